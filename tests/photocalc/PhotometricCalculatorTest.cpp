@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "photocalc/PhotometricCalculator.h"
 #include "runtime/RuntimeError.h"
@@ -260,6 +261,70 @@ TEST_F(Calc, CoefficientOfUtilizationAgreesWithThePublishedClosedForm) {
       }
 }
 
+// Published coefficients of utilisation of typical luminaires: IES Lighting Handbook, 5th edition,
+// figure 9-12, as transcribed with each luminaire's per cent of lamp lumens up and down in
+// https://github.com/bajabaq/ies (data/coef_util.csv, data/luminaire_info.csv); effective floor
+// cavity reflectance 0.20, RCR 0 to 10. The table does not give the zonal lumens, so the direct
+// ratio at each RCR is read off one reference column (the CU is linear in it): for the pendant
+// sphere the black room, where CU = D phi_d. Every other column must then follow from the flux
+// balance within 0.01.
+TEST_F(Calc, CoefficientOfUtilizationReproducesPublishedTablesOfTypicalLuminaires) {
+  struct Column { int ceiling, wall; double cu[11]; };
+  struct Luminaire {
+    const char* name;
+    double down, up;
+    bool fromRcr0;  // whether the RCR 0 row is compared as well
+    std::vector<Column> columns;  // the first is the reference column
+  };
+  const Luminaire luminaires[] = {
+      {"1, pendant diffusing sphere", 0.45, 0.355, true,
+       {{0, 0, {.44, .31, .23, .18, .15, .12, .10, .09, .07, .06, .05}},
+        {80, 50, {.87, .71, .61, .52, .46, .40, .36, .32, .29, .26, .23}},
+        {80, 30, {.87, .67, .54, .45, .38, .33, .28, .25, .22, .19, .17}},
+        {80, 10, {.87, .63, .49, .39, .33, .27, .23, .20, .17, .15, .13}},
+        {70, 50, {.81, .66, .56, .48, .42, .37, .33, .29, .27, .24, .22}},
+        {70, 30, {.81, .62, .50, .42, .36, .30, .26, .23, .20, .18, .16}},
+        {70, 10, {.81, .59, .45, .37, .30, .25, .21, .18, .16, .14, .12}},
+        {50, 50, {.69, .56, .47, .41, .36, .32, .28, .25, .23, .20, .19}},
+        {50, 30, {.69, .53, .43, .36, .30, .26, .23, .20, .17, .15, .14}},
+        {30, 50, {.59, .47, .39, .34, .30, .26, .23, .21, .19, .17, .16}},
+        {30, 30, {.59, .45, .36, .30, .26, .22, .19, .16, .15, .13, .12}},
+        {10, 50, {.49, .39, .32, .27, .24, .21, .19, .17, .15, .14, .13}},
+        {10, 30, {.49, .37, .29, .24, .21, .18, .15, .13, .12, .11, .09}}}},
+      // At RCR 0 the table gives 1.18 and 0.70 for ceiling 80 and 70 where the flux balance with
+      // the stated 100 and 60.5 per cent gives 1.19 and 0.71; those rows are left out.
+      {"5, recessed", 1.0, 0.0, false,
+       {{80, 50, {1.18, 1.09, 1.01, .93, .87, .80, .74, .69, .64, .59, .55}},
+        {80, 30, {1.18, 1.07, .97, .88, .81, .74, .68, .62, .57, .52, .49}},
+        {70, 50, {1.16, 1.07, .99, .92, .85, .79, .73, .68, .63, .59, .55}},
+        {70, 30, {1.16, 1.05, .95, .87, .80, .73, .67, .62, .57, .52, .48}},
+        {50, 50, {1.11, 1.03, .96, .89, .83, .77, .72, .67, .62, .58, .54}},
+        {50, 30, {1.11, 1.01, .93, .85, .78, .72, .66, .61, .56, .52, .48}}}},
+      {"38, fluorescent troffer, dropped white diffuser", 0.605, 0.01, false,
+       {{70, 50, {.70, .62, .55, .49, .43, .38, .34, .31, .28, .25, .23}},
+        {70, 30, {.70, .60, .51, .44, .38, .33, .29, .26, .23, .20, .18}},
+        {70, 10, {.70, .58, .48, .41, .35, .29, .25, .22, .19, .17, .15}},
+        {50, 50, {.67, .60, .52, .47, .42, .37, .33, .30, .27, .24, .22}},
+        {50, 30, {.67, .58, .49, .43, .37, .32, .29, .25, .22, .20, .18}},
+        {50, 10, {.67, .56, .47, .40, .34, .29, .25, .22, .19, .17, .15}}}},
+  };
+  for (const Luminaire& l : luminaires)
+    for (int rcr = l.fromRcr0 ? 0 : 1; rcr <= 10; ++rcr) {
+      auto cu = [&](const Column& c, double dg) {
+        return double(calc.CalcCoefficientOfUtilization({float(rcr), c.ceiling / 100.0f, c.wall / 100.0f, 0.2f,
+                                                         float(dg), float(l.down), float(l.up)}));
+      };
+      const Column& ref = l.columns[0];
+      const double dg = rcr == 0 ? 1.0 : (ref.cu[rcr] - cu(ref, 0)) / (cu(ref, 1) - cu(ref, 0));
+      for (std::size_t k = 1; k < l.columns.size(); ++k) {
+        const Column& c = l.columns[k];
+        SCOPED_TRACE(std::string(l.name) + ", RCR " + std::to_string(rcr) + ", " + std::to_string(c.ceiling) + "/" +
+                     std::to_string(c.wall) + "/20, direct ratio " + std::to_string(dg));
+        EXPECT_NEAR(cu(c, dg), c.cu[rcr], 0.01);
+      }
+    }
+}
+
 // The published table of effective cavity reflectances (IES Lighting Handbook, "Percent effective
 // ceiling or floor cavity reflectance for various reflectance combinations", as reproduced at
 // https://www.scribd.com/document/390396268/Zonal-Cavity-ratio, Table A), worked out through the
@@ -296,8 +361,9 @@ TEST_F(Calc, CavityFluxTransferReproducesThePublishedEffectiveReflectances) {
     for (int k = 0; k < 21; ++k) {
       const Column c = columns[k];
       // The 70/30 column is out of step with its neighbours in the table (at CR 2.0 it falls 8
-      // points from 80/30 but only 10 more down to 50/30); from CR 1.4 on it lies 0.010 to 0.021
-      // below the flux transfer, while every other column agrees within 0.014.
+      // points from 80/30 but only 10 more down to 50/30), and reads the same in a second
+      // transcription (https://github.com/bajabaq/ies, data/eff_base_refl.csv); from CR 1.4 on it
+      // lies 0.010 to 0.021 below the flux transfer, while every other column agrees within 0.014.
       if (c.base == 70 && c.wall == 30) continue;
       SCOPED_TRACE("CR " + std::to_string(row.cavityRatio) + ", " + std::to_string(c.base) + "/" +
                    std::to_string(c.wall));
