@@ -266,7 +266,7 @@ TEST_F(Calc, CoefficientOfUtilizationAgreesWithThePublishedClosedForm) {
 // https://github.com/bajabaq/ies (data/coef_util.csv, data/luminaire_info.csv); effective floor
 // cavity reflectance 0.20, RCR 0 to 10. The table does not give the zonal lumens, so the direct
 // ratio at each RCR is read off one reference column (the CU is linear in it): for the pendant
-// sphere the black room, where CU = D phi_d. Every other column must then follow from the flux
+// luminaire the black room, where CU = D phi_d. Every other column must then follow from the flux
 // balance within 0.01.
 TEST_F(Calc, CoefficientOfUtilizationReproducesPublishedTablesOfTypicalLuminaires) {
   struct Column { int ceiling, wall; double cu[11]; };
@@ -277,7 +277,7 @@ TEST_F(Calc, CoefficientOfUtilizationReproducesPublishedTablesOfTypicalLuminaire
     std::vector<Column> columns;  // the first is the reference column
   };
   const Luminaire luminaires[] = {
-      {"1, pendant diffusing sphere", 0.45, 0.355, true,
+      {"1, pendant", 0.45, 0.355, true,
        {{0, 0, {.44, .31, .23, .18, .15, .12, .10, .09, .07, .06, .05}},
         {80, 50, {.87, .71, .61, .52, .46, .40, .36, .32, .29, .26, .23}},
         {80, 30, {.87, .67, .54, .45, .38, .33, .28, .25, .22, .19, .17}},
@@ -300,7 +300,7 @@ TEST_F(Calc, CoefficientOfUtilizationReproducesPublishedTablesOfTypicalLuminaire
         {70, 30, {1.16, 1.05, .95, .87, .80, .73, .67, .62, .57, .52, .48}},
         {50, 50, {1.11, 1.03, .96, .89, .83, .77, .72, .67, .62, .58, .54}},
         {50, 30, {1.11, 1.01, .93, .85, .78, .72, .66, .61, .56, .52, .48}}}},
-      {"38, fluorescent troffer, dropped white diffuser", 0.605, 0.01, false,
+      {"38, four-lamp fluorescent, dropped white diffuser", 0.605, 0.01, false,
        {{70, 50, {.70, .62, .55, .49, .43, .38, .34, .31, .28, .25, .23}},
         {70, 30, {.70, .60, .51, .44, .38, .33, .29, .26, .23, .20, .18}},
         {70, 10, {.70, .58, .48, .41, .35, .29, .25, .22, .19, .17, .15}},
