@@ -365,6 +365,7 @@ TEST_F(EulumdatCorpusRatios, CorpusDirectRatiosAgreeWithTheFile) {
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(ours[i], carried[i], 0.01) << "room index " << kRoomIndices[i];
   }
   RecordProperty("consistent_files", consistent);
+  if (consistent.empty()) GTEST_SKIP() << "no corpus file carries direct ratios consistent with its intensities";
 }
 
 }  // namespace
