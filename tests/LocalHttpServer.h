@@ -20,7 +20,8 @@ class LocalHttpServer : public QObject {
     int status = 200;
     QByteArray contentType = "application/octet-stream";
     QByteArray body;
-    bool stall = false;  // accept the request and never answer
+    bool stall = false;     // accept the request and never answer
+    bool noLength = false;  // no Content-Length: the body ends when the connection closes
   };
 
   LocalHttpServer() {
@@ -71,7 +72,7 @@ class LocalHttpServer : public QObject {
     if (r.stall) return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
     reply += "Content-Type: " + r.contentType + "\r\n";
-    reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (!r.noLength) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     reply += "Connection: close\r\n\r\n";
     reply += r.body;
     s->write(reply);
