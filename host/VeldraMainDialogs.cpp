@@ -79,16 +79,11 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
 
 }  // namespace VeldraMain
 
-// Windows this build does not have yet: the welcome browser, the hint window and the web library.
+// Windows this build does not have yet: the welcome browser and the hint window.
 namespace VeldraMain {
 
 void gsbShowWelcome() {}
 
 void gsbShowHint(const std::string& text) { (void)text; }
-
-void gsbOpenCatalyxInTheCloud(int resetFlag) {
-  (void)resetFlag;
-  rt::MsgBox("The web library is not available in this build.", rt::vbInformation, rt::AppTitle());
-}
 
 }  // namespace VeldraMain
