@@ -397,22 +397,32 @@ std::string CStr(double value) {
 }
 std::string CStr(int value) { return std::to_string(value); }
 
-std::string CStrLeadingZero(float value) {
-  std::string text = CStr(value);
-  // Small values are written out plainly: "1E-05" is "0.00001".
-  const std::size_t e = text.find("E-");
-  if (e != std::string::npos) {
+namespace {
+// The general form written out plainly: "1E-05" is "0.00001", "1.234568E+07" is "12345680", and a
+// 0 stands before a leading point.
+std::string plainForm(std::string text) {
+  const std::size_t e = text.find('E');
+  if (e != std::string::npos && e + 1 < text.size() && (text[e + 1] == '+' || text[e + 1] == '-')) {
     const bool negative = text[0] == '-';
     std::string digits;
     for (std::size_t i = negative ? 1 : 0; i < e; ++i)
       if (text[i] != '.') digits += text[i];
-    const int exponent = std::stoi(text.substr(e + 2));
-    return std::string(negative ? "-" : "") + "0." + std::string(static_cast<std::size_t>(exponent - 1), '0') + digits;
+    const int exponent = std::stoi(text.substr(e + 1));
+    const std::string sign = negative ? "-" : "";
+    if (exponent < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    // The mantissa has one digit before its point, so the whole number has exponent + 1 digits.
+    const std::size_t width = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() < width) digits.append(width - digits.size(), '0');
+    return sign + digits;
   }
   if (!text.empty() && text[0] == '.') return "0" + text;
   if (text.size() > 1 && text[0] == '-' && text[1] == '.') return "-0" + text.substr(1);
   return text;
 }
+}  // namespace
+
+std::string CStrLeadingZero(float value) { return plainForm(CStr(value)); }
+std::string CStrLeadingZero(double value) { return plainForm(CStr(value)); }
 std::string CStr(long long value) { return std::to_string(value); }
 std::string CStr(bool value) { return value ? "True" : "False"; }
 

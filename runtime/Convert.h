@@ -75,9 +75,12 @@ int CheckInt16(long long value);
 double Divide(double numerator, double denominator);
 int IntDivide(int numerator, int denominator);  // the "\" operator: 11 on zero, 6 on overflow
 
-// The general form of CStr with a 0 before a leading point ("0.5", "-0.5", "0.0001"), values below
-// 0.0001 in size written out plainly ("0.00001", "-0.000012345"), and "1.234568E+07" as CStr: the
-// number form of the suite's IES files.
+// The number form of the suite's photometric files: the general form of CStr (7 significant
+// digits for a Single, 15 for a Double) with a 0 before a leading point ("0.5", "-0.5", "0.0001")
+// and never an exponent, since the suite's readers refuse exponent forms: values below 0.0001 in
+// size are written out plainly ("0.00001", "-0.000012345"), and so are values of 10,000,000 or
+// more, with their significant digits followed by zeros (12345678 gives "12345680").
 std::string CStrLeadingZero(float value);
+std::string CStrLeadingZero(double value);
 
 }  // namespace rt

@@ -56,9 +56,9 @@ PhotometricRecord record1995() {
   r.UnitsType = 2;
   r.Width = 9999999;      // seven digits, still plain
   r.Length = 0.0001f;     // smallest plain form
-  r.Height = 0.00001f;    // exponent form
+  r.Height = 0.00001f;    // below 0.0001, written out plainly
   r.BallastFactor = 1;
-  r.InputWatts = 12345680;  // exponent form with seven digits
+  r.InputWatts = 12345678;  // seven significant digits, written out in full
   return r;
 }
 
@@ -110,16 +110,15 @@ PhotometricRecord record1991() {
 struct FixtureCase {
   const char* file;
   PhotometricRecord (*make)();
-  bool readable;  // the host's reader refuses exponent forms such as 1.234568E+07
 };
 
 class SaveIESFixtures : public SaveTest {};
 
 TEST_F(SaveIESFixtures, WritesEachEditionByteForByteAndReadsBackTheSameRecord) {
   const FixtureCase cases[] = {
-      {"lm63-1995-tilt-absolute.ies", record1995, false},
-      {"lm63-2002.ies", record2002, true},
-      {"iesna91-tilt-empty.ies", record1991, true},
+      {"lm63-1995-tilt-absolute.ies", record1995},
+      {"lm63-2002.ies", record2002},
+      {"iesna91-tilt-empty.ies", record1991},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -130,7 +129,6 @@ TEST_F(SaveIESFixtures, WritesEachEditionByteForByteAndReadsBackTheSameRecord) {
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(readFile(r.Filename), readFile(kFixtures + c.file));
 
-    if (!c.readable) continue;
     // What the host's reader makes of the file is the record that was written.
     std::string path = r.Filename, message;
     VeldraMain::gsbReadIESFile(path, message, 1);
@@ -155,7 +153,7 @@ TEST_F(SaveIESFixtures, WritesEachEditionByteForByteAndReadsBackTheSameRecord) {
     EXPECT_EQ(back.Length, r.Length);
     EXPECT_EQ(back.Height, r.Height);
     EXPECT_EQ(back.BallastFactor, r.BallastFactor);
-    EXPECT_EQ(back.InputWatts, r.InputWatts);
+    EXPECT_EQ(back.InputWatts, rt::CSng(rt::CStrLeadingZero(r.InputWatts)));  // to seven digits
     ASSERT_EQ(back.NumVertAngles, r.NumVertAngles);
     ASSERT_EQ(back.NumHorAngles, r.NumHorAngles);
     for (int v = 1; v <= r.NumVertAngles; ++v) EXPECT_EQ(back.VertAngles(v), r.VertAngles(v));
@@ -189,9 +187,17 @@ TEST_F(SaveIESFixtures, AnotherFormatLineIsReplacedInFileAndRecord) {
 TEST(IESNumberForms, SingleAndCandelaTexts) {
   const std::pair<float, const char*> singles[] = {
       {0, "0"}, {0.5f, "0.5"}, {-1, "-1"}, {1000, "1000"}, {22.5f, "22.5"}, {-0.5f, "-0.5"},
-      {9999999, "9999999"}, {12345678, "1.234568E+07"}, {0.0001f, "0.0001"}, {0.00001f, "0.00001"}, {-0.000012345f, "-0.000012345"},
-      {0.95f, "0.95"}};
+      {9999999, "9999999"}, {0.0001f, "0.0001"}, {0.00001f, "0.00001"}, {-0.000012345f, "-0.000012345"},
+      {0.95f, "0.95"},
+      // From 10,000,000 on, the seven significant digits and zeros, never an exponent form,
+      // which the suite's readers refuse.
+      {1e7f, "10000000"}, {12345678, "12345680"}, {-12345678, "-12345680"}, {2.5e9f, "2500000000"},
+      {3.4028235e38f, "340282300000000000000000000000000000000"}};
   for (const auto& [value, text] : singles) EXPECT_EQ(rt::CStrLeadingZero(value), text) << text;
+  const std::pair<double, const char*> doubles[] = {
+      {0.9144, "0.9144"}, {0.25, "0.25"}, {123456789012345.0, "123456789012345"},
+      {1234567890123456.0, "1234567890123460"}, {0.000012, "0.000012"}};
+  for (const auto& [value, text] : doubles) EXPECT_EQ(rt::CStrLeadingZero(value), text) << text;
   const std::pair<double, const char*> candela[] = {
       {12, "12.00"}, {0.123456, "0.1235"}, {123.5, "123.50"}, {0, "0.00"}, {0.00005, "0.0001"}};
   for (const auto& [value, text] : candela) EXPECT_EQ(rt::Format(value, "#0.00##"), text) << text;
@@ -217,15 +223,16 @@ TEST_F(SaveIESErrors, ReadOnlyTargetAsksToRetryAndCancelLeavesItUntouched) {
   EXPECT_EQ(readFile(r.Filename), "old contents");
 }
 
-TEST_F(SaveIESErrors, MissingFolderAndRetryThatFailsAgainRaisesToTheCaller) {
+TEST_F(SaveIESErrors, MissingFolderAsksAgainAfterEveryFailedRetry) {
   PhotometricRecord r = record1991();
   r.Filename = dir_ + "/no such folder/x.ies";
   setCurrent(r);
-  answers_ = {rt::vbOK};
-  EXPECT_THROW(SaveIES::gfnWriteIESFile(), rt::RuntimeError);
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].prompt,
-            "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");
+  answers_ = {rt::vbOK, rt::vbOK, rt::vbCancel};
+  EXPECT_FALSE(SaveIES::gfnWriteIESFile());
+  ASSERT_EQ(shown_.size(), 3u);
+  for (const ShownBox& box : shown_)
+    EXPECT_EQ(box.prompt, "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");
+  EXPECT_FALSE(std::filesystem::exists(r.Filename));
 }
 
 TEST_F(SaveIESErrors, RecordWhoseCountsPassItsArraysWritesNothing) {
@@ -245,6 +252,10 @@ TEST_F(SaveIESErrors, RecordWhoseCountsPassItsArraysWritesNothing) {
 
 TEST(SaveIESMessages, TableAndFallback) {
   EXPECT_EQ(SaveIES::gfnWriteErrorMessage(53, "File not found", "Stashor"), "File not found. Funny, I've got it!");
+  EXPECT_EQ(SaveIES::gfnWriteErrorMessage(53, "File not found", "Stashor", SaveIES::MessageTable::TM14AndEULUMDAT),
+            "File not found. funny, I've got it!");
+  EXPECT_EQ(SaveIES::gfnWriteErrorMessage(75, "", "Stashor", SaveIES::MessageTable::TM14AndEULUMDAT),
+            "File is Read-Only. Cannot save.");
   EXPECT_EQ(SaveIES::gfnWriteErrorMessage(61, "Disk full", "Stashor"),
             "Disk is full. Free up space on this disk or choose another.");
   EXPECT_EQ(SaveIES::gfnWriteErrorMessage(9, "Subscript out of range", "Stashor"),

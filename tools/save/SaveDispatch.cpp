@@ -136,7 +136,7 @@ void frmSave::gfnDoStuff() {
       ToolFrame::gfnPostAndWait_Old(Stashor::HostCommandKey, "", command, ignored);
     }
   } catch (const std::exception&) {
-    // The save of this record ends here without a further message (a cancel, or a retry that
-    // failed again); the next record follows.
+    // The save of this record ends here without a further message (a cancel, or an error that
+    // no writer turned into a message); the next record follows.
   }
 }

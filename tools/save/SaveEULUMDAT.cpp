@@ -359,12 +359,7 @@ bool gfnWriteEULUMDATFile() {
   }
 
   w.step = " opening file";
-  // The write asks to retry on an error; an error in the retried write ends this save.
-  try {
-    return SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput);
-  } catch (const rt::RuntimeError&) {
-    return false;
-  }
+  return SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT);
 }
 
 }  // namespace SaveEULUMDAT

@@ -123,12 +123,14 @@ bool gfnWriteIESFile() {
 
 // ---- Shared by the writers ----------------------------------------------------------------------
 
-std::string gfnWriteErrorMessage(int number, const std::string& description, const std::string& source) {
+std::string gfnWriteErrorMessage(int number, const std::string& description, const std::string& source,
+                                 MessageTable table) {
   switch (number) {
     case 6: return "Calculation Overflow";
     case 11: return "Division by Zero";
     case 52: return "Bad file name or number";
-    case 53: return "File not found. Funny, I've got it!";
+    case 53:
+      return table == MessageTable::IES ? "File not found. Funny, I've got it!" : "File not found. funny, I've got it!";
     case 55: return "File is already open. Please close it in another application.";
     case 57: return "The device selected has encountered an error while saving this file. Try again, or choose another disk.";
     case 58: return "File already exists. Are you sure you want to save?";
@@ -146,20 +148,21 @@ std::string gfnWriteErrorMessage(int number, const std::string& description, con
   }
 }
 
-bool gfnWriteComposedFile(const std::string& filename, const std::string& text) {
+bool gfnWriteComposedFile(const std::string& filename, const std::string& text, MessageTable table) {
   const std::string file = text + "\r\n";
-  try {
-    rt::WriteFileAtomic(filename, file);
-    return true;
-  } catch (const rt::RuntimeError& e) {
-    const int answer = rt::MsgBox(gfnWriteErrorMessage(e.number(), e.description(), kErrorSource) + "\r\n" +
-                                      kRetryQuestion,
-                                  rt::vbOKCancel, "Error saving " + filename);
-    if (answer == rt::vbCancel) return false;
+  // Asked again after every failed attempt, so that a retry that fails too is never taken for
+  // a saved file.
+  for (;;) {
+    try {
+      rt::WriteFileAtomic(filename, file);
+      return true;
+    } catch (const rt::RuntimeError& e) {
+      const int answer = rt::MsgBox(gfnWriteErrorMessage(e.number(), e.description(), kErrorSource, table) +
+                                        "\r\n" + kRetryQuestion,
+                                    rt::vbOKCancel, "Error saving " + filename);
+      if (answer == rt::vbCancel) return false;
+    }
   }
-  // The retry: a second failure goes to the caller.
-  rt::WriteFileAtomic(filename, file);
-  return true;
 }
 
 bool gfnComposeFailed(int number, const std::string& description, const std::string& filename) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/QtText.h"
+#include "readers/IesLineWrap.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
@@ -23,11 +24,11 @@ using SaveText::Gen;
 using SaveText::GenD;
 using SaveText::KeywordText;
 
-std::string gsTM14Output;
-
 namespace {
 constexpr const char* kCrLf = "\r\n";
-int gCurrentLineLength = 0;
+constexpr int kLineLimit = 60;
+// The file being composed, wrapped by the IES writers' rule at 60 characters.
+IesLineWrap::Buffer gsTM14Output(kLineLimit);
 
 PhotometricRecord& Current() { return VeldraMain::ScratchRecords(gCurrentRecord); }
 
@@ -39,7 +40,7 @@ bool Compose() {
   frmTM14& dlg = frmTM14::Instance();
   dlg.ClearFields();
   bool missing = false, misplaced = false;
-  gsTM14Output.clear();
+  gsTM14Output = IesLineWrap::Buffer(kLineLimit);
   gsbAppendWrapped(std::string("CIBSE/1") + kCrLf);
   r.Keywords(1) = "CIBSE/1";
 
@@ -101,7 +102,7 @@ bool Compose() {
   if (missing || misplaced) {
     dlg.ShowModal();
     if (gDialogCancelled) return false;
-    gsTM14Output.clear();
+    gsTM14Output = IesLineWrap::Buffer(kLineLimit);
     gsbAppendWrapped(dlg.RtnStr());
   }
 
@@ -136,14 +137,7 @@ bool Compose() {
 
 }  // namespace
 
-void gsbAppendWrapped(const std::string& text) {
-  const bool hasLineEnd = text.find(kCrLf) != std::string::npos;
-  if (gCurrentLineLength + static_cast<long>(text.size()) > 60 && !hasLineEnd) gsTM14Output += kCrLf;
-  gsTM14Output += text;
-  const auto cr = gsTM14Output.find_last_of('\r');
-  gCurrentLineLength = static_cast<int>(cr == std::string::npos ? gsTM14Output.size()
-                                                                : gsTM14Output.size() - (cr + 1));
-}
+void gsbAppendWrapped(const std::string& text) { gsTM14Output.Append(text); }
 
 bool gfnWriteTM14File() {
   PhotometricRecord& r = Current();
@@ -158,12 +152,7 @@ bool gfnWriteTM14File() {
   } catch (const std::exception&) {
     return false;  // a record that cannot be composed is not written
   }
-  // The write asks to retry on an error; an error in the retried write ends this save.
-  try {
-    return SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output);
-  } catch (const rt::RuntimeError&) {
-    return false;
-  }
+  return SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output.Text(), SaveIES::MessageTable::TM14AndEULUMDAT);
 }
 
 }  // namespace SaveTM14

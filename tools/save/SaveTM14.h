@@ -8,10 +8,10 @@ namespace SaveTM14 {
 // Writes ScratchRecords(gCurrentRecord) as TM14 to its Filename. False: absolute photometry,
 // Cancel in the header dialog, a failed composition, or the user gave up after a write error.
 bool gfnWriteTM14File();
-// Appends a piece to the output buffer, opening a new line first when a piece without CR LF
-// would take the line past 59 characters.
+// Appends a piece to the output buffer by the IES writers' wrap rule (readers/IesLineWrap.h) with
+// the line limit 60: a piece without CR LF that would take the line past 59 characters opens a
+// new line first.
 void gsbAppendWrapped(const std::string& text);
-extern std::string gsTM14Output;
 }  // namespace SaveTM14
 
 namespace SaveIES {

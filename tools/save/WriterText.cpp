@@ -5,16 +5,8 @@
 
 namespace SaveText {
 
-namespace {
-std::string LeadingZero(std::string s) {
-  if (!s.empty() && s[0] == '.') return "0" + s;
-  if (s.size() > 1 && s[0] == '-' && s[1] == '.') return "-0" + s.substr(1);
-  return s;
-}
-}  // namespace
-
-std::string Gen(float value) { return LeadingZero(rt::CStr(value)); }
-std::string GenD(double value) { return LeadingZero(rt::CStr(value)); }
+std::string Gen(float value) { return rt::CStrLeadingZero(value); }
+std::string GenD(double value) { return rt::CStrLeadingZero(value); }
 
 std::string KeywordText(const std::string& line) {
   const auto p = line.find(']');

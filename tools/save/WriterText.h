@@ -5,7 +5,8 @@
 namespace SaveText {
 
 // General form for files: the shortest text of the value (7 significant digits for a Single, 15
-// for a Double), with a 0 before a leading point ("0.5", "-0.25").
+// for a Double), with a 0 before a leading point ("0.5", "-0.25") and never an exponent
+// (rt::CStrLeadingZero).
 std::string Gen(float value);
 std::string GenD(double value);
 

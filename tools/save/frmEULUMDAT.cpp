@@ -14,6 +14,7 @@
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "runtime/Convert.h"
+#include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
 std::function<void(frmEULUMDAT&)> frmEULUMDAT::ShowHook;
@@ -121,6 +122,11 @@ void frmEULUMDAT::ShowModal() {
     ShowHook(*this);
     return;
   }
+  // Placed when first shown, and again after the window was closed from its system menu.
+  if (!placed_) {
+    Stashor::gsbPlaceOverHost(*this);
+    placed_ = true;
+  }
   exec();
 }
 
@@ -161,6 +167,7 @@ void frmEULUMDAT::cmdHelp_Click() { ToolFrame::gsbShowHelp(502); }
 
 void frmEULUMDAT::closeEvent(QCloseEvent* e) {
   cmdCancel_Click();
+  placed_ = false;
   e->accept();
 }
 

@@ -42,4 +42,7 @@ class frmEULUMDAT : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
+
+ private:
+  bool placed_ = false;  // centred on the host since the window was loaded
 };

@@ -1,6 +1,5 @@
 // frmSave: the saving tool's hidden main window, its start-up, the mailbox poll and the commands.
 #include "tools/save/frmSave.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "tools/save/HeaderDialogScript.h"
 #include "tools/save/SaveWriters.h"
 
 namespace Stashor {
@@ -249,6 +249,7 @@ int Main(int argc, char** argv) {
     Stashor::ReceivedRecords.ReDim(0);
     rt::SetAppTitle(Stashor::ToolName);
     platform::InstallMsgBox();
+    Stashor::gsbScriptHeaderDialogs();
     FilesToRead = Stashor::FilesToReadCount;
     Stashor::HostCaption = platform::GetSetting(Stashor::SettingsApplication, "VeldraDesk", "AppCaption", "VeldraDesk");
     Stashor::HelpFile = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";

@@ -16,6 +16,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
+#include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
 std::function<void(frmTM14&)> frmTM14::ShowHook;
@@ -112,6 +113,11 @@ void frmTM14::ShowModal() {
     ShowHook(*this);
     return;
   }
+  // Placed when first shown, and again after the window was closed from its system menu.
+  if (!placed_) {
+    Stashor::gsbPlaceOverHost(*this);
+    placed_ = true;
+  }
   exec();
 }
 
@@ -197,6 +203,7 @@ void frmTM14::cmdHelp_Click() { ToolFrame::gsbShowHelp(503); }
 
 void frmTM14::closeEvent(QCloseEvent* e) {
   cmdCancel_Click();
+  placed_ = false;
   e->accept();
 }
 

@@ -44,5 +44,6 @@ class frmTM14 : public QDialog {
   void reject() override;
 
  private:
+  bool placed_ = false;  // centred on the host since the window was loaded
   std::string rtnStr_;
 };

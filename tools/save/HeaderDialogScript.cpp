@@ -1,0 +1,70 @@
+#include "tools/save/HeaderDialogScript.h"
+
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <utility>
+#include <vector>
+
+#include "platform/ScriptFiles.h"
+#include "tools/save/frmEULUMDAT.h"
+#include "tools/save/frmTM14.h"
+
+namespace Stashor {
+namespace {
+
+const char* const kScriptVar = "VELDRA_DIALOG_SCRIPT";
+const char* const kLogVar = "VELDRA_DIALOG_LOG";
+
+using Boxes = std::vector<std::pair<QString, QLineEdit*>>;
+
+// Logs what the dialog offers, types the answer's fields into its boxes and tells whether the
+// answer is OK.
+bool answer(const QString& dialog, const QString& title, const Boxes& boxes, QComboBox* combo) {
+  const QString line = platform::detail::TakeScriptLine(kScriptVar).value_or(QStringLiteral("CANCEL"));
+  QJsonObject offered;
+  for (const auto& [name, box] : boxes) offered.insert(name, box->text());
+  if (combo) offered.insert(QStringLiteral("Combo1"), combo->currentText());
+  platform::detail::AppendLog(kLogVar, QJsonObject{{"dialog", dialog}, {"title", title}, {"boxes", offered},
+                                                   {"answer", line}});
+  const QStringList parts = line.split('|');
+  if (parts.first().trimmed().compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) return false;
+  for (int i = 1; i < parts.size(); ++i) {
+    const int eq = parts[i].indexOf('=');
+    if (eq <= 0) continue;
+    const QString name = parts[i].left(eq).trimmed(), text = parts[i].mid(eq + 1);
+    if (combo && name == QStringLiteral("Combo1")) combo->setCurrentIndex(text.toInt() - 1);
+    for (const auto& [boxName, box] : boxes)
+      if (boxName == name) box->setText(text);
+  }
+  return true;
+}
+
+}  // namespace
+
+void gsbScriptHeaderDialogs() {
+  if (!platform::detail::HasScript(kScriptVar)) return;
+  frmTM14::ShowHook = [](frmTM14& d) {
+    const Boxes boxes = {{"txtTEST", d.txtTEST},     {"txtLUMCAT", d.txtLUMCAT}, {"txtLUMINAIRE", d.txtLUMINAIRE},
+                         {"txtLAMP", d.txtLAMP},     {"txtMORE", d.txtMORE},     {"txtOTHER1", d.txtOTHER1},
+                         {"txtOTHER2", d.txtOTHER2}, {"txtVA", d.txtVA},         {"txtDA", d.txtDA},
+                         {"txtBase", d.txtBase},     {"txtSide", d.txtSide},     {"txtEnd", d.txtEnd}};
+    if (answer(QStringLiteral("frmTM14"), d.windowTitle(), boxes, d.Combo1))
+      d.cmdOK_Click();
+    else
+      d.cmdCancel_Click();
+  };
+  frmEULUMDAT::ShowHook = [](frmEULUMDAT& d) {
+    const Boxes boxes = {{"txtManufac", d.txtManufac}, {"txtTest", d.txtTest},     {"txtLuminaire", d.txtLuminaire},
+                         {"txtLumcat", d.txtLumcat},   {"txtLamp", d.txtLamp},     {"txtIssue", d.txtIssue},
+                         {"txtLength", d.txtLength},   {"txtWidth", d.txtWidth},   {"txtC0", d.txtC0},
+                         {"txtC90", d.txtC90},         {"txtC180", d.txtC180},     {"txtC270", d.txtC270},
+                         {"txtTemp", d.txtTemp},       {"txtCri", d.txtCri}};
+    if (answer(QStringLiteral("frmEULUMDAT"), d.windowTitle(), boxes, nullptr))
+      d.cmdOK_Click();
+    else
+      d.cmdCancel_Click();
+  };
+}
+
+}  // namespace Stashor
