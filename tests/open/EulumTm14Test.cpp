@@ -270,6 +270,15 @@ TEST_F(EulumReader, FindingsOfAngleAndCandelaChecks) {
     ASSERT_EQ(o.findings.size(), 1u);
     EXPECT_NE(o.findings[0].find("ERROR: 21 All candela values = 0!"), std::string::npos);
   }
+  {  // a value that is not a number: read as 0, named by the step
+    Ldt l;
+    l.values[5] = "5-3";
+    const EulumOutcome o = readLdt(l.Text());
+    EXPECT_EQ(o.result, modOpen::NotFixable);
+    ASSERT_EQ(o.findings.size(), 1u);
+    EXPECT_NE(o.findings[0].find("ERROR: 32 Non numeric value (5-3) found for candela values"), std::string::npos)
+        << o.findings[0];
+  }
   {  // the text ends inside the intensities: each missing value is -99
     Ldt l;
     l.values.resize(7);
@@ -549,6 +558,17 @@ TEST(Tm14Reader, ResortFrom270AndCompletion) {
     ASSERT_EQ(o.error, "");
     EXPECT_FLOAT_EQ(o.r.VertAngles(1), -90);
   }
+}
+
+TEST(Tm14Reader, ValueThatIsNotANumberIsNotOpenedClean) {
+  Tm14 t;
+  t.values = {"100", "50", "10", "100", "1.2.3", "10", "100", "50", "10"};
+  const Tm14Outcome o = readTm14(t.Text());
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.result, modOpen::NotFixable);
+  ASSERT_EQ(o.findings.size(), 1u);
+  EXPECT_NE(o.findings[0].find("ERROR: 32 Non numeric value (1.2.3) found for candela values"), std::string::npos)
+      << o.findings[0];
 }
 
 TEST(Tm14Reader, TruncatedTextIsNotOpenedClean) {

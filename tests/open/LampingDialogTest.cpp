@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "tests/TestApp.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "tools/open/dlgEulumdat.h"
@@ -17,17 +18,12 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "open_lamping_dialog_tests";
-char* argv[] = {arg0, nullptr};
-
 // A scratch settings store for the whole run: the dialog reads the host's caption from it.
 QApplication& app() {
   static QTemporaryDir home;
-  static bool set = (qputenv("VELDRA_HOME", home.path().toLocal8Bit()), true);
+  static const bool set = (qputenv("VELDRA_HOME", home.path().toLocal8Bit()), true);
   (void)set;
-  static QApplication a(argc, argv);
-  return a;
+  return testApp();
 }
 
 // Runs action on the dialog once it is shown, then asks it through the reader's handler.

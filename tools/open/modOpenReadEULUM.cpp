@@ -187,7 +187,11 @@ class EulumRead {
     }
   }
 
-  double number() { return gfnReadNumberValue(t_, pos_); }
+  // The number reader's findings name the value: the step, without its leading blank.
+  double number() {
+    gsReadItem = rt::Trim(step_);
+    return gfnReadNumberValue(t_, pos_);
+  }
 
   void photometry() {
     step_ = " horizontal angles";
