@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/MessageHook.h"
+#include "tests/readers/ScratchDir.h"
 #include "tools/open/modOpen.h"
 
 namespace {
@@ -579,6 +581,62 @@ TEST(Tm14Reader, TruncatedTextIsNotOpenedClean) {
   EXPECT_EQ(o.result, modOpen::NotFixable);
   ASSERT_FALSE(o.findings.empty());
   EXPECT_NE(o.findings[0].find("ERROR: 23 Premature End of file"), std::string::npos) << all(o.findings);
+}
+
+// ---- Per-file open ------------------------------------------------------------------------
+
+std::string fixtureText(const std::string& relative) {
+  return readBytes(std::string(VELDRA_FIXTURES) + "/" + relative);
+}
+
+TEST(OpenDispatch, EulumdatAndTm14FilesGoToTheirReaders) {
+  ScratchDir dir;
+  std::vector<std::string> messages;
+  std::vector<int> consoles;
+  rt::SetMsgBoxHook([&](const std::string& p, int, const std::string&) {
+    messages.push_back(p);
+    return rt::vbOK;
+  });
+  modOpen::gConsoleHandler = [&](int result, const std::string&) {
+    consoles.push_back(result);
+    return modOpen::ChooseCancel;
+  };
+  struct Case {
+    const char* fixture;
+    const char* name;
+    const char* firstKeyword;
+    bool eulumdat2Notice;
+  } cases[] = {
+      {"eulumdat/isym2.ldt", "a.LDT", "EULUMDAT", false},
+      {"eulumdat/isym2.ldt", "b.exl", "EULUMDAT", true},
+      {"tm14/typec_270.cib", "c.cc", "CIBSE/1", false},
+      {"tm14/typec_quarter.tml", "d.C1S", "CIBSE/1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    std::string path = dir.write(c.name, fixtureText(c.fixture));
+    PhotometricRecord r;
+    EXPECT_EQ(modOpen::gfnOpenFile(r, path), 1);
+    EXPECT_TRUE(consoles.empty());
+    ASSERT_GE(r.Keywords.Count(), 1);
+    EXPECT_EQ(r.Keywords(1), c.firstKeyword);
+    EXPECT_EQ(r.Filename, path);
+    EXPECT_EQ(messages.size(), c.eulumdat2Notice ? 1u : 0u);
+    if (c.eulumdat2Notice && !messages.empty())
+      EXPECT_EQ(messages[0], "EULUMDAT/2 files will be read in as EULUMDAT. There is no loss of information.");
+  }
+  {  // a TM14 complaint goes to the Repair Console as finding 42 at line 1, result 2
+    Tm14 t;
+    t.v = {"5", "90", "180"};
+    std::string path = dir.write("e.tml", t.Text());
+    PhotometricRecord r;
+    EXPECT_EQ(modOpen::gfnOpenFile(r, path), 0);
+    EXPECT_EQ(consoles, std::vector<int>{modOpen::NotFixable});
+    EXPECT_EQ(modOpen::gFindings, std::vector<std::string>{"Line:  1 ERROR: 42 First vertical must be 0 or 90."});
+  }
+  modOpen::gConsoleHandler = nullptr;
+  rt::SetMsgBoxHook(nullptr);
 }
 
 }  // namespace

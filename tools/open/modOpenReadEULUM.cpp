@@ -281,7 +281,8 @@ std::string readCapped(const std::string& path) {
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (static_cast<long long>(text.size()) > kMaxFileBytes) rt::raise(rt::errOutOfMemory);
+    if (static_cast<long long>(text.size()) > kMaxFileBytes)
+      rt::raise(rt::errOutOfMemory, "File is too big (more than 1,024,000 bytes) to be a photometric file.");
   }
   return text;
 }
