@@ -583,6 +583,20 @@ TEST(Tm14Reader, TruncatedTextIsNotOpenedClean) {
   EXPECT_NE(o.findings[0].find("ERROR: 23 Premature End of file"), std::string::npos) << all(o.findings);
 }
 
+TEST(ReaderPathEntries, MissingAndOversizedFilesAreRefusedWithAFinding) {
+  ScratchDir dir;
+  const std::string big = dir.write("big.ldt", std::string(1024001, '1'));
+  for (const modOpen::ReaderOutcome& o :
+       {modOpen::gfnReadEulumdatPath(big), modOpen::gfnReadTM14Path(big)}) {
+    EXPECT_EQ(o.result, modOpen::NotFixable);
+    EXPECT_EQ(o.findings, std::vector<std::string>{
+                              "Line:  0 ERROR: 42 File is too big (more than 1,024,000 bytes) to be a photometric file."});
+  }
+  const modOpen::ReaderOutcome missing = modOpen::gfnReadTM14Path(dir.file("none.cib"));
+  EXPECT_EQ(missing.result, modOpen::NotFixable);
+  EXPECT_EQ(missing.findings, std::vector<std::string>{"Line:  0 ERROR: 42 File not found"});
+}
+
 // ---- Per-file open ------------------------------------------------------------------------
 
 std::string fixtureText(const std::string& relative) {
@@ -623,8 +637,9 @@ TEST(OpenDispatch, EulumdatAndTm14FilesGoToTheirReaders) {
     EXPECT_EQ(r.Keywords(1), c.firstKeyword);
     EXPECT_EQ(r.Filename, path);
     EXPECT_EQ(messages.size(), c.eulumdat2Notice ? 1u : 0u);
-    if (c.eulumdat2Notice && !messages.empty())
+    if (c.eulumdat2Notice && !messages.empty()) {
       EXPECT_EQ(messages[0], "EULUMDAT/2 files will be read in as EULUMDAT. There is no loss of information.");
+    }
   }
   {  // a TM14 complaint goes to the Repair Console as finding 42 at line 1, result 2
     Tm14 t;

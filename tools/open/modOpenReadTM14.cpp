@@ -182,12 +182,4 @@ int gfnOpenTM14(PhotometricRecord& r, const std::string& text) {
   return gFindings.empty() ? Clean : NotFixable;
 }
 
-namespace detail {
-ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&));
-}
-
-ReaderOutcome gfnReadTM14Path(const std::string& path) {
-  return detail::readPath(path, [](PhotometricRecord& r, const std::string& text) { return gfnOpenTM14(r, text); });
-}
-
 }  // namespace modOpen
