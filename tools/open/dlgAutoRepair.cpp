@@ -2,6 +2,7 @@
 #include "tools/open/dlgAutoRepair.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,13 +118,9 @@ bool dlgAutoRepair::Form_QueryUnload() {
 }
 
 void dlgAutoRepair::closeEvent(QCloseEvent* event) {
-  // Only the user's close is asked about; the program ending closes the dialog as it is.
-  if (event->spontaneous() && isVisible()) {
-    event->ignore();
-    Form_QueryUnload();
-    return;
-  }
-  QDialog::closeEvent(event);
+  // The close box asks; the program ending hides the dialog without a close and is not asked.
+  event->ignore();
+  if (isVisible() && !QCoreApplication::closingDown()) Form_QueryUnload();
 }
 
 void dlgAutoRepair::reject() {

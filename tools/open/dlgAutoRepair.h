@@ -22,6 +22,8 @@ class dlgAutoRepair : public QDialog {
                   int helpTopic, const std::string& path);
 
   void Form_Load();
+  // Escape: as the close box.
+  void reject() override;
   void cmdChange_Click();
   void cmdCancel_Click();
   void cmdHelp_Click();
@@ -44,7 +46,6 @@ class dlgAutoRepair : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   bool loaded_ = false;

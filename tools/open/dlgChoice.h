@@ -23,6 +23,8 @@ class dlgChoice : public QDialog {
   int Hang();
 
   void Form_Load();
+  // Escape: as the close box.
+  void reject() override;
   void cmdHelp_Click();
   void chkIgnoreWarn_Click();
 
@@ -41,7 +43,6 @@ class dlgChoice : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void choose(int choice);
