@@ -504,6 +504,53 @@ TEST_F(OpenWindows, CaretLineIsMarkedInTheLegendAndTheLegendScrollsInStep) {
   main->hide();
 }
 
+// ---- Open dialog -------------------------------------------------------------------------------
+
+TEST_F(OpenWindows, IgnoreWarningsChosenInTheConsoleCountsFromTheNextFileOn) {
+  std::vector<std::string> l = CleanLines();
+  l[1] = "[XYZ] x";
+  const std::string a = Write("a.ies", Join(l)), b = Write("b.ies", Join(l));
+  platform::CommonDialogScript::Answer(platform::ToQString(a + "|" + b));
+  int consoles = 0;
+  When(console.get(), [&] {
+    ++consoles;
+    console->chkIgnoreWarn->click();
+    console->cmdOK->click();
+  });
+  PhotometricRecords records(25);
+  int opened = 0;
+  EXPECT_EQ(modOpen::gsbShowOpenDialog(main->dlgCommon, 0, records, opened), 1);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(consoles, 1);
+  EXPECT_EQ(records(1).Filename, a);
+  EXPECT_EQ(records(2).Filename, b);
+  EXPECT_FALSE(modOpen::gbUnsavedRepair);
+}
+
+TEST_F(OpenWindows, OpenDialogKeepsTheHostAtTwentyFiveAndRemembersTheFolder) {
+  QString answer;
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 5; ++i) {
+    paths.push_back(Write("f" + std::to_string(i) + ".ies", Join(CleanLines())));
+    answer += (i > 1 ? "|" : "") + platform::ToQString(paths.back());
+  }
+  platform::CommonDialogScript::Answer(answer);
+  platform::CommonDialogScript::Answer("CANCEL");
+  PhotometricRecords records(25);
+  int opened = 0;
+  EXPECT_EQ(modOpen::gsbShowOpenDialog(main->dlgCommon, 23, records, opened), 1);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(records(2).Filename, paths[1]);
+  EXPECT_TRUE(Has(boxes, "Veldra has loaded it's maximum number of files.  Only the first 2 files will be added."));
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Unfurlor", "OpenInitDir"), dir);
+  // The next run starts in that folder; its cancel opens nothing.
+  EXPECT_EQ(modOpen::gsbShowOpenDialog(main->dlgCommon, 0, records, opened), 0);
+  const auto& dialogs = platform::CommonDialogScript::Log();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].title.toStdString(), "Open Photometric File ");
+  EXPECT_EQ(dialogs[1].initDir.toStdString(), dir);
+}
+
 // ---- The tool's build of the line-end check -----------------------------------------------------
 
 TEST_F(OpenWindows, ToolsLineEndCheckDiffersFromTheHostsOnlyInItsMessages) {

@@ -35,37 +35,8 @@ constexpr int kFileLimit = 25;
 int giOpenedCount = 0;
 PhotometricRecords ScratchRecords;
 
-// The open dialog: the files chosen, each through gfnOpenFile; 1 when at least one opened.
 int gsbShowOpenDialog(platform::CommonDialog& dlg, int loadedCount) {
-  modOpen::gbUnsavedRepair = false;
-  dlg.DialogTitle = "Open Photometric File ";
-  dlg.Flags = platform::cdlOFNExplorer | platform::cdlOFNAllowMultiselect | platform::cdlOFNHideReadOnly;
-  dlg.InitDir = platform::ToQString(platform::GetSetting(kApp, kToolName, "OpenInitDir"));
-  dlg.Filter = "All types (*.ies;*.ldt;*.cib;*.tml;*.c1s;*.cc;*.exl)|*.ies;*.ldt;*.cib;*.c1s;*.cc;*.tml;*.exl;|"
-               "IES files (*.ies)|*.ies;|CIBSE files (*.cib;*.tml;*.c1s;*.cc)|*.cib;*.tml;*.c1s;*.cc;|"
-               "EULUMDAT files (*.ldt; *.exl)|*.ldt;*.exl";
-  const platform::DialogResult r = dlg.ShowOpen();
-  dlg.Flags = 0;
-  if (r.cancelled || r.files.isEmpty()) return 0;
-  std::vector<std::string> files;
-  for (const QString& f : r.files) files.push_back(platform::FromQString(f));
-  const std::string first = files.front();
-  platform::SaveSetting(kApp, kToolName, "OpenInitDir", first.substr(0, first.rfind('/')));
-  int n = static_cast<int>(files.size());
-  if (files.size() > 1 && n + loadedCount > kFileLimit) {
-    n = kFileLimit - loadedCount;
-    rt::MsgBox("Veldra has loaded it's maximum number of files.  Only the first " + std::to_string(n) +
-               " files will be added.");
-  }
-  giOpenedCount = 0;
-  for (int i = 0; i < n; ++i) {
-    std::string path = files[static_cast<std::size_t>(i)];
-    // Read for every file: a change in the Repair Console counts from the next file on.
-    modOpen::gbIgnoreWarnings =
-        rt::EqualsNoCase(rt::Trim(platform::GetSetting(kApp, kToolName, "IgnoreWarnings", "False")), "True");
-    if (modOpen::gfnOpenFile(ScratchRecords(giOpenedCount + 1), path) == 1) ++giOpenedCount;
-  }
-  return giOpenedCount > 0 ? 1 : 0;
+  return modOpen::gsbShowOpenDialog(dlg, loadedCount, ScratchRecords, giOpenedCount);
 }
 
 }  // namespace

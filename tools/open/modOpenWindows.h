@@ -4,6 +4,9 @@
 // files answer the module's hooks.
 #include "readers/PhotometricRecord.h"
 
+namespace platform {
+class CommonDialog;
+}
 class dlgAutoRepair;
 class dlgChoice;
 class frmOpen;
@@ -15,5 +18,9 @@ void gsbAttachWindows(frmOpen* main, dlgChoice* console, dlgAutoRepair* autoRepa
 // Asks for the repaired file's name ("Save Repaired File As...") and writes it; Cancel sets
 // gbUnsavedRepair and leaves the record's Filename as it is.
 void gsbSaveRepairedAs(PhotometricRecord& r);
+// The open dialog ("Open Photometric File ", several files at once): opens the chosen files into
+// records 1.. (openedCount of them), keeping the host at no more than 25 files; 1 when at least
+// one file was opened, else 0. The folder of the choice becomes OpenInitDir.
+int gsbShowOpenDialog(platform::CommonDialog& dlg, int loadedCount, PhotometricRecords& records, int& openedCount);
 
 }  // namespace modOpen
