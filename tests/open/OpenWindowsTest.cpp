@@ -14,6 +14,7 @@
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
+#include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 
 using namespace opentest;
@@ -136,6 +137,26 @@ TEST_F(OpenWindows, HelpButtonsOpenTheirTopicsOrSayHelpIsNotInstalled) {
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NE(boxes[i].find(": Help is not installed (" + folder + expected[i] + ".htm)."), std::string::npos)
         << boxes[i];
+}
+
+TEST_F(OpenWindows, ConsoleAndRepairDialogCentreThemselvesOnTheHostWindow) {
+  QWidget host;
+  host.setWindowTitle("Lamp Desk");
+  host.setGeometry(100, 80, 800, 600);
+  host.show();
+  platform::Windows::Publish(&host);
+  QCoreApplication::processEvents();
+  const QRect rect = platform::Windows::Rect(platform::Windows::FindByCaption("Lamp Desk"));
+  ASSERT_FALSE(rect.isEmpty());
+  console->HostCaption = "Lamp Desk";
+  autoRepair->HostCaption = "Lamp Desk";
+  for (QDialog* d : {static_cast<QDialog*>(console.get()), static_cast<QDialog*>(autoRepair.get())}) {
+    const QSize size = d->size();
+    d == console.get() ? console->Form_Load() : autoRepair->Form_Load();
+    EXPECT_EQ(d->pos(), QPoint(rect.left() + rect.width() / 2 - size.width() / 2,
+                               rect.top() + rect.height() / 2 - size.height() / 2));
+    EXPECT_EQ(d->size(), size);
+  }
 }
 
 // ---- Automatic repair ---------------------------------------------------------------------------
