@@ -144,7 +144,11 @@ std::string repairedPath(const std::string& path) {
 
 }  // namespace
 
-int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair) {
+int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, LineEndBuild build) {
+  const bool tool = build == LineEndBuild::OpeningTool;
+  // The message when the repair is forbidden: the host's build names the fault, the opening
+  // tool's leaves the message as it was.
+  const std::string forbidden = tool ? message : std::string(kDelimiterMessage);
   try {
     const std::string text = readBytes(path);
     // The whole file is scanned: a file whose first line ends properly may still hold lone
@@ -170,7 +174,7 @@ int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair) {
       }
     }
     if (noRepair != 0) {
-      message = kDelimiterMessage;
+      message = forbidden;
       return 0;
     }
     const std::string target = repairedPath(path);
@@ -183,14 +187,14 @@ int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair) {
         "them of this problem. Thank you!",
         rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
     path = target;
+    if (tool) message = "Newfile";
     return -1;
   } catch (const FileFailure& f) {
-    message = noRepair != 0 ? std::string(kDelimiterMessage) : kRepairFailed + f.description;
+    message = noRepair != 0 ? forbidden : kRepairFailed + f.description;
   } catch (const rt::RuntimeError& e) {
-    message = noRepair != 0 ? std::string(kDelimiterMessage) : kRepairFailed + e.description();
+    message = noRepair != 0 ? forbidden : kRepairFailed + e.description();
   } catch (const std::bad_alloc&) {
-    message = noRepair != 0 ? std::string(kDelimiterMessage)
-                            : kRepairFailed + rt::errorDescription(rt::errOutOfMemory);
+    message = noRepair != 0 ? forbidden : kRepairFailed + rt::errorDescription(rt::errOutOfMemory);
   }
   return 0;
 }

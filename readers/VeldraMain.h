@@ -14,7 +14,12 @@ extern PhotometricRecords LoadedRecords;
 
 // Line-end check: -1 when the file may be read (path then names the repaired copy when one was
 // made), 0 when not (message says why).
-int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair);
+// The opening tool's build differs in its messages: after a repair the message is "Newfile", and
+// when noRepair forbids the repair the message is left as it was (the host's build says that the
+// file lacks its delimiters).
+enum class LineEndBuild { Host, OpeningTool };
+int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair,
+                     LineEndBuild build = LineEndBuild::Host);
 // The file's text with CR LF after every line; fromTilt -1: from the first "TILT=" line on.
 std::string gfnReadFileText(const std::string& path, int fromTilt);
 // Splits path into folder (ending with "/"), bare name (left in path) and extension (with dot).

@@ -10,6 +10,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/CommonDialog.h"
+#include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
@@ -17,9 +18,14 @@
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "tools/open/dlgAutoRepair.h"
+#include "tools/open/dlgChoice.h"
 #include "tools/open/dlgEulumdat.h"
+#include "tools/open/frmOpen.h"
 #include "tools/open/modOpen.h"
+#include "tools/open/modOpenWindows.h"
 
 namespace {
 
@@ -30,69 +36,52 @@ constexpr int kFileLimit = 25;
 int giOpenedCount = 0;
 PhotometricRecords ScratchRecords;
 
-// The open dialog: the files chosen, each through gfnOpenFile; 1 when at least one opened.
-int gsbShowOpenDialog(int loadedCount) {
-  modOpen::gbUnsavedRepair = false;
-  modOpen::gbIgnoreWarnings = rt::EqualsNoCase(platform::GetSetting(kApp, kToolName, "IgnoreWarnings", "False"), "True");
-  platform::CommonDialog dlg;
-  dlg.DialogTitle = "Open Photometric File ";
-  dlg.Flags = platform::cdlOFNExplorer | platform::cdlOFNAllowMultiselect | platform::cdlOFNHideReadOnly;
-  dlg.InitDir = platform::ToQString(platform::GetSetting(kApp, kToolName, "OpenInitDir"));
-  dlg.Filter = "All types (*.ies;*.ldt;*.cib;*.tml;*.c1s;*.cc;*.exl)|*.ies;*.ldt;*.cib;*.c1s;*.cc;*.tml;*.exl;|"
-               "IES files (*.ies)|*.ies;|CIBSE files (*.cib;*.tml;*.c1s;*.cc)|*.cib;*.tml;*.c1s;*.cc;|"
-               "EULUMDAT files (*.ldt; *.exl)|*.ldt;*.exl";
-  const platform::DialogResult r = dlg.ShowOpen();
-  if (r.cancelled || r.files.isEmpty()) return 0;
-  std::vector<std::string> files;
-  for (const QString& f : r.files) files.push_back(platform::FromQString(f));
-  const std::string first = files.front();
-  platform::SaveSetting(kApp, kToolName, "OpenInitDir", first.substr(0, first.rfind('/')));
-  int n = static_cast<int>(files.size());
-  if (files.size() > 1 && n + loadedCount > kFileLimit) {
-    n = kFileLimit - loadedCount;
-    rt::MsgBox("Veldra has loaded it's maximum number of files.  Only the first " + std::to_string(n) +
-               " files will be added.");
-  }
-  giOpenedCount = 0;
-  for (int i = 0; i < n; ++i) {
-    std::string path = files[static_cast<std::size_t>(i)];
-    if (modOpen::gfnOpenFile(ScratchRecords(giOpenedCount + 1), path) == 1) ++giOpenedCount;
-  }
-  return giOpenedCount > 0 ? 1 : 0;
+int gsbShowOpenDialog(platform::CommonDialog& dlg, int loadedCount) {
+  return modOpen::gsbShowOpenDialog(dlg, loadedCount, ScratchRecords, giOpenedCount);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  platform::InstallMsgBox();
+int Main(QApplication& app, int argc, char** argv) {
   rt::SetAppTitle(kToolName);
+  const std::string hostCaption = platform::GetSetting(kApp, "VeldraDesk", "AppCaption", "VeldraDesk");
+  ToolFrame::HelpPath1 = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
   const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
   ToolFrame::ToolStartArgs args;
   std::string message;
   const bool hosted = ToolFrame::gfnParseToolStartArgs(commandLine, args, message) && args.HostWindow != 0;
-  // The Repair Console, the manual-repair window and the save dialog for repaired files are
-  // not built yet: until they are, a file with findings is refused and a repair is not saved.
-  modOpen::gConsoleHandler = nullptr;
   dlgEulumdat::Install();
   ScratchRecords.ReDim(kFileLimit);
+
+  // The windows: the main window (hidden; the manual-repair window), the Repair Console and the
+  // automatic-repair dialog, attached to the module.
+  frmOpen form;
+  dlgChoice console;
+  dlgAutoRepair autoRepair;
+  console.HostCaption = hostCaption;
+  autoRepair.HostCaption = hostCaption;
+  modOpen::gsbAttachWindows(&form, &console, &autoRepair);
+  struct Detach {
+    ~Detach() { modOpen::gsbAttachWindows(nullptr, nullptr, nullptr); }
+  } detach;
+
   if (!hosted) {
     rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra32 or Halvorn." + commandLine,
-               rt::vbExclamation | 4096, kToolName);
-    gsbShowOpenDialog(0);
+               rt::vbExclamation | rt::vbSystemModal, kToolName);
+    gsbShowOpenDialog(form.dlgCommon, 0);
     return 0;  // a stand-alone run has no host to wait for
   }
   const std::string receiveKey = args.InstanceKey.empty() ? "SendData" : args.InstanceKey;
   ToolFrame::ExchangeSection = args.Section;
-  QMainWindow frmOpen;
-  frmOpen.setWindowTitle(QString::fromStdString(kToolName));
-  platform::Windows::Publish(&frmOpen);
-
+  // Form_Load: embedded, the window lives inside the host window, where the host places it.
+  if (args.Embed != 0) platform::Windows::Embed(&form, args.HostWindow);
+  form.setWindowTitle(QString::fromStdString(kToolName));
+  platform::Windows::Publish(&form);
   auto gfnDoStuff = [&] {
     std::string word = "ReturnClose,";
     if (args.LoadedCount < kFileLimit) {
       ScratchRecords = PhotometricRecords(kFileLimit);
-      if (gsbShowOpenDialog(args.LoadedCount) == 1) {
+      if (gsbShowOpenDialog(form.dlgCommon, args.LoadedCount) == 1) {
         const int written = modOpen::gfnWriteRecordsRounded(ScratchRecords, 1, giOpenedCount, 1);
         if (written > 0) word = modOpen::gbUnsavedRepair ? "SendNewDataClose*," : "SendNewDataClose,";
       }
@@ -121,12 +110,30 @@ int main(int argc, char** argv) {
     if (word == "START") {
       gfnDoStuff();
     } else if (word == "MOVEWIN" && fieldCount >= 5) {
-      platform::Windows::Move(&frmOpen, static_cast<int>(rt::Round(rt::Val(fields(1, 2)))),
-                              static_cast<int>(rt::Round(rt::Val(fields(1, 3)))), frmOpen.width(), frmOpen.height());
+      platform::Windows::Move(&form, static_cast<int>(rt::Round(rt::Val(fields(1, 2)))),
+                              static_cast<int>(rt::Round(rt::Val(fields(1, 3)))), form.width(), form.height());
     } else if (word == "CLOSE") {
+      autoRepair.hide();
+      console.hide();
+      form.hide();
       app.quit();
     }
   });
   tmrDataExchange.start(100);
   return app.exec();
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The main window stays hidden: closing a dialog or a message box must not end the tool.
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::InstallMsgBox();
+  try {
+    return Main(app, argc, argv);
+  } catch (const rt::RuntimeError& e) {
+    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
+  } catch (const std::exception& e) {
+    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+  }
+  return 1;
 }

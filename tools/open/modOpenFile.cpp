@@ -69,7 +69,7 @@ void saveRepaired(PhotometricRecord& r) {
 int gfnOpenFile(PhotometricRecord& r, std::string& path) {
   try {
     std::string message;
-    if (VeldraMain::gfnCheckLineEnds(path, message, 0) == 0) {
+    if (VeldraMain::gfnCheckLineEnds(path, message, 0, VeldraMain::LineEndBuild::OpeningTool) == 0) {
       rt::MsgBox("Unable to repair (add delimiters) and save: " + message, rt::vbCritical, path);
       return 0;
     }
@@ -103,6 +103,9 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     int result = readByKind(r, text, path, kind, 0, Clean);
     std::string bare = path, folder, ext;
     VeldraMain::gsbSplitPath(bare, folder, ext);
+    // Set once the record no longer matches the file on disk (an automatic repair or a manual
+    // edit); a record opened from such a state without being saved goes to the host as unsaved.
+    bool changed = false;
     for (;;) {
       if (result == Clean) return 1;
       if (result == WarningsOnly && gbIgnoreWarnings) return 1;
@@ -116,9 +119,11 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
         }
         if (repaired != WarningsOnly) return 0;
         result = WarningsOnly;
+        changed = true;
       } else if (choice == ChooseManual) {
         if (!gManualHandler || !gManualHandler(text, path, rt::UCase(rt::Right(path, 3)))) return 0;
         freshRecord(r, path, date);
+        changed = true;
         result = readByKind(r, text, path, kind, 0, result);
         if (result == Clean || (result == WarningsOnly && gbIgnoreWarnings)) {
           if (kind == Kind::Ies)
@@ -128,6 +133,7 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
           return 1;
         }
       } else if (choice == ChooseOK && result == WarningsOnly) {
+        if (changed) gbUnsavedRepair = true;
         return 1;
       } else {
         return 0;

@@ -1,0 +1,81 @@
+#pragma once
+// frmOpen, the opening tool's main window. It stays hidden while the tool waits and serves as the
+// manual-repair window: the findings above the raw file text, with the "Expected format" legend
+// beside EULUMDAT text.
+#include <QMainWindow>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+
+#include "platform/CommonDialog.h"
+
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSizeGrip;
+
+class frmOpen : public QMainWindow {
+  Q_OBJECT
+ public:
+  frmOpen();
+
+  // Lays the window out for the file type, shows it modally and returns the button result
+  // (-1 Retry Open, 0 Cancel; a close by other means counts as Cancel).
+  int Hang(const std::string& fileType);
+  // The raw text of the source view (CR LF line ends) and its replacement.
+  void SetSourceText(const std::string& text);
+  std::string SourceText() const;
+  // Builds the legend from the current source text (left as it was when the text does not
+  // allow one).
+  void lsbUpdatemarker();
+  // The legend for an EULUMDAT text, lines ended by CR LF; nullopt when the text allows none.
+  static std::optional<std::string> gfnLegendText(const std::string& source);
+
+  void Form_Resize();
+  void lstError_Click();
+  void lstError_DblClick();
+  void rtbSource_Click();
+  void rtbSource_KeyUp();
+  void tmrScrollParity_Timer();
+  void butRetry_Click();
+  void butCancel_Click();
+  void butHelp_Click();
+  // The source line (0-based) that holds the caret, and the first visible line of a view.
+  int CaretLine() const;
+  static int FirstVisibleLine(const QPlainTextEdit* view);
+
+  QLabel* Label1 = nullptr;
+  QListWidget* lstError = nullptr;
+  QPushButton* butCancel = nullptr;
+  QPushButton* butRetry = nullptr;
+  QPushButton* butHelp = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPlainTextEdit* rtbLineNo = nullptr;
+  QPlainTextEdit* rtbSource = nullptr;
+  QLabel* labLine = nullptr;
+  QLineEdit* txtLineNo = nullptr;
+  QSizeGrip* imgResize = nullptr;
+  QTimer tmrScrollParity;
+  platform::CommonDialog dlgCommon;
+
+  std::string FileType;
+  int ButtonResult = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void caretFollow();
+  bool hanging_ = false;
+  QEventLoop* hangLoop_ = nullptr;
+  QTextCursor legendMark_;
+};
