@@ -170,6 +170,10 @@ void gsbPostCommand(const std::string& toolName, const std::string& instanceKey,
   platform::SaveSetting(ExchangeApplication, ExchangeSection, gfnMailboxKey(toolName, instanceKey), text);
 }
 
+bool gfnPostIfFree(const std::string& mailbox, const std::string& text) {
+  return platform::SettingsStore::Instance().PostSetting(ExchangeApplication, ExchangeSection, mailbox, text);
+}
+
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey) {
   return platform::SettingsStore::Instance().TakeSetting(ExchangeApplication, ExchangeSection,
                                                          gfnMailboxKey(toolName, instanceKey));

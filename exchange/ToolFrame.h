@@ -100,8 +100,11 @@ int gfnFileExists(const std::string& path);
 
 // The mailbox key: "<tool name>|<instance key>", or the tool name alone for an empty instance key.
 std::string gfnMailboxKey(const std::string& toolName, const std::string& instanceKey);
-// Saves text into a mailbox of the exchange section (no wait).
+// Saves text into a mailbox of the exchange section (no wait), over whatever it holds.
 void gsbPostCommand(const std::string& toolName, const std::string& instanceKey, const std::string& text);
+// Saves text into a mailbox only when it is empty, in one step; false when it still holds a
+// command that its receiver has not taken (several senders share the host's mailbox).
+bool gfnPostIfFree(const std::string& mailbox, const std::string& text);
 // The receiving step: reads the mailbox and empties it in one step; empty when nothing waits.
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey);
 

@@ -11,7 +11,7 @@ int gfnPostAndWait_Old(const std::string& key, const std::string& subKey, const 
   errorText.clear();
   try {
     const std::string mailbox = subKey.empty() ? key : key + "|" + subKey;
-    platform::SaveSetting(ExchangeApplication, ExchangeSection, mailbox, value);
+    gsbPostWhenFree(mailbox, value);
     gsbWaitForTake(mailbox, PostWaitOldSeconds);
     return 0;
   } catch (const rt::RuntimeError& e) {
