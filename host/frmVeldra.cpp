@@ -450,6 +450,11 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
 
   struct Started { int instance; std::string name; int firstSaved; };
   std::vector<Started> started;
+  // Cleared on every way out, so that a fault here never leaves the host deaf to its mailbox.
+  struct BatchGuard {
+    bool& flag;
+    ~BatchGuard() { flag = false; }
+  } guard{WritingBatches};
   WritingBatches = true;
   for (int s = 1; s <= n; s += maxFiles) {
     const int b = std::min(maxFiles, n - s + 1);
@@ -457,10 +462,7 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
     if (ToolFrame::gfnWriteRecords(1, b, s) <= 0) break;
     int instance = 0;
     std::string key;
-    if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, key) == 0) {
-      WritingBatches = false;
-      return;
-    }
+    if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, key) == 0) return;
     started.push_back({instance, toolName, checked(s).Saved != 0 ? -1 : 0});
     ToolFrame::gsbMoveTool(toolName, key, x, 0);
     // The instance has read its batch once it has taken its placement command; until then neither
