@@ -75,6 +75,15 @@ namespace ToolFrame {
 // Seconds gfnPostAndWait_Old waits for the receiver to empty its key.
 inline constexpr double PostWaitOldSeconds = 3.0;
 
+// A tool's send of records with its command: writes VeldraMain::ScratchRecords into the slots
+// (as gfnWriteRecords) and posts the command into mailbox (key + "|" + subKey, key alone for an
+// empty subKey) in one step, once the mailbox is empty, so that no other sender's records replace
+// them before the receiver has taken the command; then waits for the take as gfnPostAndWait_Old.
+// Returns the number of records written (0: none could be written, nothing posted), or -1 with
+// errorText when the mailbox stayed full for MailboxFreeSeconds (nothing written or posted).
+int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
+                          const std::string& subKey, const std::string& command, std::string& errorText);
+
 // The older post-and-wait of the tool programs: saves value under key + "|" + subKey (key alone
 // for an empty subKey) in the exchange section once that key is empty (gsbPostWhenFree), then handles events until the receiver has
 // emptied that key or just over 3 seconds have passed (a timeout is not reported). Returns 0, or

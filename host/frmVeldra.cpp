@@ -269,14 +269,18 @@ void frmVeldra::tmrDataExchange_Timer() {
   if (HandlingCommand || WritingBatches) return;
   HandlingCommand = true;
   try {
-    const std::string text = ToolFrame::gfnTakeCommand(ToolFrame::HostMailboxKey, "");
+    // The command and the records that came with it, in one step: a sender that posts next
+    // cannot replace them in between.
+    const std::string text = ToolFrame::gfnTakeCommandWithTexts(ToolFrame::HostMailboxKey, "", sentTexts_);
     if (!text.empty()) {
       VeldraMain::gHostCommandText = text;
+      haveSentTexts_ = true;
       msbCmd();
     }
   } catch (...) {
     // The command is dropped; what was done before the fault stays done.
   }
+  haveSentTexts_ = false;
   HandlingCommand = false;
 }
 
@@ -311,6 +315,11 @@ std::string restAfterThirdComma(const std::string& text) {
 
 }  // namespace
 
+int frmVeldra::readSentRecords(std::string& message) {
+  if (haveSentTexts_) return ToolFrame::gfnReadRecordsFromTexts(sentTexts_, message);
+  return ToolFrame::gfnReadRecords(message);
+}
+
 void frmVeldra::msbCmd() {
   rt::Array2<std::string> fields;
   rt::Array1<std::string> lines;
@@ -330,7 +339,7 @@ void frmVeldra::msbCmd() {
   if (word == "SENDNEWDATA" || word == "SENDNEWDATA*" || word == "SENDNEWDATACLOSE" ||
       word == "SENDNEWDATACLOSE*") {
     if (!needs(3)) return;
-    const bool read = ToolFrame::gfnReadRecords(message) == 0;
+    const bool read = readSentRecords(message) == 0;
     for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
     bool european = false;
     int replaced = 0;
@@ -350,7 +359,7 @@ void frmVeldra::msbCmd() {
              word == "SENDUPDATEDDATACLOSE*") {
     if (!needs(3)) return;
     const bool close = word.rfind("SENDUPDATEDDATACLOSE", 0) == 0;
-    if (ToolFrame::gfnReadRecords(message) == 0) {
+    if (readSentRecords(message) == 0) {
       for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
       const PhotometricRecord first = ScratchRecords(1);
       bool matched = false;
@@ -380,7 +389,7 @@ void frmVeldra::msbCmd() {
     if (close) postToSender("Close");
   } else if (word == "SENDSAVEDDATA" || word == "SENDSAVEDDATACLOSE") {
     if (!needs(3)) return;
-    if (ToolFrame::gfnReadRecords(message) == 0) {
+    if (readSentRecords(message) == 0) {
       for (int i = 1; i <= LoadedRecords.Count(); ++i)
         if (samePath(LoadedRecords(i).Filename, ScratchRecords(1).Filename)) {
           LoadedRecords(i).Saved = -1;
@@ -392,7 +401,7 @@ void frmVeldra::msbCmd() {
   } else if (word == "SENDRENAMEDDATA" || word == "SENDRENAMEDDATACLOSE") {
     if (!needs(4)) return;
     const std::string oldPath = restAfterThirdComma(VeldraMain::gHostCommandText);
-    if (ToolFrame::gfnReadRecords(message) == 0) {
+    if (readSentRecords(message) == 0) {
       for (int i = 1; i <= LoadedRecords.Count(); ++i)
         if (samePath(LoadedRecords(i).Filename, oldPath)) {
           LoadedRecords(i).Filename = ScratchRecords(1).Filename;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ToolFrame.h"
 #include "readers/PhotometricRecord.h"
 
 class QMenu;
@@ -104,6 +105,11 @@ class frmVeldra : public QMainWindow {
 
  private:
   void defineFixedTools();
+  // The records sent with the command being handled: those the mailbox poll took with it, or the
+  // section as it is now when the command did not come through the poll.
+  int readSentRecords(std::string& message);
+  ToolFrame::ExchangeTexts sentTexts_;
+  bool haveSentTexts_ = false;
   bool syncing_ = false;
   bool checkedInClick_ = false;  // the press being released toggled a check box itself
 };

@@ -75,6 +75,42 @@ TEST_F(MailboxRaceTest, SimultaneousPostersAllReachTheHost) {
   }
 }
 
+// Six tools send a file each with "SendNewData" at the same moment: the receiver, taking each
+// command together with the section as the host does, finds every sender's own file with its
+// command, never another sender's.
+TEST_F(MailboxRaceTest, SimultaneousSendersKeepTheirRecordsWithTheirCommands) {
+  const std::string go = home_ + "/go";
+  std::vector<int> pids;
+  for (int i = 1; i <= 6; ++i) {
+    const auto r = platform::Processes::Start(
+        MAILBOX_POSTER, {go, "SendNewData,poster," + std::to_string(i), "/p/file" + std::to_string(i) + ".ies"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    pids.push_back(r.pid);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::ofstream(go) << "go";
+  std::set<std::string> senders;
+  const double start = rt::MonotonicSeconds();
+  while (senders.size() < 6 && rt::MonotonicSeconds() - start < 15) {
+    ExchangeTexts texts;
+    const std::string c = gfnTakeCommandWithTexts(HostMailboxKey, "", texts);
+    if (!c.empty()) {
+      const std::string n = c.substr(c.rfind(',') + 1);
+      std::string message;
+      ASSERT_EQ(gfnReadRecordsFromTexts(texts, message), 0) << c << " " << message;
+      ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1) << c;
+      EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, "/p/file" + n + ".ies") << c;
+      EXPECT_TRUE(senders.insert(n).second) << c;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(senders.size(), 6u);
+  for (int pid : pids) {
+    EXPECT_TRUE(platform::Processes::Wait(pid, 10));
+    EXPECT_EQ(platform::Processes::ExitCode(pid), 0);
+  }
+}
+
 // A receiver that takes nothing: the post gives up after its wait and says so; the command that
 // was waiting stays as it was.
 TEST_F(MailboxRaceTest, PostIntoAMailboxNeverTakenFailsAndKeepsTheWaitingCommand) {

@@ -124,8 +124,10 @@ int main(int argc, char** argv) {
       PhotometricRecord& first = VeldraMain::ScratchRecords(1);
       first.OptionalData += " changed by " + toolName + "|" + args.InstanceKey;
       const int count = VeldraMain::ScratchRecords.Count();
-      ToolFrame::gfnWriteRecords(1, count, 1);
-      postHost("SendUpdatedDataClose*");
+      const std::string text = "SendUpdatedDataClose*," + toolName + "," + args.InstanceKey;
+      std::string error;
+      ToolFrame::gfnSendRecordsAndWait(1, count, 1, args.HostKey, "", text, error);
+      logLine("sent " + text);
     } else if (word == "DATACHANGED") {
       readRecords();
     } else if (word == "MOVEWIN" && fieldCount >= 3) {
