@@ -170,6 +170,27 @@ void gsbPostCommand(const std::string& toolName, const std::string& instanceKey,
   platform::SaveSetting(ExchangeApplication, ExchangeSection, gfnMailboxKey(toolName, instanceKey), text);
 }
 
+std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::string& instanceKey,
+                                    ExchangeTexts& texts) {
+  texts.clear();
+  platform::SettingsStore& store = platform::SettingsStore::Instance();
+  const std::string mailbox = gfnMailboxKey(toolName, instanceKey);
+  // Polling an empty mailbox stays a read; the write lock is taken when something waits.
+  if (store.GetSetting(ExchangeApplication, ExchangeSection, mailbox, "").empty()) return {};
+  std::string taken;
+  store.Transaction([&] {
+    taken = store.TakeSetting(ExchangeApplication, ExchangeSection, mailbox);
+    if (taken.empty()) return;
+    for (auto& [key, value] : store.GetAllSettings(ExchangeApplication, ExchangeSection))
+      texts.emplace(std::move(key), std::move(value));
+  });
+  return taken;
+}
+
+bool gfnPostIfFree(const std::string& mailbox, const std::string& text) {
+  return platform::SettingsStore::Instance().PostSetting(ExchangeApplication, ExchangeSection, mailbox, text);
+}
+
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey) {
   return platform::SettingsStore::Instance().TakeSetting(ExchangeApplication, ExchangeSection,
                                                          gfnMailboxKey(toolName, instanceKey));

@@ -74,6 +74,8 @@ int gfnWriteRecords(int firstSlot, int lastSlot, int firstRecord);
 // record was read, -1 when every slot was empty, 1 with a "Problem parsing ..." message, or a
 // run-time error number with "<description> (<step>)" as the message.
 int gfnReadRecords(std::string& message);
+// The same from texts of the section read earlier (gfnTakeCommandWithTexts).
+int gfnReadRecordsFromTexts(const ExchangeTexts& texts, std::string& message);
 // The form the tools call; the mailbox key and sub-key are not used.
 int gfnReadRecords(const std::string& key, const std::string& subKey, std::string& message);
 // Empties the eleven keys of slots 1 to 25.
@@ -100,10 +102,17 @@ int gfnFileExists(const std::string& path);
 
 // The mailbox key: "<tool name>|<instance key>", or the tool name alone for an empty instance key.
 std::string gfnMailboxKey(const std::string& toolName, const std::string& instanceKey);
-// Saves text into a mailbox of the exchange section (no wait).
+// Saves text into a mailbox of the exchange section (no wait), over whatever it holds.
 void gsbPostCommand(const std::string& toolName, const std::string& instanceKey, const std::string& text);
+// Saves text into a mailbox only when it is empty, in one step; false when it still holds a
+// command that its receiver has not taken (several senders share the host's mailbox).
+bool gfnPostIfFree(const std::string& mailbox, const std::string& text);
 // The receiving step: reads the mailbox and empties it in one step; empty when nothing waits.
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey);
+// The host's receiving step: takes the command and, in the same step, the texts of the exchange
+// section, which hold the records that came with it (texts stays empty when nothing waits).
+std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::string& instanceKey,
+                                    ExchangeTexts& texts);
 
 // Cuts text into lines at LF (dropping the character before each LF, empty lines not counted) and,
 // unless linesOnly is -1, every line into as many comma fields as the last line has:

@@ -291,18 +291,24 @@ int gfnReadRecords(const std::string&, const std::string&, std::string& message)
 
 int gfnReadRecords(std::string& message) {
   message.clear();
-  PhotometricRecords& records = VeldraMain::ScratchRecords;
-  if (FilesToRead > MaxExchangeSlots) FilesToRead = MaxExchangeSlots;
-  records.ReDim(0);
   // One read of the whole section, so that the records come from one write.
   ExchangeTexts texts;
   try {
     for (auto& [key, value] : platform::GetAllSettings(ExchangeApplication, ExchangeSection))
       texts.emplace(std::move(key), std::move(value));
   } catch (const std::exception& e) {
+    VeldraMain::ScratchRecords.ReDim(0);
     message = std::string(e.what()) + " (Filename)";
     return rt::errPathFileAccess;
   }
+  return gfnReadRecordsFromTexts(texts, message);
+}
+
+int gfnReadRecordsFromTexts(const ExchangeTexts& texts, std::string& message) {
+  message.clear();
+  PhotometricRecords& records = VeldraMain::ScratchRecords;
+  if (FilesToRead > MaxExchangeSlots) FilesToRead = MaxExchangeSlots;
+  records.ReDim(0);
   for (int n = 1; n <= FilesToRead; ++n) {
     PhotometricRecord r;
     const int code = gfnRecordFromTexts(texts, n, r, message);

@@ -66,8 +66,13 @@ int gfnPostAndWait(const std::string& toolName, const std::string& instanceKey, 
                    std::string& errorText) {
   errorText.clear();
   try {
-    gsbPostCommand(toolName, instanceKey, text);
     const int entry = gfnFindRunningTool(toolName, instanceKey);
+    const long long pid = entry ? pidOf(entry) : 0;
+    // An instance whose process has ended takes nothing: its mailbox is not waited for.
+    if (entry && pid > 0 && !platform::Processes::IsAlive(static_cast<int>(pid)))
+      gsbPostCommand(toolName, instanceKey, text);
+    else
+      gsbPostWhenFree(gfnMailboxKey(toolName, instanceKey), text);
     if (entry == 0) return 0;
     if (text == "Close") RunningTools.InstanceKey(entry) = ClosedInstanceKey;
     gsbWaitForTake(gfnMailboxKey(toolName, instanceKey), PostWaitSeconds);
@@ -78,6 +83,17 @@ int gfnPostAndWait(const std::string& toolName, const std::string& instanceKey, 
   } catch (const std::exception& e) {
     errorText = e.what();
     return rt::errPathFileAccess;
+  }
+}
+
+void gsbPostWhenFree(const std::string& mailbox, const std::string& text) {
+  const double start = rt::MonotonicSeconds();
+  while (!gfnPostIfFree(mailbox, text)) {
+    if (rt::MonotonicSeconds() - start > MailboxFreeSeconds)
+      throw rt::RuntimeError(errMailboxBusy, rt::errorDescription(errMailboxBusy) + ": " + mailbox +
+                                                 " still holds a command");
+    handleEvents();
+    shortPause();
   }
 }
 

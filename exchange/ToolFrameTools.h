@@ -10,14 +10,27 @@ namespace ToolFrame {
 // Seconds post-and-wait waits for an instance in RunningTools to take its command.
 inline constexpr double PostWaitSeconds = 1.0;
 
-// Saves text into the mailbox of toolName and instanceKey. When that instance is in RunningTools
-// (the host's own instances), waits with events flowing until the mailbox is empty or just over
-// PostWaitSeconds have passed; "Close" first marks the entry closed ("-99"). Returns 0, or a
-// run-time error number with its description in errorText. A timeout is not reported.
+// Seconds a sender waits for a mailbox that still holds an untaken command to be emptied before
+// it gives up posting (the post then fails with errMailboxBusy).
+inline constexpr double MailboxFreeSeconds = 5.0;
+// The error number of a post that found the mailbox full for MailboxFreeSeconds.
+inline constexpr int errMailboxBusy = 75;
+
 // Waits, keeping events flowing, until the mailbox of the exchange section is empty or the seconds
 // have passed.
 void gsbWaitForTake(const std::string& mailbox, double seconds);
 
+// Posts text into a mailbox once it is empty: a command never overwrites one that its receiver
+// has not taken yet. Waits with events flowing for at most MailboxFreeSeconds, then raises
+// rt::RuntimeError errMailboxBusy ("Path/File access error: <mailbox> still holds a command").
+void gsbPostWhenFree(const std::string& mailbox, const std::string& text);
+
+// Saves text into the mailbox of toolName and instanceKey once it is empty (gsbPostWhenFree; to an
+// instance of RunningTools whose process has ended, at once). When that instance is in
+// RunningTools (the host's own instances), then waits with events flowing until the mailbox is
+// empty or just over PostWaitSeconds have passed; "Close" first marks the entry closed ("-99").
+// Returns 0, or a run-time error number with its description in errorText. A timeout of the take
+// is not reported.
 int gfnPostAndWait(const std::string& toolName, const std::string& instanceKey, const std::string& text,
                    std::string& errorText);
 
@@ -62,8 +75,17 @@ namespace ToolFrame {
 // Seconds gfnPostAndWait_Old waits for the receiver to empty its key.
 inline constexpr double PostWaitOldSeconds = 3.0;
 
+// A tool's send of records with its command: writes VeldraMain::ScratchRecords into the slots
+// (as gfnWriteRecords) and posts the command into mailbox (key + "|" + subKey, key alone for an
+// empty subKey) in one step, once the mailbox is empty, so that no other sender's records replace
+// them before the receiver has taken the command; then waits for the take as gfnPostAndWait_Old.
+// Returns the number of records written (0: none could be written, nothing posted), or -1 with
+// errorText when the mailbox stayed full for MailboxFreeSeconds (nothing written or posted).
+int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
+                          const std::string& subKey, const std::string& command, std::string& errorText);
+
 // The older post-and-wait of the tool programs: saves value under key + "|" + subKey (key alone
-// for an empty subKey) in the exchange section, then handles events until the receiver has
+// for an empty subKey) in the exchange section once that key is empty (gsbPostWhenFree), then handles events until the receiver has
 // emptied that key or just over 3 seconds have passed (a timeout is not reported). Returns 0, or
 // a settings-store error number with its description in errorText.
 int gfnPostAndWait_Old(const std::string& key, const std::string& subKey, const std::string& value,

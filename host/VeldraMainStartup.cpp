@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -251,9 +252,10 @@ void gsbLoadWindowPlacement() {
   // A width that is no number, or not wider than the pane can be dragged, keeps the design width.
   w->SetPaneWidthTwips(paneTwips >= 1752 && paneTwips < 1e6 ? static_cast<int>(std::nearbyint(paneTwips)) : 1752);
   if (state == 0 && width > 0 && height > 0) {
+    auto px = [](int twips) { return static_cast<int>(std::nearbyint(twips / 15.0)); };
     w->setWindowState(Qt::WindowNoState);
-    w->resize(width / 15, height / 15);
-    w->move(left / 15, top / 15);
+    w->resize(px(width), px(height));
+    w->move(px(left), px(top));
   } else {
     w->setWindowState(Qt::WindowMaximized);
   }
@@ -262,11 +264,14 @@ void gsbLoadWindowPlacement() {
 void gsbSaveWindowPlacement() {
   frmVeldra* w = gfrmVeldra;
   if (!w) return;
-  const QRect g = w->geometry();
-  platform::SaveSetting(kApp, "Startup", "Width", std::to_string(g.width() * 15));
-  platform::SaveSetting(kApp, "Startup", "Height", std::to_string(g.height() * 15));
-  platform::SaveSetting(kApp, "Startup", "Top", std::to_string(g.y() * 15));
-  platform::SaveSetting(kApp, "Startup", "Left", std::to_string(g.x() * 15));
+  // The size is the inner size and the position that of the frame, as resize and move take them
+  // back, so that a window does not creep by its title bar from one start to the next.
+  const QSize size = w->size();
+  const QPoint pos = w->pos();
+  platform::SaveSetting(kApp, "Startup", "Width", std::to_string(size.width() * 15));
+  platform::SaveSetting(kApp, "Startup", "Height", std::to_string(size.height() * 15));
+  platform::SaveSetting(kApp, "Startup", "Top", std::to_string(pos.y() * 15));
+  platform::SaveSetting(kApp, "Startup", "Left", std::to_string(pos.x() * 15));
   const int state = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
   platform::SaveSetting(kApp, "Startup", "WindowState", std::to_string(state));
   platform::SaveSetting(kApp, "Startup", "DisplayWidth", std::to_string(w->PaneWidthTwips()));

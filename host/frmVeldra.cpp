@@ -140,6 +140,7 @@ frmVeldra::frmVeldra() {
   txtLumData->setReadOnly(true);
   txtLumData->setPalette(QPalette(palette().color(QPalette::Button)));
   picDisplay->installEventFilter(this);
+  picDisplay->setMouseTracking(true);
   SetPaneWidthTwips(kDesignPaneTwips);
 
   sstToolbar = new ToolbarControl(this);
@@ -226,7 +227,19 @@ void frmVeldra::Form_Load() { VeldraMain::gsbLoadWindowPlacement(); }
 
 bool frmVeldra::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picDisplay && event->type() == QEvent::Resize) picDisplay_Resize();
+  if (watched == picDisplay && event->type() == QEvent::MouseMove) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    picDisplay_MouseMove(e->buttons(), static_cast<int>(e->position().x()) * kTwips);
+  }
+  if (watched == picDisplay && event->type() == QEvent::MouseButtonRelease) picDisplay_MouseUp();
   if (watched == lstLoadedFilesList->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) checkedInClick_ = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      // After the list's own handling of the release (its click and check events), as the
+      // mouse-up of the list follows them.
+      const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+      QMetaObject::invokeMethod(this, [this, button] { lstLoadedFilesList_MouseUp(button); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* e = static_cast<QDropEvent*>(event);
       if (e->mimeData()->hasUrls()) {
@@ -250,18 +263,24 @@ bool frmVeldra::eventFilter(QObject* watched, QEvent* event) {
 
 void frmVeldra::tmrDataExchange_Timer() {
   // One command at a time: the waits inside a command let events flow, and a nested tick would
-  // overwrite the sender and the received records of the command in progress.
-  if (HandlingCommand) return;
+  // overwrite the sender and the received records of the command in progress. While a tool start
+  // writes its batches, commands wait in the mailbox: a command that reads or writes the exchange
+  // section would take a batch as sent data, or overwrite a batch not yet read.
+  if (HandlingCommand || WritingBatches) return;
   HandlingCommand = true;
   try {
-    const std::string text = ToolFrame::gfnTakeCommand(ToolFrame::HostMailboxKey, "");
+    // The command and the records that came with it, in one step: a sender that posts next
+    // cannot replace them in between.
+    const std::string text = ToolFrame::gfnTakeCommandWithTexts(ToolFrame::HostMailboxKey, "", sentTexts_);
     if (!text.empty()) {
       VeldraMain::gHostCommandText = text;
+      haveSentTexts_ = true;
       msbCmd();
     }
   } catch (...) {
     // The command is dropped; what was done before the fault stays done.
   }
+  haveSentTexts_ = false;
   HandlingCommand = false;
 }
 
@@ -296,6 +315,11 @@ std::string restAfterThirdComma(const std::string& text) {
 
 }  // namespace
 
+int frmVeldra::readSentRecords(std::string& message) {
+  if (haveSentTexts_) return ToolFrame::gfnReadRecordsFromTexts(sentTexts_, message);
+  return ToolFrame::gfnReadRecords(message);
+}
+
 void frmVeldra::msbCmd() {
   rt::Array2<std::string> fields;
   rt::Array1<std::string> lines;
@@ -315,7 +339,7 @@ void frmVeldra::msbCmd() {
   if (word == "SENDNEWDATA" || word == "SENDNEWDATA*" || word == "SENDNEWDATACLOSE" ||
       word == "SENDNEWDATACLOSE*") {
     if (!needs(3)) return;
-    const bool read = ToolFrame::gfnReadRecords(message) == 0;
+    const bool read = readSentRecords(message) == 0;
     for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
     bool european = false;
     int replaced = 0;
@@ -335,7 +359,7 @@ void frmVeldra::msbCmd() {
              word == "SENDUPDATEDDATACLOSE*") {
     if (!needs(3)) return;
     const bool close = word.rfind("SENDUPDATEDDATACLOSE", 0) == 0;
-    if (ToolFrame::gfnReadRecords(message) == 0) {
+    if (readSentRecords(message) == 0) {
       for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
       const PhotometricRecord first = ScratchRecords(1);
       bool matched = false;
@@ -365,7 +389,7 @@ void frmVeldra::msbCmd() {
     if (close) postToSender("Close");
   } else if (word == "SENDSAVEDDATA" || word == "SENDSAVEDDATACLOSE") {
     if (!needs(3)) return;
-    if (ToolFrame::gfnReadRecords(message) == 0) {
+    if (readSentRecords(message) == 0) {
       for (int i = 1; i <= LoadedRecords.Count(); ++i)
         if (samePath(LoadedRecords(i).Filename, ScratchRecords(1).Filename)) {
           LoadedRecords(i).Saved = -1;
@@ -377,7 +401,7 @@ void frmVeldra::msbCmd() {
   } else if (word == "SENDRENAMEDDATA" || word == "SENDRENAMEDDATACLOSE") {
     if (!needs(4)) return;
     const std::string oldPath = restAfterThirdComma(VeldraMain::gHostCommandText);
-    if (ToolFrame::gfnReadRecords(message) == 0) {
+    if (readSentRecords(message) == 0) {
       for (int i = 1; i <= LoadedRecords.Count(); ++i)
         if (samePath(LoadedRecords(i).Filename, oldPath)) {
           LoadedRecords(i).Filename = ScratchRecords(1).Filename;
@@ -435,6 +459,12 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
 
   struct Started { int instance; std::string name; int firstSaved; };
   std::vector<Started> started;
+  // Cleared on every way out, so that a fault here never leaves the host deaf to its mailbox.
+  struct BatchGuard {
+    bool& flag;
+    ~BatchGuard() { flag = false; }
+  } guard{WritingBatches};
+  WritingBatches = true;
   for (int s = 1; s <= n; s += maxFiles) {
     const int b = std::min(maxFiles, n - s + 1);
     ScratchRecords = checked;
@@ -444,8 +474,11 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
     if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, key) == 0) return;
     started.push_back({instance, toolName, checked(s).Saved != 0 ? -1 : 0});
     ToolFrame::gsbMoveTool(toolName, key, x, 0);
-    if (s + maxFiles <= n && !waitUntilTaken(toolName, key, instance)) break;
+    // The instance has read its batch once it has taken its placement command; until then neither
+    // the next batch nor a host command may touch the section.
+    if (!waitUntilTaken(toolName, key, instance)) break;
   }
+  WritingBatches = false;
   for (const Started& st : started) {
     std::string error;
     const std::string key = ToolFrame::RunningTools.InstanceKey(st.instance);
@@ -540,13 +573,44 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
 // ---- List events --------------------------------------------------------------------------------
 
 void frmVeldra::lstLoadedFilesList_ItemClick(QListWidgetItem* item) {
+  if (checkedInClick_) return;  // a click on the check box is the check event alone
   PendingItem = lstLoadedFilesList->row(item) + 1;
   VeldraMain::gsbShowFileSummary();
+}
+
+void frmVeldra::lstLoadedFilesList_MouseUp(Qt::MouseButton button) {
+  if (button != Qt::LeftButton || PendingItem < 1) return;
+  QListWidgetItem* item = lstLoadedFilesList->item(PendingItem - 1);
+  if (!item) return;  // no such item: nothing
+  syncing_ = true;  // a toggle made here is no check event of the user's
+  item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  syncing_ = false;
+}
+
+void frmVeldra::picDisplay_MouseMove(Qt::MouseButtons buttons, int xTwips) {
+  if (xTwips < PaneWidthTwips() - 120) {
+    picDisplay->unsetCursor();
+    return;
+  }
+  // The pane keeps its width while a tool is open.
+  if (ToolFrame::gfnAnyToolOpen() != 0) return;
+  picDisplay->setCursor(Qt::SizeHorCursor);
+  if ((buttons & Qt::LeftButton) && xTwips > kDesignPaneTwips) {
+    DragFlag = true;
+    SetPaneWidthTwips(xTwips);
+  }
+}
+
+void frmVeldra::picDisplay_MouseUp() {
+  if (!DragFlag) return;
+  DragFlag = false;
+  VeldraMain::gsbSaveWindowPlacement();
 }
 
 void frmVeldra::lstLoadedFilesList_ItemCheck(QListWidgetItem* item) {
   if (syncing_ || VeldraMain::gfrmVeldra != this) return;
   syncing_ = true;
+  checkedInClick_ = true;
   PendingItem = -99;
   lstLoadedFilesList->setCurrentItem(item);
   VeldraMain::gsbShowFileSummary();

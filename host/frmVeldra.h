@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ToolFrame.h"
 #include "readers/PhotometricRecord.h"
 
 class QMenu;
@@ -73,6 +74,11 @@ class frmVeldra : public QMainWindow {
   void lstLoadedFilesList_ItemClick(QListWidgetItem* item);
   void lstLoadedFilesList_ItemCheck(QListWidgetItem* item);
   void picDisplay_Resize();
+  // The pane's right edge: x in twips from the pane's left; a drag with the left button widens it.
+  void picDisplay_MouseMove(Qt::MouseButtons buttons, int xTwips);
+  void picDisplay_MouseUp();
+  // A left-button release on the list toggles the check mark of the item last clicked.
+  void lstLoadedFilesList_MouseUp(Qt::MouseButton button);
   void Form_Load();
   // True when the window may close (asks about unsaved files, saves, ends the tools).
   bool Form_QueryUnload();
@@ -84,8 +90,12 @@ class frmVeldra : public QMainWindow {
   long long HostHandle();
 
   int PendingItem = 0;
+  bool DragFlag = false;
   bool Busy = false;
   bool HandlingCommand = false;
+  // True while a tool start writes its batches into the exchange section: host commands wait in
+  // the mailbox until every started instance has read its batch.
+  bool WritingBatches = false;
   bool ClosingDone = false;
 
  protected:
@@ -95,7 +105,13 @@ class frmVeldra : public QMainWindow {
 
  private:
   void defineFixedTools();
+  // The records sent with the command being handled: those the mailbox poll took with it, or the
+  // section as it is now when the command did not come through the poll.
+  int readSentRecords(std::string& message);
+  ToolFrame::ExchangeTexts sentTexts_;
+  bool haveSentTexts_ = false;
   bool syncing_ = false;
+  bool checkedInClick_ = false;  // the press being released toggled a check box itself
 };
 
 namespace VeldraMain {

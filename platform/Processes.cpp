@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <spawn.h>
@@ -60,9 +61,24 @@ void reapAllLocked() {
   for (auto& [pid, c] : table()) reapLocked(pid, c);
 }
 
+// The state letter of a process in /proc ("R", "S", "Z" ...); 0 when it cannot be read.
+char procState(int pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(f, line)) return 0;
+  // The name in parentheses may itself hold blanks and parentheses: the state follows the last ")".
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size()) return 0;
+  return line[close + 2];
+}
+
+// A process that is not our child runs while its id is in use and it is not a zombie: a zombie
+// has ended and only waits for its own parent to collect it.
 bool pidInUse(int pid) {
   if (pid <= 0) return false;
-  return kill(pid, 0) == 0 || errno == EPERM;
+  if (kill(pid, 0) != 0 && errno != EPERM) return false;
+  const char state = procState(pid);
+  return state != 'Z' && state != 'X';
 }
 
 // A small RAII pair for the spawn attribute objects.

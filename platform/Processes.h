@@ -22,8 +22,9 @@ struct StartResult {
 StartResult Start(const std::string& program, const std::vector<std::string>& args,
                   const std::string& workingDir = {});
 
-// True while the process runs. A child of ours that has ended is reaped here; for any other
-// process the answer is whether the id is in use.
+// True while the process runs. A child of ours that has ended is reaped here; any other process
+// runs while its id is in use and it has not ended (an ended process that its own parent has not
+// yet collected does not run).
 bool IsAlive(int pid);
 
 // Waits up to timeoutSeconds (0: only looks) for a child of ours to end. True when it has ended.

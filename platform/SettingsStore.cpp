@@ -448,6 +448,23 @@ std::string SettingsStore::TakeSetting(const std::string& app, const std::string
   return taken;
 }
 
+bool SettingsStore::PostSetting(const std::string& app, const std::string& section,
+                                const std::string& key, const std::string& value) {
+  std::lock_guard lock(impl_->mutex);
+  bool posted = false;
+  impl_->write([&] {
+    std::optional<std::string> v = impl_->read(app, section, key);
+    if (v && !v->empty()) return;
+    sqlite3_stmt* s = impl_->stmt(kUpsert);
+    Impl::Use use{s};
+    Impl::bindNames(s, app, section, &key);
+    sqlite3_bind_blob64(s, 4, value.data(), value.size(), SQLITE_STATIC);
+    impl_->stepWrite(s, "saving");
+    posted = true;
+  });
+  return posted;
+}
+
 void SettingsStore::Transaction(const std::function<void()>& work) {
   std::lock_guard lock(impl_->mutex);
   Impl& d = *impl_;

@@ -48,6 +48,12 @@ class SettingsStore {
   // Reads a value and empties it in one step, so that of two takers only one gets it (mailboxes).
   std::string TakeSetting(const std::string& app, const std::string& section, const std::string& key);
 
+  // Saves a value only when the key holds nothing (missing or empty), in one step, so that of two
+  // writers into an empty mailbox only one succeeds and no command overwrites one not yet taken.
+  // False when the key still holds a value.
+  bool PostSetting(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value);
+
   // Runs work inside one write transaction: other processes see all of its saves or none.
   // An exception from work rolls back and propagates. Nested calls join the outer transaction.
   void Transaction(const std::function<void()>& work);

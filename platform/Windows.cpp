@@ -1,6 +1,7 @@
 #include "platform/Windows.h"
 
 #include "platform/KnownFolders.h"
+#include "platform/Processes.h"
 
 #include <QDir>
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <QWindow>
 #include <csignal>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -42,7 +44,8 @@ QString directoryFolder() {
   }
 }
 
-bool processRuns(qint64 pid) { return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+// An ended program whose parent has not collected it yet no longer runs (Processes::IsAlive).
+bool processRuns(qint64 pid) { return pid > 0 && pid <= INT_MAX && Processes::IsAlive(int(pid)); }
 
 struct Entry {
   Handle handle = 0;

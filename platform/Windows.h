@@ -41,7 +41,9 @@ bool ActivateByProcessId(int pid);
 
 // SetParent: puts the top-level window of this program inside the native window host of
 // another program. Returns false (the window stays top-level) where there is no X11, when host
-// is 0, or when the host window does not exist.
+// is 0, or when the host window does not exist. An embedded window is no longer a top-level
+// window for Qt, and QCoreApplication::quit() is refused while it is open: a program closes it
+// (QWidget::close) before it quits.
 bool Embed(QWidget* window, Handle host);
 // True when the window has been embedded by Embed.
 bool IsEmbedded(QWidget* window);

@@ -2,8 +2,9 @@
 //
 // Started with a tool command line (six comma fields), it shows a window captioned with its tool
 // name (the program's file name), painted solid ToolColour (so that a screenshot finds it), inside
-// the host window of field 1 when field 2 asks for embedding, publishes it, and polls its mailbox "<tool name>|<instance key>"
-// every 100 ms. It knows:
+// the host window of field 1 when field 2 asks for embedding, publishes it, reads the exchange
+// records once as the tool programs do at start-up, and polls its mailbox
+// "<tool name>|<instance key>" every 100 ms. It knows:
 //   START        reads the exchange records, appends " changed by <tool>|<key>" to the first
 //                one's OptionalData, writes them all back from slot 1 and posts
 //                "SendUpdatedDataClose*,<tool>,<key>" to the host
@@ -11,9 +12,14 @@
 //   MOVEWIN      moves its window to x, y (fields 2 and 3)
 //   CLOSE        posts "CloseRemove,<tool>,<key>" to the host and ends
 // and ignores other words. Everything it does goes as one line into the log
-// "<user data folder>/<tool>-<key>.log": "ready" (or "ready embedded"), "got <command>",
+// "<user data folder>/<tool>-<key>.log": "ready" (or "ready embedded"), "loaded <code> <count>
+// <file names joined by ;>" (the start-up read), "got <command>",
 // "read <code> <count> <message>", "sent <text>", "moved <x> <y>", "ignored <word>". It ends itself when no START has come
-// within 60 seconds. A command line that it refuses ends it with exit code 2.
+// within 60 seconds. A command line that it refuses ends it with exit code 2. The log's first line
+// is "pid <process id>".
+// With VELDRA_TESTTOOL_HOLD set in its environment it answers START only once the file
+// "<user data folder>/<tool>-<key>.go" exists (at most 30 seconds later), so that a test can look at
+// its window before the data goes back and the tool closes.
 #include <QApplication>
 #include <QPalette>
 #include <QTimer>
@@ -29,6 +35,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
+#include "runtime/Clock.h"
 #include "runtime/Convert.h"
 #include "runtime/Text.h"
 
@@ -57,6 +64,9 @@ int main(int argc, char** argv) {
   ToolFrame::ExchangeSection = args.Section;
   ToolFrame::FilesToRead = ToolFrame::MaxExchangeSlots;
   gLogPath = platform::KnownFolders::UserDataFolder(true) + "/" + toolName + "-" + args.InstanceKey + ".log";
+  logLine("pid " + std::to_string(QCoreApplication::applicationPid()));
+  const std::string goPath = platform::KnownFolders::UserDataFolder(true) + "/" + toolName + "-" + args.InstanceKey + ".go";
+  const bool hold = qEnvironmentVariableIsSet("VELDRA_TESTTOOL_HOLD");
 
   QWidget window;
   window.setWindowTitle(QString::fromStdString(toolName));
@@ -69,6 +79,13 @@ int main(int argc, char** argv) {
   window.show();
   platform::Windows::Publish(&window);
   logLine(embedded ? "ready embedded" : "ready");
+  {
+    std::string msg;
+    const int code = ToolFrame::gfnReadRecords(msg);
+    std::string names;
+    for (const auto& r : VeldraMain::ScratchRecords) names += (names.empty() ? "" : ";") + r.Filename;
+    logLine("loaded " + std::to_string(code) + " " + std::to_string(VeldraMain::ScratchRecords.Count()) + " " + names);
+  }
 
   auto readRecords = [] {
     std::string msg;
@@ -98,12 +115,19 @@ int main(int argc, char** argv) {
     const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
     if (word == "START") {
       started = true;
+      if (hold) {
+        const double end = rt::MonotonicSeconds() + 30;
+        while (!std::filesystem::exists(goPath) && rt::MonotonicSeconds() < end) ToolFrame::gsbWaitSeconds(0.05f);
+        logLine("go");
+      }
       if (readRecords() != 0) return;
       PhotometricRecord& first = VeldraMain::ScratchRecords(1);
       first.OptionalData += " changed by " + toolName + "|" + args.InstanceKey;
       const int count = VeldraMain::ScratchRecords.Count();
-      ToolFrame::gfnWriteRecords(1, count, 1);
-      postHost("SendUpdatedDataClose*");
+      const std::string text = "SendUpdatedDataClose*," + toolName + "," + args.InstanceKey;
+      std::string error;
+      ToolFrame::gfnSendRecordsAndWait(1, count, 1, args.HostKey, "", text, error);
+      logLine("sent " + text);
     } else if (word == "DATACHANGED") {
       readRecords();
     } else if (word == "MOVEWIN" && fieldCount >= 3) {
@@ -113,6 +137,9 @@ int main(int argc, char** argv) {
       logLine("moved " + std::to_string(x) + " " + std::to_string(y));
     } else if (word == "CLOSE") {
       postHost("CloseRemove");
+      // An embedded window is no top-level window for Qt, and quit() alone is refused while one
+      // is open: it is closed first.
+      window.close();
       app.quit();
     } else {
       logLine("ignored " + word);

@@ -1,5 +1,6 @@
 // Loaded files, tool start in batches with the real test tool, and the tool registry's menus.
 #include <QMenu>
+#include <QTimer>
 
 #include <fstream>
 
@@ -86,6 +87,30 @@ TEST_F(HostTest, ClosingCheckedFilesKeepsTheOthersUnchecked) {
   EXPECT_EQ(LoadedRecords.Count(), 3);
 }
 
+// A left release on the list toggles the check mark of the item last clicked; a click on the
+// check box itself is the toggle alone, and a release with no item clicked does nothing.
+TEST_F(HostTest, ReleaseOnTheListTogglesTheClickedItem) {
+  load({rec("/a/1.ies"), rec("/a/2.ies")});
+  QListWidgetItem* second = window_->lstLoadedFilesList->item(1);
+  window_->lstLoadedFilesList_MouseUp(Qt::LeftButton);  // nothing clicked yet
+  EXPECT_EQ(second->checkState(), Qt::Unchecked);
+  window_->lstLoadedFilesList_ItemClick(second);
+  EXPECT_EQ(window_->PendingItem, 2);
+  window_->lstLoadedFilesList_MouseUp(Qt::RightButton);
+  EXPECT_EQ(second->checkState(), Qt::Unchecked);
+  window_->lstLoadedFilesList_MouseUp(Qt::LeftButton);
+  EXPECT_EQ(second->checkState(), Qt::Checked);
+  EXPECT_EQ(window_->PendingItem, 2);  // kept
+  window_->lstLoadedFilesList_MouseUp(Qt::LeftButton);
+  EXPECT_EQ(second->checkState(), Qt::Unchecked);
+  // The user's own toggle of the box: the check event, then no further toggle on release.
+  second->setCheckState(Qt::Checked);
+  EXPECT_EQ(window_->PendingItem, -99);
+  window_->lstLoadedFilesList_ItemClick(second);
+  window_->lstLoadedFilesList_MouseUp(Qt::LeftButton);
+  EXPECT_EQ(second->checkState(), Qt::Checked);
+}
+
 TEST_F(HostTest, ToolThatNeedsFilesRefusesWithoutCheckedOnes) {
   ToolFrame::RegisteredTools.ReDim(1);
   ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 3, ""};
@@ -140,12 +165,48 @@ TEST_P(BatchTest, InstancesTakeTheirBatches) {
   std::string error;
   for (int i = 1; i <= t.Count(); ++i)
     if (t.InstanceKey(i) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(i), "Close", error);
-  for (int i = 1; i <= t.Count(); ++i) platform::Processes::Wait(int(t.ProcessId(i)), 5);
+  for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 5)) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest,
                          ::testing::Values(BatchCase{3, 3, {1}}, BatchCase{7, 3, {1, 4, 7}},
                                            BatchCase{2, 0, {1}}));  // 0: no limit, one instance
+
+// Host commands that arrive while a tool start writes its batches (here "RefreshData", posted
+// again whenever the host has taken it) wait in the mailbox: every instance reads its own batch,
+// and the waiting command is handled once the batches are read.
+TEST_F(HostTest, CommandsDuringBatchesWaitUntilEveryBatchIsRead) {
+  ToolFrame::RegisteredTools.ReDim(1);
+  ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 1, ""};
+  load({rec("/a/f1.ies"), rec("/a/f2.ies"), rec("/a/f3.ies")});
+  VeldraMain::gsbCheckAll();
+  window_->tmrDataExchange->start();
+  int posted = 0;
+  QTimer poster;
+  QObject::connect(&poster, &QTimer::timeout, [&] {
+    if (key("VeldraZV").empty() && ToolFrame::gfnPostIfFree("VeldraZV", "RefreshData")) ++posted;
+  });
+  poster.start(10);
+  window_->gsbToolClick("veldra_testtool", 1);
+  poster.stop();
+  const auto& t = ToolFrame::RunningTools;
+  ASSERT_EQ(t.Count(), 3);
+  auto logOf = [](int k) {
+    std::ifstream in(platform::KnownFolders::UserDataFolder() + "/veldra_testtool-" + std::to_string(k) + ".log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_NE(logOf(k).find("loaded 0 1 /a/f" + std::to_string(k) + ".ies\n"), std::string::npos) << k << logOf(k);
+  EXPECT_GE(posted, 1);
+  // The command that waited is taken afterwards, not lost (the tools' own commands follow it).
+  const double end = rt::MonotonicSeconds() + 5;
+  while (key("VeldraZV") == "RefreshData" && rt::MonotonicSeconds() < end) ToolFrame::gsbWaitSeconds(0.05f);
+  EXPECT_NE(key("VeldraZV"), "RefreshData");
+  std::string error;
+  for (int i = 1; i <= t.Count(); ++i)
+    if (t.InstanceKey(i) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(i), "Close", error);
+  for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 5)) << i;
+}
 
 TEST_F(HostTest, RegistryKeepsPresentToolsAndMenusFollowTheGroupOrder) {
   const std::string path = home_ + "/registry.ini";

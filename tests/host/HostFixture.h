@@ -13,6 +13,8 @@
 #include "exchange/ToolFrameTools.h"
 #include "host/VeldraMain.h"
 #include "host/frmVeldra.h"
+#include "platform/Processes.h"
+#include "runtime/Clock.h"
 
 inline void ensureHostApp() {
   static int argc = 1;
@@ -77,6 +79,17 @@ class HostTest : public ExchangeTest {
   }
   void check(int row, bool on) {
     window_->lstLoadedFilesList->item(row - 1)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+
+  // Waits for a tool process to end while the host keeps running (its timer takes the tools'
+  // last commands, which they wait to post). True when it has ended.
+  static bool waitEnded(long long pid, double seconds) {
+    const double end = rt::MonotonicSeconds() + seconds;
+    while (!platform::Processes::Wait(int(pid), 0)) {
+      if (rt::MonotonicSeconds() > end) return false;
+      ToolFrame::gsbWaitSeconds(0.02f);
+    }
+    return true;
   }
 
   std::deque<int> answers_;

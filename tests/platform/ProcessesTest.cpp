@@ -182,6 +182,27 @@ TEST_F(ProcessesTest, EndedChildrenLeaveNoZombies) {
   for (int pid : pids) EXPECT_EQ(P::ExitCode(pid), 0);
 }
 
+// A process of another parent that has ended but is not yet collected (a zombie) no longer runs:
+// IsAlive says so and Wait returns at once, although its id is still in use.
+TEST_F(ProcessesTest, EndedProcessOfAnotherParentIsNotAlive) {
+  auto parent = P::Start(PROC_HELPER, {"zombie", out()});
+  ASSERT_TRUE(parent.ok()) << parent.error;
+  int child = 0;
+  for (int i = 0; i < 500 && child == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    child = std::atoi(slurp(out()).c_str());
+  }
+  ASSERT_GT(child, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(P::Wait(child, 5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(P::IsAlive(child));
+  EXPECT_EQ(P::ExitCode(child), std::nullopt);  // not ours
+  EXPECT_TRUE(P::IsAlive(parent.pid));
+  EXPECT_TRUE(P::Terminate(parent.pid));
+}
+
 TEST_F(ProcessesTest, OtherProcessesAreSeenButNotReaped) {
   EXPECT_TRUE(P::IsAlive(getpid()));
   EXPECT_FALSE(P::IsAlive(0));

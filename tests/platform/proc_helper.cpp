@@ -5,6 +5,8 @@
 //   proc_helper sleep <seconds>   sleeps
 //   proc_helper stubborn <out>    ignores SIGTERM, writes "ready" to out, sleeps a minute
 //   proc_helper pwd <out>         writes its working folder
+//   proc_helper zombie <out>      starts a child that ends at once, writes the child's id to out
+//                                 and sleeps a minute without collecting it
 #include <dirent.h>
 #include <csignal>
 #include <cstdio>
@@ -38,6 +40,13 @@ int main(int argc, char** argv) {
   } else if (mode == "stubborn") {
     std::signal(SIGTERM, SIG_IGN);
     std::fputs("ready", out);
+    std::fclose(out);
+    sleep(60);
+    return 0;
+  } else if (mode == "zombie") {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    std::fprintf(out, "%d", int(child));
     std::fclose(out);
     sleep(60);
     return 0;

@@ -78,19 +78,21 @@ int Main(QApplication& app, int argc, char** argv) {
   form.setWindowTitle(QString::fromStdString(kToolName));
   platform::Windows::Publish(&form);
   auto gfnDoStuff = [&] {
-    std::string word = "ReturnClose,";
+    const std::string sender = std::string(kToolName) + "," + receiveKey;
+    std::string error;
     if (args.LoadedCount < kFileLimit) {
       ScratchRecords = PhotometricRecords(kFileLimit);
       if (gsbShowOpenDialog(form.dlgCommon, args.LoadedCount) == 1) {
-        const int written = modOpen::gfnWriteRecordsRounded(ScratchRecords, 1, giOpenedCount, 1);
-        if (written > 0) word = modOpen::gbUnsavedRepair ? "SendNewDataClose*," : "SendNewDataClose,";
+        // The files and their command go together, once the host's mailbox is free.
+        const std::string word = modOpen::gbUnsavedRepair ? "SendNewDataClose*," : "SendNewDataClose,";
+        if (modOpen::gfnSendRecordsRounded(ScratchRecords, 1, giOpenedCount, 1, args.HostKey, word + sender, error) > 0)
+          return;
       }
     } else {
       rt::MsgBox("Maximum number of photometric files loaded. (" + std::to_string(kFileLimit) +
                  ")\r\nPlease close other files before opening more.", rt::vbOKOnly, "Max photo files loaded.");
     }
-    std::string error;
-    ToolFrame::gfnPostAndWait_Old(args.HostKey, "", word + kToolName + "," + receiveKey, error);
+    ToolFrame::gfnPostAndWait_Old(args.HostKey, "", "ReturnClose," + sender, error);
   };
 
   QTimer tmrDataExchange;

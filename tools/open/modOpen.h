@@ -107,6 +107,10 @@ extern std::function<void(PhotometricRecord& r)> gSaveRepairedHandler;
 int gfnOpenFile(PhotometricRecord& r, std::string& path);
 // The opening tool's build of the record writer: candela rounded to three decimals.
 int gfnWriteRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord);
+// The same written together with the host command once the host's mailbox is free, then waiting
+// for its take (ToolFrame::gfnSendRecordsAndWait): records written, 0 or -1 when nothing was sent.
+int gfnSendRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord,
+                          const std::string& hostKey, const std::string& command, std::string& errorText);
 }  // namespace modOpen
 
 namespace modOpen {

@@ -108,32 +108,28 @@ void frmSave::gfnDoStuff() {
     const std::string tool = std::string(Stashor::ToolName) + "," + Stashor::ReceiveKey;
     int slot = Stashor::gCurrentRecord;
     std::string command;
+    std::string failure = "Couldn't synchronize data";
     if (oldPath.find("new_file_") != std::string::npos) {
-      if (ToolFrame::gfnWriteRecords(slot, slot, slot) < 1) {
-        rt::MsgBox("Couldn't synchronize data");
-        return;
-      }
       command = "SendRenamedData," + tool + "," + oldPath;
     } else if (saved == oldPath) {
-      if (ToolFrame::gfnWriteRecords(slot, slot, slot) < 1) {
-        rt::MsgBox("Couldn't synchronize data");
-        return;
-      }
       command = "SendSavedData," + tool;
     } else {
       if (Stashor::LoadedFileCount >= Stashor::MaxLoadedFiles) {
         rt::MsgBox("Maximum number of files loaded. Cannot save as new.");
         return;
       }
-      if (ToolFrame::gfnWriteRecords(slot, slot, slot) < 1) {
-        rt::MsgBox("Couldn't synchronize new data");
-        return;
-      }
       command = "SendNewData," + tool;
+      failure = "Couldn't synchronize new data";
     }
-    if (!doNotPost) {
-      std::string ignored;
-      ToolFrame::gfnPostAndWait_Old(Stashor::HostCommandKey, "", command, ignored);
+    // The record and its command go together once the host's mailbox is free, so that another
+    // tool's send cannot replace the record before the host has read it.
+    std::string ignored;
+    const int written = doNotPost ? ToolFrame::gfnWriteRecords(slot, slot, slot)
+                                  : ToolFrame::gfnSendRecordsAndWait(slot, slot, slot, Stashor::HostCommandKey, "",
+                                                                      command, ignored);
+    if (written < 1) {
+      rt::MsgBox(failure);
+      return;
     }
   } catch (const std::exception&) {
     // The save of this record ends here without a further message (a cancel, or an error that

@@ -1,0 +1,201 @@
+// The real VeldraDesk program on a real X display (Xvfb in the test run), driven only from outside
+// as a user's desktop would: started on two files with the switch that queues the viewing tool
+// (registered here as the test tool), the tool shows inside the host's window, sends its first file
+// back changed, and the host holds the change and counts the file unsaved.
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
+#include <QThread>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "tests/exchange/ExchangeFixture.h"
+#include "exchange/ToolFrameTools.h"
+#include "platform/KnownFolders.h"
+#include "platform/Processes.h"
+#include "platform/Windows.h"
+#include "runtime/Text.h"
+
+namespace W = platform::Windows;
+namespace P = platform::Processes;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QColor kToolColour(255, 0, 255);  // the test tool paints its window with it
+const char* kCaption = "Veldra Vantage Edition v1.7";
+
+bool waitFor(const std::function<bool()>& done, int ms = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QRect boxOf(const QImage& img, const QColor& colour) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y) == colour) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+int countLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+// Asks a top-level window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+void askToClose(W::Handle window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
+  };
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = xcb_window_t(window);
+  e.type = atom("WM_PROTOCOLS");
+  e.data.data32[0] = atom("WM_DELETE_WINDOW");
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+}
+
+class DeskProcessTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);  // this process and the programs it starts
+    static int argc = 1;
+    static char name[] = "host_e2e_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    ASSERT_TRUE(W::HasX11());
+    ExchangeTest::SetUp();
+    fs::create_directories(home_ + "/common/Halvorn");
+    fs::create_directories(home_ + "/common/Marrowfield");
+    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+    // The viewing tool of this installation is the test tool under that name.
+    fs::create_directories(home_ + "/tools");
+    fs::create_symlink(std::string(VELDRA_BIN_DIR) + "/veldra_testtool", home_ + "/tools/Glimpser");
+    const std::string registry = home_ + "/machine-registry.ini";
+    std::ofstream(registry) << "[Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Tools]\n"
+                            << "\"ToolActName1\"=\"Glimpser\"\n\"ToolPath1\"=\"" << home_ << "/tools\"\n"
+                            << "\"ToolDisplayName1\"=\"View\"\n\"ToolTip1\"=\"\"\n\"ToolType1\"=\"1\"\n"
+                            << "\"ToolMaxFiles1\"=\"25\"\n";
+    setenv("VELDRA_MACHINE_REGISTRY", registry.c_str(), 1);
+    setenv("VELDRA_TESTTOOL_HOLD", "1", 1);
+    msgLog_ = home_ + "/msgbox.log";
+    std::ofstream(home_ + "/msgbox.script") << "No\nYes\n";
+    setenv("VELDRA_MSGBOX_SCRIPT", (home_ + "/msgbox.script").c_str(), 1);
+    setenv("VELDRA_MSGBOX_LOG", msgLog_.c_str(), 1);
+    fs::create_directories(home_ + "/files");
+    for (const char* name : {"pv_absolute_photometry.ies", "eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"}) {
+      files_.push_back(home_ + "/files/" + name);
+      fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + name, files_.back());
+    }
+  }
+  void TearDown() override {
+    if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
+    if (toolPid_ > 0 && P::IsAlive(toolPid_)) P::Terminate(toolPid_);
+    for (const char* v : {"VELDRA_MACHINE_REGISTRY", "VELDRA_TESTTOOL_HOLD", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"})
+      unsetenv(v);
+    ExchangeTest::TearDown();
+  }
+  std::string msgLog_;
+  std::vector<std::string> files_;
+  int hostPid_ = 0, toolPid_ = 0;
+};
+
+TEST_F(DeskProcessTest, ToolStartedFromTheCommandLineShowsInsideAndItsChangeComesBackUnsaved) {
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {files_[0] + "," + files_[1] + ",/V"});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+
+  // The host's main window appears on the display under its caption.
+  W::Handle window = 0;
+  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+  ASSERT_NE(window, 0) << "the host ended: " << P::ExitCode(hostPid_).value_or(-1) << " " << readText(msgLog_);
+
+  // The queued tool starts on both files (loaded from the command line, saved and checked), sits
+  // embedded in the host window and is moved to the right of the file pane (1752 twips = 117 px).
+  const std::string log = home_ + "/data/Glimpser-1.log";
+  ASSERT_TRUE(waitFor([&] { return readText(log).find("got Start") != std::string::npos; })) << readText(log);
+  EXPECT_NE(readText(log).find("ready embedded"), std::string::npos) << readText(log);
+  EXPECT_NE(readText(log).find("loaded 0 2 " + files_[0] + ";" + files_[1] + "\n"), std::string::npos) << readText(log);
+  EXPECT_NE(readText(log).find("moved 117 0"), std::string::npos) << readText(log);
+  toolPid_ = std::atoi(readText(log).substr(4).c_str());
+  ASSERT_GT(toolPid_, 0);
+
+  const QRect hostRect = W::Rect(window);
+  const QRect toolRect(hostRect.topLeft() + QPoint(117, 0), QSize(200, 150));
+  QRect onScreen;
+  EXPECT_TRUE(waitFor([&] {
+    onScreen = boxOf(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), kToolColour);
+    return onScreen == toolRect;
+  })) << "colour at " << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x" << onScreen.height()
+      << ", host at " << hostRect.x() << "," << hostRect.y() << " " << hostRect.width() << "x" << hostRect.height();
+  EXPECT_TRUE(hostRect.contains(toolRect));
+
+  // The tool sends its first file back changed ("SendUpdatedDataClose*"); the host answers
+  // "Close", the tool reports "CloseRemove" and ends.
+  std::ofstream(home_ + "/data/Glimpser-1.go") << "go";
+  ASSERT_TRUE(waitFor([&] { return readText(log).find("sent CloseRemove") != std::string::npos; })) << readText(log);
+  EXPECT_TRUE(P::Wait(toolPid_, 10)) << readText("/proc/" + std::to_string(toolPid_) + "/stat") << readText(log);
+  EXPECT_TRUE(P::IsAlive(hostPid_));
+
+  // What the host now holds, asked as a tool asks: "RefreshData" writes its checked files into the
+  // exchange section (emptied here first, so that what the tool wrote cannot pass for it).
+  ToolFrame::gsbClearRecords();
+  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");  // after the tool's "CloseRemove" is taken
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }));
+  std::string message;
+  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, files_[0]);
+  EXPECT_NE(VeldraMain::ScratchRecords(1).OptionalData.find(" changed by Glimpser|1"), std::string::npos)
+      << VeldraMain::ScratchRecords(1).OptionalData;
+  EXPECT_EQ(VeldraMain::ScratchRecords(2).Filename, files_[1]);
+  EXPECT_EQ(VeldraMain::ScratchRecords(2).OptionalData.find("changed by"), std::string::npos);
+
+  // The changed file counts as unsaved: closing the window asks first (answered No: the host
+  // stays), then closes on Yes and leaves its exchange section free.
+  askToClose(window);
+  ASSERT_TRUE(waitFor([&] { return countLines(readText(msgLog_)) >= 1; })) << readText(msgLog_);
+  const std::string asked = readText(msgLog_);
+  EXPECT_NE(asked.find("You have unsaved files in your loaded files list. Do you still want to exit?"), std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find("\"title\":\"VeldraZV\""), std::string::npos) << asked;
+  EXPECT_FALSE(P::Wait(hostPid_, 0.5));
+  askToClose(window);
+  EXPECT_TRUE(P::Wait(hostPid_, 15));
+  EXPECT_EQ(P::ExitCode(hostPid_), 0);
+  EXPECT_EQ(countLines(readText(msgLog_)), 2) << readText(msgLog_);
+  EXPECT_EQ(rt::UCase(key("Active")), "FALSE");
+  hostPid_ = 0;
+}
+
+}  // namespace

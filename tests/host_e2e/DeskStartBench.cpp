@@ -1,0 +1,125 @@
+// The whole start of VeldraDesk as a user sees it: from starting the program until its main window
+// is mapped on the X display, on a fresh per-user folder (and once more with two files named on
+// its command line). Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" desk_start_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/Processes.h"
+#include "platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+namespace P = platform::Processes;
+
+namespace {
+
+xcb_connection_t* connection() {
+  static int argc = 1;
+  static char name[] = "desk_start_bench";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// True when a child of the root window is mapped and carries the host's caption.
+bool hostWindowMapped(xcb_connection_t* c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+  if (!tree) return false;
+  bool found = false;
+  const xcb_window_t* kids = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    if (!viewable) continue;
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, kids[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    if (p) {
+      const std::string caption(static_cast<const char*>(xcb_get_property_value(p)),
+                                std::size_t(xcb_get_property_value_length(p)));
+      found = caption.rfind("Veldra Vantage Edition", 0) == 0;
+      free(p);
+    }
+  }
+  free(tree);
+  return found;
+}
+
+// A fresh per-user folder with the two shared folders the host needs and the welcome page off.
+std::string freshHome(int n) {
+  const fs::path home = fs::temp_directory_path() / ("veldra-desk-bench-" + std::to_string(getpid()) + "-" + std::to_string(n));
+  fs::remove_all(home);
+  fs::create_directories(home / "common/Halvorn");
+  fs::create_directories(home / "common/Marrowfield");
+  return home.string();
+}
+
+void StartUntilWindowShown(benchmark::State& state, bool withFiles) {
+  xcb_connection_t* c = connection();
+  if (!c) {
+    state.SkipWithError("no X11 display");
+    return;
+  }
+  std::string files;
+  if (withFiles) {
+    const fs::path folder = fs::temp_directory_path() / ("veldra-desk-bench-files-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const char* name : {"pv_absolute_photometry.ies", "eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"}) {
+      fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + name, folder / name, fs::copy_options::overwrite_existing);
+      files += (files.empty() ? "" : ",") + (folder / name).string();
+    }
+  }
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string home = freshHome(++n);
+    setenv("VELDRA_HOME", home.c_str(), 1);
+    platform::SettingsStore::ResetInstance();
+    // The welcome page stays off: it is a modal page of its own that waits for the user.
+    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+    platform::SettingsStore::ResetInstance();
+    std::ofstream(home + "/registry-none.ini") << "";
+    setenv("VELDRA_MACHINE_REGISTRY", (home + "/registry-none.ini").c_str(), 1);
+    state.ResumeTiming();
+
+    std::vector<std::string> args;
+    if (!files.empty()) args.push_back(files);
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", args);
+    if (!host.ok()) {
+      state.SkipWithError(host.error.c_str());
+      return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    bool shown = false;
+    while (!(shown = hostWindowMapped(c)) && P::IsAlive(host.pid) &&
+           std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+    state.PauseTiming();
+    P::CloseOrTerminate(host.pid, 2);
+    fs::remove_all(home);
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("the main window was not shown");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(StartUntilWindowShown, NoFiles, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(StartUntilWindowShown, TwoFiles, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
