@@ -10,6 +10,7 @@
 #include "host/VeldraMain.h"
 #include "host/frmAbout.h"
 #include "host/frmGlobalSystemSettings.h"
+#include "host/frmHint.h"
 #include "host/frmVeldraUserInfo.h"
 #include "runtime/MessageHook.h"
 
@@ -77,14 +78,26 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
   form->move(int(std::lround(left / 15)), int(std::lround(top / 15)));
 }
 
+// The one hint window: a hint raised while it is open puts its text into the same window.
+static QPointer<frmHint> gHint;
+
+void gsbShowHint(const std::string& text) {
+  if (!gHint) {
+    gHint = new frmHint(gfnMainWindow());
+    gHint->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  gHint->SetHintText(text);
+  gHint->show();
+  gHint->raise();
+}
+
 }  // namespace VeldraMain
 
-// Windows this build does not have yet: the welcome browser, the hint window and the web library.
+// Windows this build does not have yet: the welcome browser and the web library.
 namespace VeldraMain {
 
 void gsbShowWelcome() {}
 
-void gsbShowHint(const std::string& text) { (void)text; }
 
 void gsbOpenCatalyxInTheCloud(int resetFlag) {
   (void)resetFlag;
