@@ -1,0 +1,111 @@
+#include "platform/HttpTransfer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include "platform/WebAddress.h"
+
+namespace platform {
+
+HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {}
+
+HttpTransfer::~HttpTransfer() { Cancel(); }
+
+bool HttpTransfer::Execute(const QString& address) {
+  Cancel();
+  body_.clear();
+  readPos_ = 0;
+  status_ = 0;
+  info_.clear();
+  failure_ = Failure::None;
+  const QUrl url = CheckedWebAddress(address);
+  if (!url.isValid()) {
+    failure_ = Failure::Refused;
+    info_ = QStringLiteral("Only http and https addresses can be fetched.");
+    return false;
+  }
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setTransferTimeout(timeoutMs_);
+  QNetworkReply* reply = net_->get(request);
+  reply_ = reply;
+  connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+    if (reply != reply_) return;
+    status_ = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > maxBytes_)
+      fail(Failure::TooLarge, QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes_));
+  });
+  connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+    if (reply == reply_) onReadyRead();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    if (reply == reply_) onFinished();
+  });
+  // Reported from the event loop, as every later state is.
+  QTimer::singleShot(0, this, [this, reply] {
+    if (reply == reply_) emit StateChanged(icRequesting);
+  });
+  return true;
+}
+
+void HttpTransfer::Cancel() {
+  if (!reply_) return;
+  QNetworkReply* reply = reply_;
+  reply_ = nullptr;
+  reply->disconnect(this);
+  reply->abort();
+  reply->deleteLater();
+}
+
+void HttpTransfer::onReadyRead() {
+  const QByteArray data = reply_->readAll();
+  if (body_.size() + data.size() > maxBytes_) {
+    fail(Failure::TooLarge, QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes_));
+    return;
+  }
+  body_ += data;
+}
+
+void HttpTransfer::onFinished() {
+  QNetworkReply* reply = reply_;
+  status_ = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->bytesAvailable() > 0) {
+    onReadyRead();
+    if (!reply_) return;
+  }
+  const QNetworkReply::NetworkError error = reply->error();
+  if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+    fail(Failure::Timeout, QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMs_ / 1000));
+  } else if (status_ != 0 && (status_ < 200 || status_ > 299)) {
+    fail(Failure::Status, QStringLiteral("The server answered %1 %2.")
+                              .arg(status_)
+                              .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+  } else if (error != QNetworkReply::NoError || status_ == 0) {
+    fail(Failure::Connection, reply->errorString());
+  } else {
+    reply_ = nullptr;
+    reply->deleteLater();
+    emit StateChanged(icResponseCompleted);
+  }
+}
+
+void HttpTransfer::fail(Failure why, const QString& info) {
+  Cancel();
+  body_.clear();
+  readPos_ = 0;
+  failure_ = why;
+  info_ = info;
+  emit StateChanged(icError);
+}
+
+QByteArray HttpTransfer::GetChunk(int size) {
+  if (size <= 0 || readPos_ >= body_.size()) return {};
+  const QByteArray piece = body_.mid(readPos_, size);
+  readPos_ += piece.size();
+  return piece;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// The internet transfer control (Inet2): one HTTP GET at a time, on Qt Network.
+//
+// Execute starts the GET of an http or https address with a host (anything else is refused and
+// nothing starts). The body is received into memory, at most MaxBytes of it; when the transfer
+// ends StateChanged reports icResponseCompleted (a 2xx reply, the whole body received) or icError
+// (no connection, the request time-out passed without data, a reply status outside 2xx, a body
+// larger than MaxBytes), and GetChunk then hands the body out in pieces of the size asked for,
+// an empty piece at its end. ResponseCode is the reply's HTTP status (0 when there was none),
+// ResponseInfo the reason for an error. Cancel stops a transfer; nothing is reported after it.
+// Redirects are followed only between http and https addresses, never from https to http.
+#include <QByteArray>
+#include <QObject>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace platform {
+
+class HttpTransfer : public QObject {
+  Q_OBJECT
+ public:
+  enum State { icNone = 0, icRequesting = 5, icReceivingResponse = 7, icError = 11, icResponseCompleted = 12 };
+  enum class Failure { None, Refused, Connection, Timeout, Status, TooLarge };
+
+  explicit HttpTransfer(QObject* parent = nullptr);
+  ~HttpTransfer() override;
+
+  // Seconds a request may wait for the server to send anything (the old control's 60 by default).
+  void SetRequestTimeout(int seconds) { timeoutMs_ = seconds > 0 ? seconds * 1000 : 0; }
+  int RequestTimeout() const { return timeoutMs_ / 1000; }
+  void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
+  qint64 MaxBytes() const { return maxBytes_; }
+
+  // Starts a GET of address, cancelling a transfer under way; false when the address is refused.
+  bool Execute(const QString& address);
+  void Cancel();
+  bool StillExecuting() const { return reply_ != nullptr; }
+
+  int ResponseCode() const { return status_; }
+  QString ResponseInfo() const { return info_; }
+  Failure LastFailure() const { return failure_; }
+  // The next piece of the received body, at most size bytes; empty at the end.
+  QByteArray GetChunk(int size);
+
+ signals:
+  void StateChanged(int state);
+
+ private:
+  void onReadyRead();
+  void onFinished();
+  void fail(Failure why, const QString& info);
+
+  QNetworkAccessManager* net_;
+  QPointer<QNetworkReply> reply_;
+  int timeoutMs_ = 60000;
+  qint64 maxBytes_ = qint64{64} << 20;
+  QByteArray body_;
+  qsizetype readPos_ = 0;
+  int status_ = 0;
+  QString info_;
+  Failure failure_ = Failure::None;
+};
+
+}  // namespace platform

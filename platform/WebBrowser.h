@@ -1,0 +1,92 @@
+#pragma once
+// The embedded web browser (the old browser control WebBrowser1), on Qt WebEngine.
+//
+// A program that shows a WebBrowser calls PrepareWebEngine() before it makes its QApplication and
+// links veldra_platform_web; no other program pulls in the browser engine.
+//
+// What the windows use of the old control:
+//   Navigate, GoBack, GoForward, GoHome (HomeURL), Refresh, Stop, LocationURL, LocationName (the
+//   title), Busy;
+//   BeforeNavigate2: a hook asked before every navigation of the page (main frame and frames);
+//     returning true cancels it;
+//   NavigateComplete2(url): the page has moved to url (its address is now the location);
+//   DocumentComplete(url, ok) and DownloadComplete(): a load has ended, well or not;
+//   ProgressChange(progress, maximum): progress of the load under way, (-1, maximum) when it ends;
+//   TitleChange(title);
+//   FindFormElementValue(name): the value of the first element of that name in the document's
+//     forms, in form order and element order (the old Document.Forms(i).Elements walk), handed to
+//     a callback because the engine answers asynchronously.
+// The pages run in their own profile, "VeldraDesk", whose cookies and cache lie in the per-user
+// local application-data folder (below VELDRA_HOME in tests). Pop-up windows and file downloads
+// that a page asks for are not opened.
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QWebEngineView;
+class QWebEngineProfile;
+
+namespace platform {
+
+// Sets up the browser engine for this process; call before the QApplication is made. Running as
+// root the engine's sandbox cannot start, so it is switched off then (QTWEBENGINE_DISABLE_SANDBOX);
+// on the offscreen platform the engine draws without a GPU.
+void PrepareWebEngine();
+
+// The engine's version text, "Qt WebEngine <version> (Chromium <version>)".
+QString WebEngineVersionText();
+
+class WebBrowser : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WebBrowser(QWidget* parent = nullptr);
+  ~WebBrowser() override;
+
+  // An address the user could type: "http://..." or a local file path (a file: address).
+  void Navigate(const QString& address);
+  void Navigate(const QUrl& url);
+  void GoBack();
+  void GoForward();
+  void GoHome();
+  void Refresh();
+  void Stop();
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+
+  void SetHomeURL(const QString& address) { home_ = address; }
+  QString HomeURL() const { return home_; }
+  QString LocationURL() const;
+  QString LocationName() const;
+  bool Busy() const { return busy_; }
+
+  // Asked before each navigation with its address and whether it is the page itself (not a frame);
+  // true cancels the navigation.
+  void SetBeforeNavigate(std::function<bool(const QUrl& url, bool mainFrame)> hook) {
+    beforeNavigate_ = std::move(hook);
+  }
+
+  // The value of the first form element named name, or nothing when the document has no such
+  // element (or is not an HTML document). The callback runs later on this thread; it is not
+  // called when the browser is destroyed first.
+  void FindFormElementValue(const QString& name, std::function<void(std::optional<QString>)> done);
+
+  // The engine's view, for tests and for windows that need more of it.
+  QWebEngineView* view() const { return view_; }
+
+ signals:
+  void NavigateComplete2(const QUrl& url);
+  void DocumentComplete(const QUrl& url, bool ok);
+  void DownloadComplete();
+  void ProgressChange(int progress, int progressMax);
+  void TitleChange(const QString& title);
+
+ private:
+  class Page;
+  QWebEngineView* view_ = nullptr;
+  QString home_;
+  bool busy_ = false;
+  std::function<bool(const QUrl&, bool)> beforeNavigate_;
+};
+
+}  // namespace platform

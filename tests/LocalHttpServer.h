@@ -1,0 +1,105 @@
+#pragma once
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
+// event loop: each path has a status, a content type and a body; a path may also stall (never
+// answer) or send its body in pieces. Every request's path is recorded.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <functional>
+
+class LocalHttpServer : public QObject {
+ public:
+  struct Route {
+    int status = 200;
+    QByteArray contentType = "application/octet-stream";
+    QByteArray body;
+    bool stall = false;     // accept the request and never answer
+    bool noLength = false;  // no Content-Length: the body ends when the connection closes
+  };
+
+  LocalHttpServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        s->setParent(this);
+        QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { onRead(s); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      }
+    });
+  }
+
+  bool listening() const { return server_.isListening(); }
+  quint16 port() const { return server_.serverPort(); }
+  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+  QString url(const QString& path) const { return origin() + path; }
+
+  void set(const QString& path, Route r) { routes_[path] = std::move(r); }
+  void set(const QString& path, int status, const QByteArray& contentType, const QByteArray& body) {
+    Route r;
+    r.status = status;
+    r.contentType = contentType;
+    r.body = body;
+    routes_[path] = r;
+  }
+  const QStringList& requests() const { return requests_; }
+  int requestCount(const QString& path) const { return int(requests_.count(path)); }
+
+ private:
+  void onRead(QTcpSocket* s) {
+    QByteArray& buf = pending_[s];
+    buf += s->readAll();
+    const int end = int(buf.indexOf("\r\n\r\n"));
+    if (end < 0) return;
+    const QList<QByteArray> first = buf.left(buf.indexOf("\r\n")).split(' ');
+    pending_.remove(s);
+    const QString path = first.size() > 1 ? QString::fromLatin1(first[1]) : QString();
+    requests_ << path;
+    Route r;
+    if (routes_.contains(path)) {
+      r = routes_[path];
+    } else {
+      r.status = 404;
+      r.contentType = "text/html";
+      r.body = "<!DOCTYPE html>\n<html><body>Not found</body></html>";
+    }
+    if (r.stall) return;
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
+    reply += "Content-Type: " + r.contentType + "\r\n";
+    if (!r.noLength) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    reply += "Connection: close\r\n\r\n";
+    reply += r.body;
+    s->write(reply);
+    s->disconnectFromHost();
+  }
+  static QByteArray reason(int status) {
+    switch (status) {
+      case 200: return "OK";
+      case 404: return "Not Found";
+      case 500: return "Internal Server Error";
+      default: return "Status";
+    }
+  }
+
+  QTcpServer server_;
+  QMap<QString, Route> routes_;
+  QMap<QTcpSocket*, QByteArray> pending_;
+  QStringList requests_;
+};
+
+// Runs the event loop until done() holds or ms pass; returns done().
+inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return done();
+}

@@ -1,0 +1,206 @@
+// The HTTP transfer against a server on 127.0.0.1.
+#include "platform/HttpTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <memory>
+
+#include "tests/LocalHttpServer.h"
+
+namespace {
+
+using platform::HttpTransfer;
+using Failure = HttpTransfer::Failure;
+
+QCoreApplication& app() {
+  static int argc = 1;
+  static char name[] = "platform_http_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* a = new QCoreApplication(argc, argv);
+  return *a;
+}
+
+QByteArray bytes(int n) {
+  QByteArray b(n, '\0');
+  for (int i = 0; i < n; ++i) b[i] = char((i * 37 + 11) & 0xff);
+  return b;
+}
+
+struct Outcome {
+  QList<int> states;
+  int end() const { return states.isEmpty() ? -1 : states.last(); }
+};
+
+// Runs one transfer of path to its end and records its states.
+Outcome run(HttpTransfer& t, const QString& address, int ms = 20000) {
+  Outcome o;
+  QObject::connect(&t, &HttpTransfer::StateChanged, &t, [&](int s) { o.states << s; });
+  EXPECT_TRUE(t.Execute(address));
+  waitUntil([&] { return o.end() == HttpTransfer::icError || o.end() == HttpTransfer::icResponseCompleted; }, ms);
+  QObject::disconnect(&t, &HttpTransfer::StateChanged, &t, nullptr);
+  return o;
+}
+
+QList<QByteArray> chunks(HttpTransfer& t) {
+  QList<QByteArray> out;
+  for (QByteArray c = t.GetChunk(1024); !c.isEmpty(); c = t.GetChunk(1024)) out << c;
+  return out;
+}
+
+class HttpTransferTest : public ::testing::Test {
+ protected:
+  HttpTransferTest() : app_(app()), server(std::make_unique<LocalHttpServer>()) {}
+  void SetUp() override { ASSERT_TRUE(server->listening()); }
+  QCoreApplication& app_;
+  std::unique_ptr<LocalHttpServer> server;
+};
+
+TEST_F(HttpTransferTest, GoodFileArrivesWholeIn1024ByteChunks) {
+  const QByteArray body = bytes(3000);
+  server->set("/f.mrw", 200, "application/octet-stream", body);
+  HttpTransfer t;
+  const Outcome o = run(t, server->url("/f.mrw"));
+  ASSERT_EQ(o.end(), HttpTransfer::icResponseCompleted) << t.ResponseInfo().toStdString();
+  EXPECT_EQ(o.states.first(), HttpTransfer::icRequesting);
+  EXPECT_EQ(t.ResponseCode(), 200);
+  EXPECT_EQ(t.LastFailure(), Failure::None);
+  EXPECT_FALSE(t.StillExecuting());
+  const QList<QByteArray> c = chunks(t);
+  ASSERT_EQ(c.size(), 3);
+  EXPECT_EQ(c[0].size(), 1024);
+  EXPECT_EQ(c[1].size(), 1024);
+  EXPECT_EQ(c[2].size(), 952);
+  EXPECT_EQ(c[0] + c[1] + c[2], body);
+  EXPECT_TRUE(t.GetChunk(1024).isEmpty());
+}
+
+TEST_F(HttpTransferTest, RepliesAndTheirOutcome) {
+  struct Case {
+    const char* what;
+    int status;
+    QByteArray type;
+    QByteArray body;
+    bool noLength;
+    qint64 maxBytes;
+    int endState;
+    Failure failure;
+  };
+  const QByteArray errorPage = "<!DOCTYPE html>\n<html><body>Session expired</body></html>";
+  const Case cases[] = {
+      // An error page with status 200 is data: telling it from a file is the caller's rule.
+      {"error page with 200", 200, "text/html", errorPage, false, 1 << 20, HttpTransfer::icResponseCompleted,
+       Failure::None},
+      {"empty body", 200, "text/plain", "", false, 1 << 20, HttpTransfer::icResponseCompleted, Failure::None},
+      {"not found", 404, "text/html", errorPage, false, 1 << 20, HttpTransfer::icError, Failure::Status},
+      {"server error", 500, "text/plain", "oops", false, 1 << 20, HttpTransfer::icError, Failure::Status},
+      {"exactly the cap", 200, "application/octet-stream", bytes(1000), false, 1000,
+       HttpTransfer::icResponseCompleted, Failure::None},
+      {"over the cap, announced", 200, "application/octet-stream", bytes(1001), false, 1000, HttpTransfer::icError,
+       Failure::TooLarge},
+      {"over the cap, not announced", 200, "application/octet-stream", bytes(5000), true, 1000,
+       HttpTransfer::icError, Failure::TooLarge},
+      {"no length, under the cap", 200, "application/octet-stream", bytes(900), true, 1000,
+       HttpTransfer::icResponseCompleted, Failure::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LocalHttpServer::Route r;
+    r.status = c.status;
+    r.contentType = c.type;
+    r.body = c.body;
+    r.noLength = c.noLength;
+    server->set("/x", r);
+    HttpTransfer t;
+    t.SetMaxBytes(c.maxBytes);
+    const Outcome o = run(t, server->url("/x"));
+    EXPECT_EQ(o.end(), c.endState) << t.ResponseInfo().toStdString();
+    EXPECT_EQ(t.LastFailure(), c.failure);
+    EXPECT_EQ(t.ResponseCode(), c.status);
+    QByteArray got;
+    for (const QByteArray& piece : chunks(t)) got += piece;
+    if (c.endState == HttpTransfer::icResponseCompleted) {
+      EXPECT_EQ(got, c.body);
+    } else {
+      EXPECT_TRUE(got.isEmpty());
+      EXPECT_FALSE(t.ResponseInfo().isEmpty());
+    }
+  }
+}
+
+TEST_F(HttpTransferTest, OnlyHttpAndHttpsAddressesAreFetched) {
+  server->set("/f", 200, "text/plain", "x");
+  const QString refused[] = {
+      "ftp://127.0.0.1:" + QString::number(server->port()) + "/f",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "http:///f",
+      "127.0.0.1/f",
+      "",
+  };
+  for (const QString& address : refused) {
+    SCOPED_TRACE(address.toStdString());
+    HttpTransfer t;
+    int states = 0;
+    QObject::connect(&t, &HttpTransfer::StateChanged, [&](int) { ++states; });
+    EXPECT_FALSE(t.Execute(address));
+    EXPECT_EQ(t.LastFailure(), Failure::Refused);
+    EXPECT_FALSE(t.StillExecuting());
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(states, 0);
+  }
+  EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
+  LocalHttpServer::Route r;
+  r.stall = true;
+  server->set("/slow", r);
+  HttpTransfer t;
+  t.SetRequestTimeout(1);
+  QElapsedTimer clock;
+  clock.start();
+  const Outcome o = run(t, server->url("/slow"), 15000);
+  EXPECT_EQ(o.end(), HttpTransfer::icError);
+  EXPECT_EQ(t.LastFailure(), Failure::Timeout);
+  EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST_F(HttpTransferTest, NoServerIsAConnectionFailure) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  HttpTransfer t;
+  const Outcome o = run(t, QStringLiteral("http://127.0.0.1:%1/f.mrw").arg(port));
+  EXPECT_EQ(o.end(), HttpTransfer::icError);
+  EXPECT_EQ(t.LastFailure(), Failure::Connection);
+  EXPECT_EQ(t.ResponseCode(), 0);
+}
+
+TEST_F(HttpTransferTest, CancelAndRestartReportOnlyTheLastTransfer) {
+  LocalHttpServer::Route slow;
+  slow.stall = true;
+  server->set("/slow", slow);
+  server->set("/b", 200, "text/plain", "second");
+  HttpTransfer t;
+  QList<int> states;
+  QObject::connect(&t, &HttpTransfer::StateChanged, [&](int s) { states << s; });
+  ASSERT_TRUE(t.Execute(server->url("/slow")));
+  EXPECT_TRUE(t.StillExecuting());
+  t.Cancel();
+  EXPECT_FALSE(t.StillExecuting());
+  waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(states.isEmpty());
+
+  ASSERT_TRUE(t.Execute(server->url("/slow")));
+  ASSERT_TRUE(t.Execute(server->url("/b")));
+  ASSERT_TRUE(waitUntil([&] { return states.contains(HttpTransfer::icResponseCompleted); }));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(states, (QList<int>{HttpTransfer::icRequesting, HttpTransfer::icResponseCompleted}));
+  EXPECT_EQ(t.GetChunk(1024), QByteArray("second"));
+}
+
+}  // namespace
