@@ -7,10 +7,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "host/DialogGeometry.h"
 #include "host/VeldraMain.h"
 #include "host/frmAbout.h"
 #include "host/frmGlobalSystemSettings.h"
 #include "host/frmHint.h"
+#include "host/frmWelcomeBrowser.h"
 #include "host/frmVeldraUserInfo.h"
 #include "runtime/MessageHook.h"
 
@@ -78,6 +80,14 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
   form->move(int(std::lround(left / 15)), int(std::lround(top / 15)));
 }
 
+// The welcome browser, modal: the caller goes on when it is closed.
+void gsbShowWelcome() {
+  frmWelcomeBrowser dlg(gfnMainWindow());
+  dlg.SetURLName(PathToQString(gWelcomePage));
+  dlg.SetURLHomeName(QString::fromStdString(gHomePageURL));
+  dlg.exec();
+}
+
 // The one hint window: a hint raised while it is open puts its text into the same window.
 static QPointer<frmHint> gHint;
 
@@ -93,11 +103,8 @@ void gsbShowHint(const std::string& text) {
 
 }  // namespace VeldraMain
 
-// Windows this build does not have yet: the welcome browser and the web library.
+// Windows this build does not have yet: the web library.
 namespace VeldraMain {
-
-void gsbShowWelcome() {}
-
 
 void gsbOpenCatalyxInTheCloud(int resetFlag) {
   (void)resetFlag;

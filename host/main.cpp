@@ -2,11 +2,14 @@
 #include <QApplication>
 
 #include "host/VeldraMain.h"
+#include "platform/WebBrowser.h"
 #if __has_include("platform/MsgBox.h")
 #include "platform/MsgBox.h"
 #endif
 
 int main(int argc, char** argv) {
+  // The web library window embeds a browser: its engine is set up before the application.
+  platform::PrepareWebEngine();
   QApplication app(argc, argv);
 #if __has_include("platform/MsgBox.h")
   platform::InstallMsgBox();
