@@ -102,13 +102,3 @@ void gsbShowHint(const std::string& text) {
 }
 
 }  // namespace VeldraMain
-
-// Windows this build does not have yet: the web library.
-namespace VeldraMain {
-
-void gsbOpenCatalyxInTheCloud(int resetFlag) {
-  (void)resetFlag;
-  rt::MsgBox("The web library is not available in this build.", rt::vbInformation, rt::AppTitle());
-}
-
-}  // namespace VeldraMain

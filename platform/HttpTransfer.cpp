@@ -103,9 +103,9 @@ void HttpTransfer::fail(Failure why, const QString& info) {
 
 QByteArray HttpTransfer::GetChunk(int size) {
   if (size <= 0 || readPos_ >= body_.size()) return {};
-  const QByteArray piece = body_.mid(readPos_, size);
-  readPos_ += piece.size();
-  return piece;
+  const QByteArray chunk = body_.mid(readPos_, size);
+  readPos_ += chunk.size();
+  return chunk;
 }
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 // nothing starts). The body is received into memory, at most MaxBytes of it; when the transfer
 // ends StateChanged reports icResponseCompleted (a 2xx reply, the whole body received) or icError
 // (no connection, the request time-out passed without data, a reply status outside 2xx, a body
-// larger than MaxBytes), and GetChunk then hands the body out in pieces of the size asked for,
-// an empty piece at its end. ResponseCode is the reply's HTTP status (0 when there was none),
+// larger than MaxBytes), and GetChunk then hands the body out in chunks of the size asked for,
+// an empty chunk at its end. ResponseCode is the reply's HTTP status (0 when there was none),
 // ResponseInfo the reason for an error. Cancel stops a transfer; nothing is reported after it.
 // Redirects are followed only between http and https addresses, never from https to http.
 #include <QByteArray>
@@ -42,7 +42,7 @@ class HttpTransfer : public QObject {
   int ResponseCode() const { return status_; }
   QString ResponseInfo() const { return info_; }
   Failure LastFailure() const { return failure_; }
-  // The next piece of the received body, at most size bytes; empty at the end.
+  // The next chunk of the received body, at most size bytes; empty at the end.
   QByteArray GetChunk(int size);
 
  signals:

@@ -1,7 +1,7 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
 // event loop: each path has a status, a content type and a body; a path may also stall (never
-// answer) or send its body in pieces. Every request's path is recorded.
+// answer) or send no Content-Length. Every request's path is recorded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>

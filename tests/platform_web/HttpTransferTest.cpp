@@ -120,7 +120,7 @@ TEST_F(HttpTransferTest, RepliesAndTheirOutcome) {
     EXPECT_EQ(t.LastFailure(), c.failure);
     EXPECT_EQ(t.ResponseCode(), c.status);
     QByteArray got;
-    for (const QByteArray& piece : chunks(t)) got += piece;
+    for (const QByteArray& chunk : chunks(t)) got += chunk;
     if (c.endState == HttpTransfer::icResponseCompleted) {
       EXPECT_EQ(got, c.body);
     } else {
