@@ -138,7 +138,7 @@ void frmWelcomeBrowser::WebBrowser1_ProgressChange(int progress, int progressMax
 
 bool frmWelcomeBrowser::WebBrowser1_BeforeNavigate2(const QUrl& url, bool mainFrame) {
   const bool onWeb = isWeb(QUrl(WebBrowser1->LocationURL()));
-  if (url.isLocalFile()) return onWeb;  // a web page never opens a local file
+  if (url.isLocalFile()) return onWeb && !toolNavigation_;  // a web page's links never open a local file
   if (!isWeb(url)) return true;
   if (!mainFrame || onWeb || toolNavigation_) return false;
   // A link from a local page out to the web.

@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "DialogFixture.h"
 #include "host/frmVeldra.h"
@@ -53,9 +54,11 @@ class WelcomeTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
+    server_ = std::make_unique<LocalHttpServer>();  // on the application's event loop
+    ASSERT_TRUE(server_->listening());
     fs::create_directories(home_ + "/pages");
     welcome_ = writePage("welcome.htm", "Welcome page",
-                         "<p>Hello</p><a id='out' href='" + server_.url("/outside").toStdString() +
+                         "<p>Hello</p><a id='out' href='" + server_->url("/outside").toStdString() +
                              "'>out</a> <a id='odd' href='veldra-test:thing'>odd</a> "
                              "<a id='local' href='second.htm'>second</a>");
     home_page_ = writePage("home.htm", "Home page", "<p>Home</p>");
@@ -106,7 +109,7 @@ class WelcomeTest : public DialogTest {
         QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
   }
 
-  LocalHttpServer server_;
+  std::unique_ptr<LocalHttpServer> server_;
   QString welcome_, home_page_, second_;
   std::vector<QString> opened_;
 };
@@ -313,12 +316,12 @@ TEST_F(WelcomeTest, LinksFromTheLocalPage) {
   open(dlg);
   clickLink(dlg, "out");
   ASSERT_TRUE(waitUntil([&] { return !opened_.empty(); }));
-  EXPECT_EQ(opened_, std::vector<QString>{server_.url("/outside")});
+  EXPECT_EQ(opened_, std::vector<QString>{server_->url("/outside")});
   clickLink(dlg, "odd");
   settle();
   EXPECT_EQ(opened_.size(), 1u);
   EXPECT_TRUE(at(dlg, welcome_));
-  EXPECT_EQ(server_.requestCount("/outside"), 0) << "the page itself never went out";
+  EXPECT_EQ(server_->requestCount("/outside"), 0) << "the page itself never went out";
 
   ASSERT_TRUE(loadsTo(dlg, [&] { clickLink(dlg, "local"); }, QUrl::fromLocalFile(second_)));
   EXPECT_EQ(opened_.size(), 1u);
@@ -327,16 +330,24 @@ TEST_F(WelcomeTest, LinksFromTheLocalPage) {
 // The home page on the web opens in place; from there web links stay in place and local files
 // stay shut.
 TEST_F(WelcomeTest, HomePageOnTheWebOpensInPlace) {
-  server_.set("/home", 200, "text/html",
-              "<html><head><title>Maker</title></head><body><a id='next' href='/next'>next</a>"
-              "<a id='file' href='file:///etc/hostname'>file</a></body></html>");
-  server_.set("/next", 200, "text/html", "<html><body>next</body></html>");
+  server_->set("/home", 200, "text/html",
+              "<html><head><title>Maker</title></head><body><a id='next' href='/next'>next</a></body></html>");
+  server_->set("/next", 200, "text/html",
+              "<html><body><a id='file' href='" + QUrl::fromLocalFile(second_).toEncoded() + "'>file</a></body></html>");
   frmWelcomeBrowser dlg;
   dlg.SetURLName(welcome_);
-  dlg.SetURLHomeName(server_.url("/home"));
+  dlg.SetURLHomeName(server_->url("/home"));
   ASSERT_TRUE(loadsTo(dlg, [&] { dlg.show(); }, QUrl::fromLocalFile(welcome_)));
-  ASSERT_TRUE(loadsTo(dlg, [&] { dlg.sstToolbar_ToolClick(QStringLiteral("Tool_Home")); }, QUrl(server_.url("/home"))));
-  ASSERT_TRUE(loadsTo(dlg, [&] { clickLink(dlg, "next"); }, QUrl(server_.url("/next"))));
+  ASSERT_TRUE(loadsTo(dlg, [&] { dlg.sstToolbar_ToolClick(QStringLiteral("Tool_Home")); }, QUrl(server_->url("/home"))));
+  // The tools walk between the web and the local page.
+  ASSERT_TRUE(loadsTo(dlg, [&] { dlg.sstToolbar_ToolClick(QStringLiteral("Tool_Back")); }, QUrl::fromLocalFile(welcome_)));
+  ASSERT_TRUE(loadsTo(dlg, [&] { dlg.sstToolbar_ToolClick(QStringLiteral("Tool_Forward")); }, QUrl(server_->url("/home"))));
+  ASSERT_TRUE(loadsTo(dlg, [&] { clickLink(dlg, "next"); }, QUrl(server_->url("/next"))));
+  EXPECT_TRUE(opened_.empty());
+  // A web page's link to a local file does not open.
+  clickLink(dlg, "file");
+  settle();
+  EXPECT_EQ(location(dlg), QUrl(server_->url("/next")));
   EXPECT_TRUE(opened_.empty());
 
   struct Case {
