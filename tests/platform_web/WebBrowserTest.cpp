@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -145,6 +146,20 @@ TEST_F(WebBrowserTest, BackForwardHomeAndProgress) {
   EXPECT_EQ(browser.LocationName(), "Home");
   ASSERT_TRUE(step([&] { browser.Refresh(); }));
   EXPECT_EQ(server.requestCount("/home"), 2) << server.requests().join(" ").toStdString();
+}
+
+TEST_F(WebBrowserTest, LocalFilePathOpensAsAFileAddress) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Welcome page.htm");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(page("Welcome", "<p>Hello</p>"));
+  f.close();
+  const int before = completed;
+  browser.Navigate(path);
+  ASSERT_TRUE(waitUntil([&] { return completed > before; }));
+  EXPECT_EQ(QUrl(browser.LocationURL()), QUrl::fromLocalFile(path));
+  EXPECT_TRUE(waitUntil([&] { return browser.LocationName() == "Welcome"; }));
 }
 
 TEST(WebEngineVersion, NamesTheEngine) {
