@@ -76,6 +76,12 @@ frmWelcomeBrowser::frmWelcomeBrowser(QWidget* parent) : QDialog(parent) {
   Form_Load();
 }
 
+// The browser goes after this window's own values: it calls back into them no more.
+frmWelcomeBrowser::~frmWelcomeBrowser() {
+  WebBrowser1->SetBeforeNavigate({});
+  WebBrowser1->disconnect(this);
+}
+
 // The stored state; the stored place and size only for the normal state.
 void frmWelcomeBrowser::Form_Load() {
   const std::optional<double> state = storedNumber("BrowserWindowState");

@@ -14,6 +14,7 @@ class frmWelcomeBrowser : public QDialog {
   Q_OBJECT
  public:
   explicit frmWelcomeBrowser(QWidget* parent = nullptr);
+  ~frmWelcomeBrowser() override;
 
   // The page opened each time the window is shown, and the page of the Home tool.
   void SetURLName(const QString& address) { urlName_ = address; }
