@@ -21,6 +21,14 @@ const bool kOnX = [] {
   platform::PrepareWebEngine();
   return true;
 }();
+
+// The application goes before the process ends, so that the browser engine stops its graphics
+// thread while the graphics libraries are still loaded.
+class EngineTeardown : public ::testing::Environment {
+ public:
+  void TearDown() override { delete QCoreApplication::instance(); }
+};
+[[maybe_unused]] ::testing::Environment* const kEngineTeardown = ::testing::AddGlobalTestEnvironment(new EngineTeardown);
 }  // namespace
 
 using WelcomeScreenshotTest = DialogTest;
