@@ -7,9 +7,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "host/DialogGeometry.h"
 #include "host/VeldraMain.h"
 #include "host/frmAbout.h"
 #include "host/frmGlobalSystemSettings.h"
+#include "host/frmHint.h"
+#include "host/frmWelcomeBrowser.h"
 #include "host/frmVeldraUserInfo.h"
 #include "runtime/MessageHook.h"
 
@@ -77,13 +80,25 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
   form->move(int(std::lround(left / 15)), int(std::lround(top / 15)));
 }
 
-}  // namespace VeldraMain
+// The welcome browser, modal: the caller goes on when it is closed.
+void gsbShowWelcome() {
+  frmWelcomeBrowser dlg(gfnMainWindow());
+  dlg.SetURLName(PathToQString(gWelcomePage));
+  dlg.SetURLHomeName(QString::fromStdString(gHomePageURL));
+  dlg.exec();
+}
 
-// Windows this build does not have yet: the welcome browser and the hint window.
-namespace VeldraMain {
+// The one hint window: a hint raised while it is open puts its text into the same window.
+static QPointer<frmHint> gHint;
 
-void gsbShowWelcome() {}
-
-void gsbShowHint(const std::string& text) { (void)text; }
+void gsbShowHint(const std::string& text) {
+  if (!gHint) {
+    gHint = new frmHint(gfnMainWindow());
+    gHint->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  gHint->SetHintText(text);
+  gHint->show();
+  gHint->raise();
+}
 
 }  // namespace VeldraMain

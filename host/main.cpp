@@ -8,7 +8,7 @@
 #endif
 
 int main(int argc, char** argv) {
-  // The web library window embeds a browser: its engine is set up before the application.
+  // The welcome and web library windows embed a browser: its engine is set up before the application.
   platform::PrepareWebEngine();
   QApplication app(argc, argv);
 #if __has_include("platform/MsgBox.h")

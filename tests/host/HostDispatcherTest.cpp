@@ -1,6 +1,9 @@
 // The host's command dispatcher: what each command word leaves in the loaded files, their saved
 // marks, the exchange section and the sender's mailbox.
 #include "HostFixture.h"
+#include "host/frmHint.h"
+#include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
 
 using VeldraMain::LoadedRecords;
 
@@ -107,13 +110,36 @@ TEST_F(HostTest, UpdatedDataThatCannotBeKeptAtTheLimitGetsNoClose) {
 }
 
 TEST_F(HostTest, EuropeanDataShowsTheHintUnlessSwitchedOff) {
-  int hints = 0;
-  (void)hints;
+  platform::MsgBoxScript::SetScripted(true);
+  auto shownHint = []() -> frmHint* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* h = qobject_cast<frmHint*>(w); h && h->isVisible()) return h;
+    return nullptr;
+  };
   send({rec("/e/lum.ldt")}, "SendNewData,Glimpser,1");
   EXPECT_EQ(VeldraMain::gHintNumber, 1);
+  frmHint* hint = shownHint();
+  ASSERT_NE(hint, nullptr);
+  QString expected = QString::fromStdString(VeldraMain::gfnEuropeanHintText());
+  expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  EXPECT_EQ(hint->txtHint->toPlainText(), expected);
+
+  // Switched off by its box, the hint does not come again.
+  hint->chkHint->setChecked(true);
+  hint->cmdOk_Click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(platform::GetSetting(VeldraMain::SettingsApplication, "Hints", "1", ""), "False");
+  send({rec("/e/other.cib")}, "SendNewData,Glimpser,1");
+  EXPECT_EQ(shownHint(), nullptr);
+
+  platform::SaveSetting(VeldraMain::SettingsApplication, "Hints", "1", "True");
   VeldraMain::gHintNumber = 0;
-  send({rec("/e/lum.c1s")}, "SendNewData,Glimpser,1");
-  EXPECT_EQ(VeldraMain::gHintNumber, 0);  // .C1S does not count as European
+  for (const char* name : {"/e/lum.c1s", "/e/lum.cc", "/e/lum.ies"}) {
+    send({rec(name)}, "SendNewData,Glimpser,1");
+    EXPECT_EQ(VeldraMain::gHintNumber, 0) << name << " does not count as European";
+    EXPECT_EQ(shownHint(), nullptr) << name;
+  }
+  platform::MsgBoxScript::Reset();
 }
 
 TEST_F(HostTest, RefreshDataWritesTheCheckedFiles) {
