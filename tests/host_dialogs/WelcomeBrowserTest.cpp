@@ -19,6 +19,7 @@
 #include "platform/WebBrowser.h"
 #include "runtime/Convert.h"
 #include "tests/LocalHttpServer.h"
+#include "tests/WebEngineTeardown.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +30,6 @@ const bool kEngineReady = [] {
   return true;
 }();
 
-// The application goes before the process ends, so that the browser engine stops its graphics
-// thread while the graphics libraries are still loaded.
-class EngineTeardown : public ::testing::Environment {
- public:
-  void TearDown() override { delete QCoreApplication::instance(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEngineTeardown = ::testing::AddGlobalTestEnvironment(new EngineTeardown);
 
 // Lets the engine run for a while (for things that must not happen).
 void settle(int ms = 600) {

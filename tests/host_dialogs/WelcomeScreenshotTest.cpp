@@ -11,6 +11,7 @@
 #include "DialogFixture.h"
 #include "host/frmWelcomeBrowser.h"
 #include "platform/WebBrowser.h"
+#include "tests/WebEngineTeardown.h"
 
 namespace {
 // On the X display, with the browser engine set up, before the application starts.
@@ -22,13 +23,6 @@ const bool kOnX = [] {
   return true;
 }();
 
-// The application goes before the process ends, so that the browser engine stops its graphics
-// thread while the graphics libraries are still loaded.
-class EngineTeardown : public ::testing::Environment {
- public:
-  void TearDown() override { delete QCoreApplication::instance(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEngineTeardown = ::testing::AddGlobalTestEnvironment(new EngineTeardown);
 }  // namespace
 
 using WelcomeScreenshotTest = DialogTest;

@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/WebBrowser.h"
 #include "tests/LocalHttpServer.h"
+#include "tests/WebEngineTeardown.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,6 @@
 // The embedded browser on the offscreen platform, against pages of a local server.
 #include "platform/WebBrowser.h"
+#include "tests/WebEngineTeardown.h"
 
 #include <gtest/gtest.h>
 
