@@ -267,11 +267,52 @@ int EulumdatStoredPlanes(int isym, int mc) {
   }
 }
 
+namespace {
+
+// The C angles of the planes an Isym 3 file stores, in file order, taken from the full C-angle
+// list: from the entry 270 on, wrapping past the end of the list to its start, up to the entry
+// 90. Made one turn ascending (u = angle + 360 after the wrap), they must rise strictly from 270
+// to 450 in exactly the stored count. False when the list does not hold such a run.
+bool StoredIsym3Angles(const rt::Array1<float>& c, int planes, std::vector<double>& turn) {
+  const int mc = c.Count();
+  if (planes < 2 || planes > mc) return false;
+  int first = 0;
+  for (int j = 1; j <= mc && first == 0; ++j)
+    if (c(j) == 270) first = j;
+  if (first == 0) return false;
+  turn.clear();
+  for (int k = 0; k < planes; ++k) {
+    const int j = first + k;
+    const double u = j <= mc ? c(j) : c(j - mc) + 360.0;
+    if (!turn.empty() && !(u > turn.back())) return false;
+    turn.push_back(u);
+  }
+  return turn.back() == 450;
+}
+
+}  // namespace
+
 void EulumdatKeepStoredAngles(rt::Array1<float>& c, int isym, int planes) {
-  if (isym == 1)
+  if (isym == 1) {
     c.ReDim(1);
-  else
+    return;
+  }
+  if (isym == 3) {
+    // Each stored plane stands at its mirror image about the C90-C270 plane: C270 .. C0 .. C90
+    // become 270 .. 180 .. 90.
+    std::vector<double> turn;
+    if (StoredIsym3Angles(c, planes, turn)) {
+      c.ReDim(planes);
+      for (int k = 1; k <= planes; ++k) c(k) = static_cast<float>(540.0 - turn[k - 1]);
+      return;
+    }
+    // A list without that run: the planes are taken as evenly spaced, file plane k at 270 less
+    // the k-th entry of the list.
     c.ReDimPreserve(planes);
+    for (int k = 1; k <= planes; ++k) c(k) = 270 - c(k);
+    return;
+  }
+  c.ReDimPreserve(planes);
 }
 
 float EulumdatFluxPerLamp(float flux, int firstSetCount, int count) {
@@ -303,10 +344,10 @@ void EulumdatExpandPlanes(PhotometricRecord& r, int isym, const rt::Array1<float
   r.HorAngles.ReDim(nh);
   r.Candela.ReDim(nh, ng);
   for (int h = 1; h <= planes; ++h) {
-    // Isym 3 stores C270 .. C0 .. C90. Mirrored about the C90-C270 plane into 90 .. 270, the
-    // last stored plane (C90) stands at 90, C0 at 180 and the first (C270) at 270.
+    // Isym 3 stores C270 .. C0 .. C90, whose record angles descend from 270 to 90: the last
+    // stored plane (C90) comes first, C0 stands at 180 and the first (C270) at 270.
     const int from = isym == 3 ? planes + 1 - h : h;
-    r.HorAngles(h) = isym == 3 ? 270 - c(planes + 1 - h) : c(h);
+    r.HorAngles(h) = c(from);
     for (int v = 1; v <= ng; ++v) r.Candela(h, v) = cell(from, v);
   }
   if (close) {  // the C0 plane repeated at 360

@@ -14,7 +14,13 @@ namespace VeldraMain::detail {
 // R(Mc/4 + 1) (4); R rounds half to even.
 int EulumdatStoredPlanes(int isym, int mc);
 
-// The C-angle list cut to the stored planes (for isym 1 the single angle 0).
+// The C-angle list (all Mc entries as the file lists them) turned into the record angle of each
+// stored plane, in file order: cut to the stored planes (for isym 1 the single angle 0). Isym 3
+// files store C270 .. C0 .. C90, the entries of the list from 270 on, wrapping past its end, and
+// each plane k takes its mirror image about the C90-C270 plane, 540 - C mod 360 (so C270 stays
+// at 270, C0 goes to 180 and C90 stays at 90). An Isym 3 list without an entry 270 followed,
+// ascending round the circle, by the stored count of entries up to 90 is taken as evenly
+// spaced: plane k at 270 less the k-th entry of the list.
 void EulumdatKeepStoredAngles(rt::Array1<float>& cAngles, int isym, int planes);
 
 // Lumens per lamp of a lamp set: the flux itself when the first set's count is negative
@@ -30,9 +36,10 @@ float EulumdatLumenScale(PhotometricRecord& r);
 inline float EulumdatCandela(double item, float scale) { return static_cast<float>(item * scale); }
 
 // Fills NumHorAngles, HorAngles and Candela from the stored planes (grid plane by plane, Ng
-// values each, in file order). Isym 3 stores C270 .. C0 .. C90: file plane k stands at
-// 270 - C(k), so the record runs 90 .. 270 with the last stored plane first. Isym 0 gains a
-// plane at 360, a copy of plane 1, unless its last C angle is 360.
+// values each, in file order) and their record angles from EulumdatKeepStoredAngles. Isym 3
+// stores C270 .. C0 .. C90, whose record angles descend, so the record runs 90 .. 270 with the
+// last stored plane first. Isym 0 gains a plane at 360, a copy of plane 1, unless its last C
+// angle is 360.
 void EulumdatExpandPlanes(PhotometricRecord& r, int isym, const rt::Array1<float>& cAngles,
                           const std::vector<float>& grid, int planes, int ng);
 

@@ -225,6 +225,37 @@ TEST_F(EulumReader, SymmetryPlanesAndAngles) {
   }
 }
 
+// Isym 3 files store the planes C270 .. C0 .. C90, the entries of the C list from 270 on; each
+// stands in the record at its mirror image about the C90-C270 plane, 540 - C mod 360. Evenly and
+// unevenly spaced lists, and a list with no such run (13 entries from 270 to 90 for 8 stored
+// planes), whose planes are taken as evenly spaced. File plane k holds 50, 10k+1, 10k+2.
+TEST_F(EulumReader, Isym3PlanesStandAtTheMirrorsOfTheirCAngles) {
+  struct Case {
+    const char* file;
+    std::vector<float> hor;
+    std::vector<int> filePlane;
+  } cases[] = {
+      {"isym3.ldt", {90, 180, 270}, {3, 2, 1}},
+      // Stored C270 300 330 345 0 30 60 90.
+      {"isym3_uneven.ldt", {90, 120, 150, 180, 195, 210, 240, 270}, {8, 7, 6, 5, 4, 3, 2, 1}},
+      {"isym3_uneven_inconsistent.ldt", {90, 105, 120, 150, 180, 210, 240, 270}, {8, 7, 6, 5, 4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(VELDRA_FIXTURES) + "/eulumdat/" + c.file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const EulumOutcome o = readLdt(text);
+    EXPECT_EQ(o.result, modOpen::Clean) << all(o.findings);
+    ASSERT_EQ(o.r.NumHorAngles, static_cast<int>(c.hor.size()));
+    const double scale = o.r.Candela(1, 1) / 50;
+    for (int h = 1; h <= o.r.NumHorAngles; ++h) {
+      EXPECT_EQ(o.r.HorAngles(h), c.hor[h - 1]) << "plane " << h;
+      EXPECT_DOUBLE_EQ(o.r.Candela(h, 2), scale * (10 * c.filePlane[h - 1] + 1)) << "plane " << h;
+      EXPECT_DOUBLE_EQ(o.r.Candela(h, 3), scale * (10 * c.filePlane[h - 1] + 2)) << "plane " << h;
+    }
+  }
+}
+
 TEST_F(EulumReader, HeaderValuesAndKeywordTexts) {
   Ldt l;
   l.areaLength = "300";

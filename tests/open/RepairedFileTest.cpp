@@ -2,11 +2,13 @@
 // without an error text; the repaired-file writer's number forms and wrap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "OpenFixture.h"
+#include "tests/readers/ScratchDir.h"
 #include "readers/VeldraMain.h"
 
 using namespace opentest;
@@ -83,6 +85,59 @@ TEST(RepairedFileWriter, NumberFormsAndWrap) {
     EXPECT_LT(len, 132u);
     if (end == std::string::npos) break;
     start = end + 2;
+  }
+}
+
+// Lamp and ballast line values of any size are written in full, never in exponent form, which
+// the host's reader refuses: each file reads back with the value as written. Ordinary values
+// keep their usual text.
+TEST(RepairedFileWriter, LargeAndSmallValuesWithoutExponent) {
+  struct Case {
+    const char* field;
+    float value;
+    const char* lampLine;     // the lamp line as written
+    const char* ballastLine;  // the ballast line as written
+  } cases[] = {
+      {"lumens", 12345678.0f, "1 12345680 1 3 2 1 1 0.5 0.5 0", "1 1 100"},
+      {"lumens", 1000.0f, "1 1000 1 3 2 1 1 0.5 0.5 0", "1 1 100"},
+      {"multiplier", 0.00005f, "1 1000 0.00005 3 2 1 1 0.5 0.5 0", "1 1 100"},
+      {"multiplier", 20000000.0f, "1 1000 20000000 3 2 1 1 0.5 0.5 0", "1 1 100"},
+      {"width", 0.5f, "1 1000 1 3 2 1 1 0.5 0.5 0", "1 1 100"},
+      {"height", 0.000025f, "1 1000 1 3 2 1 1 0.5 0.5 0.000025", "1 1 100"},
+      {"length", -0.5f, "1 1000 1 3 2 1 1 0.5 -0.5 0", "1 1 100"},
+      {"watts", 15000000.0f, "1 1000 1 3 2 1 1 0.5 0.5 0", "1 1 15000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.lampLine);
+    ReadOutcome o = ReadText(Join(CleanLines()));
+    ASSERT_EQ(o.result, 0) << AllFindings(o);
+    PhotometricRecord& r = o.record;
+    const std::string field = c.field;
+    float& target = field == "lumens"       ? r.LumensPerLamp
+                    : field == "multiplier" ? r.Multiplier
+                    : field == "width"      ? r.Width
+                    : field == "length"     ? r.Length
+                    : field == "height"     ? r.Height
+                                            : r.InputWatts;
+    target = c.value;
+    const std::string text = modOpen::gfnComposeIESText(r);
+    EXPECT_NE(text.find(std::string("TILT=NONE\r\n") + c.lampLine + "\r\n" + c.ballastLine + "\r\n"),
+              std::string::npos) << text;
+
+    ScratchDir dir;
+    r.Filename = dir.file("repaired.ies");
+    ASSERT_TRUE(modOpen::gfnWriteIESFile(r));
+    std::string path = r.Filename, message;
+    VeldraMain::gsbReadIESFile(path, message, -1);
+    ASSERT_EQ(message, "") << ReadFile(path);
+    const PhotometricRecord& back = VeldraMain::ScratchRecords(1);
+    const float read = field == "lumens"       ? back.LumensPerLamp
+                       : field == "multiplier" ? back.Multiplier
+                       : field == "width"      ? back.Width
+                       : field == "length"     ? back.Length
+                       : field == "height"     ? back.Height
+                                               : back.InputWatts;
+    EXPECT_NEAR(read, c.value, 1e-6 * std::fabs(c.value));
   }
 }
 

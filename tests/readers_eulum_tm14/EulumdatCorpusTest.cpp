@@ -19,7 +19,8 @@ namespace {
 struct Parsed {
   int isym = 0, mc = 0, ng = 0, planes = 0;
   double flux = 0;
-  std::vector<double> values;  // stored planes in file order, gamma inner
+  std::vector<double> cAngles;  // the C-angle list as the file gives it
+  std::vector<double> values;   // stored planes in file order, gamma inner
 };
 
 Parsed parse(const std::string& bytes) {
@@ -30,7 +31,9 @@ Parsed parse(const std::string& bytes) {
   p.ng = std::stoi(l.at(5));
   const int sets = std::stoi(l.at(25));
   if (sets > 0) p.flux = std::stod(l.at(28));
-  std::size_t at = 26 + 6 * static_cast<std::size_t>(sets) + 10 + p.mc + p.ng;
+  const std::size_t cAt = 26 + 6 * static_cast<std::size_t>(sets) + 10;
+  for (int j = 0; j < p.mc; ++j) p.cAngles.push_back(std::stod(l.at(cAt + j)));
+  std::size_t at = cAt + p.mc + p.ng;
   switch (p.isym) {
     case 1: p.planes = 1; break;
     case 2: p.planes = p.mc / 2 + 1; break;
@@ -78,4 +81,51 @@ TEST(EulumdatCorpus, EveryFileReadsAndIntensitiesFollowTheFile) {
   }
   EXPECT_GT(files, 40);
   EXPECT_GT(checked, 1000);
+}
+
+// Isym 3 files store the planes from C270 round to C90: the C list's entries from 270 on,
+// wrapping past its end. Each stands in the record at its mirror image about the C90-C270 plane
+// (540 - C, less 360 past the full circle), whatever the spacing of the list: the road
+// luminaire's list is uneven (5 degrees near C0, 15 near C90 and C270).
+TEST(EulumdatCorpus, Isym3PlanesStandAtTheMirrorsOfTheirStoredAngles) {
+  const fs::path folder = fs::path(VELDRA_CORPUS) / "ldt";
+  int files = 0;
+  bool road = false;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".ldt") continue;
+    const std::string bytes = readBytes(entry.path().string());
+    const Parsed p = parse(bytes);
+    if (p.isym != 3) continue;
+    ++files;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    std::string path = dir.write(name, bytes), message;
+    VeldraMain::gsbReadEulumdatFile(path, message, 0);
+    // Pole mismatches are the file's own; the record is complete with them.
+    if (message != "Nadir candela values are not equal.\r\n") ASSERT_EQ(message, "");
+    const PhotometricRecord& r = ScratchRecords(1);
+    ASSERT_EQ(r.NumHorAngles, p.planes);
+    std::size_t first = 0;
+    while (first < p.cAngles.size() && p.cAngles[first] != 270) ++first;
+    ASSERT_LT(first, p.cAngles.size());
+    for (int k = 1; k <= p.planes; ++k) {
+      const double stored = p.cAngles[(first + k - 1) % p.cAngles.size()];
+      const double mirror = stored >= 270 ? 540 - stored : 180 - stored;
+      const int h = p.planes + 1 - k;
+      EXPECT_EQ(r.HorAngles(h), static_cast<float>(mirror)) << "stored plane " << k << " at C" << stored;
+      for (int v = 1; v <= p.ng; ++v) {
+        const double want = p.values[(k - 1) * p.ng + (v - 1)] * p.flux / 1000;
+        ASSERT_NEAR(r.Candela(h, v), want, 1e-5 * std::max(1.0, std::abs(want))) << k << "," << v;
+      }
+    }
+    if (name == "qle_road_luminaire.ldt") {
+      road = true;
+      EXPECT_EQ(r.HorAngles(p.planes - 1), 255);  // stored plane 2, C285
+      EXPECT_EQ(r.HorAngles(p.planes - 3), 230);  // stored plane 4, C310
+      EXPECT_EQ(r.HorAngles(14), 180);            // C0
+    }
+  }
+  EXPECT_GE(files, 2);
+  EXPECT_TRUE(road) << "the uneven road luminaire is missing from the corpus";
 }

@@ -61,7 +61,9 @@ double filePlaneValue(int k, int v) { return v == 1 ? 50 : 10 * k + (v - 1); }
 
 // Each symmetry: which C angles the record gets and which stored file plane each one holds.
 // Isym 3 files store C270, C0, C90 (symmetric about C90-C270); mirrored into 90..270, C90 stands
-// at 90, C0 at 180 (its mirror image) and C270 at 270.
+// at 90, C0 at 180 (its mirror image) and C270 at 270. An uneven list stores the entries from
+// 270 on (C270 300 330 345 0 30 60 90, standing at 270 240 210 195 180 150 120 90); a list whose
+// entries from 270 do not reach 90 in the stored count is taken as evenly spaced.
 TEST(EulumdatSymmetry, PlanesAndAnglesPerIsym) {
   struct Case {
     const char* file;
@@ -74,6 +76,8 @@ TEST(EulumdatSymmetry, PlanesAndAnglesPerIsym) {
       {"isym1.ldt", {0}, {1}},
       {"isym2.ldt", {0, 90, 180}, {1, 2, 3}},
       {"isym3.ldt", {90, 180, 270}, {3, 2, 1}},
+      {"isym3_uneven.ldt", {90, 120, 150, 180, 195, 210, 240, 270}, {8, 7, 6, 5, 4, 3, 2, 1}},
+      {"isym3_uneven_inconsistent.ldt", {90, 105, 120, 150, 180, 210, 240, 270}, {8, 7, 6, 5, 4, 3, 2, 1}},
       {"isym4.ldt", {0, 90}, {1, 2}},
   };
   for (const Case& c : cases) {

@@ -53,6 +53,8 @@ TEST_F(EulumdatWriter, SymmetryPlaneCountsAndCAngles) {
       {Steps(0, 350, 10), "0", "36", "10", {"0", "10", "350"}, 36},  // a real last plane stays
       {Steps(0, 180, 15), "2", "24", "15", {"0", "15", "345"}, 13},
       {Steps(90, 270, 15), "3", "24", "15", {"0", "15", "345"}, 13},
+      {{90, 120, 150, 180, 195, 210, 240, 270}, "3", "14", "0", {"0", "30", "345"}, 8},
+      {{90, 135, 225, 270}, "3", "6", "0", {"45", "90", "315"}, 4},  // no C0 plane to store
       {Steps(0, 90, 15), "4", "24", "15", {"0", "15", "345"}, 7},
       {{0, 90}, "4", "4", "90", {"0", "90", "270"}, 2},
       {{0}, "1", "24", "0", {"0", "15", "345"}, 1},
@@ -257,6 +259,52 @@ TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
     ++compared;
   }
   EXPECT_GT(compared, 20);
+}
+
+// Isym 3 with an uneven C list: the record read from the file, saved, gives the file's C list
+// again (the stored planes from C270 round to C90 and their mirror images) and reads back, by
+// the host's reader and by the after-save check, to the same angles and intensities.
+TEST_F(EulumdatWriter, Isym3UnevenCListRoundTrip) {
+  struct Case {
+    std::string name, source;
+  } cases[] = {
+      {"isym3_uneven.ldt", std::string(VELDRA_FIXTURES) + "/eulumdat/isym3_uneven.ldt"},
+      {"qle_road_luminaire.ldt", std::string(VELDRA_CORPUS) + "/ldt/qle_road_luminaire.ldt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = readBytes(c.source);
+    const std::vector<std::string> in = splitLines(bytes);
+    const int mc = std::stoi(in.at(3));
+    const std::size_t cStart = 26 + 6 * std::stoul(in.at(25)) + 10;
+    std::string message;
+    const PhotometricRecord original = HostRead(dir.write("in_" + c.name, bytes), message);
+    ASSERT_EQ(message, "");
+    const auto lines = Save(original, "out_" + c.name);
+    EXPECT_EQ(lines[2], "3");
+    EXPECT_EQ(lines[3], in.at(3));
+    EXPECT_EQ(lines[4], "0");  // uneven steps
+    for (int j = 0; j < mc; ++j) EXPECT_EQ(lines.at(42 + j), in.at(cStart + j)) << "C angle " << j + 1;
+
+    std::string findings;
+    SaveTM14::gfnReadEULUMDATFile(VeldraMain::ScratchRecords(1), dir.file("out_" + c.name), findings);
+    EXPECT_EQ(findings, "");
+    const PhotometricRecord check = VeldraMain::ScratchRecords(1);
+    const PhotometricRecord back = HostRead(dir.file("out_" + c.name), message);
+    ASSERT_EQ(message, "");
+    ASSERT_EQ(back.NumHorAngles, original.NumHorAngles);
+    ASSERT_EQ(check.NumHorAngles, original.NumHorAngles);
+    ASSERT_EQ(back.NumVertAngles, original.NumVertAngles);
+    const double tolerance = 6e-5 * original.NumLamps * original.LumensPerLamp / 1000;
+    for (int h = 1; h <= back.NumHorAngles; ++h) {
+      EXPECT_EQ(back.HorAngles(h), original.HorAngles(h)) << "plane " << h;
+      EXPECT_EQ(check.HorAngles(h), original.HorAngles(h)) << "plane " << h;
+      for (int v = 1; v <= back.NumVertAngles; ++v) {
+        ASSERT_NEAR(back.Candela(h, v), original.Candela(h, v), tolerance) << h << "," << v;
+        ASSERT_NEAR(check.Candela(h, v), original.Candela(h, v), tolerance) << h << "," << v;
+      }
+    }
+  }
 }
 
 

@@ -15,13 +15,10 @@ namespace modOpen {
 
 namespace {
 
-// The general single-precision form with a 0 before the point ("0.5", "-0.5").
-std::string single(float v) {
-  std::string s = rt::CStr(v);
-  if (s.rfind(".", 0) == 0) s.insert(0, "0");
-  else if (s.rfind("-.", 0) == 0) s.insert(1, "0");
-  return s;
-}
+// The general single-precision form with a 0 before the point ("0.5", "-0.5") and never an
+// exponent, which the host's IES reader refuses: very large and very small values are written
+// out in full.
+std::string single(float v) { return rt::CStrLeadingZero(v); }
 
 void appendList(IesLineWrap::Buffer& b, const std::string* items, int count) {
   for (int i = 0; i < count; ++i) {

@@ -289,12 +289,15 @@ struct Writing {
         for (int i = n - 1; i >= 2; --i) Line(Gen(360 - H(i)));
         break;
       case 3: {
-        // Planes C0 .. C180 are the mirror images of the record's angles about 270 (record 90 is
-        // C180 ... 270 is C0 in the angle list; the intensities run C270 .. C0 .. C90).
-        rt::Array1<float> c(n);
-        for (int j = 1; j <= n; ++j) c(j) = 270 - H(n + 1 - j);
-        for (int j = 1; j <= n; ++j) Line(Gen(c(j)));
-        for (int j = n - 1; j >= 2; --j) Line(Gen(360 - c(j)));
+        // The record's planes 90 .. 270 are the mirror images about the C90-C270 plane of the
+        // planes the file stores, C270 .. C0 .. C90 (540 - H mod 360); the list runs once round
+        // the circle: the stored planes up to C90 (records 180 .. 90), the record's own angles
+        // strictly between 90 and 270, and the stored planes from C270 on (records 270 .. 180).
+        for (int j = n; j >= 1; --j)
+          if (H(j) <= 180) Line(Gen(static_cast<float>(180.0 - H(j))));
+        for (int j = 2; j <= n - 1; ++j) Line(Gen(H(j)));
+        for (int j = n; j >= 1; --j)
+          if (H(j) > 180) Line(Gen(static_cast<float>(540.0 - H(j))));
         break;
       }
       default:

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "readers/EulumdatRules.h"
 #include "readers/LineItemInput.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -90,6 +91,8 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& findings) 
     case 3: {
       const int f = R(3.0 * mc / 4.0 + 1);
       nh = R(mc / 2.0 + f) - f + 1;
+      // The stored planes' angles follow the host reader's rule for this symmetry.
+      VeldraMain::detail::EulumdatKeepStoredAngles(c, isym, nh);
       break;
     }
     case 4: nh = R(mc / 4.0 + 1); break;
@@ -135,7 +138,7 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& findings) 
   for (int e = 1; e <= nh; ++e) {
     // Isym 3: the file's planes C270 .. C0 .. C90 stand at 270 .. 180 .. 90.
     const int from = isym == 3 ? nh + 1 - e : e;
-    r.HorAngles(e) = isym == 3 ? 270 - c(nh + 1 - e) : c(e);
+    r.HorAngles(e) = c(from);
     for (int v = 1; v <= ng; ++v) r.Candela(e, v) = planes(from, v);
   }
   if (close) {
