@@ -103,7 +103,9 @@ TEST(EulumdatCorpus, Isym3PlanesStandAtTheMirrorsOfTheirStoredAngles) {
     std::string path = dir.write(name, bytes), message;
     VeldraMain::gsbReadEulumdatFile(path, message, 0);
     // Pole mismatches are the file's own; the record is complete with them.
-    if (message != "Nadir candela values are not equal.\r\n") ASSERT_EQ(message, "");
+    if (message != "Nadir candela values are not equal.\r\n") {
+      ASSERT_EQ(message, "");
+    }
     const PhotometricRecord& r = ScratchRecords(1);
     ASSERT_EQ(r.NumHorAngles, p.planes);
     std::size_t first = 0;

@@ -242,7 +242,9 @@ TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
     EXPECT_EQ(back.Multiplier, original.Multiplier);
     EXPECT_EQ(back.NumLamps, original.NumLamps);
     EXPECT_EQ(back.InputWatts, original.InputWatts);
-    if (!absolute) EXPECT_FLOAT_EQ(back.LumensPerLamp, original.LumensPerLamp);
+    if (!absolute) {
+      EXPECT_FLOAT_EQ(back.LumensPerLamp, original.LumensPerLamp);
+    }
     EXPECT_FLOAT_EQ(back.Length, original.Length);
     EXPECT_FLOAT_EQ(back.Width, original.Width);
     EXPECT_FLOAT_EQ(back.Height, original.Height);
