@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/EulumdatRules.h"
 #include "readers/LineItemInput.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
@@ -120,9 +121,7 @@ class EulumdatReading {
       line = in.ReadLine();
       if (s == 1) {
         const float flux = SingleOf(line);
-        r_.LumensPerLamp = r_.NumLamps < 0
-                               ? flux
-                               : rt::CSng(rt::Divide(flux, static_cast<float>(r_.NumLamps)));
+        r_.LumensPerLamp = detail::EulumdatFluxPerLamp(flux, r_.NumLamps, r_.NumLamps);
       }
       Pseudo(prefix + "FLUX] " + line);
       Pseudo(prefix + "COLOR] " + in.ReadLine());
@@ -153,21 +152,8 @@ class EulumdatReading {
     }
 
     // The planes the file stores under its symmetry.
-    auto R = [](double x) { return static_cast<int>(rt::Round(x)); };
-    int planes = mc;
-    switch (isym_) {
-      case 1: planes = 1; c.ReDim(1); break;
-      case 2: planes = R(mc / 2.0 + 1); break;
-      case 3: {
-        const int mc1 = R(3.0 * mc / 4.0 + 1);
-        const int mc2 = R(mc / 2.0 + mc1);
-        planes = mc2 - mc1 + 1;
-        break;
-      }
-      case 4: planes = R(mc / 4.0 + 1); break;
-      default: break;
-    }
-    if (isym_ != 1) c.ReDimPreserve(planes);
+    const int planes = detail::EulumdatStoredPlanes(isym_, mc);
+    detail::EulumdatKeepStoredAngles(c, isym_, planes);
     r_.NumHorAngles = planes;
 
     if (ng < 1) rt::raise(rt::errSubscriptOutOfRange);
@@ -181,15 +167,7 @@ class EulumdatReading {
     const int pole = r_.VertAngles(1) == 90 ? ng : 1;
 
     // cd/klm to cd for the flux of lamp set 1; the conversion factor stays in Multiplier.
-    float scale;
-    if (r_.NumLamps > 0) {
-      scale = static_cast<float>(static_cast<double>(r_.NumLamps) * r_.LumensPerLamp / 1000.0);
-    } else {
-      r_.NumLamps = r_.NumLamps < 0 ? -r_.NumLamps : 0;
-      scale = static_cast<float>(r_.LumensPerLamp / 1000.0);
-      r_.LumensPerLamp = -1;
-    }
-    r_.TotalLumens = 0;
+    const float scale = detail::EulumdatLumenScale(r_);
 
     // Intensities plane by plane; the grid grows only with values the file really holds.
     std::vector<float> grid;
@@ -198,7 +176,7 @@ class EulumdatReading {
       for (int v = 1; v <= ng; ++v) {
         if (in.NoMoreItems()) return EndWith("End of file reading candela values.");
         const double x = NumberOf(in.ReadItem());
-        const float cd = static_cast<float>(x * scale);
+        const float cd = detail::EulumdatCandela(x, scale);
         if (x < 0 || cd < 0) return EndWith("File contains one or more negative candela values.");
         if (cd > 0) anyLight = true;  // the candela, not the item: a zero flux gives no light
         grid.push_back(cd);
@@ -207,35 +185,13 @@ class EulumdatReading {
     if (!anyLight) Append("All candela values are = 0 (i.e. This luminaire produces no light!)");
     if (!message_.empty()) return;
 
-    Expand(c, grid, planes, ng);
+    detail::EulumdatExpandPlanes(r_, isym_, c, grid, planes, ng);
     MaximumAndPole(pole);
   }
 
   void EndWith(const std::string& finding) {
     Append(finding);
     throw Stop{};
-  }
-
-  void Expand(const rt::Array1<float>& c, const std::vector<float>& grid, int planes, int ng) {
-    auto cell = [&](int plane, int v) {
-      return static_cast<double>(grid[static_cast<std::size_t>(plane - 1) * ng + (v - 1)]);
-    };
-    const bool close = isym_ == 0 && c(planes) != 360;
-    const int nh = close ? planes + 1 : planes;
-    r_.NumHorAngles = nh;
-    r_.HorAngles.ReDim(nh);
-    r_.Candela.ReDim(nh, ng);
-    for (int h = 1; h <= planes; ++h) {
-      // Isym 3 stores C270 .. C0 .. C90. Mirrored about the C90-C270 plane into 90 .. 270, the
-      // last stored plane (C90) stands at 90, C0 at 180 and the first (C270) at 270.
-      const int from = isym_ == 3 ? planes + 1 - h : h;
-      r_.HorAngles(h) = isym_ == 3 ? 270 - c(planes + 1 - h) : c(h);
-      for (int v = 1; v <= ng; ++v) r_.Candela(h, v) = cell(from, v);
-    }
-    if (close) {  // the C0 plane repeated at 360
-      r_.HorAngles(nh) = 360;
-      for (int v = 1; v <= ng; ++v) r_.Candela(nh, v) = r_.Candela(1, v);
-    }
   }
 
   void MaximumAndPole(int pole) {
@@ -293,3 +249,70 @@ void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) 
 }
 
 }  // namespace VeldraMain
+
+namespace VeldraMain::detail {
+
+int EulumdatStoredPlanes(int isym, int mc) {
+  auto R = [](double x) { return static_cast<int>(rt::Round(x)); };
+  switch (isym) {
+    case 1: return 1;
+    case 2: return R(mc / 2.0 + 1);
+    case 3: {
+      const int mc1 = R(3.0 * mc / 4.0 + 1);
+      const int mc2 = R(mc / 2.0 + mc1);
+      return mc2 - mc1 + 1;
+    }
+    case 4: return R(mc / 4.0 + 1);
+    default: return mc;
+  }
+}
+
+void EulumdatKeepStoredAngles(rt::Array1<float>& c, int isym, int planes) {
+  if (isym == 1)
+    c.ReDim(1);
+  else
+    c.ReDimPreserve(planes);
+}
+
+float EulumdatFluxPerLamp(float flux, int firstSetCount, int count) {
+  if (firstSetCount < 0) return flux;
+  return rt::CSng(rt::Divide(flux, static_cast<float>(count)));
+}
+
+float EulumdatLumenScale(PhotometricRecord& r) {
+  float scale;
+  if (r.NumLamps > 0) {
+    scale = static_cast<float>(static_cast<double>(r.NumLamps) * r.LumensPerLamp / 1000.0);
+  } else {
+    r.NumLamps = r.NumLamps < 0 ? -r.NumLamps : 0;
+    scale = static_cast<float>(r.LumensPerLamp / 1000.0);
+    r.LumensPerLamp = -1;
+  }
+  r.TotalLumens = 0;
+  return scale;
+}
+
+void EulumdatExpandPlanes(PhotometricRecord& r, int isym, const rt::Array1<float>& c,
+                          const std::vector<float>& grid, int planes, int ng) {
+  auto cell = [&](int plane, int v) {
+    return static_cast<double>(grid[static_cast<std::size_t>(plane - 1) * ng + (v - 1)]);
+  };
+  const bool close = isym == 0 && c(planes) != 360;
+  const int nh = close ? planes + 1 : planes;
+  r.NumHorAngles = nh;
+  r.HorAngles.ReDim(nh);
+  r.Candela.ReDim(nh, ng);
+  for (int h = 1; h <= planes; ++h) {
+    // Isym 3 stores C270 .. C0 .. C90. Mirrored about the C90-C270 plane into 90 .. 270, the
+    // last stored plane (C90) stands at 90, C0 at 180 and the first (C270) at 270.
+    const int from = isym == 3 ? planes + 1 - h : h;
+    r.HorAngles(h) = isym == 3 ? 270 - c(planes + 1 - h) : c(h);
+    for (int v = 1; v <= ng; ++v) r.Candela(h, v) = cell(from, v);
+  }
+  if (close) {  // the C0 plane repeated at 360
+    r.HorAngles(nh) = 360;
+    for (int v = 1; v <= ng; ++v) r.Candela(nh, v) = r.Candela(1, v);
+  }
+}
+
+}  // namespace VeldraMain::detail

@@ -129,47 +129,16 @@ class Tm14Reading {
     for (int v = 1; v <= nv; ++v) {
       if (in.NoMoreItems()) StopWith("End of file reading vertical angles", false);
       va(v) = SingleOf(in.ReadItem());
-      if (v > 1 && !(va(v) > va(v - 1))) Append("Vertical angles are not in ascending order", false);
+      if (v > 1 && !(va(v) > va(v - 1))) Append(detail::kTm14NotAscending, false);
     }
-    const int type = r_.PhotometricType;
-    if (type == 2) {
-      if (va(1) < -90) Append("First vertical angle must be >= -90.", false);
-      if (va(nv) > 90) Append("Last vertical angle must be <= 90.", false);
-      if (va(1) != 0 && va(1) != -90) {
-        pending_.PrependVertical = true;
-        pending_.PrependVerticalAngle = va(1) < 0 ? -90.0f : 0.0f;
-      }
-      if (va(nv) != 90) pending_.AppendVertical = true;
-    } else if (type == 1) {
-      pole_ = va(1) != 90 ? 1 : nv;
-      if (va(1) != 0 && va(1) != 90) Append("First vertical must be 0 or 90.", false);
-      if (va(nv) != 90 && va(nv) != 180) Append("Last vertical angle must be 90 or 180.", false);
-    }
+    detail::Tm14VerticalRules(r_, pending_, pole_, [this](const char* m) { Append(m, false); });
 
     auto& ha = r_.HorAngles;
     for (int h = 1; h <= nh; ++h) {
       if (in.NoMoreItems()) StopWith("End of file reading horizontal angles", false);
       ha(h) = SingleOf(in.ReadItem());
     }
-    if (type == 2) {
-      if (ha(1) < -90) Append("First horizontal angle must be >= -90.", false);
-      if (ha(nh) > 90) Append("Last horizontal angle must be <= 90.", false);
-      // Each end is padded where it falls short, as the vertical set is.
-      if (ha(1) != 0 && ha(1) != -90) {
-        pending_.PrependHorizontal = true;
-        pending_.PrependHorizontalAngle = ha(1) < 0 ? -90.0f : 0.0f;
-      }
-      if (ha(nh) != 90) {
-        pending_.AppendHorizontal = true;
-        pending_.AppendHorizontalAngle = 90.0f;
-      }
-    } else if (type == 1) {
-      if (ha(1) != 0 && ha(1) != 90 && ha(1) != 270)
-        Append("First horizontal angle must be 0, 90, or 270.", false);
-      if (ha(1) == 90 && ha(nh) != 270)
-        Append("Last horizontal must be 270 when first horizontal angles = 90.", false);
-      if (ha(1) == 270) pending_.SortNeeded = true;
-    }
+    detail::Tm14HorizontalRules(r_, pending_, [this](const char* m) { Append(m, false); });
   }
 
   void ReadIntensities(LineItemInput& in) {
@@ -260,7 +229,56 @@ void DropCoincidentPlanes(PhotometricRecord& r) {
 
 }  // namespace
 
-void gsbSortTM(PhotometricRecord& r, Tm14Completion p) {
+namespace detail {
+
+void Tm14VerticalRules(const PhotometricRecord& r, Tm14Completion& pending, int& pole,
+                       const std::function<void(const char*)>& complain) {
+  const auto& va = r.VertAngles;
+  const int nv = r.NumVertAngles;
+  const int type = r.PhotometricType;
+  if (type == 2) {
+    if (va(1) < -90) complain("First vertical angle must be >= -90.");
+    if (va(nv) > 90) complain("Last vertical angle must be <= 90.");
+    if (va(1) != 0 && va(1) != -90) {
+      pending.PrependVertical = true;
+      pending.PrependVerticalAngle = va(1) < 0 ? -90.0f : 0.0f;
+    }
+    if (va(nv) != 90) pending.AppendVertical = true;
+  } else if (type == 1) {
+    pole = va(1) != 90 ? 1 : nv;
+    if (va(1) != 0 && va(1) != 90) complain("First vertical must be 0 or 90.");
+    if (va(nv) != 90 && va(nv) != 180) complain("Last vertical angle must be 90 or 180.");
+  }
+}
+
+void Tm14HorizontalRules(const PhotometricRecord& r, Tm14Completion& pending,
+                         const std::function<void(const char*)>& complain) {
+  const auto& ha = r.HorAngles;
+  const int nh = r.NumHorAngles;
+  const int type = r.PhotometricType;
+  if (type == 2) {
+    if (ha(1) < -90) complain("First horizontal angle must be >= -90.");
+    if (ha(nh) > 90) complain("Last horizontal angle must be <= 90.");
+    // Each end is padded where it falls short, as the vertical set is.
+    if (ha(1) != 0 && ha(1) != -90) {
+      pending.PrependHorizontal = true;
+      pending.PrependHorizontalAngle = ha(1) < 0 ? -90.0f : 0.0f;
+    }
+    if (ha(nh) != 90) {
+      pending.AppendHorizontal = true;
+      pending.AppendHorizontalAngle = 90.0f;
+    }
+  } else if (type == 1) {
+    if (ha(1) != 0 && ha(1) != 90 && ha(1) != 270) complain("First horizontal angle must be 0, 90, or 270.");
+    if (ha(1) == 90 && ha(nh) != 270) complain("Last horizontal must be 270 when first horizontal angles = 90.");
+    if (ha(1) == 270) pending.SortNeeded = true;
+  }
+}
+
+}  // namespace detail
+
+void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
+               const std::function<void(PhotometricRecord&)>& afterSort) {
   if (p.SortNeeded) {
     DropCoincidentPlanes(r);
     gsbSortTM14Candela(r);
@@ -271,6 +289,7 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p) {
       p.AppendHorizontalAngle = 360;
     }
   }
+  if (afterSort) afterSort(r);
   if (p.PrependVertical) {
     Regrid(r, r.NumHorAngles, r.NumVertAngles + 1, 0, 1);
     r.VertAngles.ReDimPreserve(r.NumVertAngles);

@@ -18,6 +18,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
+#include "tools/open/dlgEulumdat.h"
 #include "tools/open/modOpen.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   // The Repair Console, the manual-repair window and the save dialog for repaired files are
   // not built yet: until they are, a file with findings is refused and a repair is not saved.
   modOpen::gConsoleHandler = nullptr;
+  dlgEulumdat::Install();
   ScratchRecords.ReDim(kFileLimit);
   if (!hosted) {
     rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra32 or Halvorn." + commandLine,

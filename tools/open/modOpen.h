@@ -56,6 +56,8 @@ void gsbExpandToValidAngles(PhotometricRecord& r);
 // pos is 1-based and moves through text.
 std::string gfnReadToken(const std::string& text, long long& pos);
 float gfnReadNumber(const std::string& text, long long& pos);
+// The same number at double precision (gfnReadNumber is this value at single precision).
+double gfnReadNumberValue(const std::string& text, long long& pos);
 void gsbSkipToNumber(const std::string& text, long long& pos);
 bool gfnHasPipe(const std::string& text);
 bool gfnCheckKeyword(const std::string& line, bool formatLine);
@@ -105,4 +107,32 @@ extern std::function<void(PhotometricRecord& r)> gSaveRepairedHandler;
 int gfnOpenFile(PhotometricRecord& r, std::string& path);
 // The opening tool's build of the record writer: candela rounded to three decimals.
 int gfnWriteRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord);
+}  // namespace modOpen
+
+namespace modOpen {
+// ---- EULUMDAT and TM14 readers --------------------------------------------------------------
+// The lamping options of an EULUMDAT file with two or more lamp sets: the dialog's caption, its
+// label and one item per lamp set; returns the chosen item's index (0-based), -1 for none. No
+// handler: -1, as OK without a choice (candela per 1000 lumens).
+using LampingHandler = std::function<int(const std::string& caption, const std::string& label,
+                                         const std::vector<std::string>& items)>;
+extern LampingHandler gLampingHandler;
+// The diagnosing EULUMDAT reader: Clean (no finding) or NotFixable.
+int gfnOpenEULUM(PhotometricRecord& r, const std::string& text, long long length, long long& pos, int unused);
+// The TM14 reader: error text empty on success, else its complaints run together.
+void gfnReadTM14File(PhotometricRecord& r, const std::string& text, long long length, long long& pos,
+                     std::string& errorText, int unused);
+// The TM14 read as the per-file open takes it: a non-empty error text becomes finding 42 at
+// line 1; any finding makes the result NotFixable.
+int gfnOpenTM14(PhotometricRecord& r, const std::string& text);
+
+// One file read by these readers without any window (the hooks as they are set; unset, they
+// answer without asking): the file's bytes (at most 1,024,000), a fresh record, the reader.
+struct ReaderOutcome {
+  int result = NotFixable;
+  PhotometricRecord record;
+  std::vector<std::string> findings;
+};
+ReaderOutcome gfnReadEulumdatPath(const std::string& path);
+ReaderOutcome gfnReadTM14Path(const std::string& path);
 }  // namespace modOpen

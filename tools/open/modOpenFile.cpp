@@ -37,33 +37,14 @@ Kind kindOf(const std::string& path) {
   return Kind::None;
 }
 
-// The EULUMDAT and TM14 files are read by the host's readers until the opening tool's own
-// diagnosing readers for them are in place; their message becomes finding 42.
-int readWithHostReader(PhotometricRecord& r, const std::string& path, Kind kind) {
-  std::string p = path, message;
-  if (kind == Kind::Eulumdat)
-    VeldraMain::gsbReadEulumdatFile(p, message, -1);
-  else
-    VeldraMain::gsbReadTM(p, message, -1);
-  if (!message.empty()) {
-    gsbClearFindings();
-    gsbAddFinding(42, 1, message, 0);
-    return NotFixable;
-  }
-  const std::string filename = r.Filename;
-  if (VeldraMain::ScratchRecords.Count() >= 1) r = VeldraMain::ScratchRecords(1);
-  r.Filename = filename;
-  return Clean;
-}
-
 int readByKind(PhotometricRecord& r, const std::string& text, const std::string& path, Kind kind,
                int autoRepair, int previous) {
   long long pos = 1;
   switch (kind) {
     case Kind::Encrypted: return Encrypted;
     case Kind::Ies: return gfnReadIESFile(r, text, static_cast<long long>(text.size()), pos, autoRepair);
-    case Kind::Eulumdat:
-    case Kind::Tm14: return readWithHostReader(r, path, kind);
+    case Kind::Eulumdat: return gfnOpenEULUM(r, text, static_cast<long long>(text.size()), pos, 0);
+    case Kind::Tm14: return gfnOpenTM14(r, text);
     case Kind::None: break;
   }
   return previous;

@@ -589,6 +589,10 @@ void gsbSkipToNumber(const std::string& text, long long& pos) {
 }
 
 float gfnReadNumber(const std::string& text, long long& pos) {
+  return static_cast<float>(gfnReadNumberValue(text, pos));
+}
+
+double gfnReadNumberValue(const std::string& text, long long& pos) {
   const long long len = static_cast<long long>(text.size());
   if (len < pos) {
     gsbAddFinding(23, glLineNumber, "Premature End of file", 0);
@@ -600,14 +604,14 @@ float gfnReadNumber(const std::string& text, long long& pos) {
   const std::string run = start <= len ? text.substr(static_cast<std::size_t>(start - 1),
                                                      static_cast<std::size_t>(pos - start))
                                        : std::string();
-  float value = 0;
+  double value = 0;
   double parsed = 0;
   if (parsePlainNumber(run, parsed) && std::fabs(parsed) < 1e30) {
-    const double roundedValue = ToolFrame::gfnRound(parsed, 7);
-    value = static_cast<float>(roundedValue);
+    value = ToolFrame::gfnRound(parsed, 7);
     if (run.find_first_of("Ee") != std::string::npos)
       gsbAddFinding(32, glLineNumber, "Exponential value (" + rt::UCase(run) + ") = (" +
-                    gfnNumberText(value) + ") found for " + gsReadItem + ". Considered Harmful.", 0);
+                    gfnNumberText(static_cast<float>(value)) + ") found for " + gsReadItem +
+                    ". Considered Harmful.", 0);
   } else {
     gsbAddFinding(32, glLineNumber, "Non numeric value (" + run + ") found for " + gsReadItem, 0);
   }

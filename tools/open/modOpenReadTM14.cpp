@@ -1,0 +1,189 @@
+// The opening tool's CIBSE TM14 reader: the text lines as keyword lines, the numbers through the
+// tool's number reader, every broken angle rule as one complaint in the error text. The angle
+// rules and the completion (the in-memory sort from 270, the added rows and planes) are the host
+// reader's (readers/Tm14Reader.h); only the evening of an uneven pole is this reader's own.
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "readers/Tm14Reader.h"
+#include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+#include "tools/open/modOpen.h"
+
+namespace modOpen {
+
+namespace {
+
+struct NotTm14 {};
+
+class Tm14Read {
+ public:
+  Tm14Read(PhotometricRecord& r, const std::string& text, long long& pos, std::string& error)
+      : r_(r), t_(text), pos_(pos), error_(error) {}
+
+  void Run() {
+    error_.clear();
+    r_.TiltInclude = 0;
+    gsbAddKeywordLine(r_, "CIBSE/1");
+    try {
+      if (rt::Trim(gfnReadToken(t_, pos_)) != "CIBSE/1") throw NotTm14{};
+      textLines();
+      r_.UnitsType = 2;
+      r_.TiltInclude = 0;
+      luminaire();
+      angles();
+      intensities();
+      for (const char* name : {"[_TM14_GSC] ", "[_TM14_LUMBASE] ", "[_TM14_LUMSIDE] ", "[_TM14_LUMEND] "})
+        gsbAddKeywordLine(r_, name + gfnNumberText(static_cast<float>(number())));
+      if (!error_.empty()) return;  // the record is not used; its angle sets stay as read
+      if (unevenPole_)
+        VeldraMain::gsbSortTM(r_, pending_, [this](PhotometricRecord& r) { evenPole(r); });
+      else
+        VeldraMain::gsbSortTM(r_, pending_);
+    } catch (const NotTm14&) {
+      error_ = "Not TM14/1 format";
+    } catch (const rt::RuntimeError& e) {
+      error_ = e.number() == errPastEndOfText ? rt::errorDescription(errPastEndOfText) : e.description();
+    } catch (const std::bad_alloc&) {
+      error_ = rt::errorDescription(rt::errOutOfMemory);
+    }
+  }
+
+ private:
+  void complain(const char* text) { error_ += text; }
+  double number() { return gfnReadNumberValue(t_, pos_); }
+  static int whole(double value) { return rt::CInt(value); }
+  // A count of values still to come: below 1 or beyond what the text holds puts an index
+  // outside its list.
+  int count(double value) const {
+    const int n = whole(value);
+    if (n < 1 || static_cast<long long>(n) > static_cast<long long>(t_.size())) rt::raise(rt::errSubscriptOutOfRange);
+    return n;
+  }
+
+  void textLines() {
+    r_.Test = gfnReadToken(t_, pos_);
+    gsbAddKeywordLine(r_, "[TEST] " + r_.Test);
+    r_.LumCat = gfnReadToken(t_, pos_);
+    gsbAddKeywordLine(r_, "[LUMCAT] " + r_.LumCat);
+    r_.Luminaire = gfnReadToken(t_, pos_);
+    gsbAddKeywordLine(r_, "[LUMINAIRE] " + r_.Luminaire);
+    r_.Lamp = gfnReadToken(t_, pos_);
+    gsbAddKeywordLine(r_, "[LAMP] " + r_.Lamp);
+    r_.LampCat = gfnReadToken(t_, pos_);
+    gsbAddKeywordLine(r_, "[MORE] " + r_.LampCat);
+    for (int i = 7; i <= 8; ++i) {
+      const std::string line = gfnReadToken(t_, pos_);
+      if (!line.empty()) gsbAddKeywordLine(r_, "[OTHER] " + line);
+    }
+  }
+
+  void luminaire() {
+    r_.NumLamps = whole(number());
+    if (r_.NumLamps < 1) r_.NumLamps = 1;
+    r_.LumensPerLamp = 1000;
+    // The intensities are stored with the lamp count in them, as the host's reader stores them,
+    // so the multiplier is 1.
+    r_.Multiplier = 1;
+    r_.PhotometricType = whole(number());
+    r_.Length = static_cast<float>(number());
+    r_.Width = static_cast<float>(number());
+    r_.Height = static_cast<float>(number());
+    r_.BallastFactor = static_cast<float>(number());
+    r_.InputWatts = static_cast<float>(number());
+    gsbAddKeywordLine(r_, "[_TM14_VA] " + gfnNumberText(static_cast<float>(number())));
+    gsbAddKeywordLine(r_, "[_TM14_DESIGNANGLE] " + gfnNumberText(static_cast<float>(number())));
+  }
+
+  void angles() {
+    r_.NumVertAngles = whole(number());
+    r_.NumHorAngles = whole(number());
+    const int nv = count(r_.NumVertAngles);
+    const int nh = count(r_.NumHorAngles);
+    if (static_cast<long long>(nv) * nh > static_cast<long long>(t_.size())) rt::raise(rt::errSubscriptOutOfRange);
+    r_.VertAngles.ReDim(nv);
+    r_.HorAngles.ReDim(nh);
+    auto& va = r_.VertAngles;
+    for (int v = 1; v <= nv; ++v) {
+      va(v) = static_cast<float>(number());
+      if (v > 1 && !(va(v) > va(v - 1))) complain(VeldraMain::detail::kTm14NotAscending);
+    }
+    auto sink = [this](const char* text) { complain(text); };
+    VeldraMain::detail::Tm14VerticalRules(r_, pending_, pole_, sink);
+    for (int h = 1; h <= nh; ++h) r_.HorAngles(h) = static_cast<float>(number());
+    VeldraMain::detail::Tm14HorizontalRules(r_, pending_, sink);
+  }
+
+  void intensities() {
+    const int nh = r_.NumHorAngles;
+    const int nv = r_.NumVertAngles;
+    r_.Candela.ReDim(nh, nv);
+    bool anyPositive = false;
+    float reference = 0;
+    for (int h = 1; h <= nh; ++h) {
+      for (int v = 1; v <= nv; ++v) {
+        const double x = number();
+        if (x > 0) anyPositive = true;
+        const double cd = x * r_.NumLamps;
+        r_.Candela(h, v) = cd;
+        if (r_.PhotometricType == 1 && v == pole_) {
+          if (h == 1)
+            reference = static_cast<float>(cd);
+          else if (static_cast<float>(cd) != reference)
+            unevenPole_ = true;
+        }
+      }
+    }
+    if (!anyPositive) complain("All candela values = 0!");
+  }
+
+  // Every plane's pole value becomes the whole part of their average; no message is given.
+  void evenPole(PhotometricRecord& r) const {
+    double sum = 0;
+    for (int h = 1; h <= r.NumHorAngles; ++h) sum += r.Candela(h, pole_);
+    const double value = std::floor(sum / r.NumHorAngles);
+    for (int h = 1; h <= r.NumHorAngles; ++h) r.Candela(h, pole_) = value;
+  }
+
+  PhotometricRecord& r_;
+  const std::string& t_;
+  long long& pos_;
+  std::string& error_;
+  VeldraMain::Tm14Completion pending_;
+  int pole_ = 1;
+  bool unevenPole_ = false;
+};
+
+}  // namespace
+
+void gfnReadTM14File(PhotometricRecord& r, const std::string& text, long long /*length*/, long long& pos,
+                     std::string& errorText, int) {
+  Tm14Read(r, text, pos, errorText).Run();
+}
+
+int gfnOpenTM14(PhotometricRecord& r, const std::string& text) {
+  gsbClearFindings();
+  long long pos = 1;
+  std::string error;
+  gfnReadTM14File(r, text, static_cast<long long>(text.size()), pos, error, 0);
+  if (!error.empty()) {
+    gsbAddFinding(42, 1, error, 0);
+    return NotFixable;
+  }
+  // A premature end or a value that is not a number was read as -99 or 0: the record does not
+  // hold what the file says, so it is not opened as clean.
+  return gFindings.empty() ? Clean : NotFixable;
+}
+
+namespace detail {
+ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&));
+}
+
+ReaderOutcome gfnReadTM14Path(const std::string& path) {
+  return detail::readPath(path, [](PhotometricRecord& r, const std::string& text) { return gfnOpenTM14(r, text); });
+}
+
+}  // namespace modOpen
