@@ -66,4 +66,15 @@ inline void ExpectWebShape(const PhotometricRecord& r) {
     Scratch::Fail("candela table disagrees with the angle counts");
 }
 
+// The outcome of the EULUMDAT and TM14 readers: clean without findings, or not fixable.
+inline void ExpectOpenOutcome(const modOpen::ReaderOutcome& o) {
+  if (o.result != modOpen::Clean && o.result != modOpen::NotFixable)
+    Scratch::Fail("the reader returned " + std::to_string(o.result));
+  ExpectFindingsWellFormed();
+  if (o.result == modOpen::Clean) {
+    if (!o.findings.empty()) Scratch::Fail("a clean result with findings");
+    ExpectWebShape(o.record);
+  }
+}
+
 }  // namespace fuzz
