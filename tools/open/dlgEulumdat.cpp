@@ -71,8 +71,10 @@ void dlgEulumdat::Form_Load() {
   const platform::Windows::Handle host = platform::Windows::FindByCaption(platform::ToQString(caption));
   const QRect rect = host != 0 ? platform::Windows::Rect(host) : QRect();
   if (!rect.isEmpty()) {
+    if (layout()) layout()->activate();
     adjustSize();
-    move(rect.left() + rect.width() / 2 - width() / 2, rect.top() + rect.height() / 2 - height() / 2);
+    const QRect frame = frameGeometry();  // the dialog's outer size, as the window's rectangle is
+    move(rect.left() + rect.width() / 2 - frame.width() / 2, rect.top() + rect.height() / 2 - frame.height() / 2);
   }
   platform::Windows::SetTopmost(this, true);
 }

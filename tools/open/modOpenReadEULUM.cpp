@@ -2,8 +2,6 @@
 // set the user picks, the stored C planes expanded into Type C planes, and every fault listed as
 // a finding. The symmetry, flux and expansion rules are the host reader's (readers/EulumdatRules.h).
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -25,8 +23,6 @@ namespace {
 using VeldraMain::detail::Int16Of;
 using VeldraMain::detail::NumberOf;
 using VeldraMain::detail::SingleOf;
-
-constexpr long long kMaxFileBytes = 1024000;
 
 struct EulumdatLampSet {
   int LampCount = 0;
@@ -187,7 +183,11 @@ class EulumRead {
     }
   }
 
-  double number() { return gfnReadNumberValue(t_, pos_); }
+  // The number reader's findings name the value: the step, without its leading blank.
+  double number() {
+    gsReadItem = rt::Trim(step_);
+    return gfnReadNumberValue(t_, pos_);
+  }
 
   void photometry() {
     step_ = " horizontal angles";
@@ -270,49 +270,10 @@ class EulumRead {
   int sets_ = 0;
 };
 
-std::string readCapped(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) rt::raise(rt::errFileNotFound);
-  std::string text;
-  char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (static_cast<long long>(text.size()) > kMaxFileBytes) rt::raise(rt::errOutOfMemory);
-  }
-  return text;
-}
-
 }  // namespace
 
 int gfnOpenEULUM(PhotometricRecord& r, const std::string& text, long long /*length*/, long long& pos, int) {
   return EulumRead(r, text, pos).Run();
-}
-
-namespace detail {
-// Reads the file at path into a fresh record with reader; shared by the two path entry points.
-ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&)) {
-  ReaderOutcome o;
-  gsbClearRecord(o.record);
-  o.record.Filename = path;
-  glLineNumber = 0;
-  gsbClearFindings();
-  try {
-    const std::string text = readCapped(path);
-    o.result = reader(o.record, text);
-  } catch (const rt::RuntimeError& e) {
-    gsbAddFinding(42, 0, e.description(), 0);
-    o.result = NotFixable;
-  }
-  o.findings = gFindings;
-  return o;
-}
-}  // namespace detail
-
-ReaderOutcome gfnReadEulumdatPath(const std::string& path) {
-  return detail::readPath(path, [](PhotometricRecord& r, const std::string& text) {
-    long long pos = 1;
-    return gfnOpenEULUM(r, text, static_cast<long long>(text.size()), pos, 0);
-  });
 }
 
 }  // namespace modOpen

@@ -37,7 +37,7 @@ class Tm14Read {
       angles();
       intensities();
       for (const char* name : {"[_TM14_GSC] ", "[_TM14_LUMBASE] ", "[_TM14_LUMSIDE] ", "[_TM14_LUMEND] "})
-        gsbAddKeywordLine(r_, name + gfnNumberText(static_cast<float>(number())));
+        gsbAddKeywordLine(r_, name + gfnNumberText(static_cast<float>(number("luminous areas"))));
       if (!error_.empty()) return;  // the record is not used; its angle sets stay as read
       if (unevenPole_)
         VeldraMain::gsbSortTM(r_, pending_, [this](PhotometricRecord& r) { evenPole(r); });
@@ -54,7 +54,11 @@ class Tm14Read {
 
  private:
   void complain(const char* text) { error_ += text; }
-  double number() { return gfnReadNumberValue(t_, pos_); }
+  // The number reader's findings name the value being read.
+  double number(const char* item) {
+    gsReadItem = item;
+    return gfnReadNumberValue(t_, pos_);
+  }
   static int whole(double value) { return rt::CInt(value); }
   // A count of values still to come: below 1 or beyond what the text holds puts an index
   // outside its list.
@@ -82,25 +86,25 @@ class Tm14Read {
   }
 
   void luminaire() {
-    r_.NumLamps = whole(number());
+    r_.NumLamps = whole(number("number of lamps"));
     if (r_.NumLamps < 1) r_.NumLamps = 1;
     r_.LumensPerLamp = 1000;
     // The intensities are stored with the lamp count in them, as the host's reader stores them,
     // so the multiplier is 1.
     r_.Multiplier = 1;
-    r_.PhotometricType = whole(number());
-    r_.Length = static_cast<float>(number());
-    r_.Width = static_cast<float>(number());
-    r_.Height = static_cast<float>(number());
-    r_.BallastFactor = static_cast<float>(number());
-    r_.InputWatts = static_cast<float>(number());
-    gsbAddKeywordLine(r_, "[_TM14_VA] " + gfnNumberText(static_cast<float>(number())));
-    gsbAddKeywordLine(r_, "[_TM14_DESIGNANGLE] " + gfnNumberText(static_cast<float>(number())));
+    r_.PhotometricType = whole(number("photometric type"));
+    r_.Length = static_cast<float>(number("length"));
+    r_.Width = static_cast<float>(number("width"));
+    r_.Height = static_cast<float>(number("height"));
+    r_.BallastFactor = static_cast<float>(number("ballast factor"));
+    r_.InputWatts = static_cast<float>(number("input watts"));
+    gsbAddKeywordLine(r_, "[_TM14_VA] " + gfnNumberText(static_cast<float>(number("input volt-amps"))));
+    gsbAddKeywordLine(r_, "[_TM14_DESIGNANGLE] " + gfnNumberText(static_cast<float>(number("design angle"))));
   }
 
   void angles() {
-    r_.NumVertAngles = whole(number());
-    r_.NumHorAngles = whole(number());
+    r_.NumVertAngles = whole(number("number of vertical angles"));
+    r_.NumHorAngles = whole(number("number of horizontal angles"));
     const int nv = count(r_.NumVertAngles);
     const int nh = count(r_.NumHorAngles);
     if (static_cast<long long>(nv) * nh > static_cast<long long>(t_.size())) rt::raise(rt::errSubscriptOutOfRange);
@@ -108,12 +112,12 @@ class Tm14Read {
     r_.HorAngles.ReDim(nh);
     auto& va = r_.VertAngles;
     for (int v = 1; v <= nv; ++v) {
-      va(v) = static_cast<float>(number());
+      va(v) = static_cast<float>(number("vertical angles"));
       if (v > 1 && !(va(v) > va(v - 1))) complain(VeldraMain::detail::kTm14NotAscending);
     }
     auto sink = [this](const char* text) { complain(text); };
     VeldraMain::detail::Tm14VerticalRules(r_, pending_, pole_, sink);
-    for (int h = 1; h <= nh; ++h) r_.HorAngles(h) = static_cast<float>(number());
+    for (int h = 1; h <= nh; ++h) r_.HorAngles(h) = static_cast<float>(number("horizontal angles"));
     VeldraMain::detail::Tm14HorizontalRules(r_, pending_, sink);
   }
 
@@ -125,7 +129,7 @@ class Tm14Read {
     float reference = 0;
     for (int h = 1; h <= nh; ++h) {
       for (int v = 1; v <= nv; ++v) {
-        const double x = number();
+        const double x = number("candela values");
         if (x > 0) anyPositive = true;
         const double cd = x * r_.NumLamps;
         r_.Candela(h, v) = cd;
@@ -176,14 +180,6 @@ int gfnOpenTM14(PhotometricRecord& r, const std::string& text) {
   // A premature end or a value that is not a number was read as -99 or 0: the record does not
   // hold what the file says, so it is not opened as clean.
   return gFindings.empty() ? Clean : NotFixable;
-}
-
-namespace detail {
-ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&));
-}
-
-ReaderOutcome gfnReadTM14Path(const std::string& path) {
-  return detail::readPath(path, [](PhotometricRecord& r, const std::string& text) { return gfnOpenTM14(r, text); });
 }
 
 }  // namespace modOpen

@@ -1,0 +1,57 @@
+// The EULUMDAT and TM14 readers run on one file without any window: for tests and fuzzing.
+#include <fstream>
+#include <string>
+
+#include "runtime/RuntimeError.h"
+#include "tools/open/modOpen.h"
+
+namespace modOpen {
+
+namespace {
+
+constexpr long long kMaxFileBytes = 1024000;
+
+std::string readCapped(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) rt::raise(rt::errFileNotFound);
+  std::string text;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (static_cast<long long>(text.size()) > kMaxFileBytes)
+      rt::raise(rt::errOutOfMemory, "File is too big (more than 1,024,000 bytes) to be a photometric file.");
+  }
+  return text;
+}
+
+ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&)) {
+  ReaderOutcome o;
+  gsbClearRecord(o.record);
+  o.record.Filename = path;
+  glLineNumber = 0;
+  gsbClearFindings();
+  try {
+    const std::string text = readCapped(path);
+    o.result = reader(o.record, text);
+  } catch (const rt::RuntimeError& e) {
+    gsbAddFinding(42, 0, e.description(), 0);
+    o.result = NotFixable;
+  }
+  o.findings = gFindings;
+  return o;
+}
+
+}  // namespace
+
+ReaderOutcome gfnReadEulumdatPath(const std::string& path) {
+  return readPath(path, [](PhotometricRecord& r, const std::string& text) {
+    long long pos = 1;
+    return gfnOpenEULUM(r, text, static_cast<long long>(text.size()), pos, 0);
+  });
+}
+
+ReaderOutcome gfnReadTM14Path(const std::string& path) {
+  return readPath(path, [](PhotometricRecord& r, const std::string& text) { return gfnOpenTM14(r, text); });
+}
+
+}  // namespace modOpen
