@@ -26,6 +26,7 @@
 #include "platform/Processes.h"
 #include "platform/Windows.h"
 #include "runtime/Text.h"
+#include "tests/EventWait.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -35,30 +36,6 @@ namespace {
 
 const QColor kToolColour(255, 0, 255);  // the test tool paints its window with it
 const char* kCaption = "Veldra Vantage Edition v1.7";
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-QRect boxOf(const QImage& img, const QColor& colour) {
-  QRect box;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixelColor(x, y) == colour) box |= QRect(x, y, 1, 1);
-  return box;
-}
 
 int countLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 

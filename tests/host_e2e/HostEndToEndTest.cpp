@@ -20,6 +20,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/Processes.h"
 #include "platform/Windows.h"
+#include "tests/EventWait.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -28,31 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QColor kToolColour(255, 0, 255);  // the test tool paints its window with it
-
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The bounding box of the pixels of a colour in an image; empty when none.
-QRect boxOf(const QImage& img, const QColor& colour) {
-  QRect box;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixelColor(x, y) == colour) box |= QRect(x, y, 1, 1);
-  return box;
-}
 
 // Two corpus files copied into a folder, as one comma-joined command-line text.
 std::string copyCorpusFiles(const std::string& folder, std::vector<std::string>& paths) {

@@ -17,28 +17,13 @@
 #include "host/HostFixture.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
+#include "tests/EventWait.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kCorpusFile = std::string(VELDRA_CORPUS) + "/ies/pv_relative_photometry.ies";
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Candela per 1000 lamp lumens, the form in which all three formats agree.
 double perKilolumen(const PhotometricRecord& r, int h, int v) {

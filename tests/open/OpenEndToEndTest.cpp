@@ -14,26 +14,11 @@
 #include "host/HostFixture.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
+#include "tests/EventWait.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class OpenEndToEnd : public HostTest {
  protected:

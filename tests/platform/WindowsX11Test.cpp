@@ -14,22 +14,12 @@
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
+#include "tests/EventWait.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms = 8000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(20);
-  }
-  return true;
-}
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
