@@ -56,7 +56,7 @@ bool IsPlainKeyName(const std::string& name) {
                     c == '_' || c == '-';
     if (!ok) return false;
   }
-  if (rt::EqualsNoCase(name, "Active")) return false;
+  if (rt::EqualsNoCase(name, "Active") || rt::EqualsNoCase(name, SectionClaimKey)) return false;
   // A record key ("Filename3") would let a command overwrite an exchanged record.
   for (const char* base : kRecordKeyBases) {
     const std::string b = base;

@@ -81,6 +81,28 @@ int gfnReadRecords(const std::string& key, const std::string& subKey, std::strin
 // Empties the eleven keys of slots 1 to 25.
 void gsbClearRecords();
 
+// ---- The host's claim of the section ------------------------------------------------------------
+
+// The key of the exchange section that a host sets while records it wrote wait for their reader
+// (a started instance): "<process id>,<seconds since 1970>", empty when nobody holds it. A tool
+// sends no records while another live process holds it.
+inline constexpr const char* SectionClaimKey = "HostClaim";
+// Seconds after which a claim counts as left behind even when its process id is in use again.
+inline constexpr double SectionClaimSeconds = 60.0;
+
+// True when claim (a SectionClaimKey text) is held by another process that still runs and was set
+// less than SectionClaimSeconds ago; a claim of this process, or of one that has ended, is free.
+bool gfnClaimedByOther(const std::string& claim);
+// The host's write of VeldraMain::ScratchRecords (as gfnWriteRecords) in one store transaction
+// that first checks that nobody else claims the section and that no command that comes with
+// records ("Send..." words) waits in the host's mailbox: the section holds that tool's records
+// until the host has taken its command. With claim, the same transaction sets the claim to this
+// process (gsbReleaseSectionClaim ends it). Returns the number of records written (0 on any
+// fault), or -1 when nothing was written because such a command waits or the section is claimed.
+int gfnHostWriteRecords(int firstSlot, int lastSlot, int firstRecord, bool claim);
+// Empties the claim when this process holds it. Never raises.
+void gsbReleaseSectionClaim() noexcept;
+
 // ---- Record copy and helpers --------------------------------------------------------------------
 
 // Copies the exchanged fields and Saved of source(sourceIndex) into target(targetIndex), growing

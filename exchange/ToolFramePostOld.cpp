@@ -24,34 +24,42 @@ int gfnPostAndWait_Old(const std::string& key, const std::string& subKey, const 
   }
 }
 
-int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
-                          const std::string& subKey, const std::string& command, std::string& errorText) {
+namespace {
+
+// Writes the records and, with a command, posts it into mailbox, in one transaction once the
+// mailbox is empty and no host claims the section (its records wait for a started instance);
+// waits with events flowing for at most MailboxFreeSeconds for both.
+int writeWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::string& mailbox,
+                  const std::string* command, std::string& errorText) {
   errorText.clear();
-  const std::string mailbox = subKey.empty() ? key : key + "|" + subKey;
   platform::SettingsStore& store = platform::SettingsStore::Instance();
   const double start = rt::MonotonicSeconds();
   for (;;) {
     int written = 0;
-    bool posted = false, full = false;
+    bool posted = false, full = false, claimed = false;
     try {
       store.Transaction([&] {
+        claimed = gfnClaimedByOther(store.GetSetting(ExchangeApplication, ExchangeSection, SectionClaimKey, ""));
         full = !store.GetSetting(ExchangeApplication, ExchangeSection, mailbox, "").empty();
-        if (full) return;
+        if (claimed || full) return;
         written = gfnWriteRecords(firstSlot, lastSlot, firstRecord);
-        if (written > 0) posted = store.PostSetting(ExchangeApplication, ExchangeSection, mailbox, command);
+        if (written > 0)
+          posted = !command || store.PostSetting(ExchangeApplication, ExchangeSection, mailbox, *command);
       });
     } catch (const std::exception& e) {
       errorText = e.what();
       return 0;
     }
     if (posted) {
-      gsbWaitForTake(mailbox, PostWaitOldSeconds);
+      if (command) gsbWaitForTake(mailbox, PostWaitOldSeconds);
       return written;
     }
-    if (full) {
-      // The mailbox still holds another sender's command: wait for the receiver to take it.
+    if (claimed || full) {
+      // The mailbox still holds another sender's command, or the host's records wait for their
+      // reader: wait for the receiver to take the command, or the host to end its claim.
       if (rt::MonotonicSeconds() - start > MailboxFreeSeconds) {
-        errorText = rt::errorDescription(errMailboxBusy) + ": " + mailbox + " still holds a command";
+        errorText = rt::errorDescription(errMailboxBusy) + ": " +
+                    (claimed ? ExchangeSection + " is claimed by its host" : mailbox + " still holds a command");
         return -1;
       }
       gsbWaitSeconds(0.005f);
@@ -59,6 +67,22 @@ int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const st
     }
     return 0;  // the records could not be written
   }
+}
+
+std::string mailboxOf(const std::string& key, const std::string& subKey) {
+  return subKey.empty() ? key : key + "|" + subKey;
+}
+
+}  // namespace
+
+int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
+                          const std::string& subKey, const std::string& command, std::string& errorText) {
+  return writeWhenFree(firstSlot, lastSlot, firstRecord, mailboxOf(key, subKey), &command, errorText);
+}
+
+int gfnWriteRecordsWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
+                            const std::string& subKey, std::string& errorText) {
+  return writeWhenFree(firstSlot, lastSlot, firstRecord, mailboxOf(key, subKey), nullptr, errorText);
 }
 
 }  // namespace ToolFrame

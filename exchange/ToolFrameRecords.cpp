@@ -1,10 +1,14 @@
 // ToolFrame: photometric records as texts in the exchange section (eleven keys per slot).
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "exchange/ToolFrame.h"
+#include "platform/Processes.h"
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
@@ -283,6 +287,79 @@ int gfnWriteRecords(int firstSlot, int lastSlot, int firstRecord) {
                    rt::Str(MaxExchangeSlots) + ").",
                rt::vbSystemModal + rt::vbCritical + rt::vbInformation, "Load Data");
   return written;
+}
+
+namespace {
+
+double secondsSince1970() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// The process id of a claim text, 0 when it names none.
+long long claimOwner(const std::string& claim) {
+  const std::size_t comma = claim.find(',');
+  const std::string pid = claim.substr(0, comma);
+  if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoll(pid);
+}
+
+// True for a command that comes with records in the section ("SendNewData", "SendSavedData" ...).
+bool carriesRecords(const std::string& command) {
+  const std::size_t first = command.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const std::string word = command.substr(first, 4);
+  return word.size() == 4 && std::equal(word.begin(), word.end(), "SEND", [](char a, char b) {
+           return std::toupper(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+}  // namespace
+
+bool gfnClaimedByOther(const std::string& claim) {
+  const long long pid = claimOwner(claim);
+  if (pid <= 0 || pid > 0x7fffffff || pid == static_cast<long long>(getpid())) return false;
+  if (!platform::Processes::IsAlive(static_cast<int>(pid))) return false;
+  // A host that ended without releasing its claim may have left its id to another process: the
+  // claim lapses after its time, also when the clock was set back.
+  const std::size_t comma = claim.find(',');
+  const double stamp = comma == std::string::npos ? 0.0 : rt::Val(claim.substr(comma + 1));
+  const double age = secondsSince1970() - stamp;
+  return age < SectionClaimSeconds && age > -SectionClaimSeconds;
+}
+
+int gfnHostWriteRecords(int firstSlot, int lastSlot, int firstRecord, bool claim) {
+  int written = -1;
+  try {
+    platform::SettingsStore& store = platform::SettingsStore::Instance();
+    store.Transaction([&] {
+      const std::string held = store.GetSetting(ExchangeApplication, ExchangeSection, SectionClaimKey, "");
+      if (gfnClaimedByOther(held)) return;
+      if (carriesRecords(store.GetSetting(ExchangeApplication, ExchangeSection, HostMailboxKey, ""))) return;
+      if (claim) {
+        store.SaveSetting(ExchangeApplication, ExchangeSection, SectionClaimKey,
+                          std::to_string(getpid()) + "," +
+                              std::to_string(static_cast<long long>(secondsSince1970())));
+      }
+      written = gfnWriteRecords(firstSlot, lastSlot, firstRecord);
+    });
+  } catch (...) {
+    return 0;
+  }
+  return written;
+}
+
+void gsbReleaseSectionClaim() noexcept {
+  try {
+    platform::SettingsStore& store = platform::SettingsStore::Instance();
+    store.Transaction([&] {
+      const std::string held = store.GetSetting(ExchangeApplication, ExchangeSection, SectionClaimKey, "");
+      if (claimOwner(held) == static_cast<long long>(getpid()))
+        store.SaveSetting(ExchangeApplication, ExchangeSection, SectionClaimKey, "");
+    });
+  } catch (...) {
+    // A claim that stays behind lapses when this process ends, or after its time.
+  }
 }
 
 int gfnReadRecords(const std::string&, const std::string&, std::string& message) {

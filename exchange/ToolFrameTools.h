@@ -77,12 +77,18 @@ inline constexpr double PostWaitOldSeconds = 3.0;
 
 // A tool's send of records with its command: writes VeldraMain::ScratchRecords into the slots
 // (as gfnWriteRecords) and posts the command into mailbox (key + "|" + subKey, key alone for an
-// empty subKey) in one step, once the mailbox is empty, so that no other sender's records replace
-// them before the receiver has taken the command; then waits for the take as gfnPostAndWait_Old.
-// Returns the number of records written (0: none could be written, nothing posted), or -1 with
-// errorText when the mailbox stayed full for MailboxFreeSeconds (nothing written or posted).
+// empty subKey) in one step, once the mailbox is empty and no other live process claims the
+// section (SectionClaimKey: the host's records wait for a started instance), so that no other
+// sender's records replace them before the receiver has taken the command and they replace no
+// records still unread; then waits for the take as gfnPostAndWait_Old. Returns the number of
+// records written (0: none could be written, nothing posted), or -1 with errorText when the
+// mailbox stayed full or the section claimed for MailboxFreeSeconds (nothing written or posted).
 int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
                           const std::string& subKey, const std::string& command, std::string& errorText);
+// The same write without a command: the records go in once that mailbox is empty and the section
+// unclaimed; nothing is posted or waited for.
+int gfnWriteRecordsWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
+                            const std::string& subKey, std::string& errorText);
 
 // The older post-and-wait of the tool programs: saves value under key + "|" + subKey (key alone
 // for an empty subKey) in the exchange section once that key is empty (gsbPostWhenFree), then handles events until the receiver has

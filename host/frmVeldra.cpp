@@ -413,8 +413,10 @@ void frmVeldra::msbCmd() {
     if (word == "SENDRENAMEDDATACLOSE") postToSender("Close");
   } else if (word == "REFRESHDATA") {
     VeldraMain::gsbCollectCheckedRecords();
-    ToolFrame::gfnWriteRecords(1, ScratchRecords.Count(), 1);
-    if (ScratchRecords.Count() == 0) ToolFrame::gsbClearRecords();
+    // Written (all slots emptied first, so none checked leaves the section empty) only while no
+    // tool's send waits in the mailbox: the section then holds that tool's records, which the
+    // next tick takes with its command.
+    ToolFrame::gfnHostWriteRecords(1, ScratchRecords.Count(), 1, false);
   } else if (word == "RETURNCLOSE") {
     if (needs(3)) postToSender("Close");
   } else if (word == "CLOSEREMOVE") {
@@ -459,16 +461,35 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
 
   struct Started { int instance; std::string name; int firstSaved; };
   std::vector<Started> started;
-  // Cleared on every way out, so that a fault here never leaves the host deaf to its mailbox.
+  // Ended on every way out, so that a fault here never leaves the host deaf to its mailbox nor the
+  // section claimed.
   struct BatchGuard {
     bool& flag;
-    ~BatchGuard() { flag = false; }
+    void end() {
+      flag = false;
+      ToolFrame::gsbReleaseSectionClaim();
+    }
+    ~BatchGuard() { end(); }
   } guard{WritingBatches};
   WritingBatches = true;
+  // Each batch is written under the host's claim of the section, which tools' sends wait for
+  // until the last instance has read its batch. A tool's send already waiting in the mailbox
+  // came with records of its own: the poll takes it first (for at most MailboxFreeSeconds).
+  auto writeBatch = [&](int count, int first) {
+    const double start = rt::MonotonicSeconds();
+    for (;;) {
+      ScratchRecords = checked;
+      const int written = ToolFrame::gfnHostWriteRecords(1, count, first, true);
+      if (written != -1) return written > 0;
+      if (rt::MonotonicSeconds() - start > ToolFrame::MailboxFreeSeconds) return false;
+      WritingBatches = false;
+      ToolFrame::gsbWaitSeconds(0.05f);
+      WritingBatches = true;
+    }
+  };
   for (int s = 1; s <= n; s += maxFiles) {
     const int b = std::min(maxFiles, n - s + 1);
-    ScratchRecords = checked;
-    if (ToolFrame::gfnWriteRecords(1, b, s) <= 0) break;
+    if (!writeBatch(b, s)) break;
     int instance = 0;
     std::string key;
     if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, key) == 0) return;
@@ -478,7 +499,7 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
     // the next batch nor a host command may touch the section.
     if (!waitUntilTaken(toolName, key, instance)) break;
   }
-  WritingBatches = false;
+  guard.end();
   for (const Started& st : started) {
     std::string error;
     const std::string key = ToolFrame::RunningTools.InstanceKey(st.instance);

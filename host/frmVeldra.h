@@ -94,7 +94,8 @@ class frmVeldra : public QMainWindow {
   bool Busy = false;
   bool HandlingCommand = false;
   // True while a tool start writes its batches into the exchange section: host commands wait in
-  // the mailbox until every started instance has read its batch.
+  // the mailbox, and the host claims the section against tools' sends, until every started
+  // instance has read its batch.
   bool WritingBatches = false;
   bool ClosingDone = false;
 

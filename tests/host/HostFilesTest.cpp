@@ -208,6 +208,32 @@ TEST_F(HostTest, CommandsDuringBatchesWaitUntilEveryBatchIsRead) {
   for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 5)) << i;
 }
 
+// A tool's command that waits in the mailbox when a tool start begins came with that tool's
+// records: the host handles it with them before its batch replaces them, the instance reads its
+// own batch, and the host's claim of the section ends with the start.
+TEST_F(HostTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
+  ToolFrame::RegisteredTools.ReDim(1);
+  ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 0, ""};
+  load({rec("/a/f1.ies")});
+  VeldraMain::gsbCheckAll();
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::ScratchRecords(1) = rec("/n/new.ies");
+  ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+  setKey("VeldraZV", "SendNewData,Glimpser,1");
+  window_->tmrDataExchange->start();
+  window_->gsbToolClick("veldra_testtool", 1);
+  const auto& t = ToolFrame::RunningTools;
+  ASSERT_EQ(t.Count(), 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"/a/f1.ies", "/n/new.ies"}));
+  std::ifstream in(platform::KnownFolders::UserDataFolder() + "/veldra_testtool-1.log");
+  const std::string log(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(log.find("loaded 0 1 /a/f1.ies\n"), std::string::npos) << log;
+  EXPECT_EQ(key(ToolFrame::SectionClaimKey), "");
+  std::string error;
+  if (t.InstanceKey(1) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(1), "Close", error);
+  EXPECT_TRUE(waitEnded(t.ProcessId(1), 5));
+}
+
 TEST_F(HostTest, RegistryKeepsPresentToolsAndMenusFollowTheGroupOrder) {
   const std::string path = home_ + "/registry.ini";
   std::ofstream out(path);

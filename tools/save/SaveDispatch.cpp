@@ -124,7 +124,8 @@ void frmSave::gfnDoStuff() {
     // The record and its command go together once the host's mailbox is free, so that another
     // tool's send cannot replace the record before the host has read it.
     std::string ignored;
-    const int written = doNotPost ? ToolFrame::gfnWriteRecords(slot, slot, slot)
+    const int written = doNotPost ? ToolFrame::gfnWriteRecordsWhenFree(slot, slot, slot, Stashor::HostCommandKey, "",
+                                                                        ignored)
                                   : ToolFrame::gfnSendRecordsAndWait(slot, slot, slot, Stashor::HostCommandKey, "",
                                                                       command, ignored);
     if (written < 1) {
