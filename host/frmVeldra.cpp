@@ -489,7 +489,11 @@ void frmVeldra::gsbToolClick(const std::string& toolName, int registryIndex) {
   };
   for (int s = 1; s <= n; s += maxFiles) {
     const int b = std::min(maxFiles, n - s + 1);
-    if (!writeBatch(b, s)) break;
+    if (!writeBatch(b, s)) {
+      rt::MsgBox("The tool was not started: another tool is still handing over its files. Please try again.",
+                 rt::vbExclamation, toolName);
+      break;
+    }
     int instance = 0;
     std::string key;
     if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, key) == 0) return;

@@ -234,6 +234,29 @@ TEST_F(HostTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
   EXPECT_TRUE(waitEnded(t.ProcessId(1), 5));
 }
 
+// When the poll cannot take a tool's waiting send (the host is busy inside another command), the
+// start gives up after the mailbox wait, says so, and leaves the waiting records alone.
+TEST_F(HostTest, AToolStartThatCannotWriteItsBatchSaysSoAndKeepsTheWaitingRecords) {
+  ToolFrame::RegisteredTools.ReDim(1);
+  ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 0, ""};
+  load({rec("/a/f1.ies")});
+  VeldraMain::gsbCheckAll();
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::ScratchRecords(1) = rec("/n/new.ies");
+  ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+  setKey("VeldraZV", "SendNewData,Glimpser,1");
+  window_->gsbToolClick("veldra_testtool", 1);  // the poll is not running
+  EXPECT_EQ(ToolFrame::RunningTools.Count(), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_NE(shown_[0].prompt.find("The tool was not started"), std::string::npos) << shown_[0].prompt;
+  EXPECT_EQ(key("VeldraZV"), "SendNewData,Glimpser,1");
+  VeldraMain::ScratchRecords.ReDim(0);
+  std::string message;
+  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, "/n/new.ies");
+  EXPECT_EQ(key(ToolFrame::SectionClaimKey), "");
+}
+
 TEST_F(HostTest, RegistryKeepsPresentToolsAndMenusFollowTheGroupOrder) {
   const std::string path = home_ + "/registry.ini";
   std::ofstream out(path);
