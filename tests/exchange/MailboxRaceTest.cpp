@@ -34,6 +34,26 @@ class MailboxRaceTest : public ExchangeTest {
     ensureRaceApp();
     ExchangeTest::SetUp();
   }
+  // Six tool processes, each sending "SendNewData,poster,<i>" with the file "/p/file<i>.ies",
+  // all released at the same moment.
+  void startSixSenders() {
+    const std::string go = home_ + "/go";
+    for (int i = 1; i <= 6; ++i) {
+      const auto r = platform::Processes::Start(
+          MAILBOX_POSTER, {go, "SendNewData,poster," + std::to_string(i), "/p/file" + std::to_string(i) + ".ies"});
+      ASSERT_TRUE(r.ok()) << r.error;
+      pids_.push_back(r.pid);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them waiting for the go
+    std::ofstream(go) << "go";
+  }
+  void expectSendersEnded() {
+    for (int pid : pids_) {
+      EXPECT_TRUE(platform::Processes::Wait(pid, 10));
+      EXPECT_EQ(platform::Processes::ExitCode(pid), 0);
+    }
+  }
+  std::vector<int> pids_;
 };
 
 // Two programs on one store: the second post into a mailbox that still holds a command is
@@ -52,14 +72,13 @@ TEST_F(MailboxRaceTest, PostIntoAFullMailboxIsRefusedUntilTaken) {
 // one command per 100 ms tick, as the host does: all six arrive, none lost or run together.
 TEST_F(MailboxRaceTest, SimultaneousPostersAllReachTheHost) {
   const std::string go = home_ + "/go";
-  std::vector<int> pids;
   std::set<std::string> sent;
   for (int i = 1; i <= 6; ++i) {
     const std::string command = "RefreshLoadedCount,poster," + std::to_string(i);
     sent.insert(command);
     const auto r = platform::Processes::Start(MAILBOX_POSTER, {go, command});
     ASSERT_TRUE(r.ok()) << r.error;
-    pids.push_back(r.pid);
+    pids_.push_back(r.pid);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them waiting for the go
   std::ofstream(go) << "go";
@@ -72,26 +91,15 @@ TEST_F(MailboxRaceTest, SimultaneousPostersAllReachTheHost) {
   }
   EXPECT_EQ(std::set<std::string>(received.begin(), received.end()), sent);
   EXPECT_EQ(received.size(), sent.size());
-  for (int pid : pids) {
-    EXPECT_TRUE(platform::Processes::Wait(pid, 10));
-    EXPECT_EQ(platform::Processes::ExitCode(pid), 0);
-  }
+  expectSendersEnded();
 }
 
 // Six tools send a file each with "SendNewData" at the same moment: the receiver, taking each
 // command together with the section as the host does, finds every sender's own file with its
 // command, never another sender's.
 TEST_F(MailboxRaceTest, SimultaneousSendersKeepTheirRecordsWithTheirCommands) {
-  const std::string go = home_ + "/go";
-  std::vector<int> pids;
-  for (int i = 1; i <= 6; ++i) {
-    const auto r = platform::Processes::Start(
-        MAILBOX_POSTER, {go, "SendNewData,poster," + std::to_string(i), "/p/file" + std::to_string(i) + ".ies"});
-    ASSERT_TRUE(r.ok()) << r.error;
-    pids.push_back(r.pid);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::ofstream(go) << "go";
+  startSixSenders();
+  if (HasFatalFailure()) return;
   std::set<std::string> senders;
   const double start = rt::MonotonicSeconds();
   while (senders.size() < 6 && rt::MonotonicSeconds() - start < 15) {
@@ -108,26 +116,15 @@ TEST_F(MailboxRaceTest, SimultaneousSendersKeepTheirRecordsWithTheirCommands) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(senders.size(), 6u);
-  for (int pid : pids) {
-    EXPECT_TRUE(platform::Processes::Wait(pid, 10));
-    EXPECT_EQ(platform::Processes::ExitCode(pid), 0);
-  }
+  expectSendersEnded();
 }
 
 // The host writes batches for the instances it starts while six tools send a file each with their
 // command. Every batch reaches its instance whole, no tool's file in it, and every command
 // arrives with its own sender's file, never a batch.
 TEST_F(MailboxRaceTest, HostBatchesAndToolSendsNeverMix) {
-  const std::string go = home_ + "/go";
-  std::vector<int> pids;
-  for (int i = 1; i <= 6; ++i) {
-    const auto r = platform::Processes::Start(
-        MAILBOX_POSTER, {go, "SendNewData,poster," + std::to_string(i), "/p/file" + std::to_string(i) + ".ies"});
-    ASSERT_TRUE(r.ok()) << r.error;
-    pids.push_back(r.pid);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::ofstream(go) << "go";
+  startSixSenders();
+  if (HasFatalFailure()) return;
   std::set<std::string> senders;
   int batches = 0;
   const double start = rt::MonotonicSeconds();
@@ -166,10 +163,7 @@ TEST_F(MailboxRaceTest, HostBatchesAndToolSendsNeverMix) {
   }
   EXPECT_EQ(senders.size(), 6u);
   EXPECT_GE(batches, 3);
-  for (int pid : pids) {
-    EXPECT_TRUE(platform::Processes::Wait(pid, 10));
-    EXPECT_EQ(platform::Processes::ExitCode(pid), 0);
-  }
+  expectSendersEnded();
 }
 
 // The process id of a program that has ended.
