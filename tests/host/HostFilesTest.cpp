@@ -211,15 +211,25 @@ TEST_F(HostTest, CommandsDuringBatchesWaitUntilEveryBatchIsRead) {
 // A tool's command that waits in the mailbox when a tool start begins came with that tool's
 // records: the host handles it with them before its batch replaces them, the instance reads its
 // own batch, and the host's claim of the section ends with the start.
-TEST_F(HostTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
-  ToolFrame::RegisteredTools.ReDim(1);
-  ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 0, ""};
-  load({rec("/a/f1.ies")});
-  VeldraMain::gsbCheckAll();
-  VeldraMain::ScratchRecords.ReDim(1);
-  VeldraMain::ScratchRecords(1) = rec("/n/new.ies");
-  ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
-  setKey("VeldraZV", "SendNewData,Glimpser,1");
+// A tool start while a tool's "SendNewData" with its file "/n/new.ies" waits in the host's
+// mailbox: the test tool registered, one file loaded and checked.
+class HostToolStartTest : public HostTest {
+ protected:
+  void waitingSendAtAToolStart() {
+    ToolFrame::RegisteredTools.ReDim(1);
+    ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 0, ""};
+    load({rec("/a/f1.ies")});
+    VeldraMain::gsbCheckAll();
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::ScratchRecords(1) = rec("/n/new.ies");
+    ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+    setKey("VeldraZV", "SendNewData,Glimpser,1");
+  }
+};
+
+TEST_F(HostToolStartTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
+  waitingSendAtAToolStart();
+  if (HasFatalFailure()) return;
   window_->tmrDataExchange->start();
   window_->gsbToolClick("veldra_testtool", 1);
   const auto& t = ToolFrame::RunningTools;
@@ -236,15 +246,9 @@ TEST_F(HostTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
 
 // When the poll cannot take a tool's waiting send (the host is busy inside another command), the
 // start gives up after the mailbox wait, says so, and leaves the waiting records alone.
-TEST_F(HostTest, AToolStartThatCannotWriteItsBatchSaysSoAndKeepsTheWaitingRecords) {
-  ToolFrame::RegisteredTools.ReDim(1);
-  ToolFrame::RegisteredTools(1) = {"veldra_testtool", VELDRA_BIN_DIR, "Test", "", 1, 0, ""};
-  load({rec("/a/f1.ies")});
-  VeldraMain::gsbCheckAll();
-  VeldraMain::ScratchRecords.ReDim(1);
-  VeldraMain::ScratchRecords(1) = rec("/n/new.ies");
-  ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
-  setKey("VeldraZV", "SendNewData,Glimpser,1");
+TEST_F(HostToolStartTest, AToolStartThatCannotWriteItsBatchSaysSoAndKeepsTheWaitingRecords) {
+  waitingSendAtAToolStart();
+  if (HasFatalFailure()) return;
   window_->gsbToolClick("veldra_testtool", 1);  // the poll is not running
   EXPECT_EQ(ToolFrame::RunningTools.Count(), 0);
   ASSERT_EQ(shown_.size(), 1u);
