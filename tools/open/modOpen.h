@@ -105,10 +105,9 @@ extern std::function<bool(std::string& text, const std::string& path, const std:
 extern std::function<void(PhotometricRecord& r)> gSaveRepairedHandler;
 // Reads one file into the record: 1 opened (to go to the host), 0 not.
 int gfnOpenFile(PhotometricRecord& r, std::string& path);
-// The opening tool's build of the record writer: candela rounded to three decimals.
-int gfnWriteRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord);
-// The same written together with the host command once the host's mailbox is free, then waiting
-// for its take (ToolFrame::gfnSendRecordsAndWait): records written, 0 or -1 when nothing was sent.
+// The opening tool's record writer: candela rounded to three decimals, written together with the
+// host command once the host's mailbox is free, then waiting for its take
+// (ToolFrame::gfnSendRecordsAndWait): records written, 0 or -1 when nothing was sent.
 int gfnSendRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord,
                           const std::string& hostKey, const std::string& command, std::string& errorText);
 }  // namespace modOpen

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "exchange/ToolFrame.h"
-#include "exchange/ToolFrameTools.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
@@ -147,29 +146,6 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     rt::MsgBox("Cannot open File", rt::vbCritical, "Error: of " + path);
   }
   return 0;
-}
-
-namespace {
-void roundCandela(PhotometricRecords& records) {
-  for (PhotometricRecord& r : records)
-    if (r.Candela.IsAllocated())
-      for (int h = 0; h <= r.Candela.UBound(1); ++h)
-        for (int v = 0; v <= r.Candela.UBound(2); ++v)
-          r.Candela(h, v) = r.Candela(h, v) == 0 ? 0 : ToolFrame::gfnRound(r.Candela(h, v), 3);
-}
-}  // namespace
-
-int gfnWriteRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord) {
-  roundCandela(records);
-  VeldraMain::ScratchRecords = records;
-  return ToolFrame::gfnWriteRecords(firstSlot, lastSlot, firstRecord);
-}
-
-int gfnSendRecordsRounded(PhotometricRecords& records, int firstSlot, int lastSlot, int firstRecord,
-                          const std::string& hostKey, const std::string& command, std::string& errorText) {
-  roundCandela(records);
-  VeldraMain::ScratchRecords = records;
-  return ToolFrame::gfnSendRecordsAndWait(firstSlot, lastSlot, firstRecord, hostKey, "", command, errorText);
 }
 
 }  // namespace modOpen
