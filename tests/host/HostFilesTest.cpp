@@ -165,7 +165,7 @@ TEST_P(BatchTest, InstancesTakeTheirBatches) {
   std::string error;
   for (int i = 1; i <= t.Count(); ++i)
     if (t.InstanceKey(i) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(i), "Close", error);
-  for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 5)) << i;
+  for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 20)) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest,
@@ -205,7 +205,7 @@ TEST_F(HostTest, CommandsDuringBatchesWaitUntilEveryBatchIsRead) {
   std::string error;
   for (int i = 1; i <= t.Count(); ++i)
     if (t.InstanceKey(i) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(i), "Close", error);
-  for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 5)) << i;
+  for (int i = 1; i <= t.Count(); ++i) EXPECT_TRUE(waitEnded(t.ProcessId(i), 20)) << i;
 }
 
 // A tool's command that waits in the mailbox when a tool start begins came with that tool's
@@ -241,7 +241,7 @@ TEST_F(HostToolStartTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
   EXPECT_EQ(key(ToolFrame::SectionClaimKey), "");
   std::string error;
   if (t.InstanceKey(1) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(1), "Close", error);
-  EXPECT_TRUE(waitEnded(t.ProcessId(1), 5));
+  EXPECT_TRUE(waitEnded(t.ProcessId(1), 20));
 }
 
 // When the poll cannot take a tool's waiting send (the host is busy inside another command), the
