@@ -11,7 +11,7 @@ int gfnPostAndWait_Old(const std::string& key, const std::string& subKey, const 
                        std::string& errorText) {
   errorText.clear();
   try {
-    const std::string mailbox = subKey.empty() ? key : key + "|" + subKey;
+    const std::string mailbox = gfnMailboxKey(key, subKey);
     gsbPostWhenFree(mailbox, value);
     gsbWaitForTake(mailbox, PostWaitOldSeconds);
     return 0;
@@ -69,20 +69,16 @@ int writeWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::strin
   }
 }
 
-std::string mailboxOf(const std::string& key, const std::string& subKey) {
-  return subKey.empty() ? key : key + "|" + subKey;
-}
-
 }  // namespace
 
 int gfnSendRecordsAndWait(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
                           const std::string& subKey, const std::string& command, std::string& errorText) {
-  return writeWhenFree(firstSlot, lastSlot, firstRecord, mailboxOf(key, subKey), &command, errorText);
+  return writeWhenFree(firstSlot, lastSlot, firstRecord, gfnMailboxKey(key, subKey), &command, errorText);
 }
 
 int gfnWriteRecordsWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::string& key,
                             const std::string& subKey, std::string& errorText) {
-  return writeWhenFree(firstSlot, lastSlot, firstRecord, mailboxOf(key, subKey), nullptr, errorText);
+  return writeWhenFree(firstSlot, lastSlot, firstRecord, gfnMailboxKey(key, subKey), nullptr, errorText);
 }
 
 }  // namespace ToolFrame
