@@ -349,12 +349,6 @@ Ratios CarriedRatios(const PhotometricRecord& r) {
   return out;
 }
 
-double LargestDifference(const Ratios& a, const Ratios& b) {
-  double d = 0;
-  for (int i = 0; i < 10; ++i) d = std::max(d, std::fabs(a[i] - b[i]));
-  return d;
-}
-
 // Each corpus file the host reads, saved by the writer: the record as read and as read back.
 struct SavedCorpusFile {
   std::string name;
@@ -363,10 +357,12 @@ struct SavedCorpusFile {
 
 class EulumdatCorpusRatios : public EulumdatWriter {
  protected:
-  std::vector<SavedCorpusFile> SaveCorpus() {
+  // Every EULUMDAT file of the corpus, or only those named.
+  std::vector<SavedCorpusFile> SaveCorpus(const std::vector<std::string>& only = {}) {
     std::vector<SavedCorpusFile> saved;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(VELDRA_CORPUS) + "/ldt")) {
       SavedCorpusFile f{entry.path().filename().string(), {}, {}};
+      if (!only.empty() && std::find(only.begin(), only.end(), f.name) == only.end()) continue;
       std::string message;
       f.original = HostRead(dir.write("in_" + f.name, readBytes(entry.path().string())), message);
       if (!message.empty()) continue;  // files the host itself refuses
@@ -395,27 +391,26 @@ TEST_F(EulumdatCorpusRatios, WrittenRatiosFollowTheIntensities) {
   EXPECT_GT(saved.size(), 20u);
 }
 
-// The writer's ratios agree with the ratios a corpus file carries wherever those are consistent
-// with the file's intensities: the exact zone integrals at the exact zone bounds reproduce them
-// within 0.01 at every room index (the files that pass are listed in the test's property). None
-// of the present files does: the templates carry zeros, the viewer samples one set of ratios for
-// every web, and the three measured files carry ratios that no split of the downward flux over
-// the zones gives with this coefficient table: up to room index 2.00 they follow the table with
-// the writer's patch rule, from 2.50 on they lie about 0.01 below it (0.743 against 0.754 at
-// 3.00 for the fluorescent luminaire, whose exact zone integrals give 0.763).
+// The writer's ratios agree with those that the measured corpus files carry, which come from
+// their makers' own software, over the room indices where that software and this writer's
+// coefficient table agree: 0.60 to 2.00, within 0.005 (a patch counted in the wrong zone or a
+// wrong table column moves a ratio by 0.02 or more). From 2.50 on those files lie 0.005 to 0.011
+// below the table (0.743 against 0.754 at 3.00 for the fluorescent luminaire, whose exact zone
+// integrals give 0.763), so their maker's table differs there. The other corpus files carry no
+// measured ratios: the templates carry zeros and the viewer's samples one set for every web.
 TEST_F(EulumdatCorpusRatios, CorpusDirectRatiosAgreeWithTheFile) {
-  std::string consistent;
-  for (const auto& f : SaveCorpus()) {
+  const std::vector<std::string> measured = {"qle_fluorescent_luminaire.ldt", "qle_projector.ldt",
+                                             "qle_road_luminaire.ldt"};
+  const auto saved = SaveCorpus(measured);
+  ASSERT_EQ(saved.size(), measured.size());
+  for (const auto& f : saved) {
     SCOPED_TRACE(f.name);
-    const Ratios carried = CarriedRatios(f.original);
-    const double off = LargestDifference(carried, IndependentRatios(f.original, false));
-    if (off > 0.01) continue;
-    consistent += f.name + " ";
-    const Ratios ours = CarriedRatios(f.back);
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(ours[i], carried[i], 0.01) << "room index " << kRoomIndices[i];
+    const Ratios carried = CarriedRatios(f.original), ours = CarriedRatios(f.back);
+    for (int i = 0; kRoomIndices[i] <= 2.0f; ++i) {
+      EXPECT_GT(carried[i], 0.1) << "room index " << kRoomIndices[i];
+      EXPECT_NEAR(ours[i], carried[i], 0.005) << "room index " << kRoomIndices[i];
+    }
   }
-  RecordProperty("consistent_files", consistent);
-  if (consistent.empty()) GTEST_SKIP() << "no corpus file carries direct ratios consistent with its intensities";
 }
 
 }  // namespace
