@@ -1,0 +1,313 @@
+#include "view3d/mMain.h"
+
+#include "platform/MsgBox.h"
+#include "platform/Surface.h"
+
+#include <GL/osmesa.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+
+#include <climits>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+namespace mMain {
+
+long ViewWidth = 0;
+long ViewHeight = 0;
+long PenStyle = 0;
+long PenWidth = 1;
+long PenColor = 0xFFFFFF;
+PixelFormatDescriptor PixelFormatRequest;
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;  // OSMesa's RGBA; the fourth byte is not shown
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> bits;  // rows bottom-up
+};
+
+struct PenObject {
+  long style = 0;
+  long width = 1;
+  long color = 0;
+};
+
+struct DeviceContext {
+  Bitmap initialBitmap{1, 1, std::vector<unsigned char>(kBytesPerPixel, 0)};
+  Bitmap* bitmap = &initialBitmap;
+  PenObject initialPen;
+  PenObject* pen = &initialPen;
+  long textColor = 0;
+  bool transparentText = false;
+  int pixelFormat = 0;
+};
+
+QPointer<platform::PictureBox> ScreenDC;
+std::unique_ptr<DeviceContext> MemoryDC;
+Bitmap* InitialBitmap = nullptr;
+std::unique_ptr<Bitmap> DibSection;
+OSMesaContext GLContext = nullptr;
+PenObject* InitialPen = nullptr;
+std::unique_ptr<PenObject> CurrentPen;
+std::set<Step> forced;
+
+bool fails(Step step) { return forced.count(step) != 0; }
+
+// The one pixel format of this platform: RGBA with 8 bits a colour, drawn into a bitmap by
+// software OpenGL; the depth buffer as requested (16, 24 or 32 bits).
+constexpr int kOnlyFormat = 1;
+
+int ChoosePixelFormat(const PixelFormatDescriptor& request) {
+  if (fails(Step::ChoosePixelFormat)) return 0;
+  if (request.pixelType != 0 || (request.flags & kSupportOpenGL) == 0) return 0;
+  return kOnlyFormat;
+}
+
+bool SetPixelFormat(DeviceContext& dc, int format) {
+  if (fails(Step::SetPixelFormat)) return false;
+  if (dc.pixelFormat != 0 && dc.pixelFormat != format) return false;  // set once per context
+  dc.pixelFormat = format;
+  return true;
+}
+
+void DescribePixelFormat(int format, PixelFormatDescriptor& out) {
+  const std::uint8_t depth = out.depthBits >= 32 ? 32 : out.depthBits > 16 ? 24 : 16;
+  out = PixelFormatDescriptor{};
+  out.size = sizeof(PixelFormatDescriptor);
+  out.version = 1;
+  out.flags = kDrawToBitmap | kSupportGDI | kSupportOpenGL;
+  if (fails(Step::DescribeNeedsSystemPalette)) out.flags |= kNeedSystemPalette;
+  out.pixelType = 0;
+  out.colorBits = 24;
+  out.redBits = out.greenBits = out.blueBits = 8;
+  out.redShift = 0;
+  out.greenShift = 8;
+  out.blueShift = 16;
+  out.depthBits = depth;
+  (void)format;
+}
+
+OSMesaContext CreateContext(int depthBits) {
+  if (fails(Step::CreateContext)) return nullptr;
+  return OSMesaCreateContextExt(OSMESA_RGBA, depthBits, 0, 0, nullptr);
+}
+
+bool MakeCurrentOn(OSMesaContext context, Bitmap& bitmap) {
+  if (fails(Step::MakeCurrent)) return false;
+  return OSMesaMakeCurrent(context, bitmap.bits.data(), GL_UNSIGNED_BYTE, bitmap.width,
+                           bitmap.height) == GL_TRUE;
+}
+
+// The bitmap that a selection replaces.
+Bitmap* Select(DeviceContext& dc, Bitmap* bitmap) {
+  Bitmap* old = dc.bitmap;
+  dc.bitmap = bitmap;
+  return old;
+}
+
+// The image-size field of the bitmap header: width x height x 24 / 8, formed in signed 32-bit
+// arithmetic. False where that product leaves the range.
+bool HeaderFits(long width, long height) {
+  const long long bits = static_cast<long long>(width) * height * 24;
+  return bits <= INT_MAX && bits >= INT_MIN;
+}
+
+std::unique_ptr<Bitmap> CreateDIBSection(long width, long height) {
+  if (fails(Step::CreateDIBSection)) return nullptr;
+  if (width < 1 || height < 1 || !HeaderFits(width, height)) return nullptr;
+  auto bitmap = std::make_unique<Bitmap>();
+  bitmap->width = static_cast<int>(width);
+  bitmap->height = static_cast<int>(height);
+  try {
+    bitmap->bits.assign(static_cast<size_t>(width) * height * kBytesPerPixel, 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return bitmap;
+}
+
+void RestoreArrow() {
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+bool gfnCreateDIB(long& width, long& height) {
+  if (!MemoryDC) return false;
+  DibSection = CreateDIBSection(width, height);
+  if (!DibSection) return false;
+  InitialBitmap = Select(*MemoryDC, DibSection.get());
+  return true;
+}
+
+bool gfnResizeDIB(long& width, long& height) {
+  if (!MemoryDC) return false;
+  // Only a bitmap that an earlier selection replaced goes back, so that a second resize after a
+  // failed one never deletes the initial bitmap.
+  if (InitialBitmap) {
+    Select(*MemoryDC, InitialBitmap);
+    InitialBitmap = nullptr;
+  }
+  DibSection.reset();
+  std::unique_ptr<Bitmap> fresh = CreateDIBSection(width, height);
+  // A section that the GL context cannot draw into counts as one that cannot be made.
+  bool ok = fresh && (!GLContext || MakeCurrentOn(GLContext, *fresh));
+  if (ok) {
+    DibSection = std::move(fresh);
+    InitialBitmap = Select(*MemoryDC, DibSection.get());
+  } else if (GLContext) {
+    // The context never keeps drawing into the section that was just deleted.
+    MakeCurrentOn(GLContext, *MemoryDC->bitmap);
+  }
+  return ok;
+}
+
+bool gfnSetPixelFormat() {
+  PixelFormatRequest.size = sizeof(PixelFormatDescriptor);
+  PixelFormatRequest.version = 1;
+  PixelFormatRequest.flags = kDrawToBitmap | kSupportGDI | kSupportOpenGL;
+  PixelFormatRequest.pixelType = 0;
+  PixelFormatRequest.colorBits = 24;
+  PixelFormatRequest.depthBits = 16;
+  PixelFormatRequest.layerType = 0;
+
+  const int format = ChoosePixelFormat(PixelFormatRequest);
+  if (format == 0) {
+    platform::MsgBox(QStringLiteral("ChoosePixelFormat failed"));
+    return false;
+  }
+  if (!SetPixelFormat(*MemoryDC, format)) return false;
+  DescribePixelFormat(format, PixelFormatRequest);
+  if (PixelFormatRequest.flags & kNeedSystemPalette) return false;
+  GLContext = CreateContext(PixelFormatRequest.depthBits);
+  if (!GLContext) {
+    platform::MsgBox(QStringLiteral("OpenGL Context Error"));
+    return false;
+  }
+  if (!MakeCurrentOn(GLContext, *MemoryDC->bitmap)) {
+    platform::MsgBox(QStringLiteral("Error:wglMakeCurrent Failed"));
+    return false;
+  }
+  return true;
+}
+
+bool gfnInitGLContext(platform::PictureBox& canvas) {
+  bool ok = false;
+  try {
+    ScreenDC = &canvas;
+    if (!fails(Step::CreateMemoryDC)) MemoryDC = std::make_unique<DeviceContext>();
+    if (MemoryDC) {
+      long width = canvas.width();
+      long height = canvas.height();
+      if (gfnCreateDIB(width, height) && gfnSetPixelFormat()) {
+        MemoryDC->transparentText = true;
+        PenColor = 0xFFFFFF;
+        PenWidth = 1;
+        gsbSetPenStyle(0);
+        ok = true;
+      }
+    }
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) {
+    RestoreArrow();
+    // A failed creation releases what it made, so that nothing is left for a later release to
+    // free twice.
+    gsbReleaseGL();
+  }
+  return ok;
+}
+
+void gsbReleaseGL() {
+  OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+  if (GLContext) {
+    OSMesaDestroyContext(GLContext);
+    GLContext = nullptr;
+  }
+  if (InitialBitmap && MemoryDC) {
+    Select(*MemoryDC, InitialBitmap);
+    InitialBitmap = nullptr;
+  }
+  DibSection.reset();
+  if (InitialPen && MemoryDC) {
+    MemoryDC->pen = InitialPen;
+    InitialPen = nullptr;
+  }
+  CurrentPen.reset();
+  MemoryDC.reset();
+  ScreenDC = nullptr;
+}
+
+void gsbSetPenStyle(long style) {
+  PenStyle = style < 0 ? 0 : style > 6 ? 6 : style;
+  gsbApplyPen();
+}
+
+void gsbApplyPen() {
+  if (!MemoryDC) return;
+  MemoryDC->textColor = PenColor;
+  auto pen = std::make_unique<PenObject>(PenObject{PenStyle, PenWidth, PenColor});
+  PenObject* replaced = MemoryDC->pen;
+  MemoryDC->pen = pen.get();
+  if (!InitialPen) InitialPen = replaced;
+  CurrentPen = std::move(pen);  // deletes the previous pen
+}
+
+bool gfnMakeCurrent() {
+  if (!GLContext || !MemoryDC) return false;
+  return MakeCurrentOn(GLContext, *MemoryDC->bitmap);
+}
+
+QImage gfnFrameImage() {
+  if (!MemoryDC) return {};
+  const Bitmap& b = *MemoryDC->bitmap;
+  const QImage bottomUp(b.bits.data(), b.width, b.height, b.width * kBytesPerPixel,
+                        QImage::Format_RGBX8888);
+  return bottomUp.mirrored(false, true);
+}
+
+void gsbCopyFrame() {
+  if (!MemoryDC || !ScreenDC) return;
+  const Bitmap& b = *MemoryDC->bitmap;
+  const int w = static_cast<int>(std::min<long>(ViewWidth, b.width));
+  const int h = static_cast<int>(std::min<long>(ViewHeight, b.height));
+  if (w < 1 || h < 1) return;
+  const QImage frame = gfnFrameImage().copy(0, 0, w, h);
+  QPainter& p = ScreenDC->surface().Target().Painter();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(QPoint(0, 0), frame);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  ScreenDC->update();
+}
+
+Snapshot gfnState() {
+  Snapshot s;
+  s.memoryDC = MemoryDC != nullptr;
+  s.glContext = GLContext != nullptr;
+  s.dibSection = DibSection != nullptr;
+  if (MemoryDC) {
+    s.initialBitmapSelected = MemoryDC->bitmap == &MemoryDC->initialBitmap;
+    s.bitmapWidth = MemoryDC->bitmap->width;
+    s.bitmapHeight = MemoryDC->bitmap->height;
+    s.textColor = MemoryDC->textColor;
+    s.transparentText = MemoryDC->transparentText;
+    s.penStyle = MemoryDC->pen->style;
+  }
+  s.currentPen = CurrentPen != nullptr;
+  s.initialPen = InitialPen != nullptr;
+  return s;
+}
+
+void ForceFailure(Step step) { forced.insert(step); }
+void ClearForcedFailures() { forced.clear(); }
+
+}  // namespace mMain
