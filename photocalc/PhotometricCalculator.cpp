@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "photocalc/PointGridState.h"
 #include "runtime/RuntimeError.h"
@@ -21,6 +22,14 @@ constexpr const char* kLoadConversionVert = "0,90,2.5";
 // The standard type B array: the hemisphere about the beam axis, -90 to 90 by 2.5 both ways.
 constexpr const char* kStandardTypeB = "-90,90,2.5";
 
+// What CalcZonalLumens gives at any room cavity ratio: worked out on the first call after a load
+// and kept until the next load or conversion.
+struct ZonalCache {
+  ZonalLumensResult result;   // everything but the direct ratio
+  double zone[9] = {};        // the nine downward zones, unrounded, for the direct ratio
+  double down = 0;
+};
+
 struct HeldState {
   int lengthUnits = 0;        // 0 feet, else metres
   int illuminanceUnits = 0;   // 0 footcandles, else lux
@@ -31,6 +40,8 @@ struct HeldState {
   int numLamps = 0;
   double lumensPerLamp = 0;
   double totalLumens = 0;
+  std::optional<ZonalCache> zonal;  // of this web; empty until asked for
+  std::optional<double> flux;       // grid.Flux(0, 180), unscaled; empty until asked for
 };
 
 HeldState& State() {
@@ -56,6 +67,15 @@ void Hold(PhotometricWeb web) {
   s.grid = CGrid::FromWeb(web);
   s.web = std::move(web);
   s.loaded = true;
+  s.zonal.reset();
+  s.flux.reset();
+}
+
+// The held web's whole flux, unscaled.
+double TotalFlux() {
+  HeldState& s = State();
+  if (!s.flux) s.flux = s.grid.Flux(0, 180);
+  return *s.flux;
 }
 
 // The web of `src` on new angle sets, as a luminaire turned by `rot` would be measured.
@@ -187,7 +207,7 @@ const PhotometricWeb& PhotometricCalculator::HeldWeb() { return Loaded().web; }
 double PhotometricCalculator::HeldCandelaScale() { return Loaded().scale; }
 double PhotometricCalculator::HeldLampLumens() {
   const HeldState& s = Loaded();
-  return LampLumens(s, s.scale * s.grid.Flux(0, 180));
+  return LampLumens(s, s.scale * TotalFlux());
 }
 
 void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
@@ -251,43 +271,55 @@ double PhotometricCalculator::HeldIntensityC(double c, double g) {
 
 double PhotometricCalculator::HeldLuminaireLumens() {
   const HeldState& s = Loaded();
-  return s.scale * s.grid.Flux(0, 180);
+  return s.scale * TotalFlux();
 }
 
-ZonalLumensResult PhotometricCalculator::CalcZonalLumens(float rcr) {
-  const HeldState& s = Loaded();
-  ZonalLumensResult r;
+namespace {
+
+const ZonalCache& Zonal() {
+  HeldState& s = State();
+  if (s.zonal) return *s.zonal;
+  ZonalCache cache;
+  ZonalLumensResult& r = cache.result;
   r.ZonalLumens.ReDim(18);
-  double zone[18];
   double down = 0, up = 0;
   for (int k = 0; k < 18; ++k) {
-    zone[k] = s.scale * s.grid.Flux(10.0 * k, 10.0 * (k + 1));
-    r.ZonalLumens(k + 1) = static_cast<float>(zone[k]);
-    (k < 9 ? down : up) += zone[k];
+    double zone = s.scale * s.grid.Flux(10.0 * k, 10.0 * (k + 1));
+    r.ZonalLumens(k + 1) = static_cast<float>(zone);
+    (k < 9 ? down : up) += zone;
+    if (k < 9) cache.zone[k] = zone;
   }
+  cache.down = down;
   double total = down + up;
   double lamp = LampLumens(s, total);
   r.DownwardEfficiency = lamp > 0 ? static_cast<float>(down / lamp) : 0.0f;
   r.UpwardEfficiency = lamp > 0 ? static_cast<float>(up / lamp) : 0.0f;
-  if (down > 0) {
-    double direct = 0;
-    for (int k = 0; k < 9; ++k) {
-      double mult = rcr > 0 && kZonalA[k] > 0 ? std::exp(-kZonalA[k] * std::pow(rcr, kZonalB[k])) : 1.0;
-      direct += mult * zone[k];
-    }
-    r.DirectRatio = static_cast<float>(direct / down);
-  }
   int n = static_cast<int>(SpacingData::kMaxRatio / SpacingData::kStep + 0.5);
-  for (int p = 0; p < 8; ++p) {
-    auto& plane = r.Spacing.Planes[p];
-    plane.resize(n + 1);
-    for (int i = 0; i <= n; ++i) {
-      double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;
-      plane[i] = s.scale * s.web.IntensityC(45.0 * p, theta);
-    }
+  for (auto& plane : r.Spacing.Planes) plane.resize(n + 1);
+  for (int i = 0; i <= n; ++i) {
+    double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;
+    for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * s.web.IntensityC(45.0 * p, theta);
   }
   r.CIEType = CieType(down, total);
   r.LuminaireLumens = static_cast<float>(total);
+  s.zonal = std::move(cache);
+  return *s.zonal;
+}
+
+}  // namespace
+
+ZonalLumensResult PhotometricCalculator::CalcZonalLumens(float rcr) {
+  Loaded();  // fails without photometry
+  const ZonalCache& cache = Zonal();
+  ZonalLumensResult r = cache.result;
+  if (cache.down > 0) {
+    double direct = 0;
+    for (int k = 0; k < 9; ++k) {
+      double mult = rcr > 0 && kZonalA[k] > 0 ? std::exp(-kZonalA[k] * std::pow(rcr, kZonalB[k])) : 1.0;
+      direct += mult * cache.zone[k];
+    }
+    r.DirectRatio = static_cast<float>(direct / cache.down);
+  }
   return r;
 }
 

@@ -289,6 +289,23 @@ double CGrid::Flux(double g1, double g2, double c1, double c2) const {
   double total = 0.0;
   // A single vertical angle carries no solid angle.
   if (g.size() < 2) return 0.0;
+  // Weights of the two vertical angles of each interval within [g1, g2] (integrals of sin over the
+  // interval): the same for every plane, so worked out once.
+  struct Band {
+    std::size_t j;
+    double uA, uB;
+  };
+  std::vector<Band> bands;
+  for (std::size_t j = 0; j + 1 < g.size(); ++j) {
+    double ga = g[j], gb = g[j + 1];
+    double y0 = std::max(ga, g1), y1 = std::min(gb, g2);
+    if (y1 <= y0 || gb <= ga) continue;
+    double r0 = y0 * kRad, r1 = y1 * kRad, ra = ga * kRad, rb = gb * kRad;
+    double s0 = std::cos(r0) - std::cos(r1);
+    double s1 = (std::sin(r1) - r1 * std::cos(r1)) - (std::sin(r0) - r0 * std::cos(r0));
+    double uB = (s1 - ra * s0) / (rb - ra);
+    bands.push_back({j, s0 - uB, uB});
+  }
   for (std::size_t i = 0; i + 1 < c.size(); ++i) {
     double ca = c[i], cb = c[i + 1];
     double x0 = std::max(ca, c1), x1 = std::min(cb, c2);
@@ -297,17 +314,10 @@ double CGrid::Flux(double g1, double g2, double c1, double c2) const {
     // Weights of the two planes, integrated over [x0, x1] (radians).
     double wB = ((x1 - ca) * (x1 - ca) - (x0 - ca) * (x0 - ca)) / (2 * span) * kRad;
     double wA = (x1 - x0) * kRad - wB;
-    for (std::size_t j = 0; j + 1 < g.size(); ++j) {
-      double ga = g[j], gb = g[j + 1];
-      double y0 = std::max(ga, g1), y1 = std::min(gb, g2);
-      if (y1 <= y0 || gb <= ga) continue;
-      double r0 = y0 * kRad, r1 = y1 * kRad, ra = ga * kRad, rb = gb * kRad;
-      double s0 = std::cos(r0) - std::cos(r1);
-      double s1 = (std::sin(r1) - r1 * std::cos(r1)) - (std::sin(r0) - r0 * std::cos(r0));
-      double uB = (s1 - ra * s0) / (rb - ra);
-      double uA = s0 - uB;
-      total += wA * (uA * cd[i][j] + uB * cd[i][j + 1]) + wB * (uA * cd[i + 1][j] + uB * cd[i + 1][j + 1]);
-    }
+    const std::vector<double>& a = cd[i];
+    const std::vector<double>& b = cd[i + 1];
+    for (const Band& v : bands)
+      total += wA * (v.uA * a[v.j] + v.uB * a[v.j + 1]) + wB * (v.uA * b[v.j] + v.uB * b[v.j + 1]);
   }
   return total;
 }
