@@ -8,6 +8,7 @@
 
 #include "readers/EulumdatRules.h"
 #include "readers/LineItemInput.h"
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
 #include "runtime/Convert.h"
@@ -33,11 +34,11 @@ class EulumdatReading {
  public:
   EulumdatReading(PhotometricRecord& r, std::string& message) : r_(r), message_(message) {}
 
-  void Run(const std::string& path) {
+  void Run(const std::string& path, std::string text) {
     r_.Filename = path;
     r_.TiltInclude = 0;
     r_.FileDateTime = detail::FileDateTimeText(path);
-    LineItemInput in(rt::ReadAllBytes(path, detail::kMaxPhotometricFileBytes));
+    LineItemInput in(std::move(text));
     r_.UnitsType = 2;
     Keyword("EULUMDAT");
     ReadHeader(in);
@@ -66,6 +67,8 @@ class EulumdatReading {
     Keyword("[MANUFAC] " + line);
     Pseudo("[_EULUMDAT_ITYP] " + in.ReadLine());  // 2
     isym_ = Int16Of(in.ReadLine());                // 3
+    // Found at read time: the calculation has no planes for another symmetry.
+    if (isym_ < 0 || isym_ > 4) Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
     r_.NumHorAngles = Int16Of(in.ReadLine());      // 4 Mc
     Pseudo("[_EULUMDAT_HDIST] " + in.ReadLine());  // 5
     r_.NumVertAngles = Int16Of(in.ReadLine());     // 6 Ng
@@ -153,6 +156,7 @@ class EulumdatReading {
 
     // The planes the file stores under its symmetry.
     const int planes = detail::EulumdatStoredPlanes(isym_, mc);
+    if (const std::string cap = detail::GridCapFinding(planes, ng); !cap.empty()) return EndWith(cap);
     detail::EulumdatKeepStoredAngles(c, isym_, planes);
     r_.NumHorAngles = planes;
 
@@ -175,7 +179,10 @@ class EulumdatReading {
     for (int h = 1; h <= planes; ++h) {
       for (int v = 1; v <= ng; ++v) {
         if (in.NoMoreItems()) return EndWith("End of file reading candela values.");
-        const double x = NumberOf(in.ReadItem());
+        const std::string item = in.ReadItem();
+        const double x = NumberOf(item);
+        // A value that leaves the single range in candela is refused, not read as infinite.
+        if (!detail::FitsSingle(x * scale)) return EndWith(detail::PrematureEndFinding(item));
         const float cd = detail::EulumdatCandela(x, scale);
         if (x < 0 || cd < 0) return EndWith("File contains one or more negative candela values.");
         if (cd > 0) anyLight = true;  // the candela, not the item: a zero flux gives no light
@@ -234,10 +241,11 @@ void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) 
   } catch (...) {
   }
 
-  if (!detail::PassesPreChecks(path, message, noRepair)) return;
+  std::string text;
+  if (!detail::ReadForReader(path, message, noRepair, text)) return;
 
   try {
-    EulumdatReading(ScratchRecords(1), message).Run(path);
+    EulumdatReading(ScratchRecords(1), message).Run(path, std::move(text));
   } catch (const Stop&) {
   } catch (const rt::RuntimeError& e) {
     message += e.description() + kCrLf;

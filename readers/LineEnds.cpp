@@ -8,12 +8,19 @@
 #include <chrono>
 #include <string>
 
+#include "platform/KnownFolders.h"
+#include "readers/PhotometricFile.h"
+#include "readers/ReaderTexts.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/TextFile.h"
 
 namespace VeldraMain {
+
+using detail::PhotometricFile;
+using detail::ReadPhotometricBytes;
+using detail::FileRefused;
 
 namespace {
 
@@ -50,27 +57,6 @@ class Fd {
   int fd_;
 };
 
-std::string readBytes(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) failErrno(errno);
-  struct stat st{};
-  if (::fstat(fd.get(), &st) != 0) failErrno(errno);
-  if (S_ISDIR(st.st_mode)) throw FileFailure{rt::errorDescription(rt::errPathFileAccess)};
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failErrno(errno);
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
 void writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -85,8 +71,11 @@ void writeAll(int fd, const std::string& bytes) {
 
 // Writes bytes to target through a temporary file in the same folder and a rename, so that a
 // reader never sees half a file and an existing copy is replaced in one step. A target that is a
-// symbolic link is refused rather than followed or replaced.
-void writeFileAtomically(const std::string& target, const std::string& bytes) {
+// symbolic link is refused rather than followed or replaced; a folder that may not be written
+// throws FolderNotWritable.
+struct FolderNotWritable {};
+
+void writeFileAtomically(const std::string& target, const std::string& bytes, unsigned mode) {
   struct stat st{};
   if (::lstat(target.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode))
@@ -101,12 +90,15 @@ void writeFileAtomically(const std::string& target, const std::string& bytes) {
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
     temp = target + ".tmp" + std::to_string(::getpid()) + "_" +
            std::to_string(counter.fetch_add(1)) + "_" + std::to_string(tick % 100000);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) throw FolderNotWritable{};
     if (fd < 0 && errno != EEXIST) failErrno(errno);
   }
   if (fd < 0) failErrno(EEXIST);
   Fd guard(fd);
   try {
+    // The copy is no more readable than the file it repairs.
+    if (::fchmod(fd, mode) != 0) failErrno(errno);
     writeAll(fd, bytes);
     if (::fsync(fd) != 0) failErrno(errno);
     if (::close(guard.release()) != 0) failErrno(errno);
@@ -117,16 +109,44 @@ void writeFileAtomically(const std::string& target, const std::string& bytes) {
   }
 }
 
-// A CR that is not followed by LF, or a LF that does not follow a CR.
-bool hasLoneLineEnd(const std::string& text) {
-  const std::size_t n = text.size();
-  for (std::size_t i = text.find_first_of("\r\n"); i != std::string::npos;
-       i = text.find_first_of("\r\n", i + 1)) {
-    if (text[i] == '\n') return true;
-    if (i + 1 == n || text[i + 1] != '\n') return true;
-    ++i;
+// A CR that is not followed by LF, or a LF that does not follow a CR: one pass over the bytes.
+bool hasLoneLineEnd(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c > '\r') continue;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (p + 1 == end || p[1] != '\n') return true;
+      ++p;
+    }
   }
   return false;
+}
+
+std::string repairedText(const std::string& text) {
+  std::string repaired;
+  repaired.reserve(text.size() + text.size() / 16 + 4);
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      repaired += "\r\n";
+      if (i + 1 < n) {
+        if (text[i + 1] == '\n')
+          ++i;
+        else
+          repaired += text[++i];  // copied as it stands, not examined as a line end
+      }
+    } else if (c == '\n') {
+      repaired += "\r\n";
+    } else {
+      repaired += c;
+    }
+  }
+  repaired += "\r\n";
+  return repaired;
 }
 
 // The repaired copy's path: "<name>_Repaired<extension>" beside the file. An extension that the
@@ -144,42 +164,39 @@ std::string repairedPath(const std::string& path) {
 
 }  // namespace
 
-int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, LineEndBuild build) {
+namespace detail {
+
+int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& message, int noRepair,
+                    LineEndBuild build) {
   const bool tool = build == LineEndBuild::OpeningTool;
   // The message when the repair is forbidden: the host's build names the fault, the opening
   // tool's leaves the message as it was.
   const std::string forbidden = tool ? message : std::string(kDelimiterMessage);
+  // The whole file is scanned: a file whose first line ends properly may still hold lone line
+  // ends further on, and those lines would be read as one.
+  if (!hasLoneLineEnd(file.bytes)) return -1;
+  if (noRepair != 0) {
+    message = forbidden;
+    return 0;
+  }
   try {
-    const std::string text = readBytes(path);
-    // The whole file is scanned: a file whose first line ends properly may still hold lone
-    // line ends further on, and those lines would be read as one.
-    if (!hasLoneLineEnd(text)) return -1;
-    std::string repaired;
-    repaired.reserve(text.size() + text.size() / 16 + 4);
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const char c = text[i];
-      if (c == '\r') {
-        repaired += "\r\n";
-        if (i + 1 < n) {
-          if (text[i + 1] == '\n')
-            ++i;
-          else
-            repaired += text[++i];  // copied as it stands, not examined as a line end
-        }
-      } else if (c == '\n') {
-        repaired += "\r\n";
-      } else {
-        repaired += c;
-      }
-    }
-    if (noRepair != 0) {
-      message = forbidden;
+    // A link is never repaired: the copy would carry another file's text under this name.
+    if (file.throughLink) {
+      message = std::string(kRepairFailed) + "the file is a symbolic link, which is never repaired (open the file it names)";
       return 0;
     }
-    const std::string target = repairedPath(path);
-    repaired += "\r\n";
-    writeFileAtomically(target, repaired);
+    std::string repaired = repairedText(file.bytes);
+    std::string target = repairedPath(path);
+    try {
+      writeFileAtomically(target, repaired, file.mode);
+    } catch (const FolderNotWritable&) {
+      // A read-only folder: the copy goes to the user's scratch folder, and the notice says where.
+      std::string name = path, folder, extension;
+      gsbSplitPath(name, folder, extension);
+      target = repairedPath(platform::KnownFolders::UserDataFolder(true) + "/" + name + extension);
+      writeFileAtomically(target, repaired, file.mode);
+    }
+    file.bytes = std::move(repaired);
     rt::MsgBox(
         "This file is not formatted correctly; all lines must end with a Carriage Return and "
         "Line Feed (CR+LF):\r" + path + "\r\rThis file has been automagically repaired and saved "
@@ -190,18 +207,71 @@ int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, Line
     if (tool) message = "Newfile";
     return -1;
   } catch (const FileFailure& f) {
-    message = noRepair != 0 ? forbidden : kRepairFailed + f.description;
+    message = kRepairFailed + f.description;
+  } catch (const FolderNotWritable&) {
+    message = kRepairFailed + rt::errorDescription(rt::errPermissionDenied);
   } catch (const rt::RuntimeError& e) {
-    message = noRepair != 0 ? forbidden : kRepairFailed + e.description();
+    message = kRepairFailed + e.description();
   } catch (const std::bad_alloc&) {
-    message = noRepair != 0 ? forbidden : kRepairFailed + rt::errorDescription(rt::errOutOfMemory);
+    message = kRepairFailed + rt::errorDescription(rt::errOutOfMemory);
   }
   return 0;
 }
 
+bool ReadForReader(std::string& path, std::string& message, int noRepair, std::string& text) {
+  PhotometricFile file;
+  try {
+    file = ReadPhotometricBytes(path);
+  } catch (const FileRefused& e) {
+    message += e.description() + "\r\n";
+    return false;
+  } catch (const rt::RuntimeError& e) {
+    // As the line-end check reports a file it cannot open.
+    message += (noRepair != 0 ? std::string(kDelimiterMessage) : kRepairFailed + e.description()) + "\r\n";
+    return false;
+  } catch (const std::bad_alloc&) {
+    message += kRepairFailed + rt::errorDescription(rt::errOutOfMemory) + "\r\n";
+    return false;
+  }
+  if (HasExponentInNumericData(file.bytes)) {
+    message += std::string(kExponentialDataMessage) + "\r\n";
+    return false;
+  }
+  std::string work = path;
+  std::string checkMessage;
+  if (CheckLineEndsOf(file, work, checkMessage, noRepair, LineEndBuild::Host) == 0) {
+    message += checkMessage + "\r\n";
+    return false;
+  }
+  path = work;
+  text = std::move(file.bytes);
+  return true;
+}
+
+}  // namespace detail
+
+int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, LineEndBuild build) {
+  const bool tool = build == LineEndBuild::OpeningTool;
+  PhotometricFile file;
+  try {
+    file = ReadPhotometricBytes(path);
+  } catch (const FileRefused& e) {
+    message = noRepair != 0 && tool ? message : e.description();
+    return 0;
+  } catch (const rt::RuntimeError& e) {
+    message = noRepair != 0 ? (tool ? message : std::string(kDelimiterMessage)) : kRepairFailed + e.description();
+    return 0;
+  } catch (const std::bad_alloc&) {
+    message = noRepair != 0 ? (tool ? message : std::string(kDelimiterMessage))
+                            : kRepairFailed + rt::errorDescription(rt::errOutOfMemory);
+    return 0;
+  }
+  return detail::CheckLineEndsOf(file, path, message, noRepair, build);
+}
+
 std::string gfnReadFileText(const std::string& path, int fromTilt) {
   try {
-    rt::LineReader reader = rt::LineReader::FromFile(path);
+    rt::LineReader reader(detail::ReadPhotometricBytes(path).bytes);
     std::string result;
     result.reserve(reader.Text().size() + 2);
     std::string line;

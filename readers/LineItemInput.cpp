@@ -86,20 +86,4 @@ std::string FileDateTimeText(const std::string& path) {
   return buf;
 }
 
-bool PassesPreChecks(std::string& path, std::string& message, int noRepair) {
-  const std::string fromTilt = gfnReadFileText(path, -1);
-  if (fromTilt.find("E-") != std::string::npos || fromTilt.find("E+") != std::string::npos) {
-    message += std::string(kExponentialDataMessage) + "\r\n";
-    return false;
-  }
-  std::string work = path;
-  std::string checkMessage;
-  if (gfnCheckLineEnds(work, checkMessage, noRepair) == 0) {
-    message += checkMessage + "\r\n";
-    return false;
-  }
-  path = work;
-  return true;
-}
-
 }  // namespace VeldraMain::detail

@@ -33,9 +33,4 @@ int Int32Of(const std::string& text);
 // The file's date and time of last change in the general date form ("5/1/2023 3:04:05 PM").
 std::string FileDateTimeText(const std::string& path);
 
-// The checks before an EULUMDAT or TM14 file is read: no exponent notation from the tilt line on,
-// and line ends that are right or repaired (path then names the repaired copy). False with the
-// finding appended to message when the file must not be read.
-bool PassesPreChecks(std::string& path, std::string& message, int noRepair);
-
 }  // namespace VeldraMain::detail

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
 #include "runtime/Convert.h"
@@ -20,8 +21,6 @@ constexpr std::string_view kPipe =
     " keyword text contains a pipe (|) character. This is not allowed (it has special meaning when "
     "performing database queries).";
 constexpr std::string_view kExternalTilt = "References an external tilt file (not allowed).";
-constexpr std::string_view kPrematureEnd =
-    "Premature end of file. Check file format, data may not be delimited properly (Last value read - ";
 
 // The reading cannot go on: the caller appends the premature-end finding.
 struct ReadFailure {};
@@ -59,7 +58,7 @@ int toInt16(std::string_view text) { return rt::CInt(toNumber<double>(text)); }
 // the whole rest of their line instead.
 class ValueReader {
  public:
-  ValueReader(const std::string& text, std::size_t pos, std::string& last)
+  ValueReader(const std::string& text, std::size_t pos, std::string_view& last)
       : t_(text), p_(pos), last_(last) {}
 
   // Nothing but blanks and line ends is left.
@@ -110,7 +109,7 @@ class ValueReader {
 
  private:
   void remember(std::string_view v) {
-    if (recordLast_) last_.assign(v);
+    if (recordLast_) last_ = v;
   }
   void skipLineEnd() {
     if (p_ < t_.size() && t_[p_] == '\r') ++p_;
@@ -129,7 +128,7 @@ class ValueReader {
 
   const std::string& t_;
   std::size_t p_;
-  std::string& last_;
+  std::string_view& last_;
   bool endedLine_ = true;
   bool recordLast_ = true;
 };
@@ -234,6 +233,8 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
   r.NumLamps = toInt16(values.Next());
   if (r.NumLamps <= 0) findings.Add("Number of lamps must be >0.");
   r.LumensPerLamp = toNumber<float>(values.Next());
+  // The lumens of all lamps must be a single, or every figure made from them is infinite.
+  if (!detail::FitsSingle(static_cast<double>(r.LumensPerLamp) * r.NumLamps)) throw ReadFailure{};
   if (!(r.LumensPerLamp > 0) && r.LumensPerLamp != -1.0f)
     findings.Add("Lumens must be > 0 or = -1 (absolute photometry).");
   r.Multiplier = toNumber<float>(values.Next());
@@ -257,6 +258,11 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
   const int nv = r.NumVertAngles;
   const int nh = r.NumHorAngles;
   if (nv < 0 || nh < 0) throw ReadFailure{};
+  // A grid that no real file reaches is refused before anything is allocated for it.
+  if (const std::string cap = detail::GridCapFinding(nh, nv); !cap.empty()) {
+    findings.Add(cap);
+    return;
+  }
   r.VertAngles.ReDim(nv);
   r.HorAngles.ReDim(nh);
   // The counts come from the file: a grid that the rest of the file cannot hold (every value
@@ -306,6 +312,8 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
         return;
       }
       const double cd = toNumber<double>(v == nv ? values.RestOfLine() : values.Next());
+      // A value that leaves the single range once the multiplier applies is no candela value.
+      if (!detail::FitsSingle(cd * r.Multiplier)) throw ReadFailure{};
       if (cd < 0) {
         findings.Add("File contains one or more negative candela values.");
         return;
@@ -338,37 +346,31 @@ void gsbReadIESFile(std::string& path, std::string& message, int noRepair) {
   } catch (...) {
   }
 
-  const std::string fromTilt = gfnReadFileText(path, -1);
-  if (fromTilt.find("E-") != std::string::npos || fromTilt.find("E+") != std::string::npos) {
-    findings.Add(detail::kExponentialDataMessage);
-    return;
-  }
-
-  std::string work = path;
-  std::string checkMessage;
-  if (gfnCheckLineEnds(work, checkMessage, noRepair) == 0) {
-    findings.Add(checkMessage);
-    return;
-  }
-  path = work;
+  std::string text;
+  if (!detail::ReadForReader(path, message, noRepair, text)) return;
   PhotometricRecord& r = ScratchRecords(1);
   r.Filename = path;
   r.TiltInclude = 0;
 
-  std::string lastValue;
+  // The last value is a view into the text; its own text is made only for the finding.
+  std::string_view lastValue;
   try {
-    rt::LineReader reader = rt::LineReader::FromFile(path);
-    readHeader(reader, r, findings);
-    ValueReader values(reader.Text(), reader.Position(), lastValue);
-    if (r.TiltInclude == -1) readTilt(values, r);
-    readPhotometry(values, r, findings);
-    return;
-  } catch (const ReadFailure&) {
-  } catch (const rt::RuntimeError&) {
+    rt::LineReader reader(std::move(text));
+    try {
+      readHeader(reader, r, findings);
+      ValueReader values(reader.Text(), reader.Position(), lastValue);
+      if (r.TiltInclude == -1) readTilt(values, r);
+      readPhotometry(values, r, findings);
+      return;
+    } catch (const ReadFailure&) {
+    } catch (const rt::RuntimeError&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    findings.Add(detail::PrematureEndFinding(lastValue));
   } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
+    findings.Add(detail::PrematureEndFinding({}));
   }
-  findings.Add(std::string(kPrematureEnd) + lastValue + ").");
 }
 
 }  // namespace VeldraMain

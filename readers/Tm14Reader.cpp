@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "readers/LineItemInput.h"
+#include "readers/PhotometricFile.h"
 #include "readers/ScratchSort.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
@@ -33,11 +34,11 @@ class Tm14Reading {
  public:
   Tm14Reading(PhotometricRecord& r, std::string& message) : r_(r), message_(message) {}
 
-  void Run(const std::string& path) {
+  void Run(const std::string& path, std::string text) {
     r_.Filename = path;
     r_.TiltInclude = 0;
     r_.FileDateTime = detail::FileDateTimeText(path);
-    LineItemInput in(rt::ReadAllBytes(path, detail::kMaxPhotometricFileBytes));
+    LineItemInput in(std::move(text));
 
     Keyword("CIBSE/1");
     if (rt::Trim(in.ReadLine()) != "CIBSE/1") StopWith("Not CIBSE (TM14/1) format.", true);
@@ -103,6 +104,9 @@ class Tm14Reading {
     // it a second time.
     r_.Multiplier = 1.0f;
     r_.PhotometricType = Int16Of(in.ReadItem());
+    // Found at read time: the calculation knows Type A, B and C only.
+    if (r_.PhotometricType < 1 || r_.PhotometricType > 3)
+      Append("Photometric type must be type C, type B or type A.", true);
     r_.Length = SingleOf(in.ReadItem());
     r_.Width = SingleOf(in.ReadItem());
     r_.Height = SingleOf(in.ReadItem());
@@ -122,6 +126,7 @@ class Tm14Reading {
     r_.NumHorAngles = Int16Of(in.ReadItem());
     const int nh = r_.NumHorAngles;
     if (nh < 1) StopWith("Number of horizontal angles must be > 0.", true);
+    if (const std::string cap = detail::GridCapFinding(nh, nv); !cap.empty()) StopWith(cap, true);
     r_.VertAngles.ReDim(nv);
     r_.HorAngles.ReDim(nh);
 
@@ -153,8 +158,11 @@ class Tm14Reading {
     for (int h = 1; h <= nh; ++h) {
       for (int v = 1; v <= nv; ++v) {
         if (in.NoMoreItems()) StopWith("End of file reading candela values.", false);
-        const double x = NumberOf(in.ReadItem());
+        const std::string item = in.ReadItem();
+        const double x = NumberOf(item);
         const double cd = x * r_.NumLamps;
+        // A value that leaves the single range with the lamp count applied is refused.
+        if (!detail::FitsSingle(cd)) StopWith(detail::PrematureEndFinding(item), true);
         if (x > 0) anyPositive = true;
         if (cd > r_.MaxCandela) {
           r_.MaxCandela = cd;
@@ -336,10 +344,11 @@ void gsbReadTM(std::string& path, std::string& message, int noRepair) {
   }
   message.clear();
 
-  if (!detail::PassesPreChecks(path, message, noRepair)) return;
+  std::string text;
+  if (!detail::ReadForReader(path, message, noRepair, text)) return;
 
   try {
-    Tm14Reading(ScratchRecords(1), message).Run(path);
+    Tm14Reading(ScratchRecords(1), message).Run(path, std::move(text));
   } catch (const Stopped&) {
   } catch (const rt::RuntimeError& e) {
     message = e.description() + kCrLf;

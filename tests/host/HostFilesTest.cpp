@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <iterator>
 
 #include "HostFixture.h"
 #include "platform/MachineRegistry.h"
@@ -13,6 +14,37 @@
 using VeldraMain::LoadedRecords;
 
 namespace {
+
+// A keyword line such as "[LUMCAT] TYPE-III" is no exponent: LF-only files whose header holds
+// one load as the same file with CR LF line ends does (repaired into a copy).
+TEST_F(HostTest, LfOnlyCorpusFilesWithATypeKeywordLoadWithoutError) {
+  const std::filesystem::path corpus = std::filesystem::path(VELDRA_CORPUS) / "ies";
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string folder = home_ + "/drop";
+  std::filesystem::create_directories(folder);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.find('\r') != std::string::npos) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    bytes.insert(bytes.find('\n') + 1, "[LUMCAT] TYPE-III\n");
+    const std::string path = folder + "/" + entry.path().filename().string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    shown_.clear();
+    const int before = LoadedRecords.Count();
+    window_->lstLoadedFilesList_OLEDragDrop({path});
+    for (const ShownMessage& m : shown_) EXPECT_EQ(m.prompt.find("Problem loading"), std::string::npos) << m.prompt;
+    ASSERT_EQ(LoadedRecords.Count(), before + 1);
+    const std::string copy = folder + "/" + entry.path().stem().string() + "_Repaired.ies";
+    bool found = false;
+    for (const auto& r : LoadedRecords)
+      if (r.Filename == copy) found = r.Keywords.Count() >= 2 && r.Keywords(2) == "[LUMCAT] TYPE-III";
+    EXPECT_TRUE(found) << "the record read from " << copy << " holds the keyword line";
+    ++files;
+  }
+  EXPECT_GT(files, 0) << "the corpus has LF-only IES files";
+}
 
 TEST_F(HostTest, SameNameFromAnotherFolderAsksBeforeReplacingUnsavedWork) {
   load({rec("/a/lum.ies", 0)});

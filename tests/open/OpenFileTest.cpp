@@ -1,6 +1,8 @@
 // One file of an open run: the reader by extension, the size limit, the console flow and the
 // unsaved-repair mark.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,25 @@ TEST_F(OpenFile, SizeLimit) {
   EXPECT_EQ(Open(big), 0);
   ASSERT_FALSE(messages.empty());
   EXPECT_NE(messages.back().find("File is too big (1000.0009765625k)"), std::string::npos) << messages.back();
+}
+
+// What is not a regular file is refused at once, by the open run and by the window-free paths:
+// a FIFO never blocks, a link to a device is never read.
+TEST_F(OpenFile, FifoAndDeviceLinkAreRefusedAtOnce) {
+  const std::string fifo = (dir / "pipe.ies").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = (dir / "zero.ldt").string();
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  for (const std::string& name : {fifo, zero}) {
+    SCOPED_TRACE(name);
+    std::string path = name;
+    messages.clear();
+    EXPECT_EQ(Open(path), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Not a regular file"), std::string::npos) << messages[0];
+    EXPECT_EQ(modOpen::gfnReadEulumdatPath(name).result, modOpen::NotFixable);
+    EXPECT_EQ(modOpen::gfnReadTM14Path(name).result, modOpen::NotFixable);
+  }
 }
 
 TEST_F(OpenFile, EncryptedUnknownAndEmptyFilesAreRefused) {

@@ -40,8 +40,8 @@ TEST(IESCorpus, EveryFileReads) {
     ++files;
     SCOPED_TRACE(name + ": " + message);
     const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
-    if (hasLoneLineEnd(bytes) && bytes.find("E+") == std::string::npos &&
-        bytes.find("E-") == std::string::npos) {
+    // Every file with lone line ends is repaired unless its numbers are refused first.
+    if (hasLoneLineEnd(bytes) && message.find("exponential data") == std::string::npos) {
       const std::string stem = entry.path().stem();
       EXPECT_EQ(path, dir.file(stem + "_Repaired" + entry.path().extension().string()));
       EXPECT_EQ(boxes, boxesBefore + 1);

@@ -134,7 +134,7 @@ TEST(CheckLineEndsRefusals, FolderIsNoFile) {
   std::string path = dir.path();
   std::string message;
   EXPECT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), 0);
-  EXPECT_EQ(message, "Unable to repair (add delimiters) and save file: Path/File access error");
+  EXPECT_EQ(message.rfind("Not a regular file", 0), 0u) << message;
 }
 
 TEST(RepairedCopy, ReplacesAnEarlierCopyInOneStep) {
@@ -163,16 +163,22 @@ TEST(RepairedCopy, RefusesToWriteThroughALink) {
   EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST(RepairedCopy, UnwritableFolderIsReported) {
+TEST(RepairedCopy, ReadOnlyFolderRepairsIntoTheScratchFolderAndSaysWhere) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-  ScratchDir dir;
+  ScratchDir dir, home;
+  ::setenv("VELDRA_HOME", home.path().c_str(), 1);
   BoxRecorder rec;
-  std::string path = dir.write("lamp.ies", "x\n");
+  const std::string original = dir.write("lamp.ies", "x\n");
   ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-  std::string message;
-  EXPECT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), 0);
+  std::string path = original, message;
+  const int result = VeldraMain::gfnCheckLineEnds(path, message, 0);
   ::chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(message, "Unable to repair (add delimiters) and save file: Permission denied");
+  ::unsetenv("VELDRA_HOME");
+  EXPECT_EQ(result, -1) << message;
+  EXPECT_EQ(path, home.file("data/lamp_Repaired.ies"));
+  EXPECT_EQ(readBytes(path), "x\r\n\r\n");
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_NE(rec.boxes[0].prompt.find("saved as: \r" + path), std::string::npos);
 }
 
 TEST(RepairedCopy, StaysInTheFolderWhenOnlyTheFolderNameHasADot) {

@@ -1,7 +1,12 @@
 // photodump prints the record read from a file as JSON and never writes beside the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +53,19 @@ TEST(Photodump, RepairsIntoScratchNotBesideTheFile) {
   EXPECT_NE(json.find("\"Filename\": \"" + scratch.file("lf_Repaired.ies") + "\""), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(scratch.file("lf_Repaired.ies")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("lf_Repaired.ies")));
+}
+
+// A FIFO is refused at once: photodump neither waits for a writer nor copies without end.
+TEST(Photodump, RefusesAFifoAndADeviceAtOnce) {
+  ScratchDir dir;
+  const std::string fifo = dir.file("pipe.ies");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = dir.file("zero.ies");
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  for (const std::string& path : {fifo, zero}) {
+    const std::string cmd = std::string(VELDRA_BIN_DIR) + "/photodump " + path + " >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2) << path;
+  }
 }
 
 }  // namespace

@@ -147,8 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ExponentBeforeTiltIgnored", ies("1 1000 1 3 2 1 1 0 0 0", "1 1 100", "0 45 90", "0 90",
                                                    "100 80 10\r\n100 70 5", "TILT=NONE",
                                                    "[TEST] 1E+02"), ""},
-        CheckCase{"LowerCaseExponentNotRefused", ies("1 1000 1 3 2 1 1 0 0 0", "1 1 100", "0 45 90",
-                                                     "0 90", "1e2 80 10\r\n100 70 5"), ""},
+        // The exponent rule ignores case and needs no sign.
+        CheckCase{"LowerCaseExponentRefused", ies("1 1000 1 3 2 1 1 0 0 0", "1 1 100", "0 45 90",
+                                                  "0 90", "1e2 80 10\r\n100 70 5"), kExponential},
+        CheckCase{"UnsignedExponentRefused", ies("1 1000 1 3 2 1 1 0 0 0", "1 1 100", "0 45 90",
+                                                 "0 90", "1E308 80 10\r\n100 70 5"), kExponential},
+        // Written out in full, a value that leaves the single range after the multiplier.
+        CheckCase{"CandelaBeyondASingleAfterTheMultiplier",
+                  ies("1 1000 10 3 2 1 1 0 0 0", "1 1 100", "0 45 90", "0 90",
+                      "100 80 10\r\n100 40000000000000000000000000000000000000 5"),
+                  "Premature end of file. Check file format, data may not be delimited properly (Last value "
+                  "read - 40000000000000000000000000000000000000).\r\n"},
+        CheckCase{"LumensOfAllLampsBeyondASingle",
+                  ies("2 300000000000000000000000000000000000000 1 3 2 1 1 0 0 0", "1 1 100"),
+                  "Premature end of file. Check file format, data may not be delimited properly (Last value "
+                  "read - 300000000000000000000000000000000000000).\r\n"},
         CheckCase{"PipeInSlot", ies() .replace(0, 8, "[LUMCAT] a|b"), "[LUMCAT]" + kPipe},
         CheckCase{"PipeInMoreNamesContinuedKeyword",
                   ies().replace(0, 8, "[LAMP] a\r\n[MORE] b|c"), "[LAMP]" + kPipe},
@@ -169,8 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "100 80 10 100\r\n70 5"),
                   premature("10 100")},
         // The counts alone must not make the reader allocate a grid of 30000 x 30000 values.
-        CheckCase{"HugeCountsEndAtEndOfFile", ies("1 1000 1 30000 30000 1 1 0 0 0", "1 1 100", "", "", ""),
-                  "End of file reading vertical angles\r\n"}),
+        CheckCase{"HugeCountsEndAtEndOfFile", ies("1 1000 1 300 300 1 1 0 0 0", "1 1 100", "", "", ""),
+                  "End of file reading vertical angles\r\n"},
+        CheckCase{"GridBeyondTheCap", ies("1 1000 1 30000 34 1 1 0 0 0", "1 1 100", "", "", ""),
+                  "The candela grid (34 horizontal x 30000 vertical angles = 1020000 values) is larger "
+                  "than the 1,000,000 values a photometric file may hold.\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IESRecord, FieldsOfAValidFile) {
@@ -307,9 +323,9 @@ TEST(IESRecord, ValueLayouts) {
 
 TEST(IESRecord, HugeCountsAllocateNoGrid) {
   ScratchDir dir;
-  readIES(dir, ies("1 1000 1 30000 30000 1 1 0 0 0", "1 1 100", "", "", ""));
+  readIES(dir, ies("1 1000 1 900 900 1 1 0 0 0", "1 1 100", "", "", ""));
   EXPECT_FALSE(ScratchRecords(1).Candela.IsAllocated());
-  EXPECT_EQ(ScratchRecords(1).NumVertAngles, 30000);
+  EXPECT_EQ(ScratchRecords(1).NumVertAngles, 900);
 }
 
 TEST(IESRecord, LineEndsRepairedBeforeReading) {

@@ -105,7 +105,7 @@ TEST(EulumdatSymmetry, StoredPlaneCountRoundsHalfToEven) {
     std::string isym;
     int mc, planes;
   };
-  const Case cases[] = {{"2", 5, 4}, {"2", 7, 4}, {"4", 6, 2}, {"4", 10, 4}, {"3", 8, 5}, {"5", 3, 3}};
+  const Case cases[] = {{"2", 5, 4}, {"2", 7, 4}, {"4", 6, 2}, {"4", 10, 4}, {"3", 8, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isym + " / " + std::to_string(c.mc));
     Ldt l;
@@ -269,6 +269,12 @@ TEST(EulumdatChecks, Findings) {
   add("Mc beyond 16 bits", [](Ldt& l) { l.mc = "40000"; }, "Overflow\r\n");
   add("Mc 0", [](Ldt& l) { l.mc = "0"; l.cAngles.clear(); l.planes = 0; },
       "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
+  // Found at read time rather than in the calculation.
+  add("Isym 9", [](Ldt& l) { l.isym = "9"; }, "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\n");
+  add("Isym -1", [](Ldt& l) { l.isym = "-1"; }, "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\n");
+  add("intensity beyond a single in candela", [](Ldt& l) { l.intensities = {"50", "1", "1e308"}; },
+      "Premature end of file. Check file format, data may not be delimited properly (Last value read - "
+      "1e308).\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
@@ -296,15 +302,28 @@ TEST(EulumdatChecks, PoleAtLastGammaWhenGammasStartAt90) {
 }
 
 // The header's counts must not decide how much memory the reading takes: a file that claims
-// 32767 x 32767 intensities and holds three of them fails at its end.
-TEST(EulumdatChecks, HugeCountsFailAtTheEndOfTheData) {
-  Ldt l;
-  l.cAngles.clear();
-  l.gammas.clear();
-  for (int i = 0; i < 32767; ++i) l.cAngles.push_back("0"), l.gammas.push_back("90");
-  l.intensities = {"1", "2", "3"};
-  ScratchDir dir;
-  EXPECT_EQ(readText(dir, l.text()).message, "End of file reading candela values.\r\n");
+// 999 x 1000 intensities and holds three of them fails at its end; one that claims more than
+// the grid cap is refused before its grid is read.
+TEST(EulumdatChecks, HugeCountsFailAtTheEndOfTheDataOrAtTheGridCap) {
+  const struct {
+    int planes, gammas;
+    std::string message;
+  } cases[] = {
+      {999, 1000, "End of file reading candela values.\r\n"},
+      {32767, 32767,
+       "The candela grid (32767 horizontal x 32767 vertical angles = 1073676289 values) is larger than "
+       "the 1,000,000 values a photometric file may hold.\r\n"},
+  };
+  for (const auto& c : cases) {
+    Ldt l;
+    l.cAngles.clear();
+    l.gammas.clear();
+    for (int i = 0; i < c.planes; ++i) l.cAngles.push_back("0");
+    for (int i = 0; i < c.gammas; ++i) l.gammas.push_back("90");
+    l.intensities = {"1", "2", "3"};
+    ScratchDir dir;
+    EXPECT_EQ(readText(dir, l.text()).message, c.message);
+  }
 }
 
 TEST(EulumdatChecks, ExponentAfterATiltLineIsRefusedUnopened) {

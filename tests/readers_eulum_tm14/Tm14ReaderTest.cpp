@@ -171,6 +171,11 @@ TEST(Tm14Reader, Findings) {
   add("text for lamps", [](Tm& t) { t.lamps = "two"; }, "Type mismatch\r\n");
   add("count beyond 16 bits", [](Tm& t) { t.nv = "33000"; }, "Overflow\r\n");
   add("exponent items without a tilt line", [](Tm& t) { t.cd = {"1E+02,1,2", "1.0E2,1,2", "100,1,2"}; }, "");
+  add("type 9 found at read time", [](Tm& t) { t.type = "9"; }, "Photometric type must be type C, type B or type A.\r\n");
+  add("type 0 found at read time", [](Tm& t) { t.type = "0"; }, "Photometric type must be type C, type B or type A.\r\n");
+  add("intensity beyond a single", [](Tm& t) { t.cd = {"100,1,1e308", "100,1,2", "100,1,2"}; },
+      "Premature end of file. Check file format, data may not be delimited properly (Last value read - "
+      "1e308).\r\n");
   add("type 3 passes unchecked", [](Tm& t) { t.type = "3"; t.v = {"5", "7"}; t.h = {"33"}; t.cd = {"1,2"}; }, "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,16 +204,26 @@ TEST(Tm14Reader, BothOtherLinesFilled) {
 }
 
 // A counted-but-absent grid must not be allocated up front.
-TEST(Tm14Reader, HugeCountsFailAtTheEndOfTheData) {
-  Tm t;
-  t.v.clear();
-  t.h.clear();
-  for (int i = 0; i < 32767; ++i) t.v.push_back(std::to_string(i * 0.005)), t.h.push_back("0");
-  t.v.back() = "180";
-  t.cd = {"1,2,3"};
-  t.tail = false;
-  ScratchDir dir;
-  EXPECT_EQ(readTm(dir, t.text()), "End of file reading candela values.");
+TEST(Tm14Reader, HugeCountsFailAtTheEndOfTheDataOrAtTheGridCap) {
+  const struct {
+    int count;
+    std::string message;
+  } cases[] = {
+      {999, "End of file reading candela values."},
+      {32767, "The candela grid (32767 horizontal x 32767 vertical angles = 1073676289 values) is larger "
+              "than the 1,000,000 values a photometric file may hold.\r\n"},
+  };
+  for (const auto& c : cases) {
+    Tm t;
+    t.v.clear();
+    t.h.clear();
+    for (int i = 0; i < c.count; ++i) t.v.push_back(std::to_string(i * 0.005)), t.h.push_back("0");
+    t.v.back() = "180";
+    t.cd = {"1,2,3"};
+    t.tail = false;
+    ScratchDir dir;
+    EXPECT_EQ(readTm(dir, t.text()), c.message);
+  }
 }
 
 // The completion of the angle sets after a sound reading.

@@ -2,10 +2,9 @@
 #include <sys/stat.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "exchange/ToolFrame.h"
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
@@ -69,7 +68,19 @@ void saveRepaired(PhotometricRecord& r) {
 int gfnOpenFile(PhotometricRecord& r, std::string& path) {
   try {
     std::string message;
-    if (VeldraMain::gfnCheckLineEnds(path, message, 0, VeldraMain::LineEndBuild::OpeningTool) == 0) {
+    // One read of the file: the line-end check and the reader work on the same bytes.
+    VeldraMain::detail::PhotometricFile file;
+    try {
+      file = VeldraMain::detail::ReadPhotometricBytes(path);
+    } catch (const VeldraMain::detail::FileRefused& e) {
+      rt::MsgBox(e.description(), rt::vbCritical, "Cannot open File.");
+      return 0;
+    } catch (const rt::RuntimeError& e) {
+      rt::MsgBox("Unable to repair (add delimiters) and save: Unable to repair (add delimiters) and save file: " +
+                     e.description(), rt::vbCritical, path);
+      return 0;
+    }
+    if (VeldraMain::detail::CheckLineEndsOf(file, path, message, 0, VeldraMain::LineEndBuild::OpeningTool) == 0) {
       rt::MsgBox("Unable to repair (add delimiters) and save: " + message, rt::vbCritical, path);
       return 0;
     }
@@ -79,15 +90,16 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
       rt::MsgBox("This file type cannot be opened: " + path, rt::vbCritical, "Cannot open File.");
       return 0;
     }
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) rt::raise(rt::errFileNotFound);
-    if (st.st_size > kMaxFileBytes) {
-      rt::MsgBox("File is too big (" + rt::CStr(static_cast<double>(st.st_size) / 1024) +
+    const long long size = static_cast<long long>(file.bytes.size());
+    if (size > kMaxFileBytes) {
+      rt::MsgBox("File is too big (" + rt::CStr(static_cast<double>(size) / 1024) +
                      "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
       return 0;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The date of the file read (the repaired copy after a repair); not a second read.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) st.st_mtime = 0;
+    std::string text = std::move(file.bytes);
     char date[32] = "";
     std::tm tm{};
     if (::localtime_r(&st.st_mtime, &tm)) std::strftime(date, sizeof date, "%m/%d/%Y %H:%M:%S", &tm);

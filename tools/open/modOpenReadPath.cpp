@@ -1,7 +1,7 @@
 // The EULUMDAT and TM14 readers run on one file without any window: for tests and fuzzing.
-#include <fstream>
 #include <string>
 
+#include "readers/PhotometricFile.h"
 #include "runtime/RuntimeError.h"
 #include "tools/open/modOpen.h"
 
@@ -11,19 +11,6 @@ namespace {
 
 constexpr long long kMaxFileBytes = 1024000;
 
-std::string readCapped(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) rt::raise(rt::errFileNotFound);
-  std::string text;
-  char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (static_cast<long long>(text.size()) > kMaxFileBytes)
-      rt::raise(rt::errOutOfMemory, "File is too big (more than 1,024,000 bytes) to be a photometric file.");
-  }
-  return text;
-}
-
 ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&)) {
   ReaderOutcome o;
   gsbClearRecord(o.record);
@@ -31,7 +18,7 @@ ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&
   glLineNumber = 0;
   gsbClearFindings();
   try {
-    const std::string text = readCapped(path);
+    const std::string text = VeldraMain::detail::ReadPhotometricBytes(path, kMaxFileBytes).bytes;
     o.result = reader(o.record, text);
   } catch (const rt::RuntimeError& e) {
     gsbAddFinding(42, 0, e.description(), 0);

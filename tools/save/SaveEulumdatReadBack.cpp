@@ -6,6 +6,7 @@
 
 #include "readers/EulumdatRules.h"
 #include "readers/LineItemInput.h"
+#include "readers/PhotometricFile.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/TextFile.h"
@@ -23,7 +24,7 @@ using VeldraMain::detail::NumberOf;
 int WholeOf(const std::string& text) { return rt::CInt(NumberOf(text)); }
 
 void Read(PhotometricRecord& r, const std::string& path, std::string& findings) {
-  LineItemInput in(rt::ReadAllBytes(path));
+  LineItemInput in(VeldraMain::detail::ReadPhotometricBytes(path).bytes);
   r.UnitsType = 2;
   in.ReadLine();
   in.ReadLine();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "readers/LineItemInput.h"
+#include "readers/PhotometricFile.h"
 #include "readers/Tm14Reader.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -27,7 +28,7 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& err) {
     err += std::string(message) + kCrLf;
     throw Stop{};
   };
-  LineItemInput in(rt::ReadAllBytes(path));
+  LineItemInput in(VeldraMain::detail::ReadPhotometricBytes(path).bytes);
   if (rt::Trim(in.ReadLine()) != "CIBSE/1") stop("Not TM14/1 format");
   r.Test = in.ReadLine();
   r.LumCat = in.ReadLine();

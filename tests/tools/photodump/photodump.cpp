@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "tests/tools/photodump/CalcJson.h"
@@ -49,9 +51,15 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   const std::string copy = (fs::path(scratch) / fs::path(file).filename()).string();
-  fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::cerr << "photodump: cannot copy " << file << ": " << ec.message() << "\n";
+  // The copy is made as the readers read a file: a FIFO, a device or a huge file is refused, not
+  // waited for or copied without end.
+  try {
+    const std::string bytes = VeldraMain::detail::ReadPhotometricBytes(file).bytes;
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw rt::RuntimeError(rt::errDeviceIO);
+  } catch (const rt::RuntimeError& e) {
+    std::cerr << "photodump: cannot copy " << file << ": " << e.description() << "\n";
     if (removeScratch) fs::remove_all(scratch, ec);
     return 2;
   }
@@ -82,6 +90,11 @@ int main(int argc, char** argv) {
       std::cout << CalcToJson(record);
     } catch (const rt::RuntimeError& e) {
       std::cerr << "photodump: calculation failed: #" << e.number() << " " << e.description() << "\n";
+      if (removeScratch) fs::remove_all(scratch, ec);
+      return 1;
+    } catch (const std::bad_alloc&) {
+      // Memory that runs out ends the calculation with a message, not an abort.
+      std::cerr << "photodump: calculation failed: #7 " << rt::errorDescription(rt::errOutOfMemory) << "\n";
       if (removeScratch) fs::remove_all(scratch, ec);
       return 1;
     }

@@ -1,0 +1,133 @@
+#include "readers/PhotometricFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace VeldraMain::detail {
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void refuse(int number, const std::string& text) { throw FileRefused(number, text); }
+
+std::string tooBig(std::size_t maxBytes) {
+  std::string digits = std::to_string(maxBytes);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return "File is too big (more than " + digits + " bytes) to be a photometric file.";
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxBytes) {
+  if (path.empty()) rt::raise(rt::errBadFileName);
+  struct stat lst {};
+  if (::lstat(path.c_str(), &lst) != 0) rt::raiseFromErrno(errno);
+  PhotometricFile file;
+  file.throughLink = S_ISLNK(lst.st_mode);
+  // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer.
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (!file.throughLink) flags |= O_NOFOLLOW;
+  Fd fd(::open(path.c_str(), flags));
+  if (fd.get() < 0) {
+    if (errno == ELOOP) refuse(rt::errPathFileAccess, "Not a regular file: " + path);
+    rt::raiseFromErrno(errno);
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) rt::raiseFromErrno(errno);
+  if (!S_ISREG(st.st_mode))
+    refuse(rt::errPathFileAccess,
+           "Not a regular file (a folder, pipe or device is never read as a photometric file): " + path);
+  if (file.throughLink) {
+    // The kernel's rule for links in shared folders, applied to the file read through a link:
+    // another user's file is not taken as the user's own.
+    if (st.st_uid != ::getuid() && st.st_uid != 0)
+      refuse(rt::errPermissionDenied, "The link names a file of another user: " + path);
+  } else if (st.st_dev != lst.st_dev || st.st_ino != lst.st_ino) {
+    // Swapped between the look and the open: what was looked at is not what is read.
+    refuse(rt::errPathFileAccess, "The file changed while it was opened: " + path);
+  }
+  const int now = ::fcntl(fd.get(), F_GETFL);
+  if (now >= 0) ::fcntl(fd.get(), F_SETFL, now & ~O_NONBLOCK);
+  file.mode = static_cast<unsigned>(st.st_mode & 0777);
+
+  const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (size > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
+  // One byte more than the size, so that the end of the file is seen without growing the buffer.
+  file.bytes.resize(size + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == file.bytes.size()) {
+      // The file grew while it was read.
+      if (file.bytes.size() > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
+      file.bytes.resize(std::min(maxBytes + 1, file.bytes.size() * 2));
+    }
+    const ssize_t got = ::read(fd.get(), file.bytes.data() + used, file.bytes.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      rt::raiseFromErrno(errno);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  if (used > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
+  file.bytes.resize(used);
+  return file;
+}
+
+std::string GridCapFinding(long long horizontal, long long vertical) {
+  if (horizontal <= 0 || vertical <= 0 || horizontal * vertical <= kMaxCandelaValues) return {};
+  return "The candela grid (" + std::to_string(horizontal) + " horizontal x " + std::to_string(vertical) +
+         " vertical angles = " + std::to_string(horizontal * vertical) +
+         " values) is larger than the 1,000,000 values a photometric file may hold.";
+}
+
+std::string PrematureEndFinding(std::string_view lastValue) {
+  std::string finding =
+      "Premature end of file. Check file format, data may not be delimited properly (Last value read - ";
+  finding += lastValue;
+  finding += ").";
+  return finding;
+}
+
+bool FitsSingle(double scaled) { return std::isfinite(scaled) && std::fabs(scaled) <= FLT_MAX; }
+
+bool HasExponentInNumericData(std::string_view text) {
+  // The first line holding "TILT=", with lines ending at CR, LF or CR LF.
+  std::size_t tilt = text.find("TILT=");
+  if (tilt == std::string_view::npos) return false;
+  std::size_t start = text.find_first_of("\r\n", tilt);
+  if (start == std::string_view::npos) return false;
+  const std::size_t n = text.size();
+  for (std::size_t i = start; i < n; ++i) {
+    const char c = text[i];
+    if (c != 'E' && c != 'e') continue;
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    const char prev = i > 0 ? text[i - 1] : '\0';
+    if (next == '+' || next == '-') return true;
+    if (isDigit(next) && (isDigit(prev) || prev == '.')) return true;
+  }
+  return false;
+}
+
+}  // namespace VeldraMain::detail

@@ -1,0 +1,142 @@
+// What the readers make of paths that are not plain photometric files: links, FIFOs, devices,
+// folders and files beyond the size cap; and the mode of a repaired copy.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+
+#include "readers/VeldraMain.h"
+#include "runtime/MessageHook.h"
+#include "tests/readers/ScratchDir.h"
+
+namespace {
+
+const std::string kCrLfIes =
+    "[TEST] t\r\nTILT=NONE\r\n1 1000 1 2 1 1 1 0 0 0\r\n1 1 100\r\n0 90\r\n0\r\n5 5\r\n";
+
+class QuietBoxes {
+ public:
+  QuietBoxes() {
+    rt::SetMsgBoxHook([this](const std::string&, int, const std::string&) {
+      ++count;
+      return rt::vbOK;
+    });
+  }
+  ~QuietBoxes() { rt::SetMsgBoxHook({}); }
+  int count = 0;
+};
+
+// Reads path with the reader its extension names, on another thread, so that a read that
+// blocks fails the test instead of hanging it; a FIFO is then opened for writing to free it.
+std::string readWithin(const std::string& path) {
+  auto done = std::async(std::launch::async, [path] {
+    std::string p = path, message;
+    ReadPhotometricFile(p, message);
+    return message;
+  });
+  if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int w = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    done.wait();
+    if (w >= 0) ::close(w);
+    ADD_FAILURE() << "the read of " << path << " blocked";
+  }
+  return done.get();
+}
+
+struct KindCase {
+  const char* name;
+  // Makes the file named path inside dir (whose other files it may make too).
+  void (*make)(const ScratchDir& dir, const std::string& path);
+  const char* messageStart;  // the message begins so ("" : read clean)
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class PathKinds : public ::testing::TestWithParam<std::tuple<KindCase, const char*>> {};
+
+TEST_P(PathKinds, AreRefusedAtOnceOrReadAsTheirTarget) {
+  const KindCase& c = std::get<0>(GetParam());
+  const std::string extension = std::get<1>(GetParam());
+  ScratchDir dir;
+  QuietBoxes boxes;
+  const std::string path = dir.file("lamp" + extension);
+  c.make(dir, path);
+  const std::string message = readWithin(path);
+  if (std::string(c.messageStart).empty() && extension == std::string(".ies"))
+    EXPECT_EQ(message, "");
+  else if (!std::string(c.messageStart).empty())
+    EXPECT_EQ(message.rfind(c.messageStart, 0), 0u) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lamp_Repaired" + extension)))
+      << "nothing is repaired through a link or from a non-file";
+  EXPECT_EQ(boxes.count, 0);
+}
+
+const KindCase kKinds[] = {
+    {"Fifo", [](const ScratchDir&, const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+     "Not a regular file"},
+    {"LinkToDevZero",
+     [](const ScratchDir&, const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+     "Not a regular file"},
+    {"Folder", [](const ScratchDir&, const std::string& p) { std::filesystem::create_directory(p); },
+     "Not a regular file"},
+    {"BeyondTheSizeCap",
+     [](const ScratchDir& d, const std::string& p) {
+       d.write(std::filesystem::path(p).filename(), "");
+       std::filesystem::resize_file(p, 33u * 1024 * 1024);
+     },
+     "File is too big (more than 33,554,432 bytes) to be a photometric file."},
+    {"LinkToOwnCrLfFile",
+     [](const ScratchDir& d, const std::string& p) {
+       d.write("target.ies", kCrLfIes);
+       ASSERT_EQ(::symlink(d.file("target.ies").c_str(), p.c_str()), 0);
+     },
+     ""},
+    {"LinkToLfOnlyFile",
+     [](const ScratchDir& d, const std::string& p) {
+       std::string lf;
+       for (char ch : kCrLfIes)
+         if (ch != '\r') lf += ch;
+       d.write("target.ies", lf);
+       ASSERT_EQ(::symlink(d.file("target.ies").c_str(), p.c_str()), 0);
+     },
+     "Unable to repair (add delimiters) and save file: the file is a symbolic link"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, PathKinds,
+                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values(".ies", ".ldt", ".cib")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::string(std::get<1>(info.param)).substr(1);
+                         });
+
+TEST(PathKinds, LinkToAnotherUsersFileIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  ScratchDir dir;
+  QuietBoxes boxes;
+  const std::string target = dir.write("target.ies", kCrLfIes);
+  ASSERT_EQ(::chown(target.c_str(), 4242, 4242), 0);
+  const std::string link = dir.file("lamp.ies");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(readWithin(link), "The link names a file of another user: " + link + "\r\n");
+}
+
+TEST(RepairedCopyMode, IsTheSourcesMode) {
+  for (const mode_t mode : {0600, 0640, 0644}) {
+    SCOPED_TRACE(mode);
+    ScratchDir dir;
+    QuietBoxes boxes;
+    std::string path = dir.write("lamp.ies", "x\n"), message;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), -1) << message;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+  }
+}
+
+}  // namespace
