@@ -1,5 +1,6 @@
 // The host-wide values of VeldraMain; Main (host/VeldraMainStartup.cpp) gives them their values.
 #include "host/VeldraMain.h"
+#include "host/frmBanner.h"
 
 namespace VeldraMain {
 
@@ -25,3 +26,9 @@ std::string gBrowserComponentFile;
 float gBrowserRequiredVersion = 0;
 
 }  // namespace VeldraMain
+
+// The host's banner dialog (frmBanner without arguments) works on the host module's banner name
+// and cancel flag.
+namespace {
+const bool bannerBound = (frmBanner::BindDefaults(VeldraMain::gBannerFilename, VeldraMain::gDialogCancelled), true);
+}  // namespace

@@ -12,7 +12,6 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/DialogGeometry.h"
-#include "host/VeldraMain.h"
 #include "platform/Clipboard.h"
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
@@ -30,8 +29,19 @@ constexpr const char* kLoadFailedTitle = "Create Vuvurarar";
 constexpr int kWarnSystemModal = rt::vbExclamation + rt::vbSystemModal;
 }  // namespace
 
-frmBanner::frmBanner(QWidget* parent)
-    : frmBanner(VeldraMain::gBannerFilename, VeldraMain::gDialogCancelled, 6495, 1275, false, 13, parent) {}
+namespace {
+std::string unboundBannerFilename;
+bool unboundCancelled = false;
+std::string* boundBannerFilename = &unboundBannerFilename;
+bool* boundCancelled = &unboundCancelled;
+}  // namespace
+
+void frmBanner::BindDefaults(std::string& bannerFilename, bool& cancelled) {
+  boundBannerFilename = &bannerFilename;
+  boundCancelled = &cancelled;
+}
+
+frmBanner::frmBanner(QWidget* parent) : frmBanner(*boundBannerFilename, *boundCancelled, 6495, 1275, false, 13, parent) {}
 
 frmBanner::frmBanner(std::string& bannerFilename, bool& cancelled, double boxWidthTwips, double boxHeightTwips,
                      bool defaultButtons, long helpTopic, QWidget* parent)

@@ -2,7 +2,8 @@
 // The banner image dialog: the picture printed at the head of the reports. The opener hands the
 // current banner file name in and takes the chosen one back through two values of its own module
 // (in the host VeldraMain::gBannerFilename and gDialogCancelled), which the dialog is given by
-// reference; the dialog never touches the settings store.
+// reference; the dialog never touches the settings store. It is a library of its own
+// (veldra_banner), so that the report tools show it without the host.
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -17,8 +18,10 @@ class QAction;
 class frmBanner : public QDialog {
   Q_OBJECT
  public:
-  // The host's window (image box 6495 x 1275 twips), bound to VeldraMain's values.
+  // The host's window (image box 6495 x 1275 twips), bound to the values BindDefaults names (the
+  // host binds VeldraMain's at start-up).
   explicit frmBanner(QWidget* parent = nullptr);
+  static void BindDefaults(std::string& bannerFilename, bool& cancelled);
   // Any opener: its banner name and cancel flag, the image box's design size in twips and
   // whether Enter and Esc act as "Ok" and "Cancel".
   frmBanner(std::string& bannerFilename, bool& cancelled, double boxWidthTwips, double boxHeightTwips,

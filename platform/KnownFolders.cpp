@@ -1,6 +1,8 @@
 #include "platform/KnownFolders.h"
 
+#include <dirent.h>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +159,21 @@ std::string ProgramFolder() {
     }
     buf.resize(buf.size() * 2);
   }
+}
+
+std::string ProgramResource(const std::string& name) {
+  const std::string folder = ProgramFolder();
+  std::string found = folder + "/" + name;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(dir)) {
+      if (strcasecmp(e->d_name, name.c_str()) == 0) {
+        found = folder + "/" + e->d_name;
+        if (name == e->d_name) break;  // the exact spelling wins over another in other case
+      }
+    }
+    closedir(dir);
+  }
+  return found;
 }
 
 }  // namespace platform::KnownFolders

@@ -35,6 +35,9 @@ std::string LocalAppDataFolder(bool create = false);
 std::string CommonAppDataFolder(bool create = false);
 std::string DocumentsFolder(bool create = false);
 std::string ProgramFolder();
+// A resource file of the program folder by name, its letter case ignored ("LCSRating.txt" finds
+// "lcsrating.txt"); the path with the name as given when there is none.
+std::string ProgramResource(const std::string& name);
 
 // Makes path and its missing parents; the folders made get the given mode. Raises rt::RuntimeError
 // when a part cannot be made or is not a folder.

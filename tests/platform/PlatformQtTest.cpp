@@ -2,6 +2,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/Processes.h"
+#include "platform/ScriptedActions.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -68,7 +73,8 @@ class PlatformQt : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
   }
   void TearDown() override {
-    for (const char* v : {"VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG", "VELDRA_DIALOG_SCRIPT", "VELDRA_DIALOG_LOG"})
+    for (const char* v : {"VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG", "VELDRA_DIALOG_SCRIPT", "VELDRA_DIALOG_LOG",
+                          "VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG"})
       unsetenv(v);
     rt::SetMsgBoxHook({});
   }
@@ -182,6 +188,68 @@ TEST_F(PlatformQt, ChildProgramsAnswersComeFromTheScriptFile) {
   EXPECT_EQ(shown[0]["style"].toInt(), 4);
   EXPECT_EQ(shown[1]["answer"].toInt(), 2);
   EXPECT_EQ(shown[2]["style"].toInt(), 292);
+}
+
+// ---- scripted actions on a program's own forms --------------------------------------------------
+
+TEST_F(PlatformQt, ScriptedActionsTypeTickChooseAndPress) {
+  QWidget form;
+  auto* name = new QLineEdit(&form);
+  name->setObjectName("txtName");
+  auto* tick = new QCheckBox(&form);
+  tick->setObjectName("chkGrid");
+  auto* combo = new QComboBox(&form);
+  combo->setObjectName("cboUnits");
+  combo->addItems({"feet", "metres"});
+  auto* go = new QPushButton("&Copy", &form);
+  go->setObjectName("cmdCopy");
+  auto* off = new QPushButton("Off", &form);
+  off->setEnabled(false);
+  int pressed = 0;
+  QObject::connect(go, &QPushButton::clicked, [&] { ++pressed; });
+
+  const platform::ScriptedActions a = platform::ParseScriptedActions("copy=x|txtName=a|b|chkGrid=1|cboUnits=2");
+  EXPECT_EQ(a.press, "copy");
+  EXPECT_EQ(a.text.value_or(""), "x");
+  ASSERT_EQ(a.sets.size(), 3u);  // "b" alone is no set
+  EXPECT_TRUE(platform::ApplyScriptedActions(&form, a));
+  EXPECT_EQ(name->text(), "a");
+  EXPECT_TRUE(tick->isChecked());
+  EXPECT_EQ(combo->currentText(), "metres");
+  EXPECT_EQ(pressed, 1);  // by caption, its "&" ignored
+  EXPECT_TRUE(platform::ApplyScriptedActions(&form, platform::ParseScriptedActions("CMDCOPY|chkGrid=False")));
+  EXPECT_FALSE(tick->isChecked());
+  EXPECT_EQ(pressed, 2);
+  // A disabled button, an unknown control and an empty press press nothing.
+  EXPECT_FALSE(platform::ApplyScriptedActions(&form, platform::ParseScriptedActions("Off")));
+  EXPECT_FALSE(platform::ApplyScriptedActions(&form, platform::ParseScriptedActions("cmdCopy|txtNone=1")));
+  EXPECT_EQ(pressed, 3);
+  EXPECT_FALSE(platform::ApplyScriptedActions(&form, platform::ParseScriptedActions("")));
+
+  // A shown window takes every line of the action script and logs each.
+  const QString script = dir_.filePath("actions"), log = dir_.filePath("actions.log");
+  writeFile(script, "cmdCopy\nnothing\n");
+  EXPECT_EQ(platform::RunScriptedActions(&form, "frmTest"), 0);  // no script in use
+  setenv("VELDRA_ACTION_SCRIPT", script.toLocal8Bit(), 1);
+  setenv("VELDRA_ACTION_LOG", log.toLocal8Bit(), 1);
+  EXPECT_EQ(platform::RunScriptedActions(&form, "frmTest"), 2);
+  EXPECT_EQ(pressed, 4);
+  const QList<QJsonObject> shown = jsonLines(log);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0]["form"].toString(), "frmTest");
+  EXPECT_TRUE(shown[0]["done"].toBool());
+  EXPECT_FALSE(shown[1]["done"].toBool());
+
+  // A form asking the message-box script: none in use, then the next line, then a used-up script.
+  EXPECT_FALSE(platform::TakeScriptedActions(platform::MsgBoxScriptVar, platform::MsgBoxLogVar, {}));
+  writeFile(script, "Change=4\n");
+  setenv("VELDRA_MSGBOX_SCRIPT", script.toLocal8Bit(), 1);
+  const auto first = platform::TakeScriptedActions(platform::MsgBoxScriptVar, platform::MsgBoxLogVar, {});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->press, "Change");
+  const auto used = platform::TakeScriptedActions(platform::MsgBoxScriptVar, platform::MsgBoxLogVar, {});
+  ASSERT_TRUE(used);
+  EXPECT_TRUE(used->press.isEmpty());
 }
 
 // ---- common dialogs --------------------------------------------------------------------------

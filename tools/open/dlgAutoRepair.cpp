@@ -15,7 +15,7 @@
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
-#include "tools/open/ScriptedForm.h"
+#include "platform/ScriptedActions.h"
 
 namespace {
 
@@ -74,14 +74,14 @@ std::string dlgAutoRepair::Ask(const std::string& title, const std::string& sugg
   setWindowTitle(platform::ToQString("Automatic Repair: " + name + extension));
   glgHelp = helpTopic;
   if (!loaded_) Form_Load();
-  const std::optional<OpenForms::ScriptedPress> press = OpenForms::TakeScriptedPress(
-      QStringLiteral("dlgAutoRepair"), QJsonObject{{"title", windowTitle()}, {"error", txtError->text()},
+  const std::optional<platform::ScriptedActions> press = platform::TakeScriptedActions(
+      platform::MsgBoxScriptVar, platform::MsgBoxLogVar, QJsonObject{{"form", "dlgAutoRepair"}, {"title", windowTitle()}, {"error", txtError->text()},
                                                    {"suggestion", txtSol->text()}, {"diagnosis", txtNote->toPlainText()},
                                                    {"help", int(glgHelp)}});
   if (press) {
     if (press->text) txtSol->setText(*press->text);
     // Change keeps the answer; anything else (Cancel, no answer left) cancels.
-    if (press->button.compare(QStringLiteral("Change"), Qt::CaseInsensitive) != 0) cmdCancel_Click();
+    if (press->press.compare(QStringLiteral("Change"), Qt::CaseInsensitive) != 0) cmdCancel_Click();
   } else {
     setWindowModality(Qt::ApplicationModal);
     exec();

@@ -17,7 +17,7 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "runtime/MessageHook.h"
-#include "tools/open/ScriptedForm.h"
+#include "platform/ScriptedActions.h"
 #include "tools/open/modOpen.h"
 
 namespace {
@@ -113,14 +113,14 @@ int dlgChoice::Hang() {
   QStringList enabled;
   for (QPushButton* b : {cmdAuto, cmdManual, cmdCancel, cmdOK})
     if (b->isEnabled()) enabled << b->text();
-  const std::optional<OpenForms::ScriptedPress> press = OpenForms::TakeScriptedPress(
-      QStringLiteral("dlgChoice"), QJsonObject{{"title", windowTitle()}, {"prompt", labStatus->text()},
+  const std::optional<platform::ScriptedActions> press = platform::TakeScriptedActions(
+      platform::MsgBoxScriptVar, platform::MsgBoxLogVar, QJsonObject{{"form", "dlgChoice"}, {"title", windowTitle()}, {"prompt", labStatus->text()},
                                                {"buttons", QJsonArray::fromStringList(enabled)},
                                                {"findings", findings}});
   if (press) {
     // A scripted press of a button that is not enabled, or no answer left, closes the console.
     for (QPushButton* b : {cmdAuto, cmdManual, cmdCancel, cmdOK})
-      if (b->isEnabled() && press->button.compare(b->text(), Qt::CaseInsensitive) == 0) b->click();
+      if (b->isEnabled() && press->press.compare(b->text(), Qt::CaseInsensitive) == 0) b->click();
     return choice_;
   }
   setWindowModality(Qt::ApplicationModal);

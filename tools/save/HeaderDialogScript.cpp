@@ -6,33 +6,27 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ScriptFiles.h"
+#include "platform/ScriptedActions.h"
 #include "tools/save/frmEULUMDAT.h"
 #include "tools/save/frmTM14.h"
 
 namespace Stashor {
 namespace {
 
-const char* const kScriptVar = "VELDRA_DIALOG_SCRIPT";
-const char* const kLogVar = "VELDRA_DIALOG_LOG";
-
 using Boxes = std::vector<std::pair<QString, QLineEdit*>>;
 
 // Logs what the dialog offers, types the answer's fields into its boxes and tells whether the
-// answer is OK.
+// answer is OK. The boxes are named by the dialog's own names, which its controls do not carry.
 bool answer(const QString& dialog, const QString& title, const Boxes& boxes, QComboBox* combo) {
-  const QString line = platform::detail::TakeScriptLine(kScriptVar).value_or(QStringLiteral("CANCEL"));
   QJsonObject offered;
   for (const auto& [name, box] : boxes) offered.insert(name, box->text());
   if (combo) offered.insert(QStringLiteral("Combo1"), combo->currentText());
-  platform::detail::AppendLog(kLogVar, QJsonObject{{"dialog", dialog}, {"title", title}, {"boxes", offered},
-                                                   {"answer", line}});
-  const QStringList parts = line.split('|');
-  if (parts.first().trimmed().compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) return false;
-  for (int i = 1; i < parts.size(); ++i) {
-    const int eq = parts[i].indexOf('=');
-    if (eq <= 0) continue;
-    const QString name = parts[i].left(eq).trimmed(), text = parts[i].mid(eq + 1);
+  platform::ScriptedActions a =
+      platform::TakeScriptedActions(platform::DialogScriptVar, platform::DialogLogVar,
+                                    QJsonObject{{"dialog", dialog}, {"title", title}, {"boxes", offered}}, true)
+          .value_or(platform::ScriptedActions{});
+  if (a.press.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) return false;
+  for (const auto& [name, text] : a.sets) {
     if (combo && name == QStringLiteral("Combo1")) combo->setCurrentIndex(text.toInt() - 1);
     for (const auto& [boxName, box] : boxes)
       if (boxName == name) box->setText(text);
@@ -43,7 +37,7 @@ bool answer(const QString& dialog, const QString& title, const Boxes& boxes, QCo
 }  // namespace
 
 void gsbScriptHeaderDialogs() {
-  if (!platform::detail::HasScript(kScriptVar)) return;
+  if (!platform::HasScriptedActions(platform::DialogScriptVar)) return;
   frmTM14::ShowHook = [](frmTM14& d) {
     const Boxes boxes = {{"txtTEST", d.txtTEST},     {"txtLUMCAT", d.txtLUMCAT}, {"txtLUMINAIRE", d.txtLUMINAIRE},
                          {"txtLAMP", d.txtLAMP},     {"txtMORE", d.txtMORE},     {"txtOTHER1", d.txtOTHER1},

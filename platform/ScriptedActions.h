@@ -1,0 +1,58 @@
+#pragma once
+// Scripted actions on a program's own forms, for tests that drive a program from outside: while a
+// script file is named by an environment variable (the message-box script VELDRA_MSGBOX_SCRIPT, the
+// dialog script VELDRA_DIALOG_SCRIPT, or the action script VELDRA_ACTION_SCRIPT for a shown main
+// window), a form takes the next line of that script in place of waiting for the user, logs what it
+// shows as one JSON line (with the answer) and carries the line out.
+//
+// A line is fields separated by "|". The first names the control to press (its object name or its
+// caption, letter case ignored), optionally followed by "=" and a text for the form's one edit box
+// ("Change=4"). Every further field is "<control>=<text>": typed into a text box, a tick for a check
+// box (1/True ticks, 0/False clears) or the entry number from 1 of a combo box.
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+inline constexpr const char* MsgBoxScriptVar = "VELDRA_MSGBOX_SCRIPT";
+inline constexpr const char* MsgBoxLogVar = "VELDRA_MSGBOX_LOG";
+inline constexpr const char* DialogScriptVar = "VELDRA_DIALOG_SCRIPT";
+inline constexpr const char* DialogLogVar = "VELDRA_DIALOG_LOG";
+inline constexpr const char* ActionScriptVar = "VELDRA_ACTION_SCRIPT";
+inline constexpr const char* ActionLogVar = "VELDRA_ACTION_LOG";
+
+struct ScriptedActions {
+  QString line;                 // the line as taken; empty when the script is used up
+  QString press;                // the control to press, trimmed; empty when none
+  std::optional<QString> text;  // the text after "=" of the first field, when there is one
+  std::vector<std::pair<QString, QString>> sets;  // the further "<control>=<text>" fields, in order
+};
+
+// Cuts a script line into its fields.
+ScriptedActions ParseScriptedActions(const QString& line);
+
+// True when the script variable names a script file.
+bool HasScriptedActions(const char* scriptVar);
+
+// The next line of the script for a form when that script is in use (a used-up script gives an
+// empty answer); logs the shown fields with "answer": the pressed control, or the whole line when
+// wholeLine is set. nullopt when no script is in use, so that the form is shown as usual.
+std::optional<ScriptedActions> TakeScriptedActions(const char* scriptVar, const char* logVar, QJsonObject shown,
+                                                   bool wholeLine = false);
+
+// Carries the actions out on the form's child controls by object name: each set in order, then a
+// click of the pressed control when it is an enabled button of the form. False when a named control
+// is missing or the press found no enabled button (nothing is pressed then).
+bool ApplyScriptedActions(QWidget* form, const ScriptedActions& actions);
+
+// For a shown main window: while the action script holds lines, takes each, logs
+// {"form": formName, "answer": line} and applies it to the form. Returns the number of lines taken.
+int RunScriptedActions(QWidget* form, const QString& formName);
+
+}  // namespace platform

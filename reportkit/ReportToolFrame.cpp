@@ -1,0 +1,320 @@
+// The report tools' frame: start-up, the hidden main window, the record fetch, the mailbox poll
+// and its commands, the closing post, and the main window's small buttons.
+#include "reportkit/ReportToolFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <cmath>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "host/frmBanner.h"
+#include "platform/KnownFolders.h"
+#include "platform/MsgBox.h"
+#include "platform/QtText.h"
+#include "platform/SettingsStore.h"
+#include "platform/Units.h"
+#include "platform/Windows.h"
+#include "readers/VeldraMain.h"
+#include "reportkit/ReportSupport.h"
+#include "reportkit/frmLumImage.h"
+#include "reportkit/frmRoadAbout.h"
+#include "runtime/Clock.h"
+#include "runtime/Convert.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+
+namespace ReportFrame {
+
+ToolValues Tool;
+long long gHostWindow = 0;
+int gEmbedded = 0;
+std::string gHostKey;
+std::string gInstanceKey;
+int gHostLoadedCount = 0;
+std::string gHelpFile;
+int gStartWidth = 0, gStartHeight = 0;
+std::string gCurrentCommand;
+std::string gBannerFilename;
+
+std::string gfnFetchFailedMessage(const std::string& readerError) {
+  return "A problem occured while attempt to retrieve data from the calling application: " + readerError +
+         ". Please try again.";
+}
+
+bool gfnTakeStartArgs(const std::string& commandLine) {
+  ToolFrame::ToolStartArgs args;
+  std::string reason;
+  // Fields 3, 4 and 6 name store keys and a section: only plain names are taken.
+  if (!ToolFrame::gfnParseToolStartArgs(commandLine, args, reason) || args.HostWindow == 0) return false;
+  gHostWindow = args.HostWindow;
+  gEmbedded = args.Embed != 0 ? -1 : 0;
+  gHostKey = args.HostKey;
+  gInstanceKey = args.InstanceKey;
+  gHostLoadedCount = args.LoadedCount;
+  ToolFrame::ExchangeSection = args.Section;
+  return true;
+}
+
+int Main(int argc, char** argv, const ToolValues& values,
+         const std::function<std::unique_ptr<frmReportTool>()>& makeWindow) {
+  try {
+    VeldraMain::ScratchRecords.ReDim(0);
+    ReportSupport::WorkingRecords.ReDim(0);
+    Tool = values;
+    rt::SetAppTitle(Tool.ToolName);
+    platform::InstallMsgBox();
+    ToolFrame::FilesToRead = gFilesToRead;
+    gHelpFile = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
+    ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = gHelpFile;
+    gBannerFilename = platform::GetSetting(gAppName, "VeldraDesk", "BannerFilename", "");
+
+    const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
+    if (!gfnTakeStartArgs(commandLine)) {
+      rt::MsgBox(Tool.RefusalText + commandLine, rt::vbSystemModal + rt::vbExclamation, Tool.ToolName);
+      return 0;
+    }
+    std::unique_ptr<frmReportTool> form = makeWindow();
+    form->QuitOnUnload = true;
+    form->Form_Load();
+    form->setWindowTitle(platform::ToQString(Tool.Caption));
+    gStartWidth = platform::PixelsToTwips(form->width());
+    gStartHeight = platform::PixelsToTwips(form->height());
+    form->msbGetData();
+    // A failed fetch has unloaded the window already.
+    return form->Unloaded() ? 0 : QApplication::exec();
+  } catch (const rt::RuntimeError& e) {
+    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
+  } catch (const std::exception& e) {
+    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+  }
+  return 1;
+}
+
+}  // namespace ReportFrame
+
+using namespace ReportFrame;
+
+namespace {
+
+// Whole pixels from a command field; out-of-range values count as 0.
+int wholeNumber(const std::string& field) {
+  const double v = std::nearbyint(rt::Val(field));
+  return std::fabs(v) < 1.0e9 ? static_cast<int>(v) : 0;
+}
+
+}  // namespace
+
+std::function<bool(QWidget*, std::string&)> frmReportTool::ShowBannerDialog = [](QWidget* owner,
+                                                                                std::string& name) {
+  bool cancelled = true;
+  frmBanner dlg(name, cancelled, 6495, 1275, false, ReportFrame::Tool.HelpTopic, owner);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  dlg.exec();
+  return !cancelled;
+};
+
+std::function<bool(QWidget*)> frmReportTool::ShowLumImageDialog = [](QWidget* owner) {
+  frmLumImage dlg(owner);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  dlg.exec();
+  return ReportSupport::gDialogCancelled != -1;
+};
+
+frmReportTool::frmReportTool(QWidget* parent) : QMainWindow(parent) {
+  tmrDataExchange.setInterval(100);
+  connect(&tmrDataExchange, &QTimer::timeout, this, [this] { tmrDataExchange_Timer(); });
+}
+
+frmReportTool::~frmReportTool() = default;
+
+std::string frmReportTool::ClosingCommand() const {
+  return Tool.ClosingWord + Tool.ToolName + "," + gInstanceKey;
+}
+
+void frmReportTool::Form_Load() {
+  mLoadingPolarTab = -1;
+  InitTool();
+  // Embedded, the window lives inside the host window, where the host places it.
+  if (gEmbedded == -1) platform::Windows::Embed(this, gHostWindow);
+  platform::Windows::Publish(this);
+  tmrDataExchange.start();
+}
+
+void frmReportTool::msbGetData() {
+  std::string message;
+  const int result = ToolFrame::gfnReadRecords(gHostKey, "", message);
+  if (result == -1) {
+    rt::MsgBox(NoFileMessage, rt::vbSystemModal + rt::vbExclamation, FetchFailedTitle);
+    close();
+    return;
+  }
+  if (result != 0) {
+    rt::MsgBox(gfnFetchFailedMessage(message), rt::vbSystemModal + rt::vbExclamation, FetchFailedTitle);
+    close();
+    return;
+  }
+  ReportSupport::WorkingRecords.ReDim(0);
+  for (int i = 1; i <= VeldraMain::ScratchRecords.Count(); ++i)
+    ToolFrame::gsbCopyRecord(VeldraMain::ScratchRecords, i, ReportSupport::WorkingRecords, 1, -1);
+}
+
+void frmReportTool::tmrDataExchange_Timer() {
+  if (closed_) return;
+  try {
+    const std::string command = ToolFrame::gfnTakeCommand(Tool.ToolName, gInstanceKey);
+    if (command.empty()) return;
+    gCurrentCommand = command;
+    msbCmd();
+  } catch (const std::exception&) {
+    // The store is busy or a command failed outside a report load; the next tick polls again.
+  }
+}
+
+void frmReportTool::msbCmd() {
+  rt::Array2<std::string> fields;
+  rt::Array1<std::string> lines;
+  int lineCount = 0, fieldCount = 0;
+  ToolFrame::gsbSplitCommand(gCurrentCommand, fields, lines, lineCount, fieldCount, 0);
+  if (lineCount < 1) return;
+  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  if (word == "DATACHANGED") {
+    handleDataChanged();
+  } else if (word == "START") {
+    handleStart();
+  } else if (word == "MOVEWIN") {
+    if (fieldCount >= 5) handleMoveWin();
+  } else if (word == "CLOSE") {
+    close();
+  } else if (word == "DELETEFILE") {
+    handleDeleteFile();
+  } else {
+    ExtraWord(word);
+  }
+}
+
+void frmReportTool::reload(const char* where) {
+  try {
+    LoadReport();
+  } catch (const rt::RuntimeError& e) {
+    // A load that an error ends says so once, rather than leaving a half-filled report unexplained.
+    ++FailedLoads;
+    rt::MsgBox(std::string("died in sub ") + where + ". reason: #" + std::to_string(e.number()) +
+                   " Msg:" + e.description(),
+               rt::vbExclamation, Tool.ToolName);
+  } catch (const std::exception& e) {
+    ++FailedLoads;
+    rt::MsgBox(std::string("died in sub ") + where + ". reason: #" + std::to_string(rt::errPathFileAccess) +
+                   " Msg:" + e.what(),
+               rt::vbExclamation, Tool.ToolName);
+  }
+}
+
+void frmReportTool::handleStart() {
+  show();
+  rt::DoEvents();
+  reload("msbLoadReport");
+}
+
+void frmReportTool::handleMoveWin() {
+  rt::Array2<std::string> fields;
+  rt::Array1<std::string> lines;
+  int lineCount = 0, fieldCount = 0;
+  ToolFrame::gsbSplitCommand(gCurrentCommand, fields, lines, lineCount, fieldCount, 0);
+  const int x = wholeNumber(fields(1, 2)), y = wholeNumber(fields(1, 3));
+  int w = wholeNumber(fields(1, 4)), h = wholeNumber(fields(1, 5));
+  if (w == 0 || h == 0) {
+    w = platform::TwipsToPixels(gStartWidth);
+    h = platform::TwipsToPixels(gStartHeight);
+    setWindowState(Qt::WindowNoState);
+  } else if (w == -1 || h == -1) {
+    w = width();
+    h = height();
+  }
+  platform::Windows::Move(this, x, y, w, h);
+  if (isVisible()) raise();
+}
+
+void frmReportTool::handleDataChanged() {
+  std::string message;
+  if (ToolFrame::gfnReadRecords(gHostKey, "", message) != 0) return;
+  bool replaced = false;
+  PhotometricRecords& working = ReportSupport::WorkingRecords;
+  for (int i = 1; i <= working.Count(); ++i) {
+    int match = 0;
+    for (int j = 1; j <= VeldraMain::ScratchRecords.Count(); ++j)
+      if (VeldraMain::ScratchRecords(j).Filename == working(i).Filename) match = j;
+    if (match == 0) continue;
+    // The received record as the fetch builds one: fields the exchange does not carry start empty.
+    working(i) = PhotometricRecord{};
+    ToolFrame::gsbCopyRecord(VeldraMain::ScratchRecords, match, working, i, -1);
+    replaced = true;
+  }
+  if (!replaced) return;
+  mDataChanged = -1;
+  reload("msbLoadReport");
+}
+
+void frmReportTool::handleDeleteFile() {
+  const std::string path = rt::UCase(rt::Trim(gCurrentCommand.size() > 11 ? gCurrentCommand.substr(11) : ""));
+  for (int i = 1; i <= ReportSupport::WorkingRecords.Count(); ++i)
+    if (rt::UCase(rt::Trim(ReportSupport::WorkingRecords(i).Filename)) == path) {
+      close();
+      return;
+    }
+}
+
+void frmReportTool::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (closed_) return;
+  closed_ = true;
+  tmrDataExchange.stop();
+  const std::string command = ClosingCommand();
+  if (!command.empty()) {
+    try {
+      // Posted once the host's mailbox is free, so that it never replaces another sender's command.
+      ToolFrame::gsbPostWhenFree(ToolFrame::gfnMailboxKey(gHostKey, ""), command);
+    } catch (const std::exception&) {
+      // The unload goes on whatever the store does.
+    }
+  }
+  // An embedded window must be closed before the program quits.
+  if (QuitOnUnload) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void frmReportTool::cmdClose_Click() { close(); }
+
+void frmReportTool::cmdHelp_Click() { ToolFrame::gsbShowHelp(Tool.HelpTopic); }
+
+void frmReportTool::cmdSettings_Click() {
+  ShowSettingsDialog();
+  if (ReportSupport::gDialogCancelled != -1) reload("msbLoadReport");
+}
+
+void frmReportTool::labNoBanner_Click() {
+  if (!ShowBannerDialog(this, gBannerFilename)) return;
+  platform::SaveSetting(gAppName, "VeldraDesk", "BannerFilename", gBannerFilename);
+  LoadBanner();
+}
+
+void frmReportTool::labNoImage_Click() {
+  if (ReportSupport::WorkingRecords.Count() < 1) return;
+  ReportSupport::gLumImageFilename = ReportSupport::WorkingRecords(1).PictureFilename;
+  if (!ShowLumImageDialog(this)) return;
+  ReportSupport::WorkingRecords(1).PictureFilename = ReportSupport::gLumImageFilename;
+  LoadImage();
+}
+
+void frmReportTool::ShowAbout() {
+  ToolVersionInfo v;
+  v.ProductName = platform::ToQString(Tool.Caption);
+  v.Major = VELDRA_VERSION_MAJOR;
+  v.Minor = VELDRA_VERSION_MINOR;
+  v.Revision = VELDRA_VERSION_REVISION;
+  v.FileDescription = platform::ToQString(Tool.ToolName);
+  frmRoadAbout dlg(v, this);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  dlg.exec();
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The frame every report tool is built on (the roadway, interior, floodlight and layout template
+// tools): start-up from the six-field tool command line, the hidden main window that embeds itself
+// in the host's window, fetching the file's record from the exchange section, the 100 ms mailbox
+// poll with the host's five command words, the closing post on every unload, and the small buttons
+// and image clicks of the main window. A tool gives its values (ToolValues) and derives its main
+// window from frmReportTool, overriding the hooks: what its Form_Load adds (InitTool), the report
+// load (LoadReport), the banner and image reloads, further command words and the close rule.
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "readers/PhotometricRecord.h"
+
+class QCloseEvent;
+
+namespace ReportFrame {
+
+// What differs between the report tools that share the frame.
+struct ToolValues {
+  std::string ToolName;     // mailbox name, closing command's second field, refusal title, settings section
+  std::string Caption;      // the window's caption until a file is shown (the product name)
+  std::string ClosingWord;  // "CloseRemove," or "ReturnClose,"
+  long HelpTopic = 0;       // the main window's help topic
+  std::string RefusalText;  // shown, followed by the command line, when started without a host
+};
+
+// The frame's module values.
+extern ToolValues Tool;
+inline constexpr const char* gAppName = "VeldraDesk";
+inline constexpr const char* gCrLf = "\r\n";
+inline constexpr int gFilesToRead = 1;
+extern long long gHostWindow;      // field 1
+extern int gEmbedded;              // field 2: -1 embeds
+extern std::string gHostKey;       // field 3
+extern std::string gInstanceKey;   // field 4
+extern int gHostLoadedCount;       // field 5, kept and not used
+extern std::string gHelpFile;      // "<program folder>/VeldraDesk-HTML.chm"
+extern int gStartWidth, gStartHeight;  // the main window's size in twips right after loading
+extern std::string gCurrentCommand;
+extern std::string gBannerFilename;   // setting BannerFilename of section VeldraDesk
+// WorkingRecords, gLumImageFilename and gDialogCancelled are ReportSupport's (reportkit), which
+// the plots and dialogs read.
+
+// The messages the frame shows.
+inline constexpr const char* NoFileMessage = "No photometric was found in the calling application. Please try again.";
+inline constexpr const char* FetchFailedTitle = "Open Tool";
+std::string gfnFetchFailedMessage(const std::string& readerError);
+
+}  // namespace ReportFrame
+
+class frmReportTool : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit frmReportTool(QWidget* parent = nullptr);
+  ~frmReportTool() override;
+
+  // ---- hooks of the tool ----
+  // Form_Load's tool part (settings, controls), after the frame's part and before embedding.
+  virtual void InitTool() {}
+  // The report for WorkingRecords(1), on START, on a DATACHANGED that replaced it and after the
+  // settings dialog's OK (the roadway tool: msbInitNewPhotoData, then msbLoadReport).
+  virtual void LoadReport() {}
+  // Reloads of the banner and the luminaire image after their dialogs' OK.
+  virtual void LoadBanner() {}
+  virtual void LoadImage() {}
+  // A command word (trimmed, upper case) that the frame does not know; true when handled.
+  virtual bool ExtraWord(const std::string& word) { (void)word; return false; }
+  // The command posted to the host on every unload; empty posts nothing. The frame's rule:
+  // ClosingWord + ToolName + "," + InstanceKey.
+  virtual std::string ClosingCommand() const;
+  // The tool's modal dialogs behind "Settings..." and "Print..."; the settings dialog sets
+  // ReportSupport::gDialogCancelled.
+  virtual void ShowSettingsDialog() {}
+  virtual void ShowPrintDialog() {}
+  // The program's version information for "About...".
+  virtual void ShowAbout();
+
+  // ---- the frame ----
+  void Form_Load();
+  void msbGetData();
+  void tmrDataExchange_Timer();
+  void msbCmd();
+  void cmdClose_Click();
+  void cmdPrint_Click() { ShowPrintDialog(); }
+  void cmdHelp_Click();
+  void cmdAbout_Click() { ShowAbout(); }
+  void cmdSettings_Click();
+  void labNoBanner_Click();
+  void labNoImage_Click();
+
+  // The banner dialog: replaceable by tests; false when cancelled (the name is then unchanged).
+  static std::function<bool(QWidget* owner, std::string& bannerFilename)> ShowBannerDialog;
+  // The luminaire image dialog: false when cancelled.
+  static std::function<bool(QWidget* owner)> ShowLumImageDialog;
+
+  QTimer tmrDataExchange;
+  int mDataChanged = 0;      // -1 after a DATACHANGED replaced the working record
+  int mLoadingPolarTab = 0;  // -1 while the report load fills the tab controls
+  // Set by ReportFrame::Main: the program ends when the window unloads.
+  bool QuitOnUnload = false;
+  // Failures of the last report load that ended it (shown once each, not dropped).
+  int FailedLoads = 0;
+  // True once the window has unloaded (the closing command is posted).
+  bool Unloaded() const { return closed_; }
+
+ protected:
+  // Form_QueryUnload: every unload posts the closing command.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void handleStart();
+  void handleMoveWin();
+  void handleDataChanged();
+  void handleDeleteFile();
+  void reload(const char* where);
+  bool closed_ = false;
+};
+
+namespace ReportFrame {
+
+// The start-up: takes the six fields of the command line; without a host window refuses the start
+// (the tool's refusal text and the command line, titled with the tool name); otherwise loads the
+// window that makeWindow gives, sets its caption and start size, fetches the record and runs the
+// event loop until the window unloads. Returns the program's exit code.
+int Main(int argc, char** argv, const ToolValues& values,
+         const std::function<std::unique_ptr<frmReportTool>()>& makeWindow);
+
+// Takes a tool command line into the module values. False (values untouched) unless it has the six
+// fields with a host window handle other than 0.
+bool gfnTakeStartArgs(const std::string& commandLine);
+
+}  // namespace ReportFrame
