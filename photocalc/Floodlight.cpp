@@ -6,8 +6,10 @@
 // web toward the same directions.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "photocalc/PhotometricCalculator.h"
+#include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
 
 namespace photocalc {
@@ -90,13 +92,19 @@ std::string NemaType(double spread) {
 // Lumens of the web's own angle cell [h1, h2] x [v1, v2], by sub-cell midpoints.
 double CellLumens(const PhotometricWeb& web, double scale, double h1, double h2, double v1, double v2) {
   const double dh = (h2 - h1) / kZoneSplit, dv = (v2 - v1) / kZoneSplit;
+  HorPlace across[kZoneSplit];
+  VertPlace up[kZoneSplit];
+  for (int k = 0; k < kZoneSplit; ++k) {
+    across[k] = PlaceHor(web, h1 + (k + 0.5) * dh);
+    up[k] = PlaceVert(web, v1 + (k + 0.5) * dv);
+  }
   double sum = 0;
   for (int p = 0; p < kZoneSplit; ++p)
     for (int q = 0; q < kZoneSplit; ++q) {
       const double h = h1 + (p + 0.5) * dh, v = v1 + (q + 0.5) * dv;
       const double w = web.type == TypeB ? std::cos(h * kRad) : web.type == TypeA ? std::cos(v * kRad)
                                                                                  : std::sin(v * kRad);
-      sum += web.Intensity(h, v) * w;
+      sum += IntensityAt(web, across[p], up[q]) * w;
     }
   return scale * sum * dh * kRad * dv * kRad;
 }
@@ -129,10 +137,15 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   // web's (the beam never exceeds the field, nor the field the luminaire).
   const double beam = kBeamLevel * a.candela, field = kFieldLevel * a.candela;
   double sumBeam = 0, sumField = 0;
+  std::vector<VertPlace> up;  // a type B web's places of the V steps, the same for every H
+  if (web.type == TypeB)
+    for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep) up.push_back(PlaceVert(web, v));
   for (double h = -90 + kLumenStep / 2; h < 90; h += kLumenStep) {
     const double w = std::cos(h * kRad);
-    for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep) {
-      const double cd = b.At(h, v) * w;
+    const HorPlace across = web.type == TypeB ? PlaceHor(web, h) : HorPlace{};
+    std::size_t n = 0;
+    for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep, ++n) {
+      const double cd = (web.type == TypeB ? b.scale * IntensityAt(web, across, up[n]) : b.At(h, v)) * w;
       if (a.candela > 0 && cd >= field * w) sumField += cd;
       if (a.candela > 0 && cd >= beam * w) sumBeam += cd;
     }

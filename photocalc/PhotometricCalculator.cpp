@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "photocalc/HeldGeneration.h"
 #include "photocalc/PointGridState.h"
+#include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
 
 namespace photocalc {
@@ -49,6 +51,11 @@ HeldState& State() {
   return state;
 }
 
+std::uint64_t& Generation() {
+  static std::uint64_t generation = 1;
+  return generation;
+}
+
 const HeldState& Loaded() {
   const HeldState& s = State();
   if (!s.loaded) rt::raise(rt::errInvalidProcedureCall, "No photometry loaded");
@@ -69,6 +76,7 @@ void Hold(PhotometricWeb web) {
   s.loaded = true;
   s.zonal.reset();
   s.flux.reset();
+  ++Generation();
 }
 
 // The held web's whole flux, unscaled.
@@ -198,8 +206,11 @@ void PhotometricCalculator::SetUnits(int lengthUnits, int illuminanceUnits, int)
 int PhotometricCalculator::LengthUnits() { return State().lengthUnits; }
 int PhotometricCalculator::IlluminanceUnits() { return State().illuminanceUnits; }
 
+std::uint64_t HeldGeneration() { return Generation(); }
+
 void PhotometricCalculator::ClearHeldState() {
   State() = HeldState{};
+  ++Generation();
   ClearPointGridState();
 }
 
@@ -296,9 +307,17 @@ const ZonalCache& Zonal() {
   r.UpwardEfficiency = lamp > 0 ? static_cast<float>(up / lamp) : 0.0f;
   int n = static_cast<int>(SpacingData::kMaxRatio / SpacingData::kStep + 0.5);
   for (auto& plane : r.Spacing.Planes) plane.resize(n + 1);
+  HorPlace planes[8];
+  if (s.web.type == TypeC)
+    for (int p = 0; p < 8; ++p) planes[p] = PlaceHor(s.web, 45.0 * p);
   for (int i = 0; i <= n; ++i) {
     double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;
-    for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * s.web.IntensityC(45.0 * p, theta);
+    if (s.web.type == TypeC) {  // the lookup's two places found once, not once per plane and angle
+      const VertPlace at = PlaceVert(s.web, theta);
+      for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * IntensityAt(s.web, planes[p], at);
+    } else {
+      for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * s.web.IntensityC(45.0 * p, theta);
+    }
   }
   r.CIEType = CieType(down, total);
   r.LuminaireLumens = static_cast<float>(total);

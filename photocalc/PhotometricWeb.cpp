@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
 
 namespace photocalc {
@@ -14,12 +15,24 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRad = kPi / 180.0;
 constexpr double kEps = 1e-9;
 
-// Index i and weight t with x between a[i] and a[i+1] (x clamped to the range).
+// Index i and weight t with x between a[i] and a[i+1] (x clamped to the range): i is the last
+// index with a[i] <= x, as a binary search finds it. Angle sets are mostly evenly spaced, so the
+// index is guessed from the spacing and walked a few steps; a set far from even is searched.
 void Bracket(const std::vector<double>& a, double x, std::size_t& i, double& t) {
   if (a.size() == 1 || x <= a.front()) { i = 0; t = 0.0; return; }
   if (x >= a.back()) { i = a.size() - 2; t = 1.0; return; }
-  auto it = std::upper_bound(a.begin(), a.end(), x);
-  i = static_cast<std::size_t>(it - a.begin()) - 1;
+  const std::size_t last = a.size() - 2;  // x lies in (a.front(), a.back()): 0 <= i <= last
+  const double guess = (x - a.front()) / (a.back() - a.front()) * static_cast<double>(last + 1);
+  i = guess >= 0 && guess < static_cast<double>(last) ? static_cast<std::size_t>(guess) : last;
+  for (int walk = 0;; ++walk) {
+    if (walk == 8) {
+      i = static_cast<std::size_t>(std::upper_bound(a.begin(), a.end(), x) - a.begin()) - 1;
+      break;
+    }
+    if (a[i] > x) --i;               // i > 0, as a[0] < x
+    else if (a[i + 1] <= x) ++i;     // i + 1 < last + 1, as a.back() > x
+    else break;
+  }
   double span = a[i + 1] - a[i];
   t = span > 0 ? (x - a[i]) / span : 0.0;
 }
@@ -46,22 +59,26 @@ CSymmetry SymmetryOf(const std::vector<double>& hor) {
 
 }  // namespace
 
-double PhotometricWeb::Intensity(double h, double v) const {
-  if (empty()) return 0.0;
-  // Vertical angle.
-  if (type != TypeC && Near(vert.front(), 0.0)) v = std::fabs(v);
-  if (v < vert.front() - kEps || v > vert.back() + kEps) return 0.0;
-  std::size_t iv; double tv;
-  Bracket(vert, v, iv, tv);
+VertPlace PlaceVert(const PhotometricWeb& web, double v) {
+  const auto& vert = web.vert;
+  if (web.type != TypeC && Near(vert.front(), 0.0)) v = std::fabs(v);
+  VertPlace p;
+  if (v < vert.front() - kEps || v > vert.back() + kEps) {
+    p.outside = true;
+    return p;
+  }
+  Bracket(vert, v, p.i, p.t);
+  return p;
+}
 
-  auto atPlane = [&](std::size_t ih) {
-    const auto& row = cd[ih];
-    if (vert.size() == 1) return row[0];
-    return row[iv] * (1.0 - tv) + row[iv + 1] * tv;
-  };
-  if (hor.size() == 1) return atPlane(0);
-
-  if (type == TypeC) {
+HorPlace PlaceHor(const PhotometricWeb& web, double h) {
+  const auto& hor = web.hor;
+  HorPlace p;
+  if (hor.size() == 1) {
+    p.single = true;
+    return p;
+  }
+  if (web.type == TypeC) {
     CSymmetry sym = SymmetryOf(hor);
     double x = Wrap360(h);
     switch (sym) {
@@ -84,8 +101,10 @@ double PhotometricWeb::Intensity(double h, double v) const {
         x = first + Wrap360(h - first);
         if (x > hor.back()) {  // between the last plane and the first one again
           double span = first + 360.0 - hor.back();
-          double t = span > 0 ? (x - hor.back()) / span : 0.0;
-          return atPlane(hor.size() - 1) * (1.0 - t) + atPlane(0) * t;
+          p.a = hor.size() - 1;
+          p.b = 0;
+          p.t = span > 0 ? (x - hor.back()) / span : 0.0;
+          return p;
         }
         break;
       }
@@ -95,9 +114,27 @@ double PhotometricWeb::Intensity(double h, double v) const {
   } else if (Near(hor.front(), 0.0)) {
     h = std::fabs(h);  // laterally symmetric type A or B
   }
-  std::size_t ih; double th;
-  Bracket(hor, h, ih, th);
-  return atPlane(ih) * (1.0 - th) + atPlane(ih + 1) * th;
+  Bracket(hor, h, p.a, p.t);
+  p.b = p.a + 1;
+  return p;
+}
+
+double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v) {
+  if (v.outside) return 0.0;
+  auto atPlane = [&](std::size_t ih) {
+    const auto& row = web.cd[ih];
+    if (web.vert.size() == 1) return row[0];
+    return row[v.i] * (1.0 - v.t) + row[v.i + 1] * v.t;
+  };
+  if (h.single) return atPlane(0);
+  return atPlane(h.a) * (1.0 - h.t) + atPlane(h.b) * h.t;
+}
+
+double PhotometricWeb::Intensity(double h, double v) const {
+  if (empty()) return 0.0;
+  const VertPlace place = PlaceVert(*this, v);
+  if (place.outside) return 0.0;  // no horizontal place needed
+  return IntensityAt(*this, PlaceHor(*this, h), place);
 }
 
 double PhotometricWeb::IntensityToward(const Vec3& d) const {
@@ -279,6 +316,15 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
     for (int i = 0; i <= 180; ++i) g.g.push_back(i * 0.5);
   }
   g.cd.assign(g.c.size(), std::vector<double>(g.g.size(), 0.0));
+  if (web.type == TypeC) {  // each angle placed once, not once per lookup
+    std::vector<VertPlace> at(g.g.size());
+    for (std::size_t j = 0; j < g.g.size(); ++j) at[j] = PlaceVert(web, g.g[j]);
+    for (std::size_t i = 0; i < g.c.size(); ++i) {
+      const HorPlace plane = PlaceHor(web, g.c[i]);
+      for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = IntensityAt(web, plane, at[j]);
+    }
+    return g;
+  }
   for (std::size_t i = 0; i < g.c.size(); ++i)
     for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = web.IntensityC(g.c[i], g.g[j]);
   return g;

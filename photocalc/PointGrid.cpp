@@ -22,11 +22,18 @@ struct Luminaire {
   double multiplier = 1.0;
 };
 
+// The unit normal of the last tilt and azimuth asked for: a grid's points share one plane.
+struct Normal {
+  double tilt = 0, azimuth = 0;
+  Vec3 n{0, 0, 1};
+};
+
 struct PointState {
   bool gridDefined = false;
   GridDefinition grid;
   bool located = false;
   Luminaire luminaire;
+  Normal normal;
 };
 
 PointState& Points() {
@@ -112,9 +119,13 @@ PointIlluminance PhotometricCalculator::CalcPointIlluminance(double x, double y,
   PointIlluminance r;
   if (dist2 <= 0) return r;  // the point is the light centre: no direction, no illuminance
   r.Candela = HeldCandelaScale() * l.multiplier * web.IntensityToward(l.rotation.ApplyInverse(d));
-  const double st = std::sin(normalTilt * kRad);
-  const Vec3 n{st * std::cos(normalAzimuth * kRad), st * std::sin(normalAzimuth * kRad),
-               std::cos(normalTilt * kRad)};
+  Normal& last = Points().normal;
+  if (normalTilt != last.tilt || normalAzimuth != last.azimuth) {
+    const double st = std::sin(normalTilt * kRad);
+    last = {normalTilt, normalAzimuth,
+            {st * std::cos(normalAzimuth * kRad), st * std::sin(normalAzimuth * kRad), std::cos(normalTilt * kRad)}};
+  }
+  const Vec3& n = last.n;
   const double cosIncidence = -Dot(n, d) / std::sqrt(dist2);
   if (cosIncidence <= 0) return r;  // light arriving from behind the surface
   double e = r.Candela * cosIncidence / dist2;  // lm per square unit of length

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "photocalc/HeldGeneration.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "runtime/RuntimeError.h"
 
@@ -111,20 +112,29 @@ TabulatedMaxima FindMaxima() {
 constexpr double kWedgeStep = 0.5;
 constexpr int kWedges = static_cast<int>(360.0 / kWedgeStep);
 
-std::vector<double> CumulativeWedgeLumens() {
+// Worked out once per held photometry: the classification and the utilisation both need it.
+const std::vector<double>& CumulativeWedgeLumens() {
+  static std::uint64_t keptFor = 0;
+  static std::vector<double> cum;
+  if (keptFor == HeldGeneration()) return cum;
   const PhotometricWeb& web = PhotometricCalculator::HeldWeb();
   const double scale = PhotometricCalculator::HeldCandelaScale();
   const double dv = 0.5, step = kWedgeStep * kRad * dv * kRad;
-  std::vector<double> cosV;
-  for (double v = -90 + dv / 2; v < 90; v += dv) cosV.push_back(std::cos(v * kRad));
-  std::vector<double> cum(kWedges + 1, 0.0);
+  std::vector<double> sinV, cosV;  // DirectionA's factors of each V, the same for every wedge
+  for (double v = -90 + dv / 2; v < 90; v += dv) {
+    sinV.push_back(std::sin(v * kRad));
+    cosV.push_back(std::cos(v * kRad));
+  }
+  cum.assign(kWedges + 1, 0.0);
   for (int k = 0; k < kWedges; ++k) {
     const double h = -180.0 + (k + 0.5) * kWedgeStep;
+    const double sh = std::sin(h * kRad), ch = std::cos(h * kRad);
     double sum = 0;
-    std::size_t n = 0;
-    for (double v = -90 + dv / 2; v < 90; v += dv, ++n) sum += web.IntensityToward(DirectionA(h, v)) * cosV[n];
+    for (std::size_t n = 0; n < cosV.size(); ++n)
+      sum += web.IntensityToward({sinV[n], cosV[n] * sh, -cosV[n] * ch}) * cosV[n];
     cum[k + 1] = cum[k] + scale * sum * step;
   }
+  keptFor = HeldGeneration();
   return cum;
 }
 
@@ -157,7 +167,7 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
   r.MaxCd80To90 = m.from80To90;
   r.MaxCdAt90 = m.at90;
 
-  const std::vector<double> cum = CumulativeWedgeLumens();
+  const std::vector<double>& cum = CumulativeWedgeLumens();
   r.StreetSideLumens = Between(cum, 0, 90);
   r.HouseSideLumens = Between(cum, -90, 0);
 
@@ -193,7 +203,7 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
 RoadwayUtilization PhotometricCalculator::CalcRoadwayUtilization(const rt::Array1<float>& ratios) {
   HeldWeb();  // fails without photometry
   RoadwayUtilization u;
-  const std::vector<double> cum = CumulativeWedgeLumens();
+  const std::vector<double>& cum = CumulativeWedgeLumens();
   const double lamp = HeldLampLumens();
   const int n = ratios.Count();
   u.HouseSideCU.ReDim(n);

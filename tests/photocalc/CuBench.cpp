@@ -62,9 +62,8 @@ BENCHMARK_CAPTURE(BM_LumensAndCuTable, eu_Indoor_60W, "eu_Indoor_60W_120G_5300LM
 BENCHMARK_CAPTURE(BM_LumensAndCuTable, pv_label_lines, "pv_label_lines.ies")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LumensAndCuTable, largest_web, kLargest)->Unit(benchmark::kMillisecond);
 
-// The other operations one at a time on a loaded web (the load itself outside the timing where
-// the operation does not reload).
-enum Operation { kLoad, kClassifyRoadway, kRoadwayCu, kLcsZones, kConvertWeb, kFloodlight };
+// The other operations a report tool asks for per loaded photometry, each with its load.
+enum Operation { kLoad, kRoadway, kLcsZones, kConvertWeb, kFloodlight };
 
 void BM_Operation(benchmark::State& state, const char* name, Operation op) {
   const PhotometricRecord* r = Record(name);
@@ -72,20 +71,24 @@ void BM_Operation(benchmark::State& state, const char* name, Operation op) {
   PhotometricCalculator calc;
   rt::Array1<float> ratios(20);
   for (int k = 1; k <= 20; ++k) ratios(k) = 0.25f * k;
-  Load(*r);
   for (auto _ : state) {
     switch (op) {
       case kLoad: Load(*r); break;
-      case kClassifyRoadway: benchmark::DoNotOptimize(calc.ClassifyRoadway()); break;
-      case kRoadwayCu: benchmark::DoNotOptimize(calc.CalcRoadwayUtilization(ratios)); break;
-      case kLcsZones: benchmark::DoNotOptimize(calc.CalcLcsZoneLumens({r->LumensPerLamp, r->LumensPerLamp,
-                                                                         r->NumLamps, 1, r->InputWatts, r->BallastFactor}));
+      case kRoadway:  // the roadway report: classification and utilisation curves
+        Load(*r);
+        benchmark::DoNotOptimize(calc.ClassifyRoadway());
+        benchmark::DoNotOptimize(calc.CalcRoadwayUtilization(ratios));
         break;
-      case kConvertWeb:
+      case kLcsZones:
+        Load(*r);
+        benchmark::DoNotOptimize(calc.CalcLcsZoneLumens({r->LumensPerLamp, r->LumensPerLamp, r->NumLamps, 1,
+                                                         r->InputWatts, r->BallastFactor}));
+        break;
+      case kConvertWeb:  // tilted 15 degrees, on 2.5-degree type C angles
         Load(*r);
         calc.ConvertWeb({0, "0,360,2.5", "0,180,2.5", 0, 15, 0, 0});
         break;
-      case kFloodlight:
+      case kFloodlight:  // held as the standard type B array, as the floodlight tool holds it
         Load(*r, 0, -1);
         benchmark::DoNotOptimize(calc.ClassifyFloodlight());
         benchmark::DoNotOptimize(calc.CalcLumenGrid());
@@ -96,15 +99,13 @@ void BM_Operation(benchmark::State& state, const char* name, Operation op) {
 
 #define OPERATION(op, file, name) \
   BENCHMARK_CAPTURE(BM_Operation, op##_##file, name, op)->Unit(benchmark::kMillisecond)
-constexpr const char* kRoadway = "eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies";
+constexpr const char* kRoadwayFile = "eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies";
 OPERATION(kLoad, largest_web, kLargest);
-OPERATION(kClassifyRoadway, roadway, kRoadway);
-OPERATION(kClassifyRoadway, largest_web, kLargest);
-OPERATION(kRoadwayCu, roadway, kRoadway);
-OPERATION(kRoadwayCu, largest_web, kLargest);
-OPERATION(kLcsZones, roadway, kRoadway);
+OPERATION(kRoadway, roadway, kRoadwayFile);
+OPERATION(kRoadway, largest_web, kLargest);
+OPERATION(kLcsZones, roadway, kRoadwayFile);
 OPERATION(kLcsZones, largest_web, kLargest);
-OPERATION(kConvertWeb, roadway, kRoadway);
-OPERATION(kFloodlight, roadway, kRoadway);
+OPERATION(kConvertWeb, roadway, kRoadwayFile);
+OPERATION(kFloodlight, roadway, kRoadwayFile);
 
 }  // namespace

@@ -127,6 +127,30 @@ TEST_F(Calc, CandelaLookupFollowsLm63Symmetry) {
   EXPECT_EQ(PhotometricCalculator::HeldIntensityC(0, 120), 0.0);
 }
 
+// Angle sets far from evenly spaced, and a repeated angle: the lookup reads the interval the
+// angle lies in (at a repeated angle, the later of its two values).
+TEST_F(Calc, CandelaLookupFindsTheIntervalInUnevenAngleSets) {
+  const std::vector<double> uneven{0, 1, 2, 3, 50, 51, 90};
+  Load(Web(TypeC, {0}, uneven, [](double, double v) { return v * v; }));
+  struct Case { double gamma, expected; };
+  for (const Case& c : {Case{0.5, 0.5}, Case{2.5, 6.5}, Case{50.5, 2550.5}, Case{70, 2601 + 19.0 / 39 * 5499},
+                        Case{89.9, 2601 + 38.9 / 39 * 5499}}) {
+    SCOPED_TRACE(c.gamma);
+    EXPECT_NEAR(PhotometricCalculator::HeldIntensityC(0, c.gamma), c.expected, 1e-9);
+  }
+  Load(Web(TypeC, {0, 1, 2, 3, 50, 51, 360}, {0, 90}, [](double h, double) { return h * h; }));
+  EXPECT_NEAR(PhotometricCalculator::HeldIntensityC(200, 45), 2601 + 149.0 / 309 * (129600 - 2601), 1e-6);
+  EXPECT_NEAR(PhotometricCalculator::HeldIntensityC(2.25, 45), 5.25, 1e-9);
+
+  LoadPhotometryArgs repeated = Web(TypeC, {0}, {0, 10, 10, 20}, [](double, double) { return 0.0; });
+  const double cd[] = {0, 1, 5, 6};
+  for (int v = 1; v <= 4; ++v) repeated.Candela(1, v) = cd[v - 1];
+  Load(repeated);
+  EXPECT_NEAR(PhotometricCalculator::HeldIntensityC(0, 9), 0.9, 1e-12);
+  EXPECT_EQ(PhotometricCalculator::HeldIntensityC(0, 10), 5.0);
+  EXPECT_NEAR(PhotometricCalculator::HeldIntensityC(0, 15), 5.5, 1e-12);
+}
+
 TEST_F(Calc, TypeBLookupAndLumensCoverTheFrontHemisphere) {
   // Laterally symmetric type B (H from 0): H and -H read the same plane.
   Load(Web(TypeB, Range(0, 90, 10), Range(-90, 90, 10), [](double h, double v) { return 100 + h + 0.5 * v; }));

@@ -1,5 +1,6 @@
-// What the calculator keeps of one loaded photometry (zonal lumens, spacing curves, whole flux)
-// gives what working it out afresh gives, and a new load or a conversion replaces it.
+// What the calculator keeps of one loaded photometry (zonal lumens, spacing curves, whole flux,
+// the roadway's side lumens) gives what working it out afresh gives, and a new load or a
+// conversion replaces it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +41,21 @@ double CellByCellFlux(const CGrid& grid, double g1, double g2, double c1, double
     }
   }
   return total;
+}
+
+void ExpectSameRoadway(const RoadwayUtilization& a, const RoadwayUtilization& b) {
+  EXPECT_EQ(a.StreetDownLumens, b.StreetDownLumens);
+  EXPECT_EQ(a.HouseUpLumens, b.HouseUpLumens);
+  for (int k = 1; k <= a.StreetSideCU.Count(); ++k) {
+    EXPECT_EQ(a.StreetSideCU(k), b.StreetSideCU(k)) << "ratio " << k;
+    EXPECT_EQ(a.HouseSideCU(k), b.HouseSideCU(k)) << "ratio " << k;
+  }
+}
+
+rt::Array1<float> Ratios() {
+  rt::Array1<float> r(4);
+  for (int k = 1; k <= 4; ++k) r(k) = 0.75f * k;
+  return r;
 }
 
 void ExpectSameZonal(const ZonalLumensResult& a, const ZonalLumensResult& b) {
@@ -107,14 +123,16 @@ TEST(ZonalCache, ANewLoadOrAConversionReplacesWhatIsKept) {
   if (!indoor || !road) GTEST_SKIP() << "no corpus";
   const ZonalLumensResult roadFresh = FreshZonal(*road, 3);
   const ZonalLumensResult indoorDoubled = FreshZonal(*indoor, 3, 2.0f);
+  PhotometricCalculator calc;
   FreshZonal(*road, 0);
   const double roadLumens = PhotometricCalculator::HeldLuminaireLumens();
+  const RoadwayUtilization roadUtilization = calc.CalcRoadwayUtilization(Ratios());
 
-  PhotometricCalculator calc;
   // The indoor web loaded and everything that is kept of it worked out.
   auto loadIndoor = [&] {
     calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(*indoor));
     PhotometricCalculator::HeldLuminaireLumens();
+    calc.CalcRoadwayUtilization(Ratios());
     return calc.CalcZonalLumens(3);
   };
 
@@ -122,6 +140,7 @@ TEST(ZonalCache, ANewLoadOrAConversionReplacesWhatIsKept) {
   calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(*road));
   ExpectSameZonal(calc.CalcZonalLumens(3), roadFresh);
   EXPECT_EQ(PhotometricCalculator::HeldLuminaireLumens(), roadLumens);
+  ExpectSameRoadway(calc.CalcRoadwayUtilization(Ratios()), roadUtilization);
 
   loadIndoor();
   PhotometricRecord doubled = *indoor;
@@ -136,6 +155,7 @@ TEST(ZonalCache, ANewLoadOrAConversionReplacesWhatIsKept) {
   calc.ConvertWeb({0, "0,360,5", "0,180,2.5", 0, 40, 0, 0});
   const ZonalLumensResult converted = calc.CalcZonalLumens(3);
   const double convertedLumens = PhotometricCalculator::HeldLuminaireLumens();
+  const RoadwayUtilization convertedRoadway = calc.CalcRoadwayUtilization(Ratios());
   const PhotometricWebOut w = calc.GetPhotometricWeb();
   LoadPhotometryArgs again = LoadPhotometryArgs::FromRecord(*indoor);
   again.PhotometricType = w.PhotometricType;
@@ -148,6 +168,7 @@ TEST(ZonalCache, ANewLoadOrAConversionReplacesWhatIsKept) {
   calc.LoadPhotometry(again);
   ExpectSameZonal(converted, calc.CalcZonalLumens(3));
   EXPECT_EQ(convertedLumens, PhotometricCalculator::HeldLuminaireLumens());
+  ExpectSameRoadway(convertedRoadway, calc.CalcRoadwayUtilization(Ratios()));
   EXPECT_LT(converted.DownwardEfficiency, indoorZonal.DownwardEfficiency);  // tilted 40 degrees: less light down
 }
 
