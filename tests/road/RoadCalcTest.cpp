@@ -1,0 +1,148 @@
+// The roadway calculation and the isolines on webs with closed-form answers.
+#include <gtest/gtest.h>
+
+#include "tests/road/RoadFixture.h"
+
+using namespace RoadReportMod;
+
+namespace {
+
+TEST_F(RoadTest, IsotropicWebGivesTheClosedForms) {
+  show(isotropic());
+  CalcRoadReport();
+  EXPECT_NEAR(gDownwardEfficiency, 50, 0.1);
+  EXPECT_NEAR(gLuminaireEfficiency, 100, 0.1);
+  EXPECT_NEAR(gUpwardWasteRatio, 0.5, 0.002);
+  ASSERT_TRUE(gLERAvailable);
+  EXPECT_NEAR(gLER, 125.66, 0.2);  // shown as 126
+  ASSERT_EQ(gWidthRatios.Count(), 20);
+  EXPECT_FLOAT_EQ(gWidthRatios(1), 0.25f);
+  EXPECT_FLOAT_EQ(gWidthRatios(20), 5.0f);
+  for (int k = 1; k <= 20; ++k) {
+    const double expected = std::atan(gWidthRatios(k)) / (2 * kPi);
+    EXPECT_NEAR(gCUStreetSide(k), expected, 0.002) << gWidthRatios(k);
+    EXPECT_NEAR(gCUHouseSide(k), expected, 0.002) << gWidthRatios(k);
+  }
+  ASSERT_EQ(gLCSAvailable, -1);
+  const double I = 1000, d = kPi / 180;
+  auto half = [&](double a, double b) { return kPi * I * (std::cos(a * d) - std::cos(b * d)); };
+  const double expected[10] = {half(0, 30), half(30, 60), half(60, 80), half(80, 90), half(0, 30),
+                               half(30, 60), half(60, 80), half(80, 90), 2 * half(90, 100), 2 * half(100, 180)};
+  for (int k = 0; k < 10; ++k)
+    EXPECT_NEAR(gLCSZoneLumens[size_t(k)], expected[k], expected[k] * 0.005) << LCSRating::ZoneNames[size_t(k)];
+  EXPECT_EQ(gLCSRatingTitle + ": " + gLCSRating, "BUG Rating: B3-U5-G4");
+  EXPECT_TRUE(gLCSPctLampAvailable);
+  EXPECT_NEAR(gLCSPctLamp[9], expected[9] / 12566 * 100, 0.1);
+}
+
+TEST_F(RoadTest, ZeroLampLumensGiveUnavailableFiguresNotAnError) {
+  show(web(steps(0, 360, 22.5f), steps(0, 180, 5), [](double, double) { return 1000.0; }, 0, 0));
+  ASSERT_NO_THROW(CalcRoadReport());
+  EXPECT_FALSE(gLampPctAvailable);
+  EXPECT_FALSE(gEfficiencyAvailable);
+  EXPECT_FALSE(gLCSPctLampAvailable);
+  EXPECT_FALSE(gLERAvailable);
+  EXPECT_TRUE(gULRAvailable);
+  EXPECT_NEAR(gUpwardWasteRatio, 0.5, 0.002);
+}
+
+TEST_F(RoadTest, SkippedValuesOfTheLastFileAreCleared) {
+  show(isotropic());
+  CalcRoadReport();
+  ASSERT_GT(gLER, 0);
+  // Light at 90 degrees with the web ending there: no LCS values; no watts: no LER.
+  show(web(steps(0, 360, 22.5f), steps(0, 90, 5), [](double, double) { return 500.0; }, 12566, 0));
+  CalcRoadReport();
+  EXPECT_EQ(gLCSAvailable, 0);
+  EXPECT_EQ(gLCSZoneLumens[0], 0);
+  EXPECT_EQ(gLCSPctLamp[9], 0);
+  EXPECT_EQ(gLCSRating, "");
+  EXPECT_FALSE(gLERAvailable);
+  EXPECT_EQ(gLER, 0);
+  // Ending at 90 with nothing there: the LCS values are computed.
+  show(web(steps(0, 360, 22.5f), steps(0, 90, 5), [](double, double v) { return v < 90 ? 500.0 : 0.0; }));
+  CalcRoadReport();
+  EXPECT_EQ(gLCSAvailable, -1);
+}
+
+TEST_F(RoadTest, MaximaTakeTheLastInScanOrderAndDecimalsAreCapped) {
+  PhotometricRecord r = web({0, 22.5f, 45}, {0, 45, 90}, [](double, double) { return 1.0; });
+  r.Candela(1, 2) = 7;
+  r.Candela(2, 1) = 7;  // ties: the later horizontal plane wins
+  r.Candela(3, 3) = 9;  // the maximum at 90 is not below 90
+  r.Candela(3, 2) = 12.3456;
+  PhotometricRecord& w = show(r);
+  EXPECT_EQ(w.MaxCandela, 12.3456);
+  EXPECT_EQ(w.MaxCandelaHorAngle, 45);
+  w.Candela(3, 2) = 1;
+  gsbFindRoadMaxCandela(w);
+  EXPECT_EQ(w.MaxCandela, 9);
+  EXPECT_EQ(w.MaxCandelaVertAngle, 90);
+  EXPECT_EQ(w.MaxCandelaBelow90, 7);
+  EXPECT_EQ(w.MaxCandelaBelow90HorAngle, 22.5f);
+  EXPECT_EQ(w.MaxCandelaBelow90VertAngle, 0);
+  w.Candela(3, 2) = 12.3456;
+  CalcRoadReport();
+  EXPECT_EQ(gHorAngleDecimals, 1);
+  EXPECT_EQ(gVertAngleDecimals, 0);
+  EXPECT_EQ(gCandelaDecimals, 3);
+
+  PhotometricRecord zero = show(web({0, 90}, {0, 90}, [](double, double) { return 0.0; }));
+  EXPECT_EQ(zero.MaxCandela, 0);
+  EXPECT_EQ(zero.MaxCandelaHorAngle, 90);
+  EXPECT_EQ(zero.MaxCandelaVertAngle, 90);
+}
+
+TEST_F(RoadTest, TypeBIsConvertedOnceAndNoted) {
+  PhotometricRecord r = web(steps(-90, 90, 10), steps(-90, 90, 10), [](double, double) { return 800.0; });
+  r.PhotometricType = 2;
+  PhotometricRecord& w = show(r);
+  CalcRoadReport();
+  EXPECT_EQ(gConvertedFromTypeB, -1);
+  EXPECT_EQ(w.PhotometricType, 1);
+  EXPECT_NEAR(w.MaxCandela, 800, 1);
+  const int horCount = w.NumHorAngles;
+  CalcRoadReport();
+  EXPECT_EQ(gConvertTypeB, 0);
+  EXPECT_EQ(w.NumHorAngles, horCount);
+  EXPECT_EQ(gConvertedFromTypeB, -1);
+}
+
+// The 1 fc line of an isotropic 1000 cd source at 10 ft: E = I h / d^3 = 1 gives the circle of
+// radius sqrt(21.544^2 - 10^2) = 19.08 ft.
+TEST_F(RoadTest, IsolinesOfAnIsotropicSourceLieOnTheirCircle) {
+  for (int n = 1; n <= 9; ++n) RoadReportSettings.SetBool("IsoOn" + std::to_string(n), n == 4);
+  show(isotropic());
+  CalcRoadReport();
+  ASSERT_GT(gIsoSegments.Count(), 10);
+  for (int i = 1; i <= gIsoSegments.Count(); ++i) {
+    const IsolineSegment& s = gIsoSegments(i);
+    EXPECT_NEAR(std::hypot(s.X1, s.Y1), 19.08, 0.5) << i;
+    EXPECT_NEAR(std::hypot(s.X2, s.Y2), 19.08, 0.5) << i;
+    EXPECT_EQ(s.Color, RoadReportSettings.Color("IsoColor4"));
+  }
+  // No row on: no iso trace, the half-maximum trace and the point still come.
+  for (int n = 1; n <= 9; ++n) RoadReportSettings.SetBool("IsoOn" + std::to_string(n), false);
+  show(web(steps(0, 360, 22.5f), steps(0, 180, 5),
+           [](double, double v) { return v < 90 ? 1000.0 * std::cos(v * kPi / 180) : 0.0; }));
+  CalcRoadReport();
+  EXPECT_EQ(gIsoSegments.Count(), 0);
+  EXPECT_EQ(gIsoLabels.Count(), 0);
+  ASSERT_GT(gHalfMaxSegments.Count(), 10);
+  for (int i = 1; i <= gHalfMaxSegments.Count(); ++i)
+    EXPECT_NEAR(std::hypot(gHalfMaxSegments(i).X1, gHalfMaxSegments(i).Y1), std::tan(kPi / 3) * 10, 0.5) << i;
+  EXPECT_NEAR(gMaxCdPoint.X, 0, 1e-9);
+  EXPECT_EQ(gMaxCdPoint.Color, RoadReportSettings.Color("MaxCdPtColor"));
+}
+
+TEST_F(RoadTest, ABasisOfZeroIsComputedAsTen) {
+  show(isotropic());
+  CalcRoadReport();
+  const int atTen = gIsoSegments.Count();
+  RoadReportSettings.Set("MHBasis", 0);
+  CalcRoadReport();
+  EXPECT_EQ(gIsoSegments.Count(), atTen);
+  EXPECT_GT(atTen, 0);
+}
+
+}  // namespace
