@@ -318,4 +318,35 @@ int gfnFindRunningTool(const std::string& toolName, const std::string& instanceK
   return 0;
 }
 
+bool gfnMoveWinPlace(const std::string& command, int startWidth, int startHeight, int minusOneWidth,
+                     int minusOneHeight, MoveWinPlace& place) {
+  rt::Array2<std::string> fields;
+  rt::Array1<std::string> lines;
+  int lineCount = 0, fieldCount = 0;
+  try {
+    gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
+  } catch (const rt::RuntimeError&) {
+    return false;
+  }
+  if (lineCount < 1 || fieldCount < 5) return false;
+  auto whole = [&](int f) {
+    const double v = std::nearbyint(rt::Val(fields(1, f)));
+    return std::fabs(v) < 1.0e9 ? static_cast<int>(v) : 0;
+  };
+  place = MoveWinPlace{};
+  place.X = whole(2);
+  place.Y = whole(3);
+  place.Width = whole(4);
+  place.Height = whole(5);
+  if (place.Width == 0 || place.Height == 0) {
+    place.Width = startWidth;
+    place.Height = startHeight;
+    place.NormalState = true;
+  } else if (place.Width == -1 || place.Height == -1) {
+    place.Width = minusOneWidth;
+    place.Height = minusOneHeight;
+  }
+  return true;
+}
+
 }  // namespace ToolFrame

@@ -74,8 +74,11 @@ int gfnWriteRecords(int firstSlot, int lastSlot, int firstRecord);
 // record was read, -1 when every slot was empty, 1 with a "Problem parsing ..." message, or a
 // run-time error number with "<description> (<step>)" as the message.
 int gfnReadRecords(std::string& message);
+// The same into the caller's array (a tool that keeps the shown records while it reads anew).
+int gfnReadRecordsInto(PhotometricRecords& records, std::string& message);
 // The same from texts of the section read earlier (gfnTakeCommandWithTexts).
 int gfnReadRecordsFromTexts(const ExchangeTexts& texts, std::string& message);
+int gfnReadRecordsFromTexts(const ExchangeTexts& texts, PhotometricRecords& records, std::string& message);
 // The form the tools call; the mailbox key and sub-key are not used.
 int gfnReadRecords(const std::string& key, const std::string& subKey, std::string& message);
 // Empties the eleven keys of slots 1 to 25.
@@ -141,6 +144,21 @@ std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::stri
 // fields(line, field), both from 1. A line with fewer fields than the last line raises 9.
 void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
                      rt::Array1<std::string>& lines, int& lineCount, int& fieldCount, int linesOnly);
+
+// ---- MOVEWIN --------------------------------------------------------------------------------------
+
+// Where a tool's window goes on "MOVEWIN,<x>,<y>,<width>,<height>" (pixels, each field's number
+// rounded to a whole number; a field that is no number, or one past the int range, counts as 0).
+struct MoveWinPlace {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool NormalState = false;  // the window state becomes normal (a width or height of 0)
+};
+// False (nothing moves) when the command's last line has fewer than five fields. A width or
+// height of 0 gives the start size (and the normal state); otherwise a width or height of -1
+// gives minusOneSize, which is what each tool makes of -1 (its current size, or the size it
+// remembers); otherwise the size given.
+bool gfnMoveWinPlace(const std::string& command, int startWidth, int startHeight, int minusOneWidth,
+                     int minusOneHeight, MoveWinPlace& place);
 
 // ---- Tool command line --------------------------------------------------------------------------
 

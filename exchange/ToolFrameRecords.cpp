@@ -366,7 +366,9 @@ int gfnReadRecords(const std::string&, const std::string&, std::string& message)
   return gfnReadRecords(message);
 }
 
-int gfnReadRecords(std::string& message) {
+int gfnReadRecords(std::string& message) { return gfnReadRecordsInto(VeldraMain::ScratchRecords, message); }
+
+int gfnReadRecordsInto(PhotometricRecords& records, std::string& message) {
   message.clear();
   // One read of the whole section, so that the records come from one write.
   ExchangeTexts texts;
@@ -374,16 +376,19 @@ int gfnReadRecords(std::string& message) {
     for (auto& [key, value] : platform::GetAllSettings(ExchangeApplication, ExchangeSection))
       texts.emplace(std::move(key), std::move(value));
   } catch (const std::exception& e) {
-    VeldraMain::ScratchRecords.ReDim(0);
+    records.ReDim(0);
     message = std::string(e.what()) + " (Filename)";
     return rt::errPathFileAccess;
   }
-  return gfnReadRecordsFromTexts(texts, message);
+  return gfnReadRecordsFromTexts(texts, records, message);
 }
 
 int gfnReadRecordsFromTexts(const ExchangeTexts& texts, std::string& message) {
+  return gfnReadRecordsFromTexts(texts, VeldraMain::ScratchRecords, message);
+}
+
+int gfnReadRecordsFromTexts(const ExchangeTexts& texts, PhotometricRecords& records, std::string& message) {
   message.clear();
-  PhotometricRecords& records = VeldraMain::ScratchRecords;
   if (FilesToRead > MaxExchangeSlots) FilesToRead = MaxExchangeSlots;
   records.ReDim(0);
   for (int n = 1; n <= FilesToRead; ++n) {

@@ -13,6 +13,18 @@ void UnboundGridModel::SetFetch(Fetch fetch) {
   endResetModel();
 }
 
+void UnboundGridModel::SetBackground(Fetch background) {
+  beginResetModel();
+  background_ = std::move(background);
+  endResetModel();
+}
+
+void UnboundGridModel::SetTip(Fetch tip) {
+  beginResetModel();
+  tip_ = std::move(tip);
+  endResetModel();
+}
+
 void UnboundGridModel::SetCaptions(const QStringList& captions) {
   captions_ = captions;
   if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
@@ -29,8 +41,13 @@ int UnboundGridModel::rowCount(const QModelIndex& parent) const { return parent.
 int UnboundGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
 QVariant UnboundGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !fetch_) return {};
-  return fetch_(index.row(), index.column());
+  if (!index.isValid()) return {};
+  const Fetch* answer = nullptr;
+  if (role == Qt::DisplayRole || role == Qt::EditRole) answer = &fetch_;
+  else if (role == Qt::BackgroundRole) answer = &background_;
+  else if (role == Qt::ToolTipRole) answer = &tip_;
+  if (!answer || !*answer) return {};
+  return (*answer)(index.row(), index.column());
 }
 
 QVariant UnboundGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -16,6 +16,10 @@ class UnboundGridModel : public QAbstractTableModel {
   explicit UnboundGridModel(QObject* parent = nullptr);
 
   void SetFetch(Fetch fetch);
+  // A cell's background colour (a QColor) and its tip text (a QString); an invalid QVariant keeps
+  // the view's own background and shows no tip.
+  void SetBackground(Fetch background);
+  void SetTip(Fetch tip);
   void SetCaptions(const QStringList& captions);
   // New counts; every cell is asked for again.
   void SetSize(int rows, int columns);
@@ -27,6 +31,8 @@ class UnboundGridModel : public QAbstractTableModel {
 
  private:
   Fetch fetch_;
+  Fetch background_;
+  Fetch tip_;
   QStringList captions_;
   int rows_ = 0;
   int columns_ = 0;

@@ -243,7 +243,17 @@ TEST_F(ExchangeRecords, ReaderPacksSlotsDenselyAndLimitsFilesToRead) {
   ASSERT_EQ(gfnReadRecords("VeldraZV", "", message), 0);
   EXPECT_EQ(ScratchRecords.UBound(), 1);
 
+  // A read into the caller's array leaves the module's records alone.
+  PhotometricRecords mine;
+  ASSERT_EQ(ToolFrame::gfnReadRecordsInto(mine, message), 0) << message;
+  ASSERT_EQ(mine.UBound(), 1);
+  EXPECT_EQ(mine(1).Filename, "/x/a.ies");
+  ScratchRecords(1).Filename = "kept";
   ToolFrame::gsbClearRecords();
+  EXPECT_EQ(ToolFrame::gfnReadRecordsInto(mine, message), -1);
+  EXPECT_EQ(mine.UBound(), 0);
+  EXPECT_EQ(ScratchRecords(1).Filename, "kept");
+
   EXPECT_EQ(gfnReadRecords(message), -1);
   EXPECT_EQ(ScratchRecords.UBound(), 0);
   EXPECT_EQ(key("Filename26"), "/x/a.ies");  // beyond the slots: not touched

@@ -197,6 +197,45 @@ TEST_F(Mailboxes, KeysPostsAndTakes) {
   EXPECT_EQ(gfnTakeCommand("Streetlux", "3"), "");
 }
 
+// ---- MOVEWIN ----
+
+struct MoveWinCase {
+  const char* name;
+  const char* command;
+  bool moves;
+  MoveWinPlace place;
+};
+
+class MoveWinTest : public ::testing::TestWithParam<MoveWinCase> {};
+
+// Start size 700 x 400, -1 standing for 800 x 500.
+TEST_P(MoveWinTest, PlaceFromTheCommand) {
+  const MoveWinCase& c = GetParam();
+  MoveWinPlace place;
+  ASSERT_EQ(gfnMoveWinPlace(c.command, 700, 400, 800, 500, place), c.moves);
+  if (!c.moves) return;
+  EXPECT_EQ(place.X, c.place.X);
+  EXPECT_EQ(place.Y, c.place.Y);
+  EXPECT_EQ(place.Width, c.place.Width);
+  EXPECT_EQ(place.Height, c.place.Height);
+  EXPECT_EQ(place.NormalState, c.place.NormalState);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MoveWinTest,
+    ::testing::Values(
+        MoveWinCase{"GivenSize", "MoveWin,10,20,300,200", true, {10, 20, 300, 200, false}},
+        MoveWinCase{"ZeroWidthTakesStartSize", "MOVEWIN,10,20,0,300", true, {10, 20, 700, 400, true}},
+        MoveWinCase{"MinusOneTakesTheToolsSize", "MoveWin,5,6,-1,-1", true, {5, 6, 800, 500, false}},
+        MoveWinCase{"MinusOneHeightOnly", "MoveWin,5,6,300,-1", true, {5, 6, 800, 500, false}},
+        // Zero wins over -1: the start size and the normal state.
+        MoveWinCase{"ZeroAndMinusOne", "MoveWin,5,6,-1,0", true, {5, 6, 700, 400, true}},
+        MoveWinCase{"RoundedNumbers", "MoveWin, 10.6 ,x,300.4,199.5", true, {11, 0, 300, 200, false}},
+        MoveWinCase{"OnlyXAndY", "MoveWin,10,20", false, {}},
+        MoveWinCase{"FourFields", "MoveWin,10,20,30", false, {}},
+        MoveWinCase{"Empty", "", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ToolCommandLine, FieldsAndNames) {
   const std::string fields = gfnToolStartFields(4194311, -1, "3", 2, "Data Exchange_4");
   EXPECT_EQ(fields, "4194311,1,VeldraZV,3,2,Data Exchange_4");

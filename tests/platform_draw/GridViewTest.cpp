@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QColor>
 #include <QScrollBar>
 
 #include "TestApp.h"
@@ -18,6 +19,15 @@ TEST(GridView, ModelAsksForCellsAndFrozenColumnsStay) {
   EXPECT_EQ(model.data(model.index(3, 4), Qt::DisplayRole).toString(), "3,4");
   EXPECT_GT(asked, 0);
   EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Angle");
+  // Without answers the view keeps its own background and shows no tip.
+  EXPECT_FALSE(model.data(model.index(3, 4), Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(model.data(model.index(3, 4), Qt::ToolTipRole).isValid());
+  model.SetBackground([](int r, int c) { return r == c ? QVariant(QColor(Qt::magenta)) : QVariant(); });
+  model.SetTip([](int r, int c) { return QVariant(QString("tip %1,%2").arg(r).arg(c)); });
+  EXPECT_EQ(model.data(model.index(2, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::magenta));
+  EXPECT_FALSE(model.data(model.index(2, 3), Qt::BackgroundRole).isValid());
+  EXPECT_EQ(model.data(model.index(2, 3), Qt::ToolTipRole).toString(), "tip 2,3");
+  EXPECT_EQ(model.data(model.index(2, 3), Qt::DisplayRole).toString(), "2,3");
 
   GridView view;
   view.setModel(&model);

@@ -67,3 +67,43 @@ TEST(Surface, PrintPlacesTextBelowAndRightOfThePoint) {
   EXPECT_FALSE(inkAbove);
   EXPECT_TRUE(inkBelow);
 }
+
+#include "platform/RecordingTarget.h"
+
+// The recording target keeps each call of the surface with its pen, in user units once mapped back.
+TEST(Surface, RecordingTargetKeepsLinesTextsAndPens) {
+  testApp();
+  RecordingTarget target(QSize(1001, 1000));
+  Surface s(target);
+  s.Cls();
+  s.Scale(0, 1000, 1001, -1000);
+  s.ForeColor = RGB(192, 192, 192);
+  s.DrawWidth = 1;
+  s.Line(0, 500, 1000, 500);
+  s.ForeColor = RGB(0, 0, 255);
+  s.DrawWidth = 3;
+  s.Line(500, 0, 500, 1000);
+  s.CurrentX = 500;
+  s.CurrentY = 625;
+  s.Print("250");
+  ASSERT_EQ(target.fills.size(), 1u);
+  ASSERT_EQ(target.lines.size(), 2u);
+  ASSERT_EQ(target.texts.size(), 1u);
+  EXPECT_EQ(target.calls.front().kind, RecordingTarget::Call::Fill);
+  const auto& grey = target.lines[0];
+  EXPECT_EQ(grey.color, RGB(192, 192, 192));
+  EXPECT_EQ(grey.width, 0);
+  QPointF a = s.FromPixels(grey.from), b = s.FromPixels(grey.to);
+  EXPECT_NEAR(a.x(), 0, 1e-9);
+  EXPECT_NEAR(a.y(), 500, 1e-9);
+  EXPECT_NEAR(b.x(), 1000, 1e-9);
+  const auto& blue = target.lines[1];
+  EXPECT_EQ(blue.color, RGB(0, 0, 255));
+  EXPECT_EQ(blue.width, 3);
+  const auto& t = target.texts[0];
+  EXPECT_EQ(t.text, "250");
+  EXPECT_EQ(t.color, RGB(0, 0, 255));
+  const QPointF at = s.FromPixels(t.topLeft);
+  EXPECT_NEAR(at.x(), 500, 0.01);
+  EXPECT_NEAR(at.y(), 625, 0.01);
+}

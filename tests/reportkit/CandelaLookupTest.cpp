@@ -60,6 +60,15 @@ TEST(CandelaLookup, FoldsAndInterpolates) {
       {"type B, v -20 reads 20", 2, 0, 90, 10, 0, 90, 10, 0, -20, 20},
       {"full file, h beyond 360 holds at the last plane", 1, 0, 360, 90, 0, 90, 10, 370, 10, 360010},
       {"type A is not folded", 3, 0, 90, 10, 0, 90, 10, 135, 10, 90010},
+      // The candela plot's cases.
+      {"quarter file, h 360 reads 0", 1, 0, 90, 5, 0, 90, 5, 360, 40, 40},
+      {"half file, h 270 reads 90", 1, 0, 180, 10, 0, 90, 5, 270, 40, 90040},
+      {"half file, h 180 stays 180", 1, 0, 180, 10, 0, 90, 5, 180, 40, 180040},
+      {"90-270 file, h 90 stays 90", 1, 90, 270, 10, 0, 90, 5, 90, 40, 90040},
+      {"type B from -90, h -30 is looked up as it is", 2, -90, 90, 10, 0, 90, 10, -30, 0, -30000},
+      {"h 10.05 reads plane 10 exactly", 1, 0, 360, 5, 0, 90, 10, 10.05f, 0, 10000},
+      {"h 9.95 interpolates 5 and 10", 1, 0, 360, 5, 0, 90, 10, 9.95f, 0, 9950},
+      {"halfway between planes gives the mean", 1, 0, 360, 10, 0, 90, 10, 15, 20, 15020},
   };
   for (const auto& c : cases) {
     const PhotometricRecord r =

@@ -15,6 +15,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 #include "tools/open/modOpen.h"
+#include "readers/IesKeywords.h"
 
 namespace modOpen {
 
@@ -55,11 +56,6 @@ bool startsWith(const std::string& s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-const char* const kKeywords[] = {
-    "[TEST]", "[TESTLAB]", "[TESTDATE]", "[NEARFIELD]", "[MANUFAC]", "[LUMCAT]", "[LUMINAIRE]",
-    "[LAMPCAT]", "[LAMP]", "[BALLAST]", "[BALLASTCAT]", "[MAINTCAT]", "[DISTRIBUTION]",
-    "[FLASHAREA]", "[COLORCONSTANT]", "[LAMPPOSITION]", "[ISSUEDATE]", "[OTHER]", "[SEARCH]",
-    "[MORE]", "[DATE]"};
 
 // A count read from the file, checked against what the text can still hold, so that a wrong
 // count ends the reading instead of asking for a huge table.
@@ -624,8 +620,7 @@ bool gfnHasPipe(const std::string& text) { return text.find('|') != std::string:
 bool gfnCheckKeyword(const std::string& line, bool formatLine) {
   if (!formatLine) return true;
   if (startsWith(line, "[_")) return true;
-  for (const char* k : kKeywords)
-    if (startsWith(line, k)) return true;
+  if (IesKeywords::StartsWithKeyword(line)) return true;
   gsbAddFinding(27, glLineNumber, "Invalid Keyword", -1);
   return false;
 }

@@ -40,12 +40,6 @@ PhotometricRecords ReceivedRecords;
 
 namespace {
 
-// Whole pixels from a command field; out-of-range values count as 0.
-int wholeNumber(const std::string& field) {
-  const double v = std::nearbyint(rt::Val(field));
-  return std::fabs(v) < 1.0e9 ? static_cast<int>(v) : 0;
-}
-
 // Drops the last record of a read that failed part-way: it is incomplete and must not be saved.
 void dropIncompleteRecord(int readResult) {
   const int n = VeldraMain::ScratchRecords.Count();
@@ -212,24 +206,12 @@ void frmSave::handleStart() {
 }
 
 void frmSave::handleMoveWin(const std::string& command) {
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  if (fieldCount < 5) return;
-  const int x = wholeNumber(fields(1, 2));
-  const int y = wholeNumber(fields(1, 3));
-  int width = wholeNumber(fields(1, 4));
-  int height = wholeNumber(fields(1, 5));
-  if (width == 0 || height == 0) {
-    width = platform::TwipsToPixels(startWidthTwips);
-    height = platform::TwipsToPixels(startHeightTwips);
-    setWindowState(Qt::WindowNoState);
-  } else if (width == -1 || height == -1) {
-    width = this->width();
-    height = this->height();
-  }
-  platform::Windows::Move(this, x, y, width, height);
+  ToolFrame::MoveWinPlace place;
+  if (!ToolFrame::gfnMoveWinPlace(command, platform::TwipsToPixels(startWidthTwips),
+                                  platform::TwipsToPixels(startHeightTwips), width(), height(), place))
+    return;
+  if (place.NormalState) setWindowState(Qt::WindowNoState);
+  platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
   if (isVisible()) raise();
 }
 

@@ -1,0 +1,382 @@
+#include "reportkit/CandelaPlot.h"
+
+#include <cmath>
+
+#include "platform/QtText.h"
+#include "platform/Units.h"
+#include "reportkit/ReportSupport.h"
+#include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+
+namespace CandelaPlot {
+
+void SurfacePen::Label(double x, double y, const std::string& text) {
+  s_.CurrentX = x;
+  s_.CurrentY = y;
+  s_.Print(platform::ToQString(text));
+}
+
+double gfnPolarRadius(double c, double extent) { return rt::Divide(c * 500.0, extent); }
+
+void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double extent) {
+  const double spacing = 1000.0 / 4 / 2;
+  const double rad = rules.degToRad;
+  pen.Line(0, 500, 1000, 500);
+  pen.Line(500, 0, 500, 1000);
+  for (int a = 0; a <= 360; a += 10) {
+    const double c = std::cos(a * rad), s = std::sin(a * rad);
+    pen.Line(500 + spacing * c, 500 + spacing * s, 500 + 500 * c, 500 + 500 * s);
+  }
+  for (int i = 1; i <= 4; ++i) {
+    double px = 500 + spacing * i, py = 500;
+    for (int a = 10; a <= 360; a += 10) {
+      const double x = 500 + spacing * i * std::cos(a * rad);
+      const double y = 500 + spacing * i * std::sin(a * rad);
+      pen.Line(px, py, x, y);
+      px = x;
+      py = y;
+    }
+    if (ringLabels) pen.Label(500, 500 + spacing * i, rules.ringLabel(i / 4.0 * extent));
+  }
+}
+
+void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const PhotometricRecord& rec,
+                         bool curveLabels, double extent, const std::vector<Curve>& chosenPlanes,
+                         const std::vector<Curve>& cones) {
+  const double rad = rules.degToRad;
+  std::vector<Curve> planes;
+  for (const Curve& p : chosenPlanes) {
+    float opposite = p.angle + 180;
+    if (opposite >= 360) opposite -= 360;
+    planes.push_back(p);
+    planes.push_back({opposite, p.colour});
+  }
+
+  int counter = 0;
+  bool placed = false;
+  const int nv = rec.NumVertAngles, nh = rec.NumHorAngles;
+  for (std::size_t e = 0; e < planes.size(); ++e) {
+    const int k = int(e) + 1;
+    const float p = planes[e].angle;
+    if (k % 2 == 1) placed = false;  // the two halves of one plane share one number
+    double threshold;
+    if (rec.VertAngles(1) == 90) {
+      threshold = 110.0 * k;
+    } else {
+      threshold = (rt::Int(k / 2.0) + 1) * 20;
+      if (threshold > 20) threshold -= 10;
+    }
+    const bool right = (p >= 0 && p <= 90) || (p > 270 && p <= 360);
+    pen.BeginCurve(planes[e].colour);
+    double px = 0, py = 0;
+    for (int j = 1; j <= nv; ++j) {
+      const float v = rec.VertAngles(j);
+      const double r = gfnPolarRadius(ReportSupport::gfnCandelaAt(rec, p, v), extent);
+      const double y = 500 - r * std::cos(v * rad);
+      const double x = right ? 500 + r * std::sin(v * rad) : 500 - r * std::sin(v * rad);
+      if (j > 1) pen.Line(px, py, x, y);
+      if (curveLabels && !placed && v > threshold) {
+        pen.Label(x, y, rt::CStr(++counter));
+        placed = true;
+      }
+      px = x;
+      py = y;
+    }
+    pen.EndCurve();
+  }
+
+  const float last = rec.HorAngles(nh);
+  for (std::size_t e = 0; e < cones.size(); ++e) {
+    const int k = int(e) + 1;
+    const float v = cones[e].angle;
+    pen.BeginCurve(cones[e].colour);
+    placed = false;
+    // One sweep: the plot angle of each stored (or stepped) horizontal angle.
+    auto sweep = [&](auto theta, bool labelled, bool stepped) {
+      double px = 0, py = 0;
+      const int count = stepped ? 37 : nh;
+      for (int i = 1; i <= count; ++i) {
+        const float h = stepped ? float((i - 1) * 10) : rec.HorAngles(i);
+        const double t = theta(h);
+        const double r = gfnPolarRadius(ReportSupport::gfnCandelaAt(rec, h, v), extent);
+        const double x = 500 + r * std::cos(t * rad);
+        const double y = 500 + r * std::sin(t * rad);
+        if (i > 1) pen.Line(px, py, x, y);
+        if (labelled && curveLabels && !placed && h > 20.0 * k) {
+          pen.Label(x, y, rt::CStr(++counter));
+          placed = true;
+        }
+        px = x;
+        py = y;
+      }
+    };
+    if (last == 0) {
+      sweep([](float h) { return double(h); }, true, true);
+    } else if (last == 90) {
+      sweep([](float h) { return double(h); }, true, false);
+      sweep([](float h) { return 180.0 - h; }, false, false);
+      sweep([](float h) { return 180.0 + h; }, false, false);
+      sweep([](float h) { return 360.0 - h; }, false, false);
+    } else if (last == 180) {
+      sweep([](float h) { return double(h); }, true, false);
+      sweep([](float h) { return 360.0 - h; }, false, false);
+    } else if (last == 270) {
+      sweep([](float h) { return double(h); }, false, false);
+      sweep([](float h) { double t = 540.0 - h; return t > 360 ? t - 360 : t; }, true, false);
+    } else if (last == 360) {
+      sweep([](float h) { return double(h); }, true, false);
+    }
+    pen.EndCurve();
+  }
+}
+
+std::vector<float> gfnSignedAngles(const rt::Array1<float>& a, int n) {
+  std::vector<float> out;
+  if (a(1) == -90) {
+    for (int i = 1; i <= n; ++i) out.push_back(a(i));
+  } else {
+    for (int i = n; i >= 2; --i) out.push_back(-a(i));
+    for (int i = 1; i <= n; ++i) out.push_back(a(i));
+  }
+  return out;
+}
+
+std::string gfnFormatWhole(double value) { return rt::Format(value, "###."); }
+
+namespace {
+
+constexpr long kGrey = platform::RGB(192, 192, 192);
+
+std::string ringLabel(double value) { return rt::Format(value, "##"); }
+
+// The viewer's rules for the polar layouts.
+const PolarRules kViewerRules{0.0174532925, &ringLabel};
+
+struct Cartesian {
+  double h = 0;  // headroom below the zero-candela line, candela
+  double k = 0;  // user units per candela
+  double d = 0;  // user units per degree
+  double y(double c) const { return (c + h) * k; }
+};
+
+class ViewerPlot {
+ public:
+  ViewerPlot(platform::Surface& s, const PhotometricRecord& rec, const PlotRequest& q)
+      : s_(s), rec_(rec), q_(q), pen_(s, q.CurveWidth) {}
+
+  void Run() {
+    const bool polar = q_.Polar == -1;
+    if (!polar && q_.Polar != 0) return;
+    const double M = q_.MaxCandela;
+    if (!polar) {
+      cart_.h = M / 4 / 4;
+      cart_.k = rt::Divide(1000.0, cart_.h + M);  // fails on a maximum of 0, before the clear
+      cart_.d = rec_.PhotometricType == 2 ? 1000.0 / 180 : 1000.0 / 360;
+    }
+    if (q_.Suppress) return;
+    s_.Cls();
+    if (polar) s_.Scale(0, 1000, 1001, -1000);
+    else s_.Scale(-500, 1000, 1001, -999);
+    grey();
+    if (polar) {
+      gsbPolarGrid(pen_, kViewerRules, q_.ShowRingLabels, M);
+      if (rec_.PhotometricType == 1) polarTypeC();
+      else sweeps(true);
+    } else if (rec_.PhotometricType == 2) {
+      cartesianGrid(-90, 0);
+      sweeps(false);
+      grey();
+      pen_.Label(425, 50, "90");
+      pen_.Label(-500, 50, "-90");
+    } else {
+      cartesianGrid(-180, 5);
+      cartesianOtherTypes();
+      grey();
+      pen_.Label(250, 50, "90");
+      pen_.Label(425, 50, "180");
+      pen_.Label(-250, 50, "270");
+      pen_.Label(-500, 50, "180");
+    }
+  }
+
+ private:
+  void grey() {
+    s_.ForeColor = kGrey;
+    s_.DrawWidth = 1;
+  }
+  double radius(float h, float v) const {
+    return gfnPolarRadius(ReportSupport::gfnCandelaAt(rec_, h, v), q_.MaxCandela);
+  }
+
+  void polarTypeC() {
+    std::vector<Curve> planes, cones;
+    auto add = [](std::vector<Curve>& list, const CurveChoice& c, float angle) {
+      if (c.Checked == -1) list.push_back({angle, c.Color});
+    };
+    add(planes, q_.PlaneArgs[3], q_.MaxHorAngle);
+    for (int i = 0; i < 3; ++i) add(planes, q_.PlaneArgs[i], q_.PlaneArgs[i].Angle);
+    add(cones, q_.ConeArgs[3], q_.MaxVertAngle);
+    for (int i = 0; i < 3; ++i) add(cones, q_.ConeArgs[i], q_.ConeArgs[i].Angle);
+    gsbPolarTypeCCurves(pen_, kViewerRules, rec_, q_.ShowCurveLabels, q_.MaxCandela, planes, cones);
+  }
+
+  // One polyline; place(a, c) gives the point of plot angle a and candela c.
+  template <typename Lookup, typename Place>
+  void polyline(const std::vector<float>& angles, Lookup lookup, Place place, const char* name,
+                double labelAbove) {
+    bool placed = false;
+    double px = 0, py = 0;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+      const float a = angles[i];
+      double x, y;
+      place(a, lookup(a), x, y);
+      if (i > 0) pen_.Line(px, py, x, y);
+      if (q_.ShowCurveLabels && !placed && a > labelAbove) {
+        pen_.Label(x, y, name);
+        placed = true;
+      }
+      px = x;
+      py = y;
+    }
+  }
+
+  // The half-range sweeps of types B and A: cones over the horizontal angles, then planes over
+  // the vertical angles, each from the choice tables; in the side view or cartesian.
+  void sweeps(bool polar) {
+    const double rad = kViewerRules.degToRad;
+    auto place = [&](float a, double c, double& x, double& y) {
+      if (polar) {
+        const double r = gfnPolarRadius(c, q_.MaxCandela);
+        x = 500 + r * std::sin(a * rad);
+        y = 500 - r * std::cos(a * rad);
+      } else {
+        x = a * cart_.d;
+        y = cart_.y(c);
+      }
+    };
+    const auto hor = gfnSignedAngles(rec_.HorAngles, rec_.NumHorAngles);
+    for (const CurveChoice& c : q_.HorzConeChoices) {
+      if (c.Checked != 1) continue;
+      pen_.BeginCurve(c.Color);
+      polyline(hor, [&](float h) { return ReportSupport::gfnCandelaAt(rec_, h, c.Angle); }, place, "H", 20);
+      pen_.EndCurve();
+    }
+    const auto vert = gfnSignedAngles(rec_.VertAngles, rec_.NumVertAngles);
+    for (const CurveChoice& c : q_.VertPlaneChoices) {
+      if (c.Checked != 1) continue;
+      pen_.BeginCurve(c.Color);
+      polyline(vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, c.Angle, v); }, place, "V", -30);
+      pen_.EndCurve();
+    }
+  }
+
+  void cartesianGrid(int firstAngle, double labelX) {
+    const double M = q_.MaxCandela;
+    for (int a = firstAngle; a <= -firstAngle; a += 30) pen_.Line(a * cart_.d, cart_.h * cart_.k, a * cart_.d, 1000);
+    for (int i = 1; i <= 5; ++i) {
+      const double v = cart_.h + (i - 1) * M * 0.25;
+      pen_.Line(-500, v * cart_.k, 500, v * cart_.k);
+      if (q_.ShowCurveLabels) pen_.Label(labelX, v * cart_.k, rt::Trim(gfnFormatWhole((i - 1) / 4.0 * M)));
+    }
+  }
+
+  // A segment and the copies the symmetry class asks for.
+  void segment(double x1, double y1, double x2, double y2, int copies) {
+    pen_.Line(x1, y1, x2, y2);
+    if (copies & kMirror) pen_.Line(-x1, y1, -x2, y2);
+    if (copies & kShift) pen_.Line(x1 - 1000, y1, x2 - 1000, y2);
+    if (copies & kAbout90) pen_.Line(500 - x1, y1, 500 - x2, y2);
+  }
+  static constexpr int kMirror = 1, kShift = 2, kAbout90 = 4;
+
+  // Cones by the symmetry class, then the planes with their opposite halves on the left.
+  void cartesianOtherTypes() {
+    const int nh = rec_.NumHorAngles, nv = rec_.NumVertAngles;
+    for (const CurveChoice& c : q_.HorzConeChoices) {
+      if (c.Checked != 1) continue;
+      const float V = c.Angle;
+      pen_.BeginCurve(c.Color);
+      bool placed = false;
+      // One sweep over lookup angles; plot(a) gives the plot angle; drawFrom: segments only
+      // from points whose lookup angle exceeds it.
+      auto sweep = [&](const std::vector<float>& angles, auto plot, int copies, bool labelled,
+                       double drawFrom) {
+        double px = 0, py = 0;
+        for (std::size_t i = 0; i < angles.size(); ++i) {
+          const float a = angles[i];
+          const double x = plot(a) * cart_.d;
+          const double y = cart_.y(ReportSupport::gfnCandelaAt(rec_, a, V));
+          if (i > 0 && a > drawFrom) segment(px, py, x, y, copies);
+          if (labelled && q_.ShowCurveLabels && !placed && a > 20) {
+            pen_.Label(x, y, "H");
+            placed = true;
+          }
+          px = x;
+          py = y;
+        }
+      };
+      std::vector<float> measured;
+      for (int k = 1; k <= nh; ++k) measured.push_back(rec_.HorAngles(k));
+      const double always = -1e30;
+      auto same = [](float a) { return double(a); };
+      switch (q_.SymmetryClass) {
+        case 0: {
+          std::vector<float> stepped;
+          for (int a = -180; a <= 180; a += 2) stepped.push_back(float(a));
+          sweep(stepped, same, kMirror, true, 1);
+          break;
+        }
+        case 1:
+          sweep(measured, [](float a) { return -double(a); }, kMirror, false, always);
+          sweep(measured, [](float a) { return 180.0 - a; }, kMirror, true, always);
+          break;
+        case 2: sweep(measured, same, kMirror, true, always); break;
+        case 3: sweep(measured, same, kShift, true, always); break;
+        case 4: sweep(measured, same, kMirror | kAbout90, true, always); break;
+        default: break;  // no cone for the classes of types B and A
+      }
+      pen_.EndCurve();
+    }
+    for (const CurveChoice& c : q_.VertPlaneChoices) {
+      if (c.Checked != 1) continue;
+      pen_.BeginCurve(c.Color);
+      std::vector<float> vert;
+      for (int k = 1; k <= nv; ++k) vert.push_back(rec_.VertAngles(k));
+      auto place = [&](double sign) {
+        return [&, sign](float v, double cd, double& x, double& y) {
+          x = sign * v * cart_.d;
+          y = cart_.y(cd);
+        };
+      };
+      polyline(vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, c.Angle, v); }, place(1), "V", -30);
+      float opposite = c.Angle + 180;
+      if (opposite >= 360) opposite -= 360;
+      polyline(vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, opposite, v); }, place(-1), "",
+               1e30);
+      pen_.EndCurve();
+    }
+  }
+
+  platform::Surface& s_;
+  const PhotometricRecord& rec_;
+  const PlotRequest& q_;
+  SurfacePen pen_;
+  Cartesian cart_;
+};
+
+}  // namespace
+
+void gsbPlotCandela(platform::Surface& target, const PhotometricRecord& record, const PlotRequest& request,
+                    std::string& message) {
+  message.clear();
+  try {
+    ViewerPlot(target, record, request).Run();
+  } catch (const rt::RuntimeError& e) {
+    message = e.description();
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+}
+
+}  // namespace CandelaPlot
