@@ -1,0 +1,295 @@
+// The viewer's window in process: the host commands, the self-close, the keyword view, the
+// candela tab and the View Settings dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "TestApp.h"
+#include "exchange/ToolFrame.h"
+#include "platform/Clipboard.h"
+#include "platform/GridView.h"
+#include "platform/RichText.h"
+#include "reportkit/ReportSupport.h"
+#include "runtime/Clock.h"
+#include "tests/exchange/ExchangeFixture.h"
+#include "tools/view/dlgSettings.h"
+#include "tools/view/frmView.h"
+
+namespace {
+
+class ViewWindowTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    testApp();
+    TView::ScratchRecords.ReDim(0);
+    TView::ReceivedRecords.ReDim(0);
+    TView::DataLoaded = false;
+    TView::HostWindow = 0;
+    TView::EmbedFlag = false;
+    TView::HostCommandKey = "VeldraZV";
+    TView::InstanceKey = "7";
+    ToolFrame::FilesToRead = 1;
+    TView::gsbLoadViewSettings();
+  }
+  void TearDown() override {
+    ReportSupport::SetColorDialog({});
+    ExchangeTest::TearDown();
+  }
+  // Writes records into the exchange section, as the host does.
+  static void hostSends(std::vector<PhotometricRecord> records) {
+    VeldraMain::ScratchRecords.ReDim(int(records.size()));
+    for (int i = 1; i <= int(records.size()); ++i) VeldraMain::ScratchRecords(i) = records[i - 1];
+    ASSERT_EQ(ToolFrame::gfnWriteRecords(1, int(records.size()), 1), int(records.size()));
+  }
+  // A form after its first fetch of record and "START".
+  void startOn(frmView& form, const PhotometricRecord& record) {
+    hostSends({record});
+    form.Form_Load();
+    ASSERT_TRUE(form.msbGetData());
+    command(form, "Start");
+  }
+  static void command(frmView& form, const std::string& text) {
+    form.lastCommand = text;
+    form.msbCmd();
+  }
+  // Closes without the close notice, which waits 3 s for a host that is not there.
+  static void quietClose(frmView& form) {
+    TView::HostCommandKey.clear();
+    form.close();
+  }
+  static std::string log(const frmView& form) { return form.txtCmds->toPlainText().toStdString(); }
+  static std::string cell(frmView& form, int row, int column) {
+    return form.gridModel->data(form.gridModel->index(row, column), Qt::DisplayRole).toString().toStdString();
+  }
+};
+
+PhotometricRecord record(const std::string& path, double scale = 1) {
+  PhotometricRecord r = makeRecord(path, 2, 3);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 3; ++j) r.Candela(i, j) = scale * (100 * i + j);
+  r.Keywords.ReDim(1);
+  r.Keywords(1) = "IESNA:LM-63-2002";
+  return r;
+}
+
+TEST_F(ViewWindowTest, StartShowsTheScaledRecordOnEveryTab) {
+  PhotometricRecord r = record("/data/a.ies");
+  r.Multiplier = 2;
+  frmView form;
+  startOn(form, r);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "Glimpser a.ies");
+  EXPECT_EQ(form.tabCore->currentIndex(), 3);
+  // Twice the file's values, the multiplier kept.
+  EXPECT_EQ(cell(form, 0, 1), "202");
+  EXPECT_EQ(form.labMult->text(), "Multiplier=2");
+  EXPECT_EQ(TView::ReceivedRecords(1).Candela(1, 1), 101);
+  EXPECT_EQ(form.txtFiles->toPlainText(), "/data/a.ies\n");
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, MoveWinSizesByTheStartOrTheRememberedSize) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  form.startWidthTwips = 7500;
+  form.startHeightTwips = 4500;
+  form.rememberedWidthTwips = 9000;
+  form.rememberedHeightTwips = 6000;
+  command(form, "MoveWin,10,20,0,300");
+  EXPECT_EQ(form.size(), QSize(500, 300));
+  command(form, "MoveWin,10,20,-1,-1");
+  EXPECT_EQ(form.size(), QSize(600, 400));
+  command(form, "MoveWin,10,20,640,480");
+  EXPECT_EQ(form.size(), QSize(640, 480));
+  command(form, "MoveWin,50,60");
+  EXPECT_EQ(form.size(), QSize(640, 480));
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, DataChangedUsesOnlyTheSamePathAndKeepsTheRecordOnAFailedRead) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  EXPECT_EQ(cell(form, 0, 1), "101");
+
+  hostSends({record("/DATA/A.IES", 3)});  // other letter case: not this file
+  command(form, "DataChanged");
+  EXPECT_NE(log(form).find("Data received but not used"), std::string::npos);
+  EXPECT_EQ(cell(form, 0, 1), "101");
+
+  ToolFrame::gsbClearRecords();
+  command(form, "DataChanged");
+  EXPECT_NE(log(form).find("No data or error -1"), std::string::npos);
+  ASSERT_EQ(TView::ScratchRecords.Count(), 1);
+  EXPECT_EQ(cell(form, 0, 1), "101") << "a failed re-read leaves the shown record";
+
+  hostSends({record("/data/a.ies", 3)});
+  command(form, "DataChanged");
+  EXPECT_NE(log(form).find("Updated data received and used"), std::string::npos);
+  EXPECT_EQ(cell(form, 0, 1), "303");
+  EXPECT_EQ(TView::ReceivedRecords(1).Candela(1, 1), 101) << "the received records stay as first received";
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, OtherWordsOnlyReachTheLog) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  command(form, "Unsaved");
+  command(form, "LoadedCount,3");
+  EXPECT_FALSE(form.closed());
+  EXPECT_NE(log(form).find("Unsaved"), std::string::npos);
+  EXPECT_NE(log(form).find("LoadedCount,3"), std::string::npos);
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, DeleteFileClosesOnTheShownPathWhateverItsCaseAndBlanks) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  command(form, "DeleteFile,/data/b.ies");
+  EXPECT_FALSE(form.closed());
+  EXPECT_TRUE(form.rtbKeywords->Text().endsWith("got delfile for /data/b.ies"));
+  command(form, "DeleteFile, /DATA/A.ies ");
+  EXPECT_TRUE(form.closed());
+  EXPECT_EQ(key("VeldraZV"), "CloseRemove,Glimpser,7");
+}
+
+TEST_F(ViewWindowTest, WithoutStartTheToolClosesItselfAndPostsOneNotice) {
+  hostSends({record("/data/a.ies")});
+  frmView form;
+  form.Form_Load();
+  ASSERT_TRUE(form.msbGetData());
+  EXPECT_FALSE(form.isVisible());
+  form.tmrSuicide.setInterval(20);
+  form.tmrSuicide.start();
+  // The host's side: takes every notice posted to its mailbox.
+  std::vector<std::string> notices;
+  QTimer host;
+  QObject::connect(&host, &QTimer::timeout, [&] {
+    const std::string taken = ToolFrame::gfnTakeCommand("VeldraZV", "");
+    if (!taken.empty()) notices.push_back(taken);
+  });
+  host.start(10);
+  const double end = rt::MonotonicSeconds() + 10;
+  while (!form.closed() && rt::MonotonicSeconds() < end) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(form.closed());
+  form.close();  // a second close posts nothing
+  QApplication::processEvents();
+  host.stop();
+  EXPECT_EQ(notices, std::vector<std::string>{"CloseRemove,Glimpser,7"});
+  EXPECT_FALSE(platform::GetSetting("VeldraDesk", "Glimpser", "CurFormWidth").empty());
+}
+
+TEST_F(ViewWindowTest, AnEmptySectionEndsTheFirstFetchWithItsMessage) {
+  frmView form;
+  form.Form_Load();
+  EXPECT_FALSE(form.msbGetData());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, "No photometric was found in the calling application. Please try again.");
+  EXPECT_EQ(shown_[0].title, "View Tool");
+  EXPECT_TRUE(form.closed());
+}
+
+// The colour and weight of the character at a position of the keyword box's text.
+struct TextRun {
+  long color;
+  bool bold;
+};
+TextRun runAt(platform::RichTextBox& box, const QString& text) {
+  const int at = box.toPlainText().indexOf(text);
+  EXPECT_GE(at, 0) << text.toStdString();
+  QTextCursor c(box.document());
+  c.setPosition(at + 1);
+  const QTextCharFormat f = c.charFormat();
+  return {platform::RGBFromColor(f.foreground().color()), f.fontWeight() >= QFont::Bold};
+}
+
+TEST_F(ViewWindowTest, KeywordLinesColouredByClassAsPlainText) {
+  PhotometricRecord r = record("/data/<b>k.ies");
+  const char* lines[] = {"IESNA:LM-63-2002", "[_MYKEY] x", "[Test] lab", "TILT=NONE", "[DATE] 1999", "[LAMP] <i>a</i>"};
+  r.Keywords.ReDim(6);
+  for (int i = 1; i <= 6; ++i) r.Keywords(i) = lines[i - 1];
+  frmView form;
+  startOn(form, r);
+  platform::RichTextBox& box = *form.rtbKeywords;
+  // The path first, then the format line; markup in the file stays text.
+  EXPECT_TRUE(box.toPlainText().startsWith("/data/<b>k.ies\nIESNA:LM-63-2002"));
+  EXPECT_TRUE(box.toPlainText().contains("[LAMP] <i>a</i>"));
+  const TextRun format = runAt(box, "IESNA");
+  EXPECT_TRUE(format.bold);
+  const TextRun user = runAt(box, "[_MYKEY]");
+  EXPECT_EQ(user.color, platform::RGB(0, 0, 255));
+  EXPECT_TRUE(user.bold);
+  const TextRun rest = runAt(box, " x");
+  EXPECT_EQ(rest.color, 0);
+  EXPECT_FALSE(rest.bold);
+  const TextRun invalid = runAt(box, "[Test]");
+  EXPECT_EQ(invalid.color, platform::RGB(255, 0, 0));
+  EXPECT_TRUE(invalid.bold);
+  const TextRun tilt = runAt(box, "TILT=NONE");
+  EXPECT_EQ(tilt.color, platform::RGB(255, 0, 0));
+  EXPECT_FALSE(tilt.bold);
+  const TextRun date = runAt(box, "[DATE]");
+  EXPECT_EQ(date.color, platform::RGB(136, 136, 136));
+  EXPECT_TRUE(date.bold);
+  EXPECT_EQ(form.rtbDesc->toPlainText(), "Colors: IESNA defined User defined Deprecated Invalid");
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, CopyOfTheCandelaTabAndHelpTopicsFollowTheTab) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  for (int tab = 0; tab <= 3; ++tab) {
+    form.tabCore->setCurrentIndex(tab);
+    EXPECT_EQ(form.HelpTopic(), 302 + tab);
+  }
+  form.tabCore->setCurrentIndex(1);
+  form.cmdCopy_Click();
+  EXPECT_EQ(platform::Clipboard::GetText(), "101, 102, 103,\r\n201, 202, 203,");
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, "Comma delimited Candela values have been copied to the clipboard.");
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, SettingsDialogCancelRestoresAndOkKeepsAnAngleThatIsNoNumber) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  TView::gsbSaveViewSettings();
+  {
+    dlgSettings dialog(form);
+    dialog.sliOrient->setValue(9);
+    EXPECT_EQ(TView::TumbleOrient, 9) << "a slider acts at once";
+    ReportSupport::SetColorDialog([](QWidget*, long, long& chosen) {
+      chosen = 8388736;  // the colour of horizontal cone 0
+      return true;
+    });
+    dialog.Text1_Click();
+    EXPECT_EQ(TView::BackColor, 8388736);
+    EXPECT_EQ(dlgSettings::BoxColor(dialog.txtHorzColor[0]), 0) << "a curve in the background's colour turns black";
+    dialog.CancelButton_Click();
+  }
+  EXPECT_EQ(TView::TumbleOrient, 2);
+  EXPECT_EQ(TView::BackColor, 0);
+  {
+    dlgSettings dialog(form);
+    dialog.txtVert[1]->setText("abc");
+    dialog.txtVert[2]->setText("33.5");
+    dialog.chkVert[2]->setChecked(true);
+    dialog.OKButton_Click();
+  }
+  EXPECT_EQ(TView::VertPlaneChoices[1].Angle, 90);
+  EXPECT_EQ(TView::VertPlaneChoices[2].Angle, 33.5f);
+  EXPECT_EQ(TView::VertPlaneChoices[2].Checked, 1);
+  EXPECT_EQ(form.txtVertFar[2]->text(), "213.5");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Glimpser", "vertAngle2"), "33.5");
+  quietClose(form);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// TView::Main: start-up with a host (hidden, embedded, first fetch, self-close) or stand-alone on
+// the sample.
+#include <QApplication>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "platform/KnownFolders.h"
+#include "platform/Units.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+#include "tools/view/frmView.h"
+
+namespace TView {
+
+long long HostWindow = 0;
+bool EmbedFlag = false;
+std::string HostCommandKey;
+std::string InstanceKey;
+std::string HelpFile;
+
+int Main(int argc, char** argv) {
+  try {
+    ScratchRecords.ReDim(0);
+    ReceivedRecords.ReDim(0);
+    DataLoaded = false;
+    rt::SetAppTitle(ToolName);
+    ToolFrame::FilesToRead = 1;
+    HelpFile = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
+    ToolFrame::HelpPath1 = HelpFile;
+    gsbLoadViewSettings();
+
+    // Any other command line than the six host fields is a start without a host; a field that
+    // is no number (field 5 is not used) no longer ends the tool.
+    ToolFrame::ToolStartArgs args;
+    std::string reason;
+    if (ToolFrame::gfnParseToolStartArgs(ToolFrame::gfnCommandLineText(argc, argv), args, reason)) {
+      HostWindow = args.HostWindow;
+      EmbedFlag = args.Embed != 0;
+      HostCommandKey = args.HostKey;
+      InstanceKey = args.InstanceKey;
+      ToolFrame::ExchangeSection = args.Section;
+    }
+
+    frmView form;
+    if (HostWindow != 0) {
+      ScratchRecords.ReDim(1);
+      form.Form_Load();
+      form.setWindowTitle(QString::fromLatin1(ToolName));
+      form.startWidthTwips = platform::PixelsToTwips(form.width());
+      form.startHeightTwips = platform::PixelsToTwips(form.height());
+      gsbRememberedSize(form.startWidthTwips, form.startHeightTwips, form.rememberedWidthTwips,
+                        form.rememberedHeightTwips);
+      form.resize(platform::TwipsToPixels(form.rememberedWidthTwips),
+                  platform::TwipsToPixels(form.rememberedHeightTwips));
+      if (!form.msbGetData()) return 0;
+      form.tmrSuicide.start();
+    } else {
+      gsbLoadDummy(ScratchRecords);
+      gsbExpandWeb();
+      form.Form_Load();
+      form.view3D = gfnNew3DView(form.Canvas3D);
+      form.view3D->InitGL();
+      form.mfnLoadData();
+      form.show();
+    }
+    return QApplication::exec();
+  } catch (const rt::RuntimeError& e) {
+    rt::MsgBox("died in startup. reason: #" + std::to_string(e.number()) + " Msg: " + e.description() + " " +
+               ToolName);
+    return 1;
+  } catch (const std::exception& e) {
+    rt::MsgBox("died in startup. reason: #" + std::to_string(rt::errPathFileAccess) + " Msg: " + e.what() + " " +
+               ToolName);
+    return 1;
+  }
+}
+
+}  // namespace TView

@@ -1,0 +1,14 @@
+// Glimpser, the viewing tool: started by the host with the six start fields, or stand-alone on
+// its sample.
+#include <QApplication>
+
+#include "platform/MsgBox.h"
+#include "tools/view/frmView.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The window stays hidden until "START": a message box closing must not end the tool.
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::InstallMsgBox();
+  return TView::Main(argc, argv);
+}
