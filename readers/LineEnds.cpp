@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "platform/KnownFolders.h"
@@ -109,20 +110,22 @@ void writeFileAtomically(const std::string& target, const std::string& bytes, un
   }
 }
 
-// A CR that is not followed by LF, or a LF that does not follow a CR: one pass over the bytes.
+// A CR that is not followed by LF, or a LF that does not follow a CR: one linear pass, without
+// a branch per byte (a LF must stand exactly where a CR stood before it), in blocks of 64 bytes
+// that the compiler turns into vector code.
 bool hasLoneLineEnd(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c > '\r') continue;
-    if (c == '\n') return true;
-    if (c == '\r') {
-      if (p + 1 == end || p[1] != '\n') return true;
-      ++p;
-    }
+  const std::size_t n = text.size();
+  if (n == 0) return false;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned bad = (t[0] == '\n') | (t[n - 1] == '\r');
+  std::size_t i = 1;
+  for (; i + 64 <= n && bad == 0; i += 64) {
+    unsigned char block = 0;
+    for (std::size_t k = 0; k < 64; ++k) block |= (t[i + k] == '\n') ^ (t[i + k - 1] == '\r');
+    bad |= block;
   }
-  return false;
+  for (; i < n; ++i) bad |= (t[i] == '\n') ^ (t[i - 1] == '\r');
+  return bad != 0;
 }
 
 std::string repairedText(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "readers/LineItemInput.h"
 
+#include "readers/PlainDecimal.h"
 #include "readers/ReaderTexts.h"
 #include "readers/VeldraMain.h"
 
@@ -64,7 +65,9 @@ bool LineItemInput::NoMoreItems() const {
 }
 
 double NumberOf(const std::string& text) {
-  const double d = rt::CDbl(text);
+  double d;
+  if (SignedPlainDecimal(text, d)) return d;
+  d = rt::CDbl(text);
   if (!std::isfinite(d)) rt::raise(rt::errTypeMismatch);
   return d;
 }

@@ -67,22 +67,17 @@ PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxByt
     // Swapped between the look and the open: what was looked at is not what is read.
     refuse(rt::errPathFileAccess, "The file changed while it was opened: " + path);
   }
-  const int now = ::fcntl(fd.get(), F_GETFL);
-  if (now >= 0) ::fcntl(fd.get(), F_SETFL, now & ~O_NONBLOCK);
+  ::fcntl(fd.get(), F_SETFL, 0);  // clears O_NONBLOCK, the one status flag that was set
   file.mode = static_cast<unsigned>(st.st_mode & 0777);
 
   const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   if (size > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
-  // One byte more than the size, so that the end of the file is seen without growing the buffer.
-  file.bytes.resize(size + 1);
+  // One buffer of the file's size, read to its end or to that size (a file that grows while it
+  // is read is taken as it was when it was opened).
+  file.bytes.resize(size);
   std::size_t used = 0;
-  for (;;) {
-    if (used == file.bytes.size()) {
-      // The file grew while it was read.
-      if (file.bytes.size() > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
-      file.bytes.resize(std::min(maxBytes + 1, file.bytes.size() * 2));
-    }
-    const ssize_t got = ::read(fd.get(), file.bytes.data() + used, file.bytes.size() - used);
+  while (used < size) {
+    const ssize_t got = ::read(fd.get(), file.bytes.data() + used, size - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       rt::raiseFromErrno(errno);
@@ -90,7 +85,6 @@ PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxByt
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  if (used > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
   file.bytes.resize(used);
   return file;
 }
@@ -110,22 +104,22 @@ std::string PrematureEndFinding(std::string_view lastValue) {
   return finding;
 }
 
-bool FitsSingle(double scaled) { return std::isfinite(scaled) && std::fabs(scaled) <= FLT_MAX; }
-
 bool HasExponentInNumericData(std::string_view text) {
   // The first line holding "TILT=", with lines ending at CR, LF or CR LF.
-  std::size_t tilt = text.find("TILT=");
+  const std::size_t tilt = text.find("TILT=");
   if (tilt == std::string_view::npos) return false;
-  std::size_t start = text.find_first_of("\r\n", tilt);
+  const std::size_t start = text.find_first_of("\r\n", tilt);
   if (start == std::string_view::npos) return false;
-  const std::size_t n = text.size();
-  for (std::size_t i = start; i < n; ++i) {
-    const char c = text[i];
-    if (c != 'E' && c != 'e') continue;
-    const char next = i + 1 < n ? text[i + 1] : '\0';
-    const char prev = i > 0 ? text[i - 1] : '\0';
-    if (next == '+' || next == '-') return true;
-    if (isDigit(next) && (isDigit(prev) || prev == '.')) return true;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // Numeric data holds no letter e as a rule: each one that memchr finds is looked at.
+  for (const char letter : {'E', 'e'}) {
+    for (const char* p = begin + start; (p = static_cast<const char*>(std::memchr(p, letter, end - p))); ++p) {
+      const char next = p + 1 < end ? p[1] : '\0';
+      const char prev = p[-1];  // start is a line end, so p > begin
+      if (next == '+' || next == '-') return true;
+      if (isDigit(next) && (isDigit(prev) || prev == '.')) return true;
+    }
   }
   return false;
 }

@@ -2,6 +2,7 @@
 // Reading a photometric file into memory, the one way every reader, check and tool does it: one
 // open that never blocks and never follows a final link it should not, only regular files, one
 // size cap, and one buffer sized to the file.
+#include <cfloat>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,7 +44,7 @@ std::string GridCapFinding(long long horizontal, long long vertical);
 // A value whose size leaves the range of a single once scaled ("after the multiplier") is refused
 // with the premature-end finding: its text, made only for this message.
 std::string PrematureEndFinding(std::string_view lastValue);
-bool FitsSingle(double scaled);
+inline bool FitsSingle(double scaled) { return scaled >= -FLT_MAX && scaled <= FLT_MAX; }
 
 // The exponent rule: numbers written in exponent form ("1E-02", "1e+3", "1e308") in the numeric
 // data, which starts after the first line that holds "TILT=" (a line ends at CR, LF or CR LF, so

@@ -1,12 +1,15 @@
 // The host's IES LM-63 reader: header and keyword slots, tilt block, lamp and ballast lines,
 // angle sets, candela grid, maximum candela and the checks the suite makes on the way.
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "readers/PhotometricFile.h"
+#include "readers/PlainDecimal.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
 #include "runtime/Convert.h"
@@ -28,6 +31,17 @@ struct ReadFailure {};
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// What ends a value (a blank, a line end or a comma) and what is skipped before one (blanks
+// and line ends), looked up per byte.
+enum : unsigned char { kSkip = 1, kEnds = 2 };
+constexpr auto kClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (const unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSkip | kEnds;
+  t[static_cast<unsigned char>(',')] = kEnds;
+  return t;
+}();
+unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
@@ -46,8 +60,10 @@ T toNumber(std::string_view text) {
   }
   if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) throw ReadFailure{};
   T value{};
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) throw ReadFailure{};
+  if (!detail::PlainDecimal(s, value)) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) throw ReadFailure{};
+  }
   return negative ? -value : value;
 }
 
@@ -72,10 +88,11 @@ class ValueReader {
   void SetRecordLast(bool on) { recordLast_ = on; }
 
   std::string_view Next() {
-    while (p_ < t_.size() && (isBlank(t_[p_]) || isLineEnd(t_[p_]))) ++p_;
-    if (p_ >= t_.size()) throw ReadFailure{};
+    const std::size_t n = t_.size();
+    while (p_ < n && (classOf(t_[p_]) & kSkip)) ++p_;
+    if (p_ >= n) throw ReadFailure{};
     const std::size_t start = p_;
-    while (p_ < t_.size() && !isBlank(t_[p_]) && !isLineEnd(t_[p_]) && t_[p_] != ',') ++p_;
+    while (p_ < n && !(classOf(t_[p_]) & kEnds)) ++p_;
     const std::string_view value(t_.data() + start, p_ - start);
     remember(value);
     skipDelimiter();

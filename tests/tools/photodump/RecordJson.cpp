@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 namespace {
 
@@ -24,10 +25,14 @@ void appendUtf8(std::string& out, unsigned cp) {
   }
 }
 
+// Written to a stream in pieces, so that the text of a large grid is never held whole.
 class JsonObject {
  public:
-  JsonObject() { out_ = "{"; }
-  std::string Finish() { return out_ + "\n}\n"; }
+  explicit JsonObject(std::ostream& sink) : sink_(sink) { out_ = "{"; }
+  void Finish() {
+    out_ += "\n}\n";
+    flush();
+  }
 
   void Field(const char* name, const std::string& v) { key(name); text(v); }
   void Field(const char* name, int v) { key(name); out_ += std::to_string(v); }
@@ -51,6 +56,7 @@ class JsonObject {
     if (a.IsAllocated()) {
       for (int h = 1; h <= a.UBound(1); ++h) {
         out_ += h == 1 ? "\n    [" : ",\n    [";
+        if (out_.size() > 65536) flush();
         for (int v = 1; v <= a.UBound(2); ++v) {
           if (v > 1) out_ += ", ";
           value(a(h, v));
@@ -62,7 +68,12 @@ class JsonObject {
   }
 
  private:
+  void flush() {
+    sink_.write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
+  }
   void key(const char* name) {
+    if (out_.size() > 65536) flush();
     out_ += first_ ? "\n  \"" : ",\n  \"";
     first_ = false;
     out_ += name;
@@ -105,14 +116,15 @@ class JsonObject {
     out_ += '"';
   }
 
+  std::ostream& sink_;
   std::string out_;
   bool first_ = true;
 };
 
 }  // namespace
 
-std::string RecordToJson(const PhotometricRecord& r, const std::string& errorText) {
-  JsonObject j;
+void WriteRecordJson(std::ostream& out, const PhotometricRecord& r, const std::string& errorText) {
+  JsonObject j(out);
 #define F(name) j.Field(#name, r.name)
   j.Field("ErrorText", errorText);
   F(NodeType); F(FullPath); F(PictureFilename); F(ParentPicture); F(Symbol); F(ParentSymbol);
@@ -135,5 +147,5 @@ std::string RecordToJson(const PhotometricRecord& r, const std::string& errorTex
   F(BHptLum); F(BVHptLum); F(ULptLum); F(UHptLum);
   F(LCSRating); F(LCSSet); F(LER); F(InfoURLFilename); F(InfoURL);
 #undef F
-  return j.Finish();
+  j.Finish();
 }

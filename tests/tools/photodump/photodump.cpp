@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const PhotometricRecord& record =
       VeldraMain::ScratchRecords.IsAllocated() ? VeldraMain::ScratchRecords(1) : empty;
   if (!calc) {
-    std::cout << RecordToJson(record, message);
+    WriteRecordJson(std::cout, record, message);
   } else if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated()) {
     std::cerr << "photodump: " << message << "\n";
     if (removeScratch) fs::remove_all(scratch, ec);
