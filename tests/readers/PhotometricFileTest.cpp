@@ -1,15 +1,20 @@
 // What the readers make of paths that are not plain photometric files: links, FIFOs, devices,
-// folders and files beyond the size cap; and the mode of a repaired copy.
+// folders and files beyond the size cap; the mode of a repaired copy; the fast number path.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <vector>
 
+#include "readers/PlainDecimal.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "tests/readers/ScratchDir.h"
@@ -140,3 +145,27 @@ TEST(RepairedCopyMode, IsTheSourcesMode) {
 }
 
 }  // namespace
+
+// The readers' fast number path gives exactly what the full conversion gives, in single and in
+// double precision: a table of edges and a sweep of decimals as photometric files write them.
+TEST(PlainDecimal, AgreesWithFromCharsBitForBit) {
+  std::vector<std::string> texts = {"0", "0.0", ".5", "5.", "16777216", "16777217", "0.1", "0.3",
+                                    "9007199254740992", "9007199254740993", "123456789012345678",
+                                    "1234.5678901", "0.0000000001", "3.4028235", "00000000000000000001"};
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const std::string digits = std::to_string((seed >> 20) % 100000000000ull);
+    const std::size_t point = (seed >> 8) % (digits.size() + 1);
+    texts.push_back(digits.substr(0, point) + "." + digits.substr(point));
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    double d = 0, dRef = 0;
+    float f = 0, fRef = 0;
+    std::from_chars(t.data(), t.data() + t.size(), dRef);
+    std::from_chars(t.data(), t.data() + t.size(), fRef);
+    if (VeldraMain::detail::PlainDecimal(t, d)) ASSERT_EQ(std::memcmp(&d, &dRef, sizeof d), 0);
+    if (VeldraMain::detail::PlainDecimal(t, f)) ASSERT_EQ(std::memcmp(&f, &fRef, sizeof f), 0);
+  }
+}
