@@ -92,20 +92,21 @@ std::string NemaType(double spread) {
 // Lumens of the web's own angle cell [h1, h2] x [v1, v2], by sub-cell midpoints.
 double CellLumens(const PhotometricWeb& web, double scale, double h1, double h2, double v1, double v2) {
   const double dh = (h2 - h1) / kZoneSplit, dv = (v2 - v1) / kZoneSplit;
+  // Each sub-cell row's and column's place in the web and solid-angle factor, worked out once.
   HorPlace across[kZoneSplit];
   VertPlace up[kZoneSplit];
+  double wh[kZoneSplit], wv[kZoneSplit];
   for (int k = 0; k < kZoneSplit; ++k) {
-    across[k] = PlaceHor(web, h1 + (k + 0.5) * dh);
-    up[k] = PlaceVert(web, v1 + (k + 0.5) * dv);
+    const double h = h1 + (k + 0.5) * dh, v = v1 + (k + 0.5) * dv;
+    across[k] = PlaceHor(web, h);
+    up[k] = PlaceVert(web, v);
+    wh[k] = std::cos(h * kRad);
+    wv[k] = web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad);
   }
   double sum = 0;
   for (int p = 0; p < kZoneSplit; ++p)
-    for (int q = 0; q < kZoneSplit; ++q) {
-      const double h = h1 + (p + 0.5) * dh, v = v1 + (q + 0.5) * dv;
-      const double w = web.type == TypeB ? std::cos(h * kRad) : web.type == TypeA ? std::cos(v * kRad)
-                                                                                 : std::sin(v * kRad);
-      sum += IntensityAt(web, across[p], up[q]) * w;
-    }
+    for (int q = 0; q < kZoneSplit; ++q)
+      sum += IntensityAt(web, across[p], up[q]) * (web.type == TypeB ? wh[p] : wv[q]);
   return scale * sum * dh * kRad * dv * kRad;
 }
 

@@ -39,6 +39,17 @@ struct Piece {
   long long a, b;
 };
 
+// The pieces that end at one crossing, in the order they were found: one or two, as a crossing
+// lies on one grid edge and an edge belongs to two cells at most.
+struct Ends {
+  std::size_t piece[2] = {0, 0};
+  std::size_t n = 0;
+  void push_back(std::size_t p) { piece[n++] = p; }
+  std::size_t size() const { return n; }
+  const std::size_t* begin() const { return piece; }
+  const std::size_t* end() const { return piece + n; }
+};
+
 std::string LabelText(float value) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
@@ -68,10 +79,15 @@ IsolineTrace IsolineTracer::TraceIsolines(const TraceIsolinesArgs& in) {
     const float level = in.IsoValues(k);
     const int color = k <= in.Colors.Count() ? in.Colors(k) : 0;
     Tracer t{grid, nx, ny, static_cast<double>(level)};
+    // Every point's side of the level, read once (each point is a corner of up to four cells).
+    std::vector<unsigned char> above(static_cast<std::size_t>(nx + 1) * (ny + 1));
+    auto side = [&](int i, int j) -> unsigned char& { return above[static_cast<std::size_t>(j) * (nx + 1) + i]; };
+    for (int j = 1; j <= ny; ++j)
+      for (int i = 1; i <= nx; ++i) side(i, j) = t.Above(i, j);
     std::vector<Piece> pieces;
     for (int i = 1; i < nx; ++i)
       for (int j = 1; j < ny; ++j) {
-        const bool a = t.Above(i, j), b = t.Above(i + 1, j), c = t.Above(i + 1, j + 1), d = t.Above(i, j + 1);
+        const bool a = side(i, j), b = side(i + 1, j), c = side(i + 1, j + 1), d = side(i, j + 1);
         const long long bottom = t.EdgeId(i, j, 0), right = t.EdgeId(i + 1, j, 1), top = t.EdgeId(i, j + 1, 0),
                         left = t.EdgeId(i, j, 1);
         const int code = (a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0) | (d ? 8 : 0);
@@ -98,7 +114,7 @@ IsolineTrace IsolineTracer::TraceIsolines(const TraceIsolinesArgs& in) {
         }
       }
     // Chain the pieces through their shared crossings.
-    std::unordered_map<long long, std::vector<std::size_t>> at;
+    std::unordered_map<long long, Ends> at;
     at.reserve(pieces.size() * 2);
     for (std::size_t p = 0; p < pieces.size(); ++p) {
       at[pieces[p].a].push_back(p);

@@ -460,7 +460,8 @@ int LuminousShapeCode(float w, float l, float h) {
 
 float LuminaireLumens(int photometricType) {
   PhotometricCalculator calc;
-  float lumens = photometricType == TypeB ? calc.CalcLumenGrid().LuminaireLumens
+  // CalcLumenGrid's luminaire lumens are the held web's whole flux: taken without its grid.
+  float lumens = photometricType == TypeB ? static_cast<float>(PhotometricCalculator::HeldLuminaireLumens())
                                           : calc.CalcZonalLumens(0).LuminaireLumens;
   if (lumens == 0) return 0.0f;
   return static_cast<float>(std::floor(static_cast<double>(lumens) + 0.5));

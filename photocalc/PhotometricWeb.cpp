@@ -325,8 +325,16 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
     }
     return g;
   }
-  for (std::size_t i = 0; i < g.c.size(); ++i)
-    for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = web.IntensityC(g.c[i], g.g[j]);
+  // Type A or B: DirectionC's sines and cosines of each angle, worked out once.
+  std::vector<double> sinG(g.g.size()), cosG(g.g.size());
+  for (std::size_t j = 0; j < g.g.size(); ++j) {
+    sinG[j] = std::sin(g.g[j] * kRad);
+    cosG[j] = std::cos(g.g[j] * kRad);
+  }
+  for (std::size_t i = 0; i < g.c.size(); ++i) {
+    const double cc = std::cos(g.c[i] * kRad), sc = std::sin(g.c[i] * kRad);
+    for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = web.IntensityToward({sinG[j] * cc, sinG[j] * sc, -cosG[j]});
+  }
   return g;
 }
 
