@@ -13,6 +13,7 @@
 #include "readers/PhotometricFile.h"
 #include "readers/ReaderTexts.h"
 #include "readers/VeldraMain.h"
+#include "runtime/FileDescriptor.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/TextFile.h"
@@ -24,6 +25,8 @@ using detail::ReadPhotometricBytes;
 using detail::FileRefused;
 
 namespace {
+
+using rt::Fd;
 
 const char* const kDelimiterMessage =
     "File does not contain proper delimiter (carriage return + line feed). Opening and saving "
@@ -46,17 +49,6 @@ struct FileFailure {
 
 [[noreturn]] void failErrno(int err) { throw FileFailure{describeErrno(err)}; }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { if (fd_ >= 0) ::close(fd_); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { int f = fd_; fd_ = -1; return f; }
- private:
-  int fd_;
-};
 
 void writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;

@@ -9,23 +9,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/FileDescriptor.h"
+
 namespace VeldraMain::detail {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using rt::Fd;
 
 [[noreturn]] void refuse(int number, const std::string& text) { throw FileRefused(number, text); }
 

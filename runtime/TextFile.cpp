@@ -8,26 +8,10 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/FileDescriptor.h"
 #include "runtime/RuntimeError.h"
 
 namespace rt {
-namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::string ReadAllBytes(const std::string& path) {
   return ReadAllBytes(path, std::numeric_limits<std::size_t>::max());

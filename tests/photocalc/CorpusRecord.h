@@ -12,35 +12,12 @@
 #include "readers/PhotometricRecord.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
+#include "tests/readers/WholeGridLayout.h"
 
 namespace corpustest {
 
 // The corpus's largest web runs its candela groups on within lines, which the reader refuses.
 inline constexpr const char* kLargestWeb = "eu_Preliminar_Interlab_IPT_fotometria_1.ies";
-
-// The text of an IES file with TILT=NONE laid out one group per line (ten values a line), as the
-// readers' whole-grid benchmark lays it out.
-inline std::string OneGroupPerLine(const std::string& text) {
-  const std::size_t tilt = text.find("TILT=NONE\r\n");
-  std::istringstream values(text.substr(tilt + 11));
-  std::vector<std::string> v;
-  for (std::string t; values >> t;) v.push_back(t);
-  const int nv = std::stoi(v[3]), nh = std::stoi(v[4]);
-  std::string out = text.substr(0, tilt + 11);
-  std::size_t i = 0;
-  auto group = [&](std::size_t n, std::size_t perLine) {
-    for (std::size_t k = 0; k < n; ++k) {
-      out += v[i++];
-      out += (k + 1 == n || (k + 1) % perLine == 0) ? "\r\n" : " ";
-    }
-  };
-  group(10, 10);
-  group(3, 3);
-  group(nv, 10);
-  group(nh, 10);
-  for (int h = 0; h < nh; ++h) group(nv, 10);
-  return out;
-}
 
 // The record of corpus file ies/<name> (the largest web laid out one group per line), candela
 // scale 1; empty when the file is missing or gives no web. Findings of the reader do not matter.
@@ -51,7 +28,7 @@ inline std::optional<PhotometricRecord> ReadCorpusIES(const std::string& name) {
   rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return rt::vbOK; });
   std::ifstream in(source, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  if (name == kLargestWeb) text = OneGroupPerLine(text);
+  if (name == kLargestWeb) text = LayOutOneGroupPerLine(text);
   const fs::path dir = fs::temp_directory_path() / ("veldra-corpus-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::string path = (dir / name).string(), message;

@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
     std::cerr << "photodump: cannot copy " << file << ": " << e.description() << "\n";
     if (removeScratch) fs::remove_all(scratch, ec);
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "photodump: cannot copy " << file << ": " << rt::errorDescription(rt::errOutOfMemory) << "\n";
+    if (removeScratch) fs::remove_all(scratch, ec);
+    return 2;
   }
 
   // The repair notice goes to stderr, its line breaks as newlines.
