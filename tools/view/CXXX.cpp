@@ -1,0 +1,309 @@
+#include "tools/view/CXXX.h"
+
+#include "platform/MsgBox.h"
+#include "platform/QtText.h"
+#include "tools/view/View3DControls.h"
+#include "runtime/RuntimeError.h"
+#include "view3d/mMain.h"
+
+#include <GL/gl.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+void emitFigure(const View3DGeometry::Figure& fig) {
+  for (const View3DGeometry::Primitive& p : fig) {
+    glColor3f(p.red, p.green, p.blue);
+    glBegin(p.kind == View3DGeometry::Primitive::Lines      ? GL_LINES
+            : p.kind == View3DGeometry::Primitive::LineLoop ? GL_LINE_LOOP
+                                                            : GL_LINE_STRIP);
+    for (const View3DGeometry::Vertex& v : p.vertices) glVertex3f(v.x, v.y, v.z);
+    glEnd();
+  }
+}
+
+// Compiles one figure into a new list, its lines unlit inside saved lighting attributes. The
+// figure is built before the list opens, so that an error in building still leaves the list
+// closed and the lighting attributes and matrix restored; the error then reaches the caller.
+long compileList(const std::function<View3DGeometry::Figure()>& build, bool saveMatrix) {
+  if (saveMatrix) glPushMatrix();
+  const long id = static_cast<long>(glGenLists(1));
+  glNewList(static_cast<GLuint>(id), GL_COMPILE);
+  glPushAttrib(GL_LIGHTING_BIT);
+  glDisable(GL_LIGHTING);
+  try {
+    emitFigure(build());
+  } catch (...) {
+    glPopAttrib();
+    glEndList();
+    if (saveMatrix) glPopMatrix();
+    throw;
+  }
+  glPopAttrib();
+  glEndList();
+  if (saveMatrix) glPopMatrix();
+  return id;
+}
+
+// &HBBGGRR into GL's clear colour.
+void clearColorOf(long color) {
+  glClearColor(static_cast<float>(color & 255) / 255.0f, static_cast<float>((color / 256) & 255) / 255.0f,
+               static_cast<float>((color / 65536) & 255) / 255.0f, 1.0f);
+}
+
+// Rounded to the nearest whole number, halves to even.
+long roundEven(double value) { return static_cast<long>(std::nearbyint(value)); }
+
+// The whole number a box holds; a lone "-" or a text that is no number counts as 0.
+long boxValue(const QLineEdit* box) { return gfnOrientBoxValue(platform::FromQString(box->text())); }
+
+}  // namespace
+
+CXXX::CXXX(Links links) : links_(std::move(links)) {}
+
+CXXX::~CXXX() { mMain::gsbReleaseGL(); }
+
+bool CXXX::checked(QCheckBox* box) const { return box && box->isChecked(); }
+
+View3DGeometry::WebInput CXXX::webInput() const {
+  const PhotometricRecord* r = links_.record();
+  return {*r, r->MaxCandela, r->MaxCandelaVertIndices, r->MaxCandelaHorIndices, links_.symmetryClass(),
+          links_.backColor()};
+}
+
+void CXXX::InitGL() {
+  if (!links_.Canvas3D || !mMain::gfnInitGLContext(*links_.Canvas3D)) {
+    // Without a context there is no camera, so that frames, reshapes, zooms and drags do nothing.
+    Camera.reset();
+    return;
+  }
+  // The lists of an earlier context died with it.
+  WebList = ReferenceList = FixtureList = MaxCdList = RoomList = 0;
+  clearColorOf(links_.backColor());
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  Camera = std::make_unique<CCamera>();
+  Camera->FarPlane(1000);
+  Camera->NearPlane(0.1);
+  Camera->FieldOfView(45);
+  setEye();
+  Camera->SetTargetPos(0, 0, 0);
+}
+
+void CXXX::setEye() { Camera->SetEyePos(0, 0, EyeDistance); }
+
+void CXXX::deleteLists() {
+  for (long* list : {&WebList, &ReferenceList, &FixtureList, &MaxCdList, &RoomList}) {
+    if (*list) glDeleteLists(static_cast<GLuint>(*list), 1);
+    *list = 0;
+  }
+}
+
+void CXXX::InitWEB() {
+  if (!Camera || !mMain::gfnMakeCurrent() || !links_.record || !links_.record()) return;
+  // Lists of an earlier build are deleted first, so that every settings OK does not grow the context.
+  deleteLists();
+  std::string step = "start";
+  try {
+    if (links_.record()->PhotometricType == 1) {
+      step = "Type C";
+      CreateWRS_C();
+    } else {
+      step = "Type B";
+      CreateWRS_B();
+    }
+    step = "Create Web:";
+    CreateWeb();
+    step = "Create Luminaire:";
+    CreateFixture();
+    step = "Create MaxCD";
+    CreateMaxCD();
+    step = "Create Room";
+    InitRoom();
+  } catch (const rt::RuntimeError& e) {
+    platform::MsgBox(platform::ToQString(step + " " + e.description() + std::to_string(e.number())));
+  } catch (const std::exception& e) {
+    platform::MsgBox(platform::ToQString(step + " " + e.what() + "0"));
+  }
+}
+
+void CXXX::CreateWRS_C() {
+  ReferenceList = compileList([] { return View3DGeometry::BuildWRS_C(); }, true);
+}
+
+void CXXX::CreateWRS_B() {
+  ReferenceList = compileList([] { return View3DGeometry::BuildWRS_B(); }, true);
+}
+
+void CXXX::CreateWeb() {
+  WebList = compileList([this] { return View3DGeometry::BuildWeb(webInput()); }, false);
+}
+
+void CXXX::CreateMaxCD() {
+  MaxCdList = compileList([this] { return View3DGeometry::BuildMaxCD(webInput()); }, false);
+}
+
+void CXXX::CreateFixture() {
+  // An error while the outline is built ends the step without a message; the list stays empty.
+  try {
+    FixtureList = compileList([this] { return View3DGeometry::BuildFixture(*links_.record()); }, true);
+  } catch (const std::exception&) {
+  }
+}
+
+void CXXX::InitRoom() {
+  try {
+    glPushMatrix();
+    RoomList = static_cast<long>(glGenLists(1));
+    glNewList(static_cast<GLuint>(RoomList), GL_COMPILE);
+    glPushAttrib(GL_LIGHTING_BIT);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glPopAttrib();
+    glEndList();
+    glPopMatrix();
+  } catch (...) {
+  }
+}
+
+void CXXX::Draw() {
+  if (!Camera || !mMain::gfnMakeCurrent()) return;
+  ++FramesDrawn;
+  clearColorOf(links_.backColor());
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  Camera->Update();
+  glPushMatrix();
+  if (RoomList) glCallList(static_cast<GLuint>(RoomList));
+  glRotatef(OrientAngle, 0, 1, 0);
+  glRotatef(TiltAngle, 0, 0, 1);
+  glRotatef(RollAngle, 1, 0, 0);
+  glRotatef(SpinAngle, 0, 1, 0);
+  glRotatef(FixedTurnY, 0, 1, 0);
+  glRotatef(FixedTurnX, 1, 0, 0);
+  if (checked(links_.chkHUD) && ReferenceList) glCallList(static_cast<GLuint>(ReferenceList));
+  if (links_.dataLoaded && links_.dataLoaded()) {
+    if (WebList) glCallList(static_cast<GLuint>(WebList));
+    if (checked(links_.chkFixture) && FixtureList) glCallList(static_cast<GLuint>(FixtureList));
+    if (checked(links_.chkMaxx) && MaxCdList) glCallList(static_cast<GLuint>(MaxCdList));
+  }
+  glPopMatrix();
+  // The software renderer finishes the frame before the bitmap is copied.
+  glFinish();
+  mMain::gsbCopyFrame();
+  (void)glGetError();
+}
+
+void CXXX::Reshape(long width, long height) {
+  if (!Camera || !mMain::gfnMakeCurrent()) return;
+  Camera->OnSize(width, height, true);
+  mMain::ViewWidth = width;
+  mMain::ViewHeight = height;
+  mMain::gfnResizeDIB(width, height);
+  Draw();
+}
+
+void CXXX::ZoomExt() {
+  if (!Camera) return;
+  EyeDistance = 3.0f;
+  setEye();
+  Draw();
+}
+
+void CXXX::ZoomIn() {
+  if (!Camera) return;
+  EyeDistance *= 0.95f;
+  if (EyeDistance < 1.0f) EyeDistance = 1.0f;
+  setEye();
+  Draw();
+}
+
+void CXXX::ZoomOut() {
+  if (!Camera) return;
+  EyeDistance *= 1.05f;
+  if (EyeDistance > 500.0f) EyeDistance = 500.0f;
+  setEye();
+  Draw();
+}
+
+void CXXX::MouseDown(int, int, float, float) {}
+void CXXX::KeyDown(int, int) {}
+void CXXX::KeyPress(int) {}
+
+void CXXX::MouseUp(int, int, float, float) { FirstMove = true; }
+
+void CXXX::MouseMove(int button, int shift, float x, float y) {
+  if (!Camera) return;
+  if (FirstMove) {
+    LastMouseX = roundEven(x);
+    LastMouseY = roundEven(y);
+    FirstMove = false;
+  }
+  if (button != 1) return;
+  if (shift == 1) {
+    const double d = y - LastMouseY;
+    EyeDistance *= d > 0 ? 1.05f : 0.95f;
+    if (EyeDistance < 1.0f) EyeDistance = 1.0f;
+    if (EyeDistance > 500.0f) EyeDistance = 500.0f;
+    setEye();
+  } else {
+    // The remainder keeps the dividend's sign: a drag to the left from 0 gives -10, not 350.
+    OrientAngle = static_cast<float>(roundEven(x - LastMouseX + OrientAngle) % 360);
+    TiltAngle = static_cast<float>(roundEven(y - LastMouseY + TiltAngle) % 360);
+    SuppressRedraw = true;
+    if (links_.txtOrient) links_.txtOrient->setText(QString::number(static_cast<long>(OrientAngle)));
+    if (links_.txtTilt) links_.txtTilt->setText(QString::number(static_cast<long>(TiltAngle)));
+    SuppressRedraw = false;
+  }
+  Draw();
+  LastMouseX = roundEven(x);
+  LastMouseY = roundEven(y);
+}
+
+void CXXX::Tumble() {
+  int so = 0, st = 0, sr = 0, ss = 0;
+  if (links_.tumbleSpeeds) links_.tumbleSpeeds(so, st, sr, ss);
+  SuppressRedraw = true;
+  for (auto [box, speed] : {std::pair{links_.txtOrient, so}, {links_.txtSpin, ss}, {links_.txtTilt, st},
+                            {links_.txtRoll, sr}}) {
+    if (box) box->setText(QString::number((boxValue(box) + speed) % 360));
+  }
+  SuppressRedraw = false;
+  Draw();
+}
+
+void CXXX::Stabilize() {
+  SuppressRedraw = true;
+  for (QLineEdit* box : {links_.txtOrient, links_.txtSpin, links_.txtTilt, links_.txtRoll}) {
+    if (box) box->setText(QStringLiteral("0"));
+  }
+  SuppressRedraw = false;
+  Draw();
+}
+
+void CXXX::orient(float angle) {
+  OrientAngle = angle;
+  if (!SuppressRedraw) Draw();
+}
+
+void CXXX::tilt(float angle) {
+  TiltAngle = angle;
+  if (!SuppressRedraw) Draw();
+}
+
+void CXXX::roll(float angle) {
+  RollAngle = angle;
+  if (!SuppressRedraw) Draw();
+}
+
+void CXXX::spin(float angle) {
+  SpinAngle = angle;
+  if (!SuppressRedraw) Draw();
+}
