@@ -148,15 +148,11 @@ TEST_F(SceneTest, TumbleStabilizeAndDragEachDrawOneFrame) {
   EXPECT_EQ(framesOf([this] { hud->setChecked(false); }), 1);
 }
 
-TEST_F(SceneTest, TheTumbleTimerFollowsTheBoxTheTabAndTheCanvas) {
+TEST_F(SceneTest, TheTumbleTimerFollowsTheBoxAndTheCanvas) {
   start();
   tumble->setChecked(true);
   EXPECT_TRUE(controls->tmrRotateIncrement().isActive());
   EXPECT_EQ(controls->tmrRotateIncrement().interval(), 50);
-  controls->ShowTab3D(false);
-  EXPECT_FALSE(controls->tmrRotateIncrement().isActive());
-  controls->ShowTab3D(true);
-  EXPECT_TRUE(controls->tmrRotateIncrement().isActive());
   controls->Canvas3D_Click();
   EXPECT_FALSE(tumble->isChecked());
   EXPECT_FALSE(controls->tmrRotateIncrement().isActive());
@@ -175,13 +171,6 @@ TEST_F(SceneTest, TheTumbleTimerFollowsTheBoxTheTabAndTheCanvas) {
   EXPECT_FALSE(tumble->isChecked());
   EXPECT_EQ(orient->text(), "0");
   EXPECT_EQ(view->OrientAngle, 0);
-
-  // The data load's rebuild starts the timer when the box is checked.
-  tumble->blockSignals(true);
-  tumble->setChecked(true);
-  tumble->blockSignals(false);
-  controls->msbBuild3D();
-  EXPECT_TRUE(controls->tmrRotateIncrement().isActive());
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ class SceneTest : public ::testing::Test {
     c.butZoomOUT = zoomOut.get();
     c.butZoomExt = zoomExt.get();
     c.Canvas3D = canvas.get();
+    c.tmrRotateIncrement = &timer;
     controls = std::make_unique<View3DControls>(c, [this] { return view.get(); }, [this] { return dataLoaded; });
   }
   void TearDown() override {
@@ -106,6 +107,7 @@ class SceneTest : public ::testing::Test {
   std::unique_ptr<QScrollBar> sOrient, sTilt, sRoll, sSpin;
   std::unique_ptr<QCheckBox> tumble, fixture, hud, maxx;
   std::unique_ptr<QPushButton> zoomIn, zoomOut, zoomExt;
+  QTimer timer;
   std::unique_ptr<CXXX> view;
   std::unique_ptr<View3DControls> controls;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // The seam between the viewer's window and its 3-D view: frmView creates one view object per
 // "START" (and one at a stand-alone start) on its 3-D canvas and calls it at the steps of the
-// host link, the plot choices and the settings. The viewer's CXXX fills these calls; until then
-// gfnNew3DView gives a view that leaves the black canvas as it is.
+// host link, the plot choices and the settings; CXXX answers them (View3DSeam.cpp).
 #include <memory>
 
+class CXXX;
 class QWidget;
+class frmView;
 
 namespace TView {
 
@@ -20,9 +21,15 @@ class View3D {
   virtual void Draw() {}
   // Releases the rendering context (mMain.gsbReleaseGL).
   virtual void ReleaseGL() {}
+  // The 3-D view behind these calls, for the controls and tests.
+  virtual CXXX* Scene() { return nullptr; }
 };
 
 // A new 3-D view on the canvas.
 std::unique_ptr<View3D> gfnNew3DView(QWidget* canvas);
+// Fills the window's orientation frame with the zoom buttons and the four orientation boxes with
+// their scroll bars, and connects every 3-D control (those of the 3-D tab and the tumble timer)
+// to the view made last. The window calls it once, when it is built.
+void gsbBuild3DControls(frmView& form);
 
 }  // namespace TView

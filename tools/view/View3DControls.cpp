@@ -55,7 +55,7 @@ long valueOf(const QLineEdit* box) { return gfnOrientBoxValue(platform::FromQStr
 View3DControls::View3DControls(Controls controls, std::function<CXXX*()> view,
                                std::function<bool()> dataLoaded, QObject* parent)
     : QObject(parent), c_(controls), view_(std::move(view)), dataLoaded_(std::move(dataLoaded)),
-      timer_(new QTimer(this)) {
+      timer_(controls.tmrRotateIncrement) {
   timer_->setInterval(50);
   connect(timer_, &QTimer::timeout, this, [this] { tmrRotateIncrement_Timer(); });
   for (QLineEdit* box : {c_.txtOrient, c_.txtTilt, c_.txtRoll, c_.txtSpin}) {
@@ -162,19 +162,6 @@ void View3DControls::Canvas3D_Click() { stopTumble(); }
 void View3DControls::Canvas3D_DblClick() {
   stopTumble();
   if (CXXX* v = view_()) v->Stabilize();
-}
-
-void View3DControls::msbBuild3D() {
-  try {
-    if (CXXX* v = view_()) v->InitWEB();
-    if (c_.chkTumble && c_.chkTumble->isChecked()) timer_->start();
-  } catch (...) {
-  }
-}
-
-void View3DControls::ShowTab3D(bool shown) {
-  if (shown && c_.chkTumble && c_.chkTumble->isChecked()) timer_->start();
-  else timer_->stop();
 }
 
 bool View3DControls::eventFilter(QObject* watched, QEvent* event) {

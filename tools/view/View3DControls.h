@@ -3,7 +3,8 @@
 // scroll bars, the tumble check box and its 50 ms timer, the check boxes "Fixture", "HUD" and
 // "Maximum Candela", the three zoom buttons and the events of the 3-D canvas, all forwarded to
 // the 3-D view. The window owns the controls and hands them over once; the view may be made anew
-// (each "START" makes a new one) and is reached through a getter.
+// (each "START" makes a new one) and is reached through a getter. Which tab shows and the data
+// load's rebuild (frmView::tabCore_Click, frmView::msbBuild3D) start and stop the same timer.
 #include <QObject>
 
 #include <functional>
@@ -36,17 +37,12 @@ class View3DControls : public QObject {
     QCheckBox *chkTumble = nullptr, *chkFixture = nullptr, *chkHUD = nullptr, *chkMaxx = nullptr;
     QAbstractButton *butZoomIN = nullptr, *butZoomOUT = nullptr, *butZoomExt = nullptr;
     platform::PictureBox* Canvas3D = nullptr;
+    QTimer* tmrRotateIncrement = nullptr;  // the tumble, 50 ms
   };
   // Sets the controls' initial state (boxes "0", scroll bars -3600 to 3600 with small change 5,
   // large change 30 for Orient and 1 for the others, Fixture and HUD checked) and connects them.
   View3DControls(Controls controls, std::function<CXXX*()> view, std::function<bool()> dataLoaded,
                  QObject* parent = nullptr);
-
-  // The data load's rebuild of the 3-D view: its lists anew, then the tumble timer on when
-  // "Tumble" is checked.
-  void msbBuild3D();
-  // The 3-D tab shown (the timer follows "Tumble") or left (the timer stops).
-  void ShowTab3D(bool shown);
 
   QTimer& tmrRotateIncrement() { return *timer_; }
   const Controls& controls() const { return c_; }

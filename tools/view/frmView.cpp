@@ -219,10 +219,6 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
     connect(txtVert[i], &QLineEdit::textChanged, this, [this, i] { txtVert_Change(i); });
     connect(txtHorz[i], &QLineEdit::textChanged, this, [this, i] { txtHorz_Change(i); });
   }
-  connect(chkTumble, &QCheckBox::toggled, this, [this](bool on) {
-    if (on) tmrRotateIncrement.start();
-    else tmrRotateIncrement.stop();
-  });
 
   tmrDataExchange.setInterval(100);
   connect(&tmrDataExchange, &QTimer::timeout, this, [this] { tmrDataExchange_Timer(); });
@@ -230,6 +226,8 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   tmrSuicide.setSingleShot(true);
   connect(&tmrSuicide, &QTimer::timeout, this, [this] { tmrSuicide_Timer(); });
   tmrRotateIncrement.setInterval(50);
+  // The orientation boxes, scroll bars, zoom buttons, the tumble and the canvas's events.
+  TView::gsbBuild3DControls(*this);
 }
 
 frmView::~frmView() = default;
