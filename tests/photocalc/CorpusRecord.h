@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "readers/PhotometricRecord.h"
 #include "readers/VeldraMain.h"
@@ -26,8 +24,7 @@ inline std::optional<PhotometricRecord> ReadCorpusIES(const std::string& name) {
   const fs::path source = fs::path(VELDRA_CORPUS) / "ies" / name;
   if (!fs::is_regular_file(source)) return std::nullopt;
   rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return rt::vbOK; });
-  std::ifstream in(source, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string text = ReadWhole(source);
   if (name == kLargestWeb) text = LayOutOneGroupPerLine(text);
   const fs::path dir = fs::temp_directory_path() / ("veldra-corpus-" + std::to_string(::getpid()));
   fs::create_directories(dir);
