@@ -1,0 +1,108 @@
+// The viewer as a user meets it: the real VeldraDesk started on a file with the switch that
+// queues the viewing tool, which is the real Glimpser. After "START" the viewer shows its 3-D
+// tab, and a screenshot of the display (ImageMagick's import) shows the drawn solid and its
+// yellow reference circle on the 3-D canvas.
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Processes.h"
+#include "platform/Windows.h"
+#include "tests/EventWait.h"
+#include "tests/exchange/ExchangeFixture.h"
+
+namespace W = platform::Windows;
+namespace P = platform::Processes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The viewer processes the host started: children of the host running the Glimpser program.
+std::vector<int> viewersOf(int hostPid) {
+  std::vector<int> found;
+  if (hostPid <= 0) return found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = readText(entry.path() / "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || stat.find("(Glimpser)") == std::string::npos) continue;
+    int parent = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == hostPid)
+      found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+const char* kFile = "pv_absolute_photometry.ies";
+
+class GlimpserEndToEndTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);  // this process and the programs it starts
+    static int argc = 1;
+    static char name[] = "view_e2e_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    ASSERT_TRUE(W::HasX11());
+    ExchangeTest::SetUp();
+    fs::create_directories(home_ + "/common/Halvorn");
+    fs::create_directories(home_ + "/common/Marrowfield");
+    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+    const std::string registry = home_ + "/machine-registry.ini";
+    std::ofstream(registry) << "[Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Tools]\n"
+                            << "\"ToolActName1\"=\"Glimpser\"\n\"ToolPath1\"=\"" << VELDRA_BIN_DIR << "\"\n"
+                            << "\"ToolDisplayName1\"=\"View\"\n\"ToolTip1\"=\"\"\n\"ToolType1\"=\"2\"\n"
+                            << "\"ToolMaxFiles1\"=\"1\"\n";
+    setenv("VELDRA_MACHINE_REGISTRY", registry.c_str(), 1);
+    fs::create_directories(home_ + "/files");
+    file_ = home_ + "/files/" + kFile;
+    fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + kFile, file_);
+  }
+  void TearDown() override {
+    const std::vector<int> viewers = viewersOf(hostPid_);
+    if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
+    for (const int pid : viewers)
+      if (P::IsAlive(pid)) P::Terminate(pid);
+    unsetenv("VELDRA_MACHINE_REGISTRY");
+    ExchangeTest::TearDown();
+  }
+  // The yellow pixels of a screenshot of the whole display, taken by import.
+  int yellowOnScreen() {
+    const std::string shot = home_ + "/screen.png";
+    fs::remove(shot);
+    const auto import = P::Start("/usr/bin/import", {"-window", "root", shot});
+    if (!import.ok() || !P::Wait(import.pid, 20)) return -1;
+    QImage img(QString::fromStdString(shot));
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 255, 0);
+    if (n > 0) img.save(QString::fromStdString(std::string(VELDRA_BIN_DIR) + "/../test-output/Glimpser-3d-screen.png"));
+    return n;
+  }
+  std::string file_;
+  int hostPid_ = 0;
+};
+
+TEST_F(GlimpserEndToEndTest, AfterStartTheThreeDCanvasShowsTheSolid) {
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_ + ",/V"});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  // The viewer's caption names its file once the data is loaded after "START".
+  ASSERT_TRUE(waitFor([&] { return W::FindByCaption(QString("Glimpser ") + kFile) != 0 || !P::IsAlive(hostPid_); }, 60000));
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+  int yellow = 0;
+  EXPECT_TRUE(waitFor([&] { return (yellow = yellowOnScreen()) > 200; }, 30000)) << yellow;
+}
+
+}  // namespace
