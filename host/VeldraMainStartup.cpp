@@ -17,6 +17,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/MachineRegistry.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoreStartup.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
@@ -106,6 +107,7 @@ int Main(int argc, char** argv) {
   const std::string programFolder = platform::KnownFolders::ProgramFolder();
   gAppCaption = gProductName + " v" + std::to_string(VELDRA_VERSION_MAJOR) + "." + std::to_string(VELDRA_VERSION_MINOR);
   rt::SetAppTitle(gAppCaption);
+  if (!platform::OpenStoreForStart()) return 1;
 
   // Exchange section.
   ToolFrame::ExchangeSection = "Data Exchange";

@@ -1,20 +1,30 @@
 // VeldraDesk, the host program.
 #include <QApplication>
 
+#include <exception>
+#include <string>
+
 #include "host/VeldraMain.h"
-#include "platform/WebBrowser.h"
-#if __has_include("platform/MsgBox.h")
 #include "platform/MsgBox.h"
-#endif
+#include "platform/WebBrowser.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
 
 int main(int argc, char** argv) {
   // The welcome and web library windows embed a browser: its engine is set up before the application.
   platform::PrepareWebEngine();
   QApplication app(argc, argv);
-#if __has_include("platform/MsgBox.h")
   platform::InstallMsgBox();
-#endif
-  const int code = VeldraMain::Main(argc, argv);
-  if (code >= 0) return code;
+  // A failure at start-up (the settings store among them) ends in a message, not an abort.
+  try {
+    const int code = VeldraMain::Main(argc, argv);
+    if (code >= 0) return code;
+  } catch (const rt::RuntimeError& e) {
+    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
+    return 1;
+  } catch (const std::exception& e) {
+    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+    return 1;
+  }
   return app.exec();
 }

@@ -107,11 +107,30 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* stmts[kStmtCount] = {};
   int depth = 0;  // open Transaction() calls
+  bool readOnly = false;
+  dev_t device = 0;  // the file opened, to notice when the path names another one
+  ino_t inode = 0;
   mutable std::recursive_mutex mutex;
 
-  ~Impl() {
-    for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
+  ~Impl() { close(); }
+
+  void close() {
+    for (sqlite3_stmt*& s : stmts) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
     sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  // Opens the store again when its file was deleted or replaced since it was opened: writes into
+  // an unlinked file would reach no other program (new tools' mailboxes among them).
+  void followFile() {
+    if (depth > 0) return;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode) return;
+    close();
+    open();
   }
 
   std::string lastMessage(int rc) const {
@@ -124,7 +143,7 @@ struct SettingsStore::Impl {
     std::string why = lastMessage(rc);
     if (isDamaged(rc))
       throw StoreError("The settings store " + path + " is damaged or is not a settings store (" +
-                       why + ")");
+                       why + ")", StoreError::Damaged);
     if ((rc & 0xff) == SQLITE_CANTOPEN)
       throw StoreError("The settings store " + path + " cannot be opened (" + why + ")");
     int number = rt::errPathFileAccess;
@@ -279,7 +298,7 @@ void SettingsStore::Impl::open() {
   makeParentFolder(path);
 
   // Made here rather than by SQLite, so that the file never exists with wider rights.
-  bool readOnly = false;
+  readOnly = false;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -291,6 +310,8 @@ void SettingsStore::Impl::open() {
   struct stat st {};
   fstat(fd, &st);
   ::close(fd);
+  device = st.st_dev;
+  inode = st.st_ino;
   if (!S_ISREG(st.st_mode))
     throw StoreError("The settings store " + path + " cannot be opened (not a file)");
   narrowToOwner(path);
@@ -309,7 +330,7 @@ void SettingsStore::Impl::open() {
     if (r == SQLITE_OK) return;
     if (isDamaged(r))
       throw StoreError("The settings store " + path + " is damaged or is not a settings store (" +
-                       lastMessage(r) + ")");
+                       lastMessage(r) + ")", StoreError::Damaged);
     throw StoreError("The settings store " + path + " cannot be opened (" + lastMessage(r) + ")");
   };
   // Reading the schema is the first touch of the file: a file that is not a database fails here.
@@ -373,9 +394,49 @@ void SettingsStore::ResetInstance() {
 
 const std::string& SettingsStore::Path() const { return impl_->path; }
 
+void SettingsStore::CheckUsable() {
+  std::lock_guard lock(impl_->mutex);
+  Impl& d = *impl_;
+  d.followFile();
+  // A damaged page shows only when read: the check reads every page once.
+  std::string verdict;
+  int rc = d.retry([&] {
+    verdict.clear();
+    return sqlite3_exec(
+        d.db, "PRAGMA quick_check(1)",
+        [](void* out, int n, char** values, char**) {
+          if (n > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
+          return 0;
+        },
+        &verdict, nullptr);
+  });
+  if (rc != SQLITE_OK) d.fail(rc, "checking");
+  if (verdict != "ok")
+    throw StoreError("The settings store " + d.path + " is damaged (" + verdict + ")", StoreError::Damaged);
+  if (d.readOnly)
+    throw StoreError("The settings store " + d.path + " cannot be written (the file is read-only)",
+                     StoreError::ReadOnly);
+  if (d.depth > 0) return;
+  rc = d.retry([&] { return sqlite3_exec(d.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); });
+  if (rc == SQLITE_OK) rc = sqlite3_exec(d.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return;
+  const std::string why = d.lastMessage(rc);
+  d.quiet(kRollback);
+  if (isBusy(rc))
+    throw StoreError("The settings store " + d.path + " is locked by another program (" + why + ")",
+                     StoreError::Locked);
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH)
+    throw StoreError("The settings store " + d.path + " cannot be written (" + why + ")", StoreError::ReadOnly);
+  if (isDamaged(rc))
+    throw StoreError("The settings store " + d.path + " is damaged (" + why + ")", StoreError::Damaged);
+  throw StoreError("The settings store " + d.path + " cannot be used (" + why + ")");
+}
+
 std::string SettingsStore::GetSetting(const std::string& app, const std::string& section,
                                       const std::string& key, const std::string& defaultValue) const {
   std::lock_guard lock(impl_->mutex);
+  impl_->followFile();
   // A stored empty text reads as empty, whatever the default: only a missing key gives it.
   std::optional<std::string> v = impl_->read(app, section, key);
   return v ? std::move(*v) : defaultValue;
@@ -384,6 +445,7 @@ std::string SettingsStore::GetSetting(const std::string& app, const std::string&
 void SettingsStore::SaveSetting(const std::string& app, const std::string& section,
                                 const std::string& key, const std::string& value) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followFile();
   impl_->write([&] {
     sqlite3_stmt* s = impl_->stmt(kUpsert);
     Impl::Use use{s};
@@ -396,6 +458,7 @@ void SettingsStore::SaveSetting(const std::string& app, const std::string& secti
 
 void SettingsStore::DeleteSetting(const std::string& app, const std::string& section) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followFile();
   impl_->write([&] {
     sqlite3_stmt* s = impl_->stmt(kDeleteSection);
     Impl::Use use{s};
@@ -407,6 +470,7 @@ void SettingsStore::DeleteSetting(const std::string& app, const std::string& sec
 std::vector<std::pair<std::string, std::string>> SettingsStore::GetAllSettings(
     const std::string& app, const std::string& section) const {
   std::lock_guard lock(impl_->mutex);
+  impl_->followFile();
   sqlite3_stmt* s = impl_->stmt(kList);
   std::vector<std::pair<std::string, std::string>> out;
   int rc = impl_->retry([&] {
@@ -429,6 +493,7 @@ std::vector<std::pair<std::string, std::string>> SettingsStore::GetAllSettings(
 std::string SettingsStore::TakeSetting(const std::string& app, const std::string& section,
                                        const std::string& key) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followFile();
   // Polling an empty mailbox is only a read; the write lock is taken when there is something to
   // take, and the value read again under it.
   if (impl_->depth == 0) {
@@ -451,6 +516,7 @@ std::string SettingsStore::TakeSetting(const std::string& app, const std::string
 bool SettingsStore::PostSetting(const std::string& app, const std::string& section,
                                 const std::string& key, const std::string& value) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followFile();
   bool posted = false;
   impl_->write([&] {
     std::optional<std::string> v = impl_->read(app, section, key);
@@ -468,6 +534,7 @@ bool SettingsStore::PostSetting(const std::string& app, const std::string& secti
 void SettingsStore::Transaction(const std::function<void()>& work) {
   std::lock_guard lock(impl_->mutex);
   Impl& d = *impl_;
+  d.followFile();
   bool outer = d.depth == 0;
   d.execute(outer ? kBegin : kSavepoint, "starting a transaction");
   ++d.depth;

@@ -6,7 +6,9 @@
 // Kept in one SQLite file (WAL) per user, mode 0600 in a 0700 folder, below
 // KnownFolders::StoreFolder(). A store that cannot be opened or is corrupt raises
 // StoreError with a message that names the file and the reason; a refused save raises
-// rt::RuntimeError, which callers handle by their own rules.
+// rt::RuntimeError, which callers handle by their own rules. A store file that is deleted or
+// replaced while a program runs is opened again at its path before the next call, so that the
+// program never writes into a file no other program can reach.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -18,7 +20,15 @@ namespace platform {
 
 class StoreError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Why the store cannot serve: it cannot be reached, the file is no store or its content is
+  // broken, another program keeps it locked past the wait, or it cannot be written.
+  enum Kind { Unusable, Damaged, Locked, ReadOnly };
+  explicit StoreError(const std::string& what, Kind kind = Unusable)
+      : std::runtime_error(what), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
 };
 
 class SettingsStore {
@@ -35,6 +45,11 @@ class SettingsStore {
   static void ResetInstance();
 
   const std::string& Path() const;
+
+  // Reads the whole file once and takes the write lock once, as a program's start does before it
+  // relies on the store: raises StoreError of the kind Damaged, ReadOnly or Locked (past the
+  // wait) when the store cannot serve.
+  void CheckUsable();
 
   std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                          const std::string& defaultValue = {}) const;

@@ -176,3 +176,36 @@ TEST_F(DeskProcessTest, ToolStartedFromTheCommandLineShowsInsideAndItsChangeCome
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeskProcessTest, DamagedStoreIsMovedAsideOnTheUsersWordAndTheHostRunsOnAFreshOne) {
+  const std::string store = platform::KnownFolders::StorePath();
+  platform::SettingsStore::ResetInstance();
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(store + suffix);
+  const std::string damaged(8192, '\xA5');
+  std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
+  std::ofstream(home_ + "/msgbox.script", std::ios::trunc) << "Yes\nOK\n";
+
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  W::Handle window = 0;
+  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+  ASSERT_NE(window, 0) << "the host ended: " << P::ExitCode(hostPid_).value_or(-1) << " " << readText(msgLog_);
+
+  // The first box named the file and said it is damaged; the second where it was kept.
+  const std::string asked = readText(msgLog_);
+  EXPECT_NE(asked.find(store + " is damaged"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("\"answer\":6"), std::string::npos) << asked;
+  std::string aside;
+  for (const auto& e : fs::directory_iterator(fs::path(store).parent_path()))
+    if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) aside = e.path().string();
+  ASSERT_FALSE(aside.empty()) << asked;
+  EXPECT_NE(asked.find(aside), std::string::npos) << asked;
+  EXPECT_EQ(readText(aside), damaged);
+  // The host runs on the fresh store at the usual place.
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "AppCaption"), kCaption);
+}
+
+}  // namespace

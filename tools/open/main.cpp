@@ -14,6 +14,7 @@
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoreStartup.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
@@ -44,6 +45,7 @@ int gsbShowOpenDialog(platform::CommonDialog& dlg, int loadedCount) {
 
 int Main(QApplication& app, int argc, char** argv) {
   rt::SetAppTitle(kToolName);
+  if (!platform::OpenStoreForStart()) return 1;
   const std::string hostCaption = platform::GetSetting(kApp, "VeldraDesk", "AppCaption", "VeldraDesk");
   ToolFrame::HelpPath1 = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
   const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);

@@ -15,6 +15,7 @@
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoreStartup.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
@@ -231,6 +232,7 @@ int Main(int argc, char** argv) {
     Stashor::ReceivedRecords.ReDim(0);
     rt::SetAppTitle(Stashor::ToolName);
     platform::InstallMsgBox();
+    if (!platform::OpenStoreForStart()) return 1;
     Stashor::gsbScriptHeaderDialogs();
     FilesToRead = Stashor::FilesToReadCount;
     Stashor::HostCaption = platform::GetSetting(Stashor::SettingsApplication, "VeldraDesk", "AppCaption", "VeldraDesk");
