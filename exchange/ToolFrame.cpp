@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -180,6 +181,9 @@ std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::stri
   std::string taken;
   store.Transaction([&] {
     taken = store.TakeSetting(ExchangeApplication, ExchangeSection, mailbox);
+    // An oversized command is dropped before anything is made of it (its split would cost memory
+    // by lines times fields).
+    if (taken.size() > MaxCommandLength) taken.clear();
     if (taken.empty()) return;
     for (auto& [key, value] : store.GetAllSettings(ExchangeApplication, ExchangeSection))
       texts.emplace(std::move(key), std::move(value));
@@ -192,8 +196,10 @@ bool gfnPostIfFree(const std::string& mailbox, const std::string& text) {
 }
 
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey) {
-  return platform::SettingsStore::Instance().TakeSetting(ExchangeApplication, ExchangeSection,
-                                                         gfnMailboxKey(toolName, instanceKey));
+  std::string taken = platform::SettingsStore::Instance().TakeSetting(ExchangeApplication, ExchangeSection,
+                                                                      gfnMailboxKey(toolName, instanceKey));
+  if (taken.size() > MaxCommandLength) taken.clear();  // as gfnTakeCommandWithTexts
+  return taken;
 }
 
 void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
@@ -223,6 +229,11 @@ void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
   int commas = 0;
   for (char c : found.back())
     if (c == ',') ++commas;
+  // A line with fewer fields is refused before the table is made, so that the table never holds
+  // more cells than the text has commas and lines (a short text of many lines and one long last
+  // line would otherwise cost lines times fields).
+  for (const std::string& line : found)
+    if (std::count(line.begin(), line.end(), ',') < commas) rt::raise(rt::errSubscriptOutOfRange);  // fewer fields
   fieldCount = commas + 1;
   fields.ReDim(lineCount, fieldCount);
   for (int i = 1; i <= lineCount; ++i) {

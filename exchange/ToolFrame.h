@@ -132,10 +132,15 @@ void gsbPostCommand(const std::string& toolName, const std::string& instanceKey,
 // Saves text into a mailbox only when it is empty, in one step; false when it still holds a
 // command that its receiver has not taken (several senders share the host's mailbox).
 bool gfnPostIfFree(const std::string& mailbox, const std::string& text);
-// The receiving step: reads the mailbox and empties it in one step; empty when nothing waits.
+// The longest command a receiver takes: far above any real one (a command holds a word, a sender
+// and at most one path). A longer text is taken out of the mailbox and dropped.
+inline constexpr std::size_t MaxCommandLength = 8192;
+// The receiving step: reads the mailbox and empties it in one step; empty when nothing waits or
+// the text is longer than MaxCommandLength.
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey);
 // The host's receiving step: takes the command and, in the same step, the texts of the exchange
-// section, which hold the records that came with it (texts stays empty when nothing waits).
+// section, which hold the records that came with it (texts stays empty when nothing waits or the
+// command is dropped for its length).
 std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::string& instanceKey,
                                     ExchangeTexts& texts);
 

@@ -329,6 +329,12 @@ void frmVeldra::msbCmd() {
   const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
   auto needs = [&](int n) {
     if (fieldCount < n) return false;
+    // The sender fields name the key the answer goes into: a sender that is no running instance
+    // of this host's tools gets no answer and changes nothing, so that a command cannot make the
+    // host write into a key of its choosing (an exchange key, or a setting with a huge name).
+    if (!ToolFrame::IsPlainKeyName(fields(1, 2)) || !ToolFrame::IsPlainKeyName(fields(1, 3)) ||
+        fields(1, 3) == ToolFrame::ClosedInstanceKey || ToolFrame::gfnFindRunningTool(fields(1, 2), fields(1, 3)) == 0)
+      return false;
     VeldraMain::gSenderToolName = fields(1, 2);
     VeldraMain::gSenderInstanceKey = fields(1, 3);
     return true;

@@ -1,5 +1,7 @@
 // Record copy, rounding, file names, the splitter, mailboxes and the tool command line.
 #include <fstream>
+#include <new>
+#include <sys/resource.h>
 
 #include "runtime/RuntimeError.h"
 #include "tests/ErrorOf.h"
@@ -181,6 +183,32 @@ TEST(SplitCommand, LinesAndFields) {
   EXPECT_EQ(errorOf([&] { gsbSplitCommand("a\r\nb,c", table, lines, lineCount, fieldCount, 0); }), 9);
 }
 
+TEST(SplitCommand, ManyShortLinesBeforeALongLastLineAreRefusedWithoutTheirTable) {
+  // 20,000 lines and a last line of 20,000 commas: 80 KB of text, whose table of lines times
+  // fields would take some 13 GB. Held below 1 GB of address space, the split must not try.
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "a\r\n";
+  text += std::string(20000, ',');
+  rlimit old {};
+  getrlimit(RLIMIT_AS, &old);
+  rlimit low = old;
+  low.rlim_cur = std::min<rlim_t>(old.rlim_max, rlim_t(1) << 30);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+  rt::Array2<std::string> table;
+  rt::Array1<std::string> lines;
+  int lineCount = 0, fieldCount = 0;
+  int error = 0;
+  try {
+    gsbSplitCommand(text, table, lines, lineCount, fieldCount, 0);
+  } catch (const rt::RuntimeError& e) {
+    error = e.number();
+  } catch (const std::bad_alloc&) {
+    error = -1;
+  }
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(error, rt::errSubscriptOutOfRange);
+}
+
 // ---- Mailboxes and the command line ----
 
 class Mailboxes : public ExchangeTest {};
@@ -235,6 +263,21 @@ INSTANTIATE_TEST_SUITE_P(
         MoveWinCase{"FourFields", "MoveWin,10,20,30", false, {}},
         MoveWinCase{"Empty", "", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Mailboxes, CommandsOverTheLengthLimitAreTakenAndDropped) {
+  const std::string longest = "DeleteFile,/" + std::string(MaxCommandLength - 12, 'x');
+  for (const std::string& text : {longest, longest + "x"}) {
+    const bool kept = text.size() <= MaxCommandLength;
+    gsbPostCommand("Streetlux", "3", text);
+    EXPECT_EQ(gfnTakeCommand("Streetlux", "3"), kept ? text : "") << text.size();
+    EXPECT_EQ(key("Streetlux|3"), "");
+    gsbPostCommand("VeldraZV", "", text);
+    ExchangeTexts texts;
+    EXPECT_EQ(gfnTakeCommandWithTexts("VeldraZV", "", texts), kept ? text : "") << text.size();
+    EXPECT_EQ(texts.empty(), !kept);
+    EXPECT_EQ(key("VeldraZV"), "");
+  }
+}
 
 TEST(ToolCommandLine, FieldsAndNames) {
   const std::string fields = gfnToolStartFields(4194311, -1, "3", 2, "Data Exchange_4");

@@ -20,7 +20,16 @@ struct WordCase {
   std::string answer;              // in the sender's mailbox
 };
 
-class DispatcherTest : public HostTest, public ::testing::WithParamInterface<WordCase> {};
+// The host with the sender of most commands, Glimpser|1, among its running tools.
+class SenderTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    addRunningTool("Glimpser", "1");
+  }
+};
+
+class DispatcherTest : public SenderTest, public ::testing::WithParamInterface<WordCase> {};
 
 TEST_P(DispatcherTest, WordLeavesListMarksAndAnswer) {
   const WordCase& c = GetParam();
@@ -69,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"UnknownWordIgnored", "SendEverything,Glimpser,1", {rec("/b/three.ies")}, kBoth, {-1, 0}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HostTest, RenamedDataOldPathMayHoldCommas) {
+TEST_F(SenderTest, RenamedDataOldPathMayHoldCommas) {
   load({rec("/a/x,y.ies", 0), rec("/a/two.ies")});
   send({rec("/c/new.ies")}, "SendRenamedDataClose,Glimpser,1,/a/x,y.ies");
   EXPECT_EQ(names(), (std::vector<std::string>{"/c/new.ies", "/a/two.ies"}));
@@ -77,7 +86,7 @@ TEST_F(HostTest, RenamedDataOldPathMayHoldCommas) {
   EXPECT_EQ(key(kSender), "Close");
 }
 
-TEST_F(HostTest, UpdatedDataKeepsCheckMarks) {
+TEST_F(SenderTest, UpdatedDataKeepsCheckMarks) {
   load({rec("/a/one.ies"), rec("/a/two.ies")});
   check(1, true);
   auto changed = rec("/a/one.ies");
@@ -88,7 +97,7 @@ TEST_F(HostTest, UpdatedDataKeepsCheckMarks) {
   EXPECT_EQ(window_->lstLoadedFilesList->item(1)->checkState(), Qt::Unchecked);
 }
 
-TEST_F(HostTest, NewDataAtTheLimitShowsAddDataAndDoesNotAnswer) {
+TEST_F(SenderTest, NewDataAtTheLimitShowsAddDataAndDoesNotAnswer) {
   std::vector<PhotometricRecord> many;
   for (int i = 1; i <= 25; ++i) many.push_back(rec("/a/f" + std::to_string(i) + ".ies"));
   load(many);
@@ -100,7 +109,7 @@ TEST_F(HostTest, NewDataAtTheLimitShowsAddDataAndDoesNotAnswer) {
   EXPECT_NE(shown_[0].prompt.find("(25)"), std::string::npos);
 }
 
-TEST_F(HostTest, UpdatedDataThatCannotBeKeptAtTheLimitGetsNoClose) {
+TEST_F(SenderTest, UpdatedDataThatCannotBeKeptAtTheLimitGetsNoClose) {
   std::vector<PhotometricRecord> many;
   for (int i = 1; i <= 25; ++i) many.push_back(rec("/a/f" + std::to_string(i) + ".ies"));
   load(many);
@@ -109,7 +118,7 @@ TEST_F(HostTest, UpdatedDataThatCannotBeKeptAtTheLimitGetsNoClose) {
   EXPECT_EQ(key(kSender), "");
 }
 
-TEST_F(HostTest, EuropeanDataShowsTheHintUnlessSwitchedOff) {
+TEST_F(SenderTest, EuropeanDataShowsTheHintUnlessSwitchedOff) {
   platform::MsgBoxScript::SetScripted(true);
   auto shownHint = []() -> frmHint* {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -142,7 +151,7 @@ TEST_F(HostTest, EuropeanDataShowsTheHintUnlessSwitchedOff) {
   platform::MsgBoxScript::Reset();
 }
 
-TEST_F(HostTest, RefreshDataWritesTheCheckedFiles) {
+TEST_F(SenderTest, RefreshDataWritesTheCheckedFiles) {
   load({rec("/a/one.ies"), rec("/a/two.ies"), rec("/a/three.ies")});
   check(2, true);
   check(3, true);
@@ -158,27 +167,50 @@ TEST_F(HostTest, RefreshDataWritesTheCheckedFiles) {
   EXPECT_EQ(key("Filename1"), "");
 }
 
-TEST_F(HostTest, CloseRemoveMarksOnlyTheSendingInstance) {
+TEST_F(SenderTest, CloseRemoveMarksOnlyTheSendingInstance) {
   auto& t = ToolFrame::RunningTools;
-  for (const char* k : {"1", "2"}) {
-    const int n = t.Count() + 1;
-    t.ToolName.ReDimPreserve(n);
-    t.InstanceKey.ReDimPreserve(n);
-    t.ProcessHandle.ReDimPreserve(n);
-    t.ProcessId.ReDimPreserve(n);
-    t.ToolName(n) = "Glimpser";
-    t.InstanceKey(n) = k;
-  }
+  const int second = addRunningTool("Glimpser", "2");
   setKey("VeldraZV", "CloseRemove,Glimpser,2");
   window_->tmrDataExchange_Timer();
   EXPECT_EQ(t.InstanceKey(1), "1");
-  EXPECT_EQ(t.InstanceKey(2), "-99");
+  EXPECT_EQ(t.InstanceKey(second), "-99");
   setKey("VeldraZV", "CloseRemove,Streetlux,1");  // never started: nothing happens
   window_->tmrDataExchange_Timer();
   EXPECT_EQ(t.InstanceKey(1), "1");
 }
 
-TEST_F(HostTest, NoTickTakesACommandWhileOneIsHandled) {
+// A sender that is no running instance of the host's tools: nothing is loaded and nothing is
+// written, neither into a key the sender fields name nor into the exchange keys.
+TEST_F(SenderTest, CommandsFromSendersThatAreNoRunningInstanceAreIgnored) {
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string keyNamed;  // a key the answer would go into
+  };
+  const Case cases[] = {
+      {"tool never started", "RefreshLoadedCount,Streetlux,1", "Streetlux|1"},
+      {"instance not started", "ReturnClose,Glimpser,7", "Glimpser|7"},
+      {"instance closed", "RefreshLoadedCount,Glimpser,-99", "Glimpser|-99"},
+      {"huge name", "RefreshLoadedCount," + std::string(6000, 'k') + ",1", std::string(6000, 'k') + "|1"},
+      {"exchange key as sender", "RefreshLoadedCount,Filename1,", "Filename1"},
+      {"name with a separator", "ReturnClose,Glimpser|1,", "Glimpser|1|"},
+      {"records from a stranger", "SendNewDataClose,Streetlux,1", "Streetlux|1"},
+  };
+  addRunningTool("Glimpser", ToolFrame::ClosedInstanceKey);  // an instance that has closed
+  load({rec("/a/one.ies")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    send({rec("/b/three.ies")}, c.command);
+    EXPECT_EQ(key("VeldraZV"), "");
+    EXPECT_EQ(names(), std::vector<std::string>{"/a/one.ies"});
+    const std::string named =
+        platform::GetSetting(ToolFrame::ExchangeApplication, ToolFrame::ExchangeSection, c.keyNamed, "none");
+    EXPECT_TRUE(named == "none" || named == "/b/three.ies") << named;
+    EXPECT_EQ(key("Filename1"), "/b/three.ies");
+  }
+}
+
+TEST_F(SenderTest, NoTickTakesACommandWhileOneIsHandled) {
   setKey("VeldraZV", "RefreshLoadedCount,Glimpser,1");
   window_->HandlingCommand = true;
   window_->tmrDataExchange_Timer();

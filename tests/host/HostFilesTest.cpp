@@ -255,6 +255,7 @@ class HostToolStartTest : public HostTest {
     VeldraMain::ScratchRecords.ReDim(1);
     VeldraMain::ScratchRecords(1) = rec("/n/new.ies");
     ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+    addRunningTool("Glimpser", "1");  // the sender, entry 1 of the running tools
     setKey("VeldraZV", "SendNewData,Glimpser,1");
   }
 };
@@ -265,15 +266,15 @@ TEST_F(HostToolStartTest, ACommandWaitingAtAToolStartKeepsItsRecords) {
   window_->tmrDataExchange->start();
   window_->gsbToolClick("veldra_testtool", 1);
   const auto& t = ToolFrame::RunningTools;
-  ASSERT_EQ(t.Count(), 1);
+  ASSERT_EQ(t.Count(), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"/a/f1.ies", "/n/new.ies"}));
-  std::ifstream in(platform::KnownFolders::UserDataFolder() + "/veldra_testtool-1.log");
+  std::ifstream in(platform::KnownFolders::UserDataFolder() + "/veldra_testtool-2.log");
   const std::string log(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(log.find("loaded 0 1 /a/f1.ies\n"), std::string::npos) << log;
   EXPECT_EQ(key(ToolFrame::SectionClaimKey), "");
   std::string error;
-  if (t.InstanceKey(1) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(1), "Close", error);
-  EXPECT_TRUE(waitEnded(t.ProcessId(1), 20));
+  if (t.InstanceKey(2) != "-99") ToolFrame::gfnPostAndWait("veldra_testtool", t.InstanceKey(2), "Close", error);
+  EXPECT_TRUE(waitEnded(t.ProcessId(2), 20));
 }
 
 // When the poll cannot take a tool's waiting send (the host is busy inside another command), the
@@ -282,7 +283,7 @@ TEST_F(HostToolStartTest, AToolStartThatCannotWriteItsBatchSaysSoAndKeepsTheWait
   waitingSendAtAToolStart();
   if (HasFatalFailure()) return;
   window_->gsbToolClick("veldra_testtool", 1);  // the poll is not running
-  EXPECT_EQ(ToolFrame::RunningTools.Count(), 0);
+  EXPECT_EQ(ToolFrame::RunningTools.Count(), 1);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].prompt.find("The tool was not started"), std::string::npos) << shown_[0].prompt;
   EXPECT_EQ(key("VeldraZV"), "SendNewData,Glimpser,1");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -46,6 +47,19 @@ class HostTest : public ExchangeTest {
   void TearDown() override {
     window_.reset();
     ExchangeTest::TearDown();
+  }
+  // An entry of the host's running tools (this process stands for the tool's); returns its index.
+  static int addRunningTool(const std::string& name, const std::string& instanceKey) {
+    auto& t = ToolFrame::RunningTools;
+    const int n = t.Count() + 1;
+    t.ToolName.ReDimPreserve(n);
+    t.InstanceKey.ReDimPreserve(n);
+    t.ProcessHandle.ReDimPreserve(n);
+    t.ProcessId.ReDimPreserve(n);
+    t.ToolName(n) = name;
+    t.InstanceKey(n) = instanceKey;
+    t.ProcessId(n) = ::getpid();
+    return n;
   }
   // Loads records as if dropped (saved, unchecked unless asked).
   void load(std::vector<PhotometricRecord> records) {

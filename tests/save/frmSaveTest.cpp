@@ -109,6 +109,19 @@ TEST_F(frmSaveCommands, MoveWinRestoresOrKeepsTheSize) {
   EXPECT_EQ(f.size(), QSize(640, 480));
 }
 
+TEST_F(frmSaveCommands, OversizedCommandIsDroppedAndTheNextOneHandled) {
+  frmSave f;
+  f.resize(300, 200);
+  // Far longer than any command, and a MoveWin once trimmed.
+  ToolFrame::gsbPostCommand("Stashor", "1", std::string(50000, ' ') + "MoveWin,10,20,640,480");
+  f.tmrDataExchange_Timer();
+  EXPECT_EQ(f.size(), QSize(300, 200));
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Data Exchange", "Stashor|1", "gone"), "");
+  ToolFrame::gsbPostCommand("Stashor", "1", "MoveWin,10,20,640,480");
+  f.tmrDataExchange_Timer();
+  EXPECT_EQ(f.size(), QSize(640, 480));
+}
+
 TEST_F(frmSaveCommands, PostAndWaitOldJoinsTheKeyAndWaitsForTheTake) {
   std::string error;
   // Taken by the receiver: the wait ends early.

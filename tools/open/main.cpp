@@ -97,30 +97,36 @@ int Main(QApplication& app, int argc, char** argv) {
     ToolFrame::gfnPostAndWait_Old(args.HostKey, "", "ReturnClose," + sender, error);
   };
 
-  QTimer tmrDataExchange;
-  QObject::connect(&tmrDataExchange, &QTimer::timeout, [&] {
-    const std::string command = ToolFrame::gfnTakeCommand(kToolName, receiveKey);
-    if (command.empty()) return;
+  auto msbCmd = [&](const std::string& command) {
     rt::Array2<std::string> fields;
     rt::Array1<std::string> lines;
     int lineCount = 0, fieldCount = 0;
-    try {
-      ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-    } catch (...) {
-      return;
-    }
+    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
     if (lineCount == 0) return;
     const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
     if (word == "START") {
       gfnDoStuff();
-    } else if (word == "MOVEWIN" && fieldCount >= 5) {
-      platform::Windows::Move(&form, static_cast<int>(rt::Round(rt::Val(fields(1, 2)))),
-                              static_cast<int>(rt::Round(rt::Val(fields(1, 3)))), form.width(), form.height());
+    } else if (word == "MOVEWIN") {
+      // The saving tool's reading of the fields: a made-up position never overflows an int.
+      ToolFrame::MoveWinPlace place;
+      if (ToolFrame::gfnMoveWinPlace(command, form.width(), form.height(), form.width(), form.height(), place))
+        platform::Windows::Move(&form, place.X, place.Y, form.width(), form.height());
     } else if (word == "CLOSE") {
       autoRepair.hide();
       console.hide();
       form.hide();
       app.quit();
+    }
+  };
+
+  QTimer tmrDataExchange;
+  QObject::connect(&tmrDataExchange, &QTimer::timeout, [&] {
+    try {
+      const std::string command = ToolFrame::gfnTakeCommand(kToolName, receiveKey);
+      if (!command.empty()) msbCmd(command);
+    } catch (...) {
+      // The command is dropped (the store busy or gone among the causes): an exception that
+      // left the timer would end the tool.
     }
   });
   tmrDataExchange.start(100);

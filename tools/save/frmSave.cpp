@@ -131,16 +131,21 @@ void frmSave::tmrDataExchange_Timer() {
 }
 
 void frmSave::msbCmd() {
+  try {
+    handleCommand();
+  } catch (...) {
+    // The command is dropped: an exception that left the timer would end the tool.
+    appendCmds("The command could not be handled\r\n");
+  }
+}
+
+void frmSave::handleCommand() {
   const std::string command = currentCommand;
   appendCmds(command + "\r\n");
   rt::Array2<std::string> fields;
   rt::Array1<std::string> lines;
   int lineCount = 0, fieldCount = 0;
-  try {
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  } catch (const rt::RuntimeError&) {
-    return;
-  }
+  ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
   if (lineCount < 1) return;
   const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
 

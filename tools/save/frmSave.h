@@ -74,6 +74,7 @@ class frmSave : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void handleCommand();
   void handleDataChanged();
   void handleStart();
   void handleMoveWin(const std::string& command);
