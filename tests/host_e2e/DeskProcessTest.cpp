@@ -20,7 +20,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/exchange/ExchangeFixture.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/KnownFolders.h"
 #include "platform/Processes.h"
@@ -60,30 +60,15 @@ void askToClose(W::Handle window) {
   xcb_flush(c);
 }
 
-class DeskProcessTest : public ExchangeTest {
+class DeskProcessTest : public DeskOnDisplayTest {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    setenv("QT_QPA_PLATFORM", "xcb", 1);  // this process and the programs it starts
-    static int argc = 1;
-    static char name[] = "host_e2e_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    ASSERT_TRUE(W::HasX11());
-    ExchangeTest::SetUp();
-    fs::create_directories(home_ + "/common/Halvorn");
-    fs::create_directories(home_ + "/common/Marrowfield");
-    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+    DeskOnDisplayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // The viewing tool of this installation is the test tool under that name.
     fs::create_directories(home_ + "/tools");
     fs::create_symlink(std::string(VELDRA_BIN_DIR) + "/veldra_testtool", home_ + "/tools/Glimpser");
-    const std::string registry = home_ + "/machine-registry.ini";
-    std::ofstream(registry) << "[Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Tools]\n"
-                            << "\"ToolActName1\"=\"Glimpser\"\n\"ToolPath1\"=\"" << home_ << "/tools\"\n"
-                            << "\"ToolDisplayName1\"=\"View\"\n\"ToolTip1\"=\"\"\n\"ToolType1\"=\"1\"\n"
-                            << "\"ToolMaxFiles1\"=\"25\"\n";
-    setenv("VELDRA_MACHINE_REGISTRY", registry.c_str(), 1);
+    registerTool("Glimpser", home_ + "/tools", 1, 25);
     setenv("VELDRA_TESTTOOL_HOLD", "1", 1);
     msgLog_ = home_ + "/msgbox.log";
     std::ofstream(home_ + "/msgbox.script") << "No\nYes\n";
@@ -98,9 +83,8 @@ class DeskProcessTest : public ExchangeTest {
   void TearDown() override {
     if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
     if (toolPid_ > 0 && P::IsAlive(toolPid_)) P::Terminate(toolPid_);
-    for (const char* v : {"VELDRA_MACHINE_REGISTRY", "VELDRA_TESTTOOL_HOLD", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"})
-      unsetenv(v);
-    ExchangeTest::TearDown();
+    for (const char* v : {"VELDRA_TESTTOOL_HOLD", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"}) unsetenv(v);
+    DeskOnDisplayTest::TearDown();
   }
   std::string msgLog_;
   std::vector<std::string> files_;

@@ -4,19 +4,17 @@
 // yellow reference circle on the 3-D canvas.
 #include <stdlib.h>
 
-#include <QApplication>
 #include <QImage>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Processes.h"
 #include "platform/Windows.h"
 #include "tests/EventWait.h"
-#include "tests/exchange/ExchangeFixture.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -44,27 +42,12 @@ std::vector<int> viewersOf(int hostPid) {
 
 const char* kFile = "pv_absolute_photometry.ies";
 
-class GlimpserEndToEndTest : public ExchangeTest {
+class GlimpserEndToEndTest : public DeskOnDisplayTest {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    setenv("QT_QPA_PLATFORM", "xcb", 1);  // this process and the programs it starts
-    static int argc = 1;
-    static char name[] = "view_e2e_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    ASSERT_TRUE(W::HasX11());
-    ExchangeTest::SetUp();
-    fs::create_directories(home_ + "/common/Halvorn");
-    fs::create_directories(home_ + "/common/Marrowfield");
-    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
-    const std::string registry = home_ + "/machine-registry.ini";
-    std::ofstream(registry) << "[Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Tools]\n"
-                            << "\"ToolActName1\"=\"Glimpser\"\n\"ToolPath1\"=\"" << VELDRA_BIN_DIR << "\"\n"
-                            << "\"ToolDisplayName1\"=\"View\"\n\"ToolTip1\"=\"\"\n\"ToolType1\"=\"2\"\n"
-                            << "\"ToolMaxFiles1\"=\"1\"\n";
-    setenv("VELDRA_MACHINE_REGISTRY", registry.c_str(), 1);
+    DeskOnDisplayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    registerTool("Glimpser", VELDRA_BIN_DIR, 2, 1);
     fs::create_directories(home_ + "/files");
     file_ = home_ + "/files/" + kFile;
     fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + kFile, file_);
@@ -74,8 +57,7 @@ class GlimpserEndToEndTest : public ExchangeTest {
     if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
     for (const int pid : viewers)
       if (P::IsAlive(pid)) P::Terminate(pid);
-    unsetenv("VELDRA_MACHINE_REGISTRY");
-    ExchangeTest::TearDown();
+    DeskOnDisplayTest::TearDown();
   }
   // The yellow pixels of a screenshot of the whole display, taken by import.
   int yellowOnScreen() {
