@@ -1,7 +1,7 @@
 // The roadway calculation and the isolines on webs with closed-form answers.
 #include <gtest/gtest.h>
 
-#include "tests/road/RoadFixture.h"
+#include "road/RoadFixture.h"
 
 using namespace RoadReportMod;
 

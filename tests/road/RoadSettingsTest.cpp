@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "tests/road/RoadFixture.h"
+#include "road/RoadFixture.h"
 
 using namespace RoadReportMod;
 

@@ -1,0 +1,88 @@
+// The report a user waits for after clicking the tool: the whole report load (lumens completion,
+// roadway calculation with the isolines, Summary tab and the tab visibility) for the corpus roadway
+// file and for a web as large as the corpus's largest (361 horizontal by 263 vertical angles, built
+// directly, as that file does not read as shipped).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "readers/VeldraMain.h"
+#include "reportkit/ReportSupport.h"
+#include "tools/road/RoadReportMod.h"
+#include "tools/road/RoadReportSettings.h"
+#include "tools/road/frmRoadReport.h"
+
+namespace {
+
+void prepare() {
+  static QTemporaryDir* home = nullptr;
+  if (home) return;
+  home = new QTemporaryDir;
+  setenv("VELDRA_HOME", home->path().toLocal8Bit().constData(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "road_bench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  LCSRating::gsbReadLCSRating(RoadReportMod::gLCSTable, std::string(VELDRA_RESOURCES) + "/LCSRating.txt");
+  RoadReportMod::gsbDefaultSettings();
+}
+
+PhotometricRecord corpusRecord() {
+  std::string path = std::string(VELDRA_CORPUS) + "/ies/eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies",
+              message;
+  ReadPhotometricFile(path, message);
+  return VeldraMain::ScratchRecords(1);
+}
+
+PhotometricRecord largeRecord() {
+  PhotometricRecord r;
+  r.Filename = "/large.ies";
+  r.Keywords.ReDim(0);
+  r.NumLamps = 1;
+  r.LumensPerLamp = 20000;
+  r.Multiplier = 1;
+  r.PhotometricType = 1;
+  r.UnitsType = 2;
+  r.BallastFactor = 1;
+  r.InputWatts = 150;
+  r.NumHorAngles = 361;
+  r.NumVertAngles = 263;
+  r.HorAngles.ReDim(361);
+  r.VertAngles.ReDim(263);
+  r.Candela.ReDim(361, 263);
+  for (int i = 1; i <= 361; ++i) r.HorAngles(i) = float(i - 1);
+  for (int j = 1; j <= 263; ++j) r.VertAngles(j) = float((j - 1) * 180.0 / 262);
+  for (int i = 1; i <= 361; ++i)
+    for (int j = 1; j <= 263; ++j) {
+      const double v = r.VertAngles(j) * 3.14159265 / 180, h = r.HorAngles(i) * 3.14159265 / 180;
+      r.Candela(i, j) = v < 1.45 ? 3000 * std::pow(std::cos(v), 0.5) * (1.2 + std::sin(h)) : 5;
+    }
+  return r;
+}
+
+void loadReport(benchmark::State& state, const PhotometricRecord& record) {
+  prepare();
+  frmRoadReport form;
+  for (auto _ : state) {
+    ReportSupport::WorkingRecords.ReDim(1);
+    ReportSupport::WorkingRecords(1) = record;
+    form.LoadReport();
+  }
+  state.counters["iso_segments"] = double(RoadReportMod::gIsoSegments.Count());
+}
+
+void BM_ReportLoad_CorpusRoadway(benchmark::State& state) { loadReport(state, corpusRecord()); }
+void BM_ReportLoad_Web361x263(benchmark::State& state) {
+  static const PhotometricRecord r = largeRecord();
+  loadReport(state, r);
+}
+
+BENCHMARK(BM_ReportLoad_CorpusRoadway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLoad_Web361x263)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The report window in-process: the Summary tab's texts for relative and absolute photometry, the
+// tabs by their settings, the pictures, and what the copy buttons put on the clipboard.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "TestApp.h"
+#include "platform/Clipboard.h"
+#include "platform/QtText.h"
+#include "road/RoadFixture.h"
+#include "tools/road/RoadReportTexts.h"
+#include "tools/road/frmRoadReport.h"
+
+using namespace RoadReportMod;
+
+namespace {
+
+class RoadSummary : public RoadTest {
+ protected:
+  void SetUp() override {
+    RoadTest::SetUp();
+    testApp();
+    ReportFrame::Tool = {"Streetlux", "Road Report", "CloseRemove,", 701, ""};
+    ReportFrame::gBannerFilename.clear();
+  }
+  // Loads the report of r as START does.
+  std::string load(frmRoadReport& form, const PhotometricRecord& r) {
+    show(r);
+    form.LoadReport();
+    return platform::FromQString(form.rtbChars->Text());
+  }
+  static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST(RoadMaxText, AnglesWithTheirSignSpace) {
+  EXPECT_EQ(gfnMaxText(12345, 15, 67.5f), "12345 (15H, 67.5V)");
+  EXPECT_EQ(gfnMaxText(12345, 15, -5), "12345 (15H,-5V)");
+  EXPECT_EQ(gfnMaxText(0, 0, 0), "0 (0H, 0V)");
+}
+
+TEST(RoadCandelaText, MultiplierNoteAndATabBeforeEveryLineEnd) {
+  PhotometricRecord r;
+  r.Multiplier = 0.92f;
+  r.NumHorAngles = 1;
+  r.NumVertAngles = 2;
+  r.HorAngles.ReDim(1);
+  r.VertAngles.ReDim(2);
+  r.VertAngles(2) = 0.5f;
+  r.Candela.ReDim(1, 2);
+  r.Candela(1, 1) = 92;
+  r.Candela(1, 2) = -5;
+  EXPECT_EQ(gfnCandelaTableText(r),
+            "Note: .92 Multiplier Applied To All Values\r\n \t 0\t\r\n 0\t 92\t\r\n .5\t-5\t\r\n");
+  r.Multiplier = 1;
+  EXPECT_EQ(gfnCandelaTableText(r).rfind(" \t 0\t\r\n", 0), 0u);
+}
+
+TEST_F(RoadSummary, RelativePhotometryRows) {
+  frmRoadReport form;
+  PhotometricRecord r = isotropic();
+  r.NumLamps = 3;
+  r.LumensPerLamp = 1000;
+  r.TotalLumens = 0;
+  r.Filename = "/data/MYLUM.IES";
+  const std::string chars = load(form, r);
+  EXPECT_EQ(form.windowTitle(), "Road Report: MYLUM.IES");
+  EXPECT_TRUE(has(chars, "Lumens Per Lamp\t1000 (3 lamps)\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Total Lamp Lumens\t3000\r\n")) << chars;
+  EXPECT_EQ(gfnWorkingRecord().TotalLumens, 3000);
+  EXPECT_TRUE(has(chars, "Luminaire Lumens\t12566\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Upward Waste Light Ratio\t0.50\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Max. Cd. (<90 Vert.)\t1000 (")) << chars;
+  EXPECT_TRUE(has(chars, "%Lamp)\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Luminaire Efficacy Rating (LER)\t")) << chars;
+  const std::string lcs = platform::FromQString(form.rtbChars2->Text());
+  EXPECT_TRUE(has(lcs, "BUG Rating\tB3-U5-G4")) << lcs;
+  EXPECT_TRUE(has(lcs, "Total\t\t")) << lcs;
+
+  r.NumLamps = 1;
+  EXPECT_TRUE(has(load(form, r), "Lumens Per Lamp\t1000 (1 lamp)\r\n"));
+  r.InputWatts = 0;
+  EXPECT_TRUE(has(load(form, r), "Luminaire Efficacy Rating (LER)\tN.A.\r\n"));
+}
+
+TEST_F(RoadSummary, AbsolutePhotometryTakesTheLuminaireLumens) {
+  frmRoadReport form;
+  PhotometricRecord r = isotropic();
+  r.LumensPerLamp = -1;
+  r.TotalLumens = 0;
+  const std::string chars = load(form, r);
+  EXPECT_EQ(gfnWorkingRecord().TotalLumens, 12566);
+  EXPECT_TRUE(has(chars, "Lumens Per Lamp\tN.A. (absolute)\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Total Lamp Lumens\tN.A. (absolute)\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Downward Total Efficiency\tN.A.\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Total Luminaire Efficiency\tN.A.\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "%Lum)\r\n")) << chars;
+  EXPECT_TRUE(has(chars, "Cutoff Classification (deprecated)\tN.A. (absolute)\r\n")) << chars;
+  EXPECT_TRUE(has(platform::FromQString(form.rtbChars2->Text()), "%Lamp")) ;
+}
+
+TEST_F(RoadSummary, TypeBNoteAndTabsBySettings) {
+  frmRoadReport form;
+  PhotometricRecord r = web(steps(-90, 90, 10), steps(-90, 90, 10), [](double, double) { return 800.0; });
+  r.PhotometricType = 2;
+  r.Keywords.ReDim(1);
+  r.Keywords(1) = "[TEST] 123";
+  load(form, r);
+  const std::string desc = platform::FromQString(form.rtbDesc->Text());
+  EXPECT_TRUE(has(desc, "[TEST] 123\r\n\r\nNote: Candela values converted from Type-B to Type-C\r\n")) << desc;
+  for (int t = 0; t < 5; ++t) EXPECT_TRUE(form.TabVisible(t)) << t;
+
+  RoadReportSettings.SetBool("InclSummary", false);
+  RoadReportSettings.SetBool("DisableCopyButtons", true);
+  // Light at 90 with the web ending there: no LCS graph tab whatever InclLCS says.
+  load(form, web(steps(0, 360, 90), steps(0, 90, 45), [](double, double) { return 100.0; }));
+  EXPECT_FALSE(form.TabVisible(0));
+  EXPECT_FALSE(form.TabVisible(5));
+  EXPECT_TRUE(form.TabVisible(4));
+  for (QPushButton* b : form.cmdCopy) EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+}
+
+TEST_F(RoadSummary, PicturesSitTopLeftAndMissingOnesShowThePlaceholder) {
+  QTemporaryDir dir;
+  QImage wide(400, 100, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  const QString picture = dir.filePath("wide.bmp");
+  ASSERT_TRUE(wide.save(picture));
+  frmRoadReport form;
+  PhotometricRecord r = isotropic();
+  r.PictureFilename = platform::FromQString(picture);
+  load(form, r);
+  EXPECT_TRUE(form.labNoImage->isHidden());
+  const QRectF dest = form.LEAD1->DestinationTwips();
+  EXPECT_EQ(dest.topLeft(), QPointF(0, 0));
+  EXPECT_NEAR(dest.width(), form.LEAD1->WidthTwips(), 1);
+  EXPECT_NEAR(dest.height(), form.LEAD1->WidthTwips() / 4, 1);
+  // No banner: its placeholder shows and its copy button hides.
+  EXPECT_FALSE(form.labNoBanner->isHidden());
+  EXPECT_TRUE(form.cmdCopy[4]->isHidden());
+
+  // A folder or an unreadable picture is no picture.
+  for (const QString& bad : {dir.path(), dir.filePath("none.wmf")}) {
+    r.PictureFilename = platform::FromQString(bad);
+    load(form, r);
+    EXPECT_FALSE(form.labNoImage->isHidden());
+    EXPECT_FALSE(form.LEAD1->HasPicture());
+  }
+}
+
+TEST_F(RoadSummary, CopyButtonsPutTheirPanelOnTheClipboard) {
+  frmRoadReport form;
+  load(form, isotropic());
+  form.cmdCopy[2]->click();
+  EXPECT_TRUE(platform::Clipboard::GetRtf().contains("Characteristics"));
+  ASSERT_NE(form.labCopied, nullptr);
+  EXPECT_EQ(form.labCopied->text(), "Text Copied To Clipboard");
+  EXPECT_TRUE(form.tmrCopied.isActive());
+  form.tmrCopied_Timer();
+  EXPECT_TRUE(form.frmImageTextCopied->isHidden());
+
+  form.cmdCopy_Click(5);
+  EXPECT_EQ(platform::Clipboard::GetText().left(3), " \t ");
+  EXPECT_EQ(form.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
+
+  // An empty image control copies nothing and says nothing.
+  form.tmrCopied_Timer();
+  platform::Clipboard::SetText("kept");
+  form.cmdCopy_Click(1);
+  EXPECT_EQ(platform::Clipboard::GetText(), "kept");
+  EXPECT_EQ(form.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
+  EXPECT_FALSE(form.tmrCopied.isActive());
+}
+
+}  // namespace
