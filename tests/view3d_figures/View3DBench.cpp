@@ -1,8 +1,11 @@
-// The 3-D view on the corpus's largest web (263 x 361 angles, class 3): compiling the lists, and one
-// frame with HUD, Fixture and Maximum Candela at the design canvas size and at 1600 x 1000.
+// The 3-D view on the corpus's largest web (eu_Preliminar_Interlab_IPT_fotometria_1.ies, 263 x 361
+// angles, class 3): compiling the lists, and one frame with HUD, Fixture and Maximum Candela at the
+// design canvas size (365 x 389) and at 1600 x 1000.
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
+#include "tests/photocalc/CorpusRecord.h"
 #include "tools/view/CXXX.h"
+#include "tools/view/TView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,41 +13,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
-// A web of the corpus file's shape: horizontal angles 0 to 360 in 263 steps, vertical 0 to 180 in
-// 361 steps (the file itself is laid out one group per line for the readers; the view needs only
-// the grid).
+// The corpus's largest web as the viewer shows it: read, then prepared for display (maximum and
+// symmetry class).
 PhotometricRecord largeWeb() {
-  PhotometricRecord r;
-  r.PhotometricType = 1;
-  r.NumHorAngles = 263;
-  r.NumVertAngles = 361;
-  r.HorAngles.ReDim(263);
-  r.VertAngles.ReDim(361);
-  for (int h = 1; h <= 263; ++h) r.HorAngles(h) = 360.0f * (h - 1) / 262.0f;
-  for (int v = 1; v <= 361; ++v) r.VertAngles(v) = 0.5f * (v - 1);
-  r.Candela.ReDim(263, 361);
-  for (int h = 1; h <= 263; ++h)
-    for (int v = 1; v <= 361; ++v)
-      r.Candela(h, v) = 1000 * std::fabs(std::cos(r.VertAngles(v) * M_PI / 180)) * (1 + 0.2 * std::sin(h * 0.1));
-  double best = 0;
-  int bh = 1, bv = 1;
-  for (int h = 1; h <= 263; ++h)
-    for (int v = 1; v <= 361; ++v)
-      if (r.Candela(h, v) > best) best = r.Candela(h, v), bh = h, bv = v;
-  r.MaxCandela = best;
-  r.MaxCandelaHorIndices.ReDim(1);
-  r.MaxCandelaVertIndices.ReDim(1);
-  r.MaxCandelaHorIndices(1) = bh;
-  r.MaxCandelaVertIndices(1) = bv;
-  r.Width = 0.5f;
-  r.Length = 1.2f;
-  r.Height = 0.1f;
-  return r;
+  std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES(corpustest::kLargestWeb);
+  if (!r) {
+    std::fprintf(stderr, "corpus file %s is missing\n", corpustest::kLargestWeb);
+    std::exit(1);
+  }
+  TView::gsbExpandWeb(*r);
+  return *r;
 }
 
 // The application exists before any widget of the scene.
@@ -77,7 +62,7 @@ struct Scene : AppFirst {
     l.txtRoll = &roll;
     l.txtSpin = &spin;
     l.record = [this] { return &record; };
-    l.symmetryClass = [] { return 3; };
+    l.symmetryClass = [] { return TView::WebSymmetryClass; };
     l.dataLoaded = [] { return true; };
     l.backColor = [] { return 0L; };
     view = std::make_unique<CXXX>(l);
@@ -90,6 +75,8 @@ struct Scene : AppFirst {
 void BM_InitWEB(benchmark::State& state) {
   Scene scene(365, 389);
   for (auto _ : state) scene.view->InitWEB();
+  state.SetLabel(std::to_string(scene.record.NumHorAngles) + " x " + std::to_string(scene.record.NumVertAngles) +
+                 ", class " + std::to_string(TView::WebSymmetryClass));
 }
 BENCHMARK(BM_InitWEB)->Unit(benchmark::kMillisecond);
 
