@@ -1,10 +1,13 @@
 #include "runtime/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstring>
 #include <limits>
 
@@ -82,13 +85,51 @@ bool LineReader::ReadLine(std::string& line) {
 
 namespace rt {
 
+namespace {
+
+// The marker of this function's temporary files: ".<name>.veldra~XXXXXX".
+constexpr const char* kTempMarker = ".veldra~";
+constexpr std::time_t kStaleSeconds = 24 * 60 * 60;
+
+// Removes temporary files of this function that a writer killed mid-write left in folder more
+// than a day ago: only regular files of this user whose names carry the marker.
+void removeStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::time_t now = std::time(nullptr);
+  const std::size_t markerLength = std::strlen(kTempMarker);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    const std::size_t at = entry.rfind(kTempMarker);
+    if (entry.empty() || entry[0] != '.' || at == std::string::npos || at == 0 ||
+        entry.size() != at + markerLength + 6)
+      continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < kStaleSeconds) continue;
+    ::unlinkat(::dirfd(dir), entry.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  // A write past the file-size limit fails with its error instead of ending the program, so that
+  // the caller can ask for another place.
+  static const bool ignoringFileSizeSignal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)ignoringFileSizeSignal;
   if (path.empty()) raise(errBadFileName);
   std::string target = path;
-  // Follow links, so that the file they name is replaced and the link stays.
-  for (int hops = 0; hops < 40; ++hops) {
+  // A link is followed to the file it names, so that the file is replaced and the link stays, but
+  // only as the kernel's protected links allow it and only onto an existing regular file: a link
+  // of another user (planted in a shared folder) or a dangling one would make the write create or
+  // replace a file wherever it points.
+  bool followed = false;
+  for (int hops = 0;; ++hops) {
     struct stat lst {};
     if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
+    if (hops == 40 || lst.st_uid != ::geteuid()) raise(errPathFileAccess);
     char buf[4096];
     const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf - 1);
     if (n < 0) raiseFromErrno(errno);
@@ -98,6 +139,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
       link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
     }
     target = link;
+    followed = true;
+  }
+  if (followed) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) raise(errPathFileAccess);
   }
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
@@ -120,7 +166,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     mode &= ~mask;
   }
 
-  std::string temp = folder + "/." + name + ".XXXXXX";
+  std::string temp = folder + "/." + name + kTempMarker + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) raiseFromErrno(errno);
   auto fail = [&](int err) {
@@ -154,6 +200,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  removeStaleTemporaries(folder);
 }
 
 }  // namespace rt

@@ -35,10 +35,15 @@ class LineReader {
 
 // Replaces the file at path with bytes so that no half-written file is ever left there: the bytes
 // go to a new temporary file in the same folder, which is flushed to disk and then renamed over
-// the target (a link is followed to the file it names). An existing target keeps its permission
+// the target. A link is followed to the file it names only while every link of the chain belongs
+// to this user and the file exists and is a regular file; any other link raises 75 "Path/File
+// access error" and nothing is written. An existing target keeps its permission
 // bits; a target that may not be written raises 75 "Path/File access error" and stays as it was;
 // a missing folder raises 76 "Path not found"; other failures raise their file error numbers
-// (61 "Disk full" ...). On any failure the temporary file is removed and the target is untouched.
+// (61 "Disk full" ...; a write past the file-size limit fails, SIGXFSZ being ignored). On any
+// failure the temporary file is removed and the target is untouched. A successful write removes
+// this function's temporary files older than a day from the folder (left by a writer that was
+// killed mid-write).
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 }  // namespace rt
