@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
 #include "tools/road/RoadReportTexts.h"
+#include "tools/road/frmRoadReportSettings.h"
 
 using namespace RoadReportMod;
 
@@ -157,8 +159,16 @@ void frmRoadReport::LoadReport() {
 }
 
 void frmRoadReport::ShowSettingsDialog() {
-  // The settings dialog is not part of this window yet: nothing changes, so nothing reloads.
   ReportSupport::gDialogCancelled = -1;
+  frmRoadReportSettings dlg(this);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  // Tests answer the dialog through the action script; the user answers it otherwise.
+  if (const auto answer = platform::TakeScriptedActions(platform::ActionScriptVar, platform::ActionLogVar,
+                                                        QJsonObject{{"form", "frmRoadReportSettings"}}, true)) {
+    if (!platform::ApplyScriptedActions(&dlg, *answer)) dlg.cmdCancel_Click();
+    return;
+  }
+  dlg.exec();
 }
 
 void frmRoadReport::msbInitNewPhotoData() {

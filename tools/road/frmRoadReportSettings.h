@@ -1,0 +1,69 @@
+#pragma once
+// frmRoadReportSettings: the modal dialog that edits all 82 roadway settings at once. Ok takes the
+// controls into memory and writes the four save groups; Cancel and the close box put every setting
+// back as it was when the dialog opened and write nothing; Reset Defaults shows the defaults
+// without saving them. Controls carry their names (chkSummary, txtMHBasis, picIso3 ...), so that
+// the action script can drive the dialog.
+#include <QDialog>
+
+#include <array>
+
+#include "reportkit/SettingsSnapshot.h"
+#include "tools/road/RoadReportSettings.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+class frmRoadReportSettings : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmRoadReportSettings(QWidget* parent = nullptr);
+
+  void Form_Load();
+  void msbSetSettings();
+  void msbLCSSetDisplayOptions();
+  void cmdOk_Click();
+  void cmdCancel_Click();
+  void cmdRestore_Click();
+  void cmdHelp_Click();
+  void chkSummary_Click();
+
+  // A colour swatch: a button filled with its colour; a click opens the colour dialog.
+  struct Swatch {
+    QPushButton* pic = nullptr;
+    long color = 0;
+    void Set(long c);
+  };
+
+  QTabWidget* sstSettings = nullptr;
+  QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkPolar, *chkIsoCD, *chkLCS;
+  QSpinBox *spnPolarLineWeight, *spnIsoLineWeight;
+  std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
+  std::array<QLineEdit*, 4> txtHorAngle{}, txtVertAngle{};  // 1..3 used
+  std::array<Swatch, 4> picHorAngle{}, picVertAngle{};
+  QRadioButton *optPlotMaxCd, *optPlotStatic;
+  QLineEdit* txtPlotStaticValue;
+  QCheckBox* chkSeparatePlots;
+  QCheckBox *chkHalfMaxCd, *chkMaxCdPt;
+  QLineEdit* txtMHBasis;
+  QRadioButton *optFt, *optM, *optFc, *optLux;
+  std::array<QCheckBox*, 9> chkIsoVal{};
+  std::array<QLineEdit*, 9> txtIsoVal{};
+  std::array<Swatch, 11> picIso{};  // 0..8 the iso rows, 9 half maximum, 10 maximum point
+  std::array<Swatch, 10> picLCSColor{};
+  std::array<QRadioButton*, 3> optLCSScaling{};
+  QLineEdit* txtLCSScalingValue;
+  QRadioButton *optLCSPlotptLamp, *optLCSPlotptLum, *optLCSPlotLumens;
+  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
+
+ // The close box and Esc come here.
+  void reject() override;
+
+ private:
+  ReportFrame::SettingsSnapshot<RoadReportMod::RoadReportSettingsValues> snapshot_;
+  bool closingByCode_ = false;
+};
