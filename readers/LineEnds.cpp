@@ -62,12 +62,12 @@ void writeAll(int fd, const std::string& bytes) {
   }
 }
 
-// Writes bytes to target through a temporary file in the same folder and a rename, so that a
-// reader never sees half a file and an existing copy is replaced in one step. A target that is a
-// symbolic link is refused rather than followed or replaced; a folder that may not be written
-// throws FolderNotWritable.
 struct FolderNotWritable {};
 
+// Writes bytes to target through a temporary file in the same folder and a rename, so that a
+// reader never sees half a file and an existing copy is replaced in one step; the file gets mode.
+// A target that is a symbolic link is refused rather than followed or replaced; a folder that may
+// not be written throws FolderNotWritable.
 void writeFileAtomically(const std::string& target, const std::string& bytes, unsigned mode) {
   struct stat st{};
   if (::lstat(target.c_str(), &st) == 0) {
@@ -177,7 +177,8 @@ int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& messa
   try {
     // A link is never repaired: the copy would carry another file's text under this name.
     if (file.throughLink) {
-      message = std::string(kRepairFailed) + "the file is a symbolic link, which is never repaired (open the file it names)";
+      message = std::string(kRepairFailed) +
+                "the file is a symbolic link, which is never repaired (open the file it names)";
       return 0;
     }
     std::string repaired = repairedText(file.bytes);

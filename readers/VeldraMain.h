@@ -13,7 +13,9 @@ extern PhotometricRecords ScratchRecords;
 extern PhotometricRecords LoadedRecords;
 
 // Line-end check: -1 when the file may be read (path then names the repaired copy when one was
-// made), 0 when not (message says why).
+// made), 0 when not (message says why). The file is read as every photometric file is
+// (readers/PhotometricFile.h); a link is never repaired, the copy keeps the file's mode and goes
+// to the user's data folder when the file's folder may not be written.
 // The opening tool's build differs in its messages: after a repair the message is "Newfile", and
 // when noRepair forbids the repair the message is left as it was (the host's build says that the
 // file lacks its delimiters).
