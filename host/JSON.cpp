@@ -127,7 +127,7 @@ int HexDigit(int c) {
 // One parse: the text, the nesting depth, and the steps of the reader. Positions are 1-based.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, std::size_t maxValues) : text_(text), maxValues_(maxValues) {}
 
   std::optional<Value> Parse() {
     std::size_t pos = 1;
@@ -200,6 +200,8 @@ class Reader {
   // Reads one value. An invalid boolean or null sets unread: its line is already in the error
   // text and the position has not moved.
   Value mfnParseValue(std::size_t& pos, bool& unread) {
+    if (++values_ > maxValues_)
+      throw TooLarge("The file holds too many values (more than " + std::to_string(maxValues_) + ")");
     unread = false;
     msbSkipSpaces(pos);
     switch (At(pos)) {
@@ -391,6 +393,8 @@ class Reader {
 
   std::string_view text_;
   int depth_ = 0;
+  std::size_t maxValues_;
+  std::size_t values_ = 0;
 };
 
 }  // namespace
@@ -416,10 +420,12 @@ std::string gfnDecodeBase64(std::string_view text) {
   return std::move(*bytes);
 }
 
-std::optional<Value> gfnParse(std::string_view text) {
+std::optional<Value> gfnParse(std::string_view text, std::size_t maxValues) {
   gParseErrors.clear();
   try {
-    return Reader(text).Parse();
+    return Reader(text, maxValues).Parse();
+  } catch (const TooLarge&) {
+    throw;
   } catch (const std::exception& e) {
     // Only a fault outside the steps' own handling gets here (the root's nesting, memory).
     gParseErrors += std::string(e.what()) + "\r\n";

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,9 +102,17 @@ std::string gfnReadWholeFile(const std::string& path,
 // The bytes a standard Base64 text encodes (blanks and line ends inside are skipped). Text that is
 // not Base64 raises rt::RuntimeError 5 with a description that says so.
 std::string gfnDecodeBase64(std::string_view text);
+// A text that holds more values than its reader accepts.
+class TooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The root object or array, or nothing when the text starts with neither "{" nor "[" (after blanks
-// and comments). Never raises: every fault is a line of gfnParseErrors().
-std::optional<Value> gfnParse(std::string_view text);
+// and comments). Every fault of the text is a line of gfnParseErrors(); only a text of more than
+// maxValues values (objects, arrays, members and items all count) raises TooLarge, as soon as the
+// count is passed, so that a small text of many empty values never costs gigabytes.
+std::optional<Value> gfnParse(std::string_view text, std::size_t maxValues = static_cast<std::size_t>(-1));
 // The parse-error text of the last gfnParse (empty when there was no fault).
 const std::string& gfnParseErrors();
 

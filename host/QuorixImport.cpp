@@ -107,8 +107,13 @@ class Planner {
     if (!v.IsObject()) WrongKind(what, "an object");
     return v.AsObject();
   }
-  static const Array& ArrayOf(const Value& v, const std::string& what) {
+  // A list; one longer than the limit is refused (the associations search the lists once per
+  // photometric file).
+  const Array& ArrayOf(const Value& v, const std::string& what) const {
     if (!v.IsArray()) WrongKind(what, "an array");
+    if (v.AsArray().Count() > limits_.maxElements)
+      throw GeneralFailure(what + " lists too many files (" + std::to_string(v.AsArray().Count()) + "; at most " +
+                           std::to_string(limits_.maxElements) + " are accepted)");
     return v.AsArray();
   }
   // A text member; nullopt when absent.
@@ -415,7 +420,7 @@ int gfnImportQuorix(const std::string& path, const QuorixFolders& folders,
                                  " bytes are accepted)"));
     }
     const std::string text = gfnReadWholeFile(path, limits.maxInputBytes);
-    const std::optional<Value> root = gfnParse(text);
+    const std::optional<Value> root = gfnParse(text, limits.maxValues);
     if (!root) return Fail({"Object not set."});
     if (!gfnParseErrors().empty()) {
       return Fail({std::string("Unable to import file due to the following parsing error(s):") + kCr +

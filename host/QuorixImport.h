@@ -35,7 +35,11 @@ struct QuorixFolders {
 };
 
 struct QuorixLimits {
-  std::size_t maxInputBytes = std::size_t{64} << 20;     // the downloaded file
+  // A real project file holds tens of entries and their files' texts: these leave room for far
+  // more, and keep a file of many empty values from costing gigabytes in the reader.
+  std::size_t maxInputBytes = std::size_t{16} << 20;     // the downloaded file
+  std::size_t maxValues = 200000;                        // values of the whole file (JSON::gfnParse)
+  std::size_t maxElements = 2000;                        // elements of one file list
   std::size_t maxPayloadBytes = std::size_t{32} << 20;   // one file's contents, as written
   std::size_t maxTotalBytes = std::size_t{256} << 20;    // everything one import writes
 };

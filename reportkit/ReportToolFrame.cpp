@@ -14,6 +14,7 @@
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoreStartup.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
@@ -66,6 +67,7 @@ int Main(int argc, char** argv, const ToolValues& values,
     Tool = values;
     rt::SetAppTitle(Tool.ToolName);
     platform::InstallMsgBox();
+    if (!platform::OpenStoreForStart()) return 1;
     ToolFrame::FilesToRead = gFilesToRead;
     gHelpFile = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
     ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = gHelpFile;

@@ -286,6 +286,34 @@ TEST_F(QuorixImport, LinksAreNeverFollowed) {
   EXPECT_EQ(ReadBytes(folders_.scratch + "/lum.sym"), "LINE 0 0 1 1\r\n");
 }
 
+// A small file of many empty values: refused by its count, before the reader builds them all,
+// and a list longer than any project's refused before the associations search it.
+TEST_F(QuorixImport, ManyValuesAndLongListsAreRefused) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  std::string bomb = R"({"Quorix":7,"X":[)";
+  for (int i = 0; i < 300000; ++i) bomb += i ? ",{}" : "{}";
+  bomb += "]}";
+  std::string list = R"({"PhotometricFiles":[)";
+  for (int i = 0; i < 2001; ++i) list += i ? ",{}" : "{}";
+  list += "]}";
+  const Case cases[] = {
+      {"900 KB of empty objects", bomb, "The file holds too many values (more than 200000)"},
+      {"2001 photometric files", list, "\"PhotometricFiles\" lists too many files (2001; at most 2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.clear();
+    styles_.clear();
+    EXPECT_EQ(ImportText(c.text), -1);
+    EXPECT_EQ(OnlyMessage().rfind(kGeneralHead + c.message, 0), 0u) << OnlyMessage();
+    ExpectNothingWritten();
+  }
+}
+
 TEST_F(QuorixImport, SizeLimits) {
   JSON::QuorixLimits limits;
   limits.maxInputBytes = 1000;

@@ -5,6 +5,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/KnownFolders.h"
+#include "platform/StoreStartup.h"
 #include "platform/Units.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -24,6 +25,7 @@ int Main(int argc, char** argv) {
     ReceivedRecords.ReDim(0);
     DataLoaded = false;
     rt::SetAppTitle(ToolName);
+    if (!platform::OpenStoreForStart()) return 1;
     ToolFrame::FilesToRead = 1;
     HelpFile = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
     ToolFrame::HelpPath1 = HelpFile;
