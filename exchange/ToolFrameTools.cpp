@@ -55,6 +55,14 @@ bool hasWindow(const std::string& toolName) {
   return platform::Windows::FindByCaption(QString::fromLatin1(toolName.c_str())) != 0;
 }
 
+// An instance that can take a command: its process runs. The test by window caption that the
+// broadcasts once made never matched an embedded tool, whose caption names its file, so a tool
+// showing a changed or deleted file was never told.
+bool isLive(int entry) {
+  const long long pid = pidOf(entry);
+  return pid > 0 && platform::Processes::IsAlive(static_cast<int>(pid));
+}
+
 void post(int entry, const std::string& text) {
   std::string ignored;
   gfnPostAndWait(RunningTools.ToolName(entry), RunningTools.InstanceKey(entry), text, ignored);
@@ -223,7 +231,7 @@ void gsbTileTools(int widthTwips, int x, int y) {
 void gsbBroadcastDataChanged(const std::string& senderInstanceKey) {
   for (int i = 1; i <= RunningTools.Count(); ++i) {
     if (RunningTools.InstanceKey(i) == ClosedInstanceKey) continue;
-    if (!hasWindow(RunningTools.ToolName(i))) continue;
+    if (!isLive(i)) continue;
     if (RunningTools.InstanceKey(i) == senderInstanceKey) continue;
     post(i, "DataChanged");
   }
@@ -232,7 +240,7 @@ void gsbBroadcastDataChanged(const std::string& senderInstanceKey) {
 void gsbBroadcastDeleteFile(const std::string& path) {
   for (int i = 1; i <= RunningTools.Count(); ++i) {
     if (RunningTools.InstanceKey(i) == ClosedInstanceKey) continue;
-    if (!hasWindow(RunningTools.ToolName(i))) continue;
+    if (!isLive(i)) continue;
     post(i, "DeleteFile," + path);
   }
 }

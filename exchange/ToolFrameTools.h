@@ -58,9 +58,10 @@ void gsbMoveTool(const std::string& toolName, const std::string& instanceKey, in
 void gsbCascadeTools(int x, int y);
 // Sets the instances side by side across widthTwips, from x, y in pixels.
 void gsbTileTools(int widthTwips, int x, int y);
-// Posts "DataChanged" to every live instance with a window, except the one with senderInstanceKey.
+// Posts "DataChanged" to every live instance (not marked closed, its process running), whatever
+// its window's caption, except the one with senderInstanceKey.
 void gsbBroadcastDataChanged(const std::string& senderInstanceKey);
-// Posts "DeleteFile,<path>" to every live instance with a window.
+// Posts "DeleteFile,<path>" to every live instance, whatever its window's caption.
 void gsbBroadcastDeleteFile(const std::string& path);
 // -1 when the window of any started tool exists, else 0.
 int gfnAnyToolOpen();

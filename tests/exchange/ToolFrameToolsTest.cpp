@@ -254,13 +254,22 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
 TEST_F(ToolsTest, BroadcastsSkipTheSenderAndClosedInstances) {
   for (const char* k : {"1", "2", "3", "4"}) ASSERT_EQ(startReadyTool(), k);
   RunningTools.InstanceKey(4) = "-99";
+  // A live instance whose window caption is not its tool's name (an embedded viewer shows its
+  // file's name) is told too; one whose process has ended is not.
+  addEntry("Glimpser", "5", RunningTools.ProcessId(1));
+  addEntry("Glimpser", "6", 0);
   gsbBroadcastDataChanged("2");
   EXPECT_TRUE(waitForLog("1", "got DataChanged"));
   EXPECT_TRUE(waitForLog("3", "got DataChanged"));
+  EXPECT_EQ(key("Glimpser|5"), "DataChanged");
+  EXPECT_EQ(key("Glimpser|6"), "");
+  setKey("Glimpser|5", "");
   gsbBroadcastDeleteFile("/x/a,b.ies");
   for (const char* k : {"1", "2", "3"}) EXPECT_TRUE(waitForLog(k, "got DeleteFile,/x/a,b.ies")) << k;
   EXPECT_EQ(log("2").find("DataChanged"), std::string::npos);
   EXPECT_EQ(log("4").find("got"), std::string::npos);
+  EXPECT_EQ(key("Glimpser|5"), "DeleteFile,/x/a,b.ies");
+  EXPECT_EQ(key("Glimpser|6"), "");
 }
 
 TEST_F(ToolsTest, CascadeAndTilePostTheirPositions) {
