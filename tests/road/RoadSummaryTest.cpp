@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "TestApp.h"
 #include "platform/Clipboard.h"
+#include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "road/RoadFixture.h"
 #include "tools/road/RoadReportTexts.h"
@@ -171,6 +176,86 @@ TEST_F(RoadSummary, CopyButtonsPutTheirPanelOnTheClipboard) {
   EXPECT_EQ(platform::Clipboard::GetText(), "kept");
   EXPECT_EQ(form.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
   EXPECT_FALSE(form.tmrCopied.isActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoadSummary, FluxTableOfAbsolutePhotometryIsOfTheLuminaire) {
+  frmRoadReport form;
+  PhotometricRecord r = isotropic();
+  load(form, r);
+  std::string flux = platform::FromQString(form.rtbCUTable->Text());
+  EXPECT_TRUE(has(flux, "\tLumens\tOf Lamp\r\n")) << flux;
+  EXPECT_TRUE(has(flux, "Total Flux\t")) << flux;
+  r.LumensPerLamp = -1;
+  r.TotalLumens = 0;
+  load(form, r);
+  flux = platform::FromQString(form.rtbCUTable->Text());
+  EXPECT_TRUE(has(flux, "\tLumens\tOf Luminaire\r\n")) << flux;
+  EXPECT_TRUE(has(flux, "\t100.0\r\n\r\n")) << flux;  // the total flux row
+}
+
+TEST_F(RoadSummary, CandelaGridCellsAndColumnsBuiltOnlyWhenNeeded) {
+  frmRoadReport form;
+  PhotometricRecord r = web({0}, steps(0, 90, 2.5f), [](double, double v) { return 100.0 + v; });
+  r.Multiplier = 0.92f;
+  load(form, r);
+  EXPECT_EQ(form.gCandelaCols, 2);
+  EXPECT_EQ(form.gCandelaRows, 37);
+  EXPECT_EQ(form.gCandelaCells[1][0], "2.5");
+  EXPECT_EQ(form.gCandelaCells[0][0], "0.0");
+  EXPECT_EQ(form.gCandelaCells[1][1], "102.5");
+  EXPECT_FALSE(form.labCdMultFactor->isHidden());
+  EXPECT_EQ(form.labCdMultFactor->text(), "Note: .92 Multiplier Applied To All Values");
+  EXPECT_EQ(form.TDBGrid1Model->data(form.TDBGrid1Model->index(1, 0), Qt::DisplayRole).toString(), "2.5");
+  EXPECT_EQ(form.TDBGrid1->FrozenColumns(), 1);
+  EXPECT_EQ(form.GridRebuilds, 1);
+  load(form, r);  // a reload of the same file keeps the columns
+  EXPECT_EQ(form.GridRebuilds, 1);
+  form.mDataChanged = -1;  // a replaced record builds them anew
+  load(form, r);
+  EXPECT_EQ(form.GridRebuilds, 2);
+  EXPECT_EQ(form.mDataChanged, 0);
+  r.Multiplier = 1;
+  load(form, r);
+  EXPECT_TRUE(form.labCdMultFactor->isHidden());
+}
+
+TEST_F(RoadSummary, PlotTabControlsFollowTheSettings) {
+  RoadReportSettings.SetBool("PlotExtentsStatic", true);
+  RoadReportSettings.Set("PlotExtentsStaticValue", 0);
+  RoadReportSettings.Set("IsoValueUnits", 1);
+  RoadReportSettings.Set("MHBasisUnits", 2);
+  RoadReportSettings.Set("LCSPlotType", 2);
+  RoadReportSettings.Set("VertPlaneRange1Angle", 270);
+  double plotted = -1;
+  frmRoadReport::Plots.DrawPolarCurves = [&](QWidget*, double extent) { plotted = extent; };
+  frmRoadReport form;
+  load(form, isotropic());
+  frmRoadReport::Plots = {};
+  // A static extent of 0 plots to the maximum candela.
+  EXPECT_TRUE(form.optPlotExtentsMaxCd->isChecked());
+  EXPECT_EQ(plotted, 1000);
+  EXPECT_EQ(form.txtHorAngle[1]->text(), "270");
+  EXPECT_EQ(form.txtHorAngle2[1]->text(), "90");
+  EXPECT_EQ(form.mLoadingPolarTab, 0);
+  EXPECT_EQ(form.fraReport2->title(), "Iso-Values (lux)");
+  EXPECT_EQ(form.labReport2->text(), "MH Basis (M)");
+  EXPECT_EQ(form.txtIsoVal[0]->text(), "0.1");
+  EXPECT_TRUE(form.labPlotChanged->isHidden());
+  EXPECT_TRUE(form.optLCSPlotLumens->isChecked());
+
+  // Each tab's save button writes its own group only.
+  form.cmdSaveIsoSettings->click();
+  EXPECT_EQ(platform::GetAllSettings("VeldraDesk", "Streetlux").size(), 34u);
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Streetlux", "IsoLineWeight", "absent"), "absent");
+  form.optPlotExtentsStatic->setChecked(true);
+  form.txtPlotExtents->setText("2500x");
+  form.cmdSaveSettings->click();
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Streetlux", "PlotExtentsStaticValue", ""), "2500");
+  EXPECT_EQ(platform::GetAllSettings("VeldraDesk", "Streetlux").size(), 34u + 26u);
 }
 
 }  // namespace

@@ -145,9 +145,56 @@ void gsbWriteLCSTable(platform::RichTextBox& box) {
   RTBModule::gsbStyleSpan(box, 61, -1, 0, 0, 0);
 }
 
+void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r) {
+  resetBox(box, {0.4, 0.7});
+  const bool absolute = r.LumensPerLamp == -1;
+  auto dec = [](double v) { return ReportSupport::gfnFormatDecimals(v, 1); };
+  // A percentage without its divisor (no lamp or luminaire lumens) reads "N.A.".
+  auto pct = [&](double v) {
+    if (absolute) return gLuminaireLumens > 0 ? dec(float(v) / gLuminaireLumens * 100) : std::string("N.A.");
+    return gLampLumens > 0 ? dec(v / gLampLumens * 100) : std::string("N.A.");
+  };
+  int span = 0;
+  RTBModule::gsbAppendSpan(box, ++span, "Flux Distribution" + kCrLf, 0);
+  RTBModule::gsbAppendSpan(box, ++span, "Percent" + kCrLf, 2);
+  RTBModule::gsbAppendSpan(box, ++span, "Lumens", 1);
+  RTBModule::gsbAppendSpan(box, ++span, std::string(absolute ? "Of Luminaire" : "Of Lamp") + kCrLf, 1);
+  const float down = float(ToolFrame::gfnRound(gDownStreetLumens, 1)) + float(ToolFrame::gfnRound(gDownHouseLumens, 1));
+  const float up = float(ToolFrame::gfnRound(gUpStreetLumens, 1)) + float(ToolFrame::gfnRound(gUpHouseLumens, 1));
+  const std::pair<const char*, std::pair<const char*, double>> rows[6] = {
+      {"Downward", {"Street Side", gDownStreetLumens}}, {"Downward", {"House Side", gDownHouseLumens}},
+      {"Downward", {"Total", down}},                    {"Upward", {"Street Side", gUpStreetLumens}},
+      {"Upward", {"House Side", gUpHouseLumens}},       {"Upward", {"Total", up}}};
+  for (const auto& [head, rowValue] : rows) {
+    RTBModule::gsbAppendSpan(box, ++span, std::string(head) + kCrLf, 0);
+    RTBModule::gsbAppendSpan(box, ++span, rowValue.first, 0);
+    RTBModule::gsbAppendSpan(box, ++span, dec(rowValue.second), 1);
+    RTBModule::gsbAppendSpan(box, ++span, pct(rowValue.second) + kCrLf + kCrLf, 1);
+  }
+  RTBModule::gsbAppendSpan(box, ++span, "Total Flux", 0);
+  RTBModule::gsbAppendSpan(box, ++span, dec(down + up), 1);
+  RTBModule::gsbAppendSpan(box, ++span, pct(down + up) + kCrLf + kCrLf, 1);
+  RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
+}
+
+std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r) {
+  std::vector<std::vector<std::string>> cells(size_t(std::max(0, r.NumVertAngles)),
+                                              std::vector<std::string>(size_t(r.NumHorAngles + 1)));
+  for (int v = 1; v <= r.NumVertAngles; ++v)
+    cells[size_t(v - 1)][0] = ReportSupport::gfnFormatValue(r.VertAngles(v), gVertAngleDecimals);
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v)
+      cells[size_t(v - 1)][size_t(h)] = ReportSupport::gfnFormatValue(r.Candela(h, v), gCandelaDecimals);
+  return cells;
+}
+
+std::string gfnMultiplierNote(float multiplier) {
+  return "Note:" + rt::Str(multiplier) + " Multiplier Applied To All Values";
+}
+
 std::string gfnCandelaTableText(const PhotometricRecord& r) {
   std::string t;
-  if (r.Multiplier != 1) t += "Note:" + rt::Str(r.Multiplier) + " Multiplier Applied To All Values" + kCrLf;
+  if (r.Multiplier != 1) t += gfnMultiplierNote(r.Multiplier) + kCrLf;
   t += " \t";
   for (int i = 1; i <= r.NumHorAngles; ++i) t += rt::Str(r.HorAngles(i)) + "\t";
   t += kCrLf;

@@ -3,6 +3,7 @@
 // characteristics boxes of the Summary tab, the LCS zone table, and the tab-delimited candela table
 // that the Candela Array tab copies.
 #include <string>
+#include <vector>
 
 #include "platform/RichText.h"
 #include "readers/PhotometricRecord.h"
@@ -17,6 +18,14 @@ void gsbWriteDescription(platform::RichTextBox& box, const PhotometricRecord& r)
 void gsbWriteCharacteristics(platform::RichTextBox& box, const PhotometricRecord& r);
 // The LCS zone table with the rating (or the note that it could not be calculated).
 void gsbWriteLCSTable(platform::RichTextBox& box);
+// The flux distribution table of the CU Graph tab: lumens and their percentage of the lamp lumens
+// (of the luminaire lumens for absolute photometry), with 1 decimal.
+void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r);
+// The candela grid's cells: column 0 the vertical angles, column h the candela of horizontal
+// angle h, rows by vertical angle, with the calculation's decimals.
+std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r);
+// "Note: .92 Multiplier Applied To All Values".
+std::string gfnMultiplierNote(float multiplier);
 // The candela table as tab-delimited text: the multiplier note when it is not 1, the horizontal
 // angles, then one line per vertical angle; every line ends with TAB CR LF.
 std::string gfnCandelaTableText(const PhotometricRecord& r);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QJsonObject>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -12,10 +15,13 @@
 #include "exchange/ToolFrame.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "platform/Clipboard.h"
+#include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/TDBGridApp.h"
+#include "runtime/Convert.h"
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
 #include "tools/road/RoadReportTexts.h"
@@ -45,7 +51,32 @@ class ClickLabel : public QLabel {
   std::function<void()> click_;
 };
 
+// A colour swatch (shape) of a tab.
+QLabel* swatch(QWidget* parent, const QString& name, int left, int top) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setGeometry(twips(left, top, 495, 255));
+  l->setAutoFillBackground(true);
+  return l;
+}
+
+void fill(QLabel* shape, long colour) {
+  QPalette p = shape->palette();
+  p.setColor(QPalette::Window, platform::ColorFromLong(colour));
+  shape->setPalette(p);
+}
+
+// The point number text of a value: "." always, a 0 before the point below 1.
+QString pointText(double v, bool single) {
+  QString t = platform::ToQString(single ? rt::CStr(float(v)) : rt::CStr(v));
+  if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+  if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
+  return t;
+}
+
 }  // namespace
+
+RoadPlots frmRoadReport::Plots;
 
 frmRoadReport::frmRoadReport() {
   setObjectName(QStringLiteral("frmRoadReport"));
@@ -110,13 +141,147 @@ frmRoadReport::frmRoadReport() {
   copyButton(4, fraTool, 2235 - 228, 600 - 228);
   copyButton(1, fraTool, 2235 - 228, 2835 - 228);
 
-  // The other tabs' copy buttons; their panels are drawn by the plot routines.
-  copyButton(5, tabPages[1], 8800, 6900);
-  copyButton(3, tabPages[2], 4400, 6900);
-  copyButton(8, tabPages[2], 8800, 6900);
-  copyButton(7, tabPages[3], 8800, 6900);
-  copyButton(6, tabPages[4], 8800, 6900);
-  copyButton(10, tabPages[5], 8800, 6900);
+  auto named = [](auto* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+  };
+  // CU Graph tab.
+  auto* fraCU = new QGroupBox(tabPages[2]);
+  fraCU->setGeometry(twips(120, 300, 4815, 6735));
+  picCUGraph = named(new QWidget(fraCU), QStringLiteral("picCUGraph"));
+  picCUGraph->setGeometry(twips(120, 240, 4575, 6375));
+  copyButton(3, fraCU, 4815 - 300, 6735 - 300);
+  auto* fraFlux = new QGroupBox(tabPages[2]);
+  fraFlux->setGeometry(twips(5040, 300, 3975, 6735));
+  rtbCUTable = named(new platform::RichTextBox(fraFlux), QStringLiteral("rtbCUTable"));
+  rtbCUTable->setGeometry(twips(120, 180, 3735, 6435));
+  copyButton(8, fraFlux, 3975 - 300, 6735 - 300);
+
+  // Candela Array tab.
+  auto* fraCandela = new QGroupBox(QStringLiteral("Candela Array"), tabPages[1]);
+  fraCandela->setGeometry(twips(120, 300, 8895, 6735));
+  (new QLabel(QStringLiteral("Vertical Angles"), fraCandela))->setGeometry(twips(180, 240, 852, 432));
+  auto* horizontal = new QLabel(QStringLiteral("Horizontal Angles"), fraCandela);
+  horizontal->setGeometry(twips(960, 420, 6852, 192));
+  horizontal->setAlignment(Qt::AlignCenter);
+  labCdMultFactor = named(new QLabel(fraCandela), QStringLiteral("labCdMultFactor"));
+  labCdMultFactor->setGeometry(twips(3120, 180, 4692, 192));
+  labCdMultFactor->setAlignment(Qt::AlignRight);
+  labCdMultFactor->hide();
+  TDBGrid1 = named(new platform::GridView(fraCandela), QStringLiteral("TDBGrid1"));
+  TDBGrid1->setGeometry(twips(120, 720, 8655, 5895));
+  TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
+  TDBGrid1Model->SetFetch([this](int row, int column) {
+    const auto cell = TDBGridApp::gfnFetchCell(gCandelaCells, gCandelaCols, gCandelaRows,
+                                               TDBGridApp::gfnBookmarkFromRow(row), column);
+    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
+  });
+  TDBGrid1->setModel(TDBGrid1Model);
+  copyButton(5, fraCandela, 8895 - 300, 6735 - 300);
+
+  // Polar Curves tab.
+  QWidget* polar = tabPages[3];
+  for (int i = 0; i < 4; ++i) {
+    const int top = 300 + i * 360;
+    chkHorAngles[size_t(i)] = named(new QCheckBox(polar), QStringLiteral("chkHorAngles%1").arg(i));
+    chkHorAngles[size_t(i)]->setGeometry(twips(120, top, 255, 255));
+    txtHorAngle[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtHorAngle%1").arg(i));
+    txtHorAngle[size_t(i)]->setGeometry(twips(420, top, 735, 285));
+    txtHorAngle2[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtHorAngle2%1").arg(i));
+    txtHorAngle2[size_t(i)]->setGeometry(twips(1200, top, 735, 285));
+    txtHorAngle2[size_t(i)]->setReadOnly(true);
+    shpHorAngle[size_t(i)] = swatch(polar, QStringLiteral("shpHorAngle%1").arg(i), 1980, top);
+    chkVertAngles[size_t(i)] = named(new QCheckBox(polar), QStringLiteral("chkVertAngles%1").arg(i));
+    chkVertAngles[size_t(i)]->setGeometry(twips(120, top + 1560, 255, 255));
+    txtVertAngle[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtVertAngle%1").arg(i));
+    txtVertAngle[size_t(i)]->setGeometry(twips(420, top + 1560, 735, 285));
+    shpVertAngle[size_t(i)] = swatch(polar, QStringLiteral("shpVertAngle%1").arg(i), 1980, top + 1560);
+  }
+  txtHorAngle[0]->setReadOnly(true);
+  txtVertAngle[0]->setReadOnly(true);
+  txtMaxCd = named(new QLineEdit(polar), QStringLiteral("txtMaxCd"));
+  txtMaxCd->setGeometry(twips(120, 3300, 1200, 285));
+  txtMaxCdHorAngle = named(new QLineEdit(polar), QStringLiteral("txtMaxCdHorAngle"));
+  txtMaxCdHorAngle->setGeometry(twips(1380, 3300, 735, 285));
+  txtMaxCdVertAngle = named(new QLineEdit(polar), QStringLiteral("txtMaxCdVertAngle"));
+  txtMaxCdVertAngle->setGeometry(twips(2160, 3300, 735, 285));
+  optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), polar),
+                              QStringLiteral("optPlotExtentsMaxCd"));
+  optPlotExtentsMaxCd->setGeometry(twips(120, 3720, 2400, 285));
+  optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), polar),
+                               QStringLiteral("optPlotExtentsStatic"));
+  optPlotExtentsStatic->setGeometry(twips(120, 4080, 1800, 285));
+  txtPlotExtents = named(new QLineEdit(polar), QStringLiteral("txtPlotExtents"));
+  txtPlotExtents->setGeometry(twips(1980, 4080, 1000, 285));
+  cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), polar),
+                          QStringLiteral("cmdSaveSettings"));
+  cmdSaveSettings->setGeometry(twips(120, 4560, 2800, 375));
+  connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
+  picPhotoMore = named(new QWidget(polar), QStringLiteral("picPhotoMore"));
+  picPhotoMore->setGeometry(twips(3120, 300, 5800, 5800));
+  copyButton(7, polar, 8800, 6900);
+
+  // Isolines tab.
+  QWidget* isoTab = tabPages[4];
+  fraReport2 = new QGroupBox(isoTab);
+  fraReport2->setGeometry(twips(120, 300, 2900, 4500));
+  for (int n = 0; n < 9; ++n) {
+    chkIsoVal[size_t(n)] = named(new QCheckBox(fraReport2), QStringLiteral("chkIsoVal%1").arg(n));
+    chkIsoVal[size_t(n)]->setGeometry(twips(120, 300 + n * 360, 255, 255));
+    txtIsoVal[size_t(n)] = named(new QLineEdit(fraReport2), QStringLiteral("txtIsoVal%1").arg(n));
+    txtIsoVal[size_t(n)]->setGeometry(twips(420, 300 + n * 360, 900, 285));
+    shpIso[size_t(n)] = swatch(fraReport2, QStringLiteral("shpIso%1").arg(n), 1380, 300 + n * 360);
+  }
+  chkHalfMaxCd = named(new QCheckBox(QStringLiteral("1/2 Max. Candela"), isoTab), QStringLiteral("chkHalfMaxCd"));
+  chkHalfMaxCd->setGeometry(twips(120, 4900, 1900, 285));
+  shpIso[9] = swatch(isoTab, QStringLiteral("shpIso9"), 2100, 4900);
+  chkMaxCdPt = named(new QCheckBox(QStringLiteral("Max. Candela Pt."), isoTab), QStringLiteral("chkMaxCdPt"));
+  chkMaxCdPt->setGeometry(twips(120, 5260, 1900, 285));
+  shpIso[10] = swatch(isoTab, QStringLiteral("shpIso10"), 2100, 5260);
+  labReport2 = named(new QLabel(isoTab), QStringLiteral("labReport2"));
+  labReport2->setGeometry(twips(120, 5620, 1400, 285));
+  txtMHBasis = named(new QLineEdit(isoTab), QStringLiteral("txtMHBasis"));
+  txtMHBasis->setGeometry(twips(1560, 5620, 900, 285));
+  labPlotChanged = named(new QLabel(QStringLiteral("Plot Changed, Press Replot"), isoTab), QStringLiteral("labPlotChanged"));
+  labPlotChanged->setGeometry(twips(120, 5980, 2900, 285));
+  labPlotChanged->hide();
+  cmdSaveIsoSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), isoTab),
+                             QStringLiteral("cmdSaveIsoSettings"));
+  cmdSaveIsoSettings->setGeometry(twips(120, 6340, 2800, 375));
+  connect(cmdSaveIsoSettings, &QPushButton::clicked, this, [this] { cmdSaveIsoSettings_Click(); });
+  picIsoCD = named(new QWidget(isoTab), QStringLiteral("picIsoCD"));
+  picIsoCD->setGeometry(twips(3120, 300, 5800, 6500));
+  copyButton(6, isoTab, 8800, 6900);
+
+  // LCS Graph tab.
+  QWidget* lcsTab = tabPages[5];
+  for (int z = 0; z < 10; ++z) shpLCS[size_t(z)] = swatch(lcsTab, QStringLiteral("shpLCS%1").arg(z), 120, 300 + z * 330);
+  const char* scaling[3] = {"Maximum LCS Value", "Total Lumens", "Lumens:"};
+  auto* scalingBox = new QGroupBox(QStringLiteral("Scaling Basis"), lcsTab);
+  scalingBox->setGeometry(twips(120, 3700, 2900, 1300));
+  for (int k = 0; k < 3; ++k) {
+    optLCSScaling[size_t(k)] = named(new QRadioButton(QString::fromLatin1(scaling[k]), scalingBox),
+                                     QStringLiteral("optLCSScaling%1").arg(k));
+    optLCSScaling[size_t(k)]->setGeometry(twips(120, 240 + k * 330, 1800, 285));
+  }
+  txtLCSScalingValue = named(new QLineEdit(scalingBox), QStringLiteral("txtLCSScalingValue"));
+  txtLCSScalingValue->setGeometry(twips(1900, 900, 900, 285));
+  auto* displayBox = new QGroupBox(QStringLiteral("Display Type"), lcsTab);
+  displayBox->setGeometry(twips(120, 5100, 2900, 1300));
+  optLCSPlotptLamp = named(new QRadioButton(QStringLiteral("% Lamp Lumens"), displayBox), QStringLiteral("optLCSPlotptLamp"));
+  optLCSPlotptLamp->setGeometry(twips(120, 240, 2400, 285));
+  optLCSPlotptLum = named(new QRadioButton(QStringLiteral("% Luminaire Lumens"), displayBox), QStringLiteral("optLCSPlotptLum"));
+  optLCSPlotptLum->setGeometry(twips(120, 570, 2400, 285));
+  optLCSPlotLumens = named(new QRadioButton(QStringLiteral("Luminaire Lumens"), displayBox), QStringLiteral("optLCSPlotLumens"));
+  optLCSPlotLumens->setGeometry(twips(120, 900, 2400, 285));
+  cmdSaveLCSSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), lcsTab),
+                             QStringLiteral("cmdSaveLCSSettings"));
+  cmdSaveLCSSettings->setGeometry(twips(120, 6500, 2800, 375));
+  connect(cmdSaveLCSSettings, &QPushButton::clicked, this, [this] { cmdSaveLCSSettings_Click(); });
+  picLCS = named(new QWidget(lcsTab), QStringLiteral("picLCS"));
+  picLCS->setGeometry(twips(3120, 300, 5800, 6500));
+  copyButton(10, lcsTab, 8800, 6900);
 
   auto button = [central](const char* name, const char* text, int left) {
     auto* b = new QPushButton(QString::fromLatin1(text), central);
@@ -229,19 +394,138 @@ void frmRoadReport::msbLoadReport() {
     }
     msbLoadImage();
   }
-  SetTabVisible(2, RoadReportSettings.Bool("InclZonal"));
-  SetTabVisible(1, RoadReportSettings.Bool("InclCandela"));
-  SetTabVisible(3, RoadReportSettings.Bool("InclPolar"));
-  SetTabVisible(4, RoadReportSettings.Bool("InclIsoCd"));
-  SetTabVisible(5, RoadReportSettings.Bool("InclLCS") && gLCSAvailable == -1);
   msbFillPlotTabs();
-  mDataChanged = 0;
 }
 
 void frmRoadReport::msbFillPlotTabs() {
-  // The flux table, candela grid and the CU, polar, isoline and LCS plots are drawn here by the
-  // roadway plot routines, which this window does not have yet.
+  const auto& s = RoadReportSettings;
+  PhotometricRecord& r = gfnWorkingRecord();
+
+  SetTabVisible(2, s.Bool("InclZonal"));
+  if (s.Bool("InclZonal")) {
+    if (Plots.DrawCUGraph) Plots.DrawCUGraph(picCUGraph);
+    gsbWriteFluxTable(*rtbCUTable, r);
+  }
+
+  SetTabVisible(1, s.Bool("InclCandela"));
+  if (s.Bool("InclCandela")) {
+    labCdMultFactor->setText(platform::ToQString(gfnMultiplierNote(r.Multiplier)));
+    labCdMultFactor->setVisible(r.Multiplier != 1);
+    gCandelaCols = r.NumHorAngles + 1;
+    gCandelaRows = r.NumVertAngles;
+    gCandelaCells = gfnCandelaCells(r);
+    if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
+      // The columns are built anew only for a new column count or a replaced record.
+      mDataChanged = 0;
+      QStringList captions{QString()};
+      for (int h = 1; h <= r.NumHorAngles; ++h)
+        captions << platform::ToQString(ReportSupport::gfnFormatValue(r.HorAngles(h), gHorAngleDecimals));
+      TDBGrid1Model->SetCaptions(captions);
+      TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
+      TDBGrid1->SetFrozenColumns(1);
+      GridColumnCount = gCandelaCols;
+      ++GridRebuilds;
+    } else {
+      TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);  // the cells are asked for again
+    }
+  }
+
+  SetTabVisible(3, s.Bool("InclPolar"));
+  if (s.Bool("InclPolar")) {
+    mLoadingPolarTab = -1;
+    for (const auto& [family, checks, texts, shapes, maxAngle] :
+         {std::tuple{std::string("VertPlane"), &chkHorAngles, &txtHorAngle, &shpHorAngle, double(r.MaxCandelaHorAngle)},
+          std::tuple{std::string("HorPlane"), &chkVertAngles, &txtVertAngle, &shpVertAngle, double(r.MaxCandelaVertAngle)}}) {
+      for (int i = 0; i < 4; ++i) {
+        const std::string k = i == 0 ? family + "MaxCd" : family + "Range" + std::to_string(i);
+        const double angle = i == 0 ? maxAngle : s.Num(k + "Angle");
+        (*checks)[size_t(i)]->setChecked(s.Bool(k));
+        (*texts)[size_t(i)]->setText(pointText(angle, true));
+        fill((*shapes)[size_t(i)], s.Color(k + "Color"));
+        if (family == "VertPlane") {
+          const double opposite = angle + 180 >= 360 ? angle + 180 - 360 : angle + 180;
+          txtHorAngle2[size_t(i)]->setText(pointText(opposite, true));
+        }
+      }
+    }
+    txtMaxCd->setText(pointText(r.MaxCandela, false));
+    txtMaxCdHorAngle->setText(pointText(r.MaxCandelaHorAngle, true));
+    txtMaxCdVertAngle->setText(pointText(r.MaxCandelaVertAngle, true));
+    const bool useStatic = s.Num("PlotExtentsStaticValue") > 0 && s.Bool("PlotExtentsStatic");
+    PlotExtent = r.MaxCandela;
+    optPlotExtentsMaxCd->setChecked(true);
+    if (useStatic) {
+      PlotExtent = s.Num("PlotExtentsStaticValue");
+      txtPlotExtents->setText(pointText(PlotExtent, false));
+      optPlotExtentsStatic->setChecked(true);
+    }
+    mLoadingPolarTab = 0;
+    if (Plots.DrawPolarCurves) Plots.DrawPolarCurves(picPhotoMore, PlotExtent);
+  }
+
+  SetTabVisible(4, s.Bool("InclIsoCd"));
+  if (s.Bool("InclIsoCd")) {
+    fraReport2->setTitle(s.Num("IsoValueUnits") != 0 ? QStringLiteral("Iso-Values (lux)") : QStringLiteral("Iso-Values (fc)"));
+    labReport2->setText(s.Num("MHBasisUnits") != 0 ? QStringLiteral("MH Basis (M)") : QStringLiteral("MH Basis (Ft)"));
+    chkHalfMaxCd->setChecked(s.Bool("HalfMaxCD"));
+    fill(shpIso[9], s.Color("HalfMaxCDColor"));
+    chkMaxCdPt->setChecked(s.Bool("MaxCdPt"));
+    fill(shpIso[10], s.Color("MaxCdPtColor"));
+    for (int n = 0; n < 9; ++n) {
+      const std::string k = std::to_string(n + 1);
+      chkIsoVal[size_t(n)]->setChecked(s.Bool("IsoOn" + k));
+      txtIsoVal[size_t(n)]->setText(pointText(s.Num("IsoVal" + k), true));
+      fill(shpIso[size_t(n)], s.Color("IsoColor" + k));
+    }
+    txtMHBasis->setText(pointText(s.Num("MHBasis"), true));
+    labPlotChanged->hide();
+    if (Plots.DrawIsoPlot) Plots.DrawIsoPlot(picIsoCD);
+  }
+
+  const bool lcs = s.Bool("InclLCS") && gLCSAvailable == -1;
+  SetTabVisible(5, lcs);
+  if (lcs) {
+    if (Plots.DrawLCSGraph) Plots.DrawLCSGraph(picLCS);
+    for (int z = 0; z < 10; ++z) fill(shpLCS[size_t(z)], s.Color(std::string("LCS") + LCSRating::ZoneNames[size_t(z)] + "Color"));
+    const int scalingOpt = int(s.Num("LCSScalingOpt"));
+    for (QRadioButton* o : optLCSScaling) o->setAutoExclusive(false);
+    for (int k = 0; k < 3; ++k) optLCSScaling[size_t(k)]->setChecked(k == scalingOpt);
+    for (QRadioButton* o : optLCSScaling) o->setAutoExclusive(true);
+    const int plotType = int(s.Num("LCSPlotType"));
+    QRadioButton* display[3] = {optLCSPlotptLamp, optLCSPlotptLum, optLCSPlotLumens};
+    for (QRadioButton* o : display) o->setAutoExclusive(false);
+    for (int k = 0; k < 3; ++k) display[k]->setChecked(k == plotType);
+    for (QRadioButton* o : display) o->setAutoExclusive(true);
+    txtLCSScalingValue->setText(pointText(s.Num("LCSScalingValue"), true));
+  }
 }
+
+void frmRoadReport::cmdSaveSettings_Click() {
+  auto& s = RoadReportSettings;
+  for (const auto& [family, checks, texts, shapes] :
+       {std::tuple{std::string("VertPlane"), &chkHorAngles, &txtHorAngle, &shpHorAngle},
+        std::tuple{std::string("HorPlane"), &chkVertAngles, &txtVertAngle, &shpVertAngle}}) {
+    s.SetBool(family + "MaxCd", (*checks)[0]->isChecked());
+    s.Set(family + "MaxCdColor", platform::LongFromColor((*shapes)[0]->palette().color(QPalette::Window)));
+    for (int n = 1; n <= 3; ++n) {
+      const std::string k = family + "Range" + std::to_string(n);
+      s.SetBool(k, (*checks)[size_t(n)]->isChecked());
+      s.Set(k + "Angle", rt::Val(platform::FromQString((*texts)[size_t(n)]->text())));
+      s.Set(k + "Color", platform::LongFromColor((*shapes)[size_t(n)]->palette().color(QPalette::Window)));
+    }
+  }
+  if (optPlotExtentsStatic->isChecked()) {
+    s.SetBool("PlotExtentsStatic", true);
+    s.Set("PlotExtentsStaticValue", rt::Val(platform::FromQString(txtPlotExtents->text())));
+  } else {
+    s.SetBool("PlotExtentsStatic", false);
+  }
+  gsbSaveSettings(false, true, false, false);
+}
+
+void frmRoadReport::cmdSaveIsoSettings_Click() { gsbSaveSettings(false, false, true, false); }
+
+void frmRoadReport::cmdSaveLCSSettings_Click() { gsbSaveSettings(false, false, false, true); }
 
 bool frmRoadReport::loadImageInto(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
                                   QPushButton* copy) {

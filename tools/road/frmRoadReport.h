@@ -11,12 +11,33 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ImageControl.h"
 #include "platform/RichText.h"
 #include "reportkit/ReportToolFrame.h"
 
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+namespace platform {
+class GridView;
+class UnboundGridModel;
+}  // namespace platform
+
+// The plots of the CU Graph, Polar Curves, Isolines and LCS Graph tabs, drawn on their picture boxes
+// in screen mode by the roadway plot routines; the load calls each after filling its tab's
+// controls. Empty: nothing is drawn.
+struct RoadPlots {
+  std::function<void(QWidget* picCUGraph)> DrawCUGraph;
+  std::function<void(QWidget* picPhotoMore, double extent)> DrawPolarCurves;
+  std::function<void(QWidget* picIsoCD)> DrawIsoPlot;
+  std::function<void(QWidget* picLCS)> DrawLCSGraph;
+};
 
 class frmRoadReport : public frmReportTool {
   Q_OBJECT
@@ -58,6 +79,50 @@ class frmRoadReport : public frmReportTool {
   QWidget* frmImageTextCopied = nullptr;
   QLabel* labCopied = nullptr;
   int mCopySource = 0;
+  // CU Graph tab.
+  QWidget* picCUGraph = nullptr;
+  platform::RichTextBox* rtbCUTable = nullptr;
+  // Candela Array tab: the grid reads gCandelaCells through its fetch.
+  QLabel* labCdMultFactor = nullptr;
+  platform::GridView* TDBGrid1 = nullptr;
+  platform::UnboundGridModel* TDBGrid1Model = nullptr;
+  std::vector<std::vector<std::string>> gCandelaCells;
+  int gCandelaCols = 0, gCandelaRows = 0;
+  int GridColumnCount = 0;  // the grid's columns as last built
+  int GridRebuilds = 0;     // how often the columns were built (a reload of the same file keeps them)
+  // Polar Curves tab.
+  std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
+  std::array<QLineEdit*, 4> txtHorAngle{}, txtHorAngle2{}, txtVertAngle{};
+  std::array<QLabel*, 4> shpHorAngle{}, shpVertAngle{};
+  QLineEdit *txtMaxCd = nullptr, *txtMaxCdHorAngle = nullptr, *txtMaxCdVertAngle = nullptr, *txtPlotExtents = nullptr;
+  QRadioButton *optPlotExtentsMaxCd = nullptr, *optPlotExtentsStatic = nullptr;
+  QWidget* picPhotoMore = nullptr;
+  QPushButton* cmdSaveSettings = nullptr;
+  double PlotExtent = 0;  // the extent the last fill plotted to
+  // Isolines tab.
+  QGroupBox* fraReport2 = nullptr;
+  QLabel* labReport2 = nullptr;
+  QCheckBox *chkHalfMaxCd = nullptr, *chkMaxCdPt = nullptr;
+  std::array<QCheckBox*, 9> chkIsoVal{};
+  std::array<QLineEdit*, 9> txtIsoVal{};
+  std::array<QLabel*, 11> shpIso{};
+  QLineEdit* txtMHBasis = nullptr;
+  QLabel* labPlotChanged = nullptr;
+  QWidget* picIsoCD = nullptr;
+  QPushButton* cmdSaveIsoSettings = nullptr;
+  // LCS Graph tab.
+  std::array<QLabel*, 10> shpLCS{};
+  std::array<QRadioButton*, 3> optLCSScaling{};
+  QRadioButton *optLCSPlotptLamp = nullptr, *optLCSPlotptLum = nullptr, *optLCSPlotLumens = nullptr;
+  QLineEdit* txtLCSScalingValue = nullptr;
+  QWidget* picLCS = nullptr;
+  QPushButton* cmdSaveLCSSettings = nullptr;
+  static RoadPlots Plots;
+
+  void cmdSaveSettings_Click();
+  void cmdSaveIsoSettings_Click();
+  void cmdSaveLCSSettings_Click();
+
   // The tabs of sstIndoor by their index 0..5 (hidden tabs are taken out of the widget).
   std::array<QWidget*, 6> tabPages{};
 
