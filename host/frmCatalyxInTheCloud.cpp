@@ -2,6 +2,7 @@
 // project-exchange file, import it and load its photometric files.
 #include "host/frmCatalyxInTheCloud.h"
 
+#include <QHostAddress>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -58,6 +59,12 @@ std::string gfnCatalyxLibraryURL() {
 
 QUrl gfnCatalyxStartURL(const std::string& libraryAddress, int resetFlag) {
   QUrl url = platform::CheckedWebAddress(QString::fromStdString(libraryAddress));
+  // The library's pages offer files the host imports: plain http, which anyone on the way can
+  // change, is taken only from this computer.
+  if (url.isValid() && url.scheme().toLower() != QLatin1String("https")) {
+    const QString host = url.host().toLower();
+    if (host != QLatin1String("localhost") && !QHostAddress(host).isLoopback()) return QUrl();
+  }
   if (!url.isValid() || resetFlag != -1) return url;
   QUrlQuery query(url);
   query.addQueryItem(QStringLiteral("reset"), QStringLiteral("4"));
@@ -92,8 +99,9 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
   gCatalyxDownloadDone = false;
   const QUrl start = gfnCatalyxStartURL(libraryAddress, resetFlag);
   if (!start.isValid()) {
-    rt::MsgBox("The web library address is not an http or https address: " + libraryAddress, rt::vbExclamation,
-               rt::AppTitle());
+    rt::MsgBox("The web library address is not an https address (plain http is accepted only from this "
+               "computer): " + libraryAddress,
+               rt::vbExclamation, rt::AppTitle());
     return;
   }
   {

@@ -27,10 +27,27 @@ bool HttpTransfer::Execute(const QString& address) {
     return false;
   }
   QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setTransferTimeout(timeoutMs_);
+  origin_ = url;
   QNetworkReply* reply = net_->get(request);
   reply_ = reply;
+  // The origin is checked where the transfer ends up, not only where it starts.
+  connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+    if (reply != reply_) return;
+    const auto port = [](const QUrl& u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
+    if (to.scheme().toLower() == origin_.scheme().toLower() && to.host().toLower() == origin_.host().toLower() &&
+        port(to) == port(origin_))
+      emit reply->redirectAllowed();
+    else
+      fail(Failure::Refused, QStringLiteral("The server sent the transfer to another address: %1").arg(to.toString()));
+  });
+  if (totalMs_ > 0) {
+    QTimer::singleShot(totalMs_, reply, [this, reply] {
+      if (reply == reply_)
+        fail(Failure::Timeout, QStringLiteral("The transfer did not end within %1 seconds.").arg(totalMs_ / 1000));
+    });
+  }
   connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
     if (reply != reply_) return;
     status_ = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

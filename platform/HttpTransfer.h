@@ -8,12 +8,15 @@
 // larger than MaxBytes), and GetChunk then hands the body out in chunks of the size asked for,
 // an empty chunk at its end. ResponseCode is the reply's HTTP status (0 when there was none),
 // ResponseInfo the reason for an error. Cancel stops a transfer; nothing is reported after it.
-// Redirects are followed only between http and https addresses, never from https to http.
+// Redirects are followed only within the address's origin (scheme, host and port): a redirect
+// elsewhere ends the transfer as refused. A transfer ends at the overall time limit however
+// slowly its data still comes.
 #include <QByteArray>
 #include <QObject>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QNetworkAccessManager;
 
@@ -31,6 +34,8 @@ class HttpTransfer : public QObject {
   // Seconds a request may wait for the server to send anything (the old control's 60 by default).
   void SetRequestTimeout(int seconds) { timeoutMs_ = seconds > 0 ? seconds * 1000 : 0; }
   int RequestTimeout() const { return timeoutMs_ / 1000; }
+  // Seconds the whole transfer may take (10 minutes by default; 0: no limit).
+  void SetTotalTimeout(int seconds) { totalMs_ = seconds > 0 ? seconds * 1000 : 0; }
   void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
   qint64 MaxBytes() const { return maxBytes_; }
 
@@ -56,6 +61,8 @@ class HttpTransfer : public QObject {
   QNetworkAccessManager* net_;
   QPointer<QNetworkReply> reply_;
   int timeoutMs_ = 60000;
+  int totalMs_ = 600000;
+  QUrl origin_;
   qint64 maxBytes_ = qint64{64} << 20;
   QByteArray body_;
   qsizetype readPos_ = 0;

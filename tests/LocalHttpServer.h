@@ -1,7 +1,7 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
 // event loop: each path has a status, a content type and a body; a path may also stall (never
-// answer) or send no Content-Length. Every request's path is recorded.
+// answer), send no Content-Length, redirect (Location) or trickle its body. Every request's path is recorded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +12,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 class LocalHttpServer : public QObject {
  public:
@@ -22,6 +24,8 @@ class LocalHttpServer : public QObject {
     QByteArray body;
     bool stall = false;     // accept the request and never answer
     bool noLength = false;  // no Content-Length: the body ends when the connection closes
+    QByteArray location;    // a Location header (with a 3xx status: a redirect)
+    int trickleMs = 0;      // the body a byte at a time, one every so many milliseconds
   };
 
   LocalHttpServer() {
@@ -73,7 +77,23 @@ class LocalHttpServer : public QObject {
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
     reply += "Content-Type: " + r.contentType + "\r\n";
     if (!r.noLength) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (!r.location.isEmpty()) reply += "Location: " + r.location + "\r\n";
     reply += "Connection: close\r\n\r\n";
+    if (r.trickleMs > 0) {
+      s->write(reply);
+      auto* timer = new QTimer(s);
+      auto sent = std::make_shared<int>(0);
+      QObject::connect(timer, &QTimer::timeout, s, [s, timer, sent, body = r.body] {
+        if (*sent >= body.size()) {
+          timer->stop();
+          s->disconnectFromHost();
+          return;
+        }
+        s->write(body.mid((*sent)++, 1));
+      });
+      timer->start(r.trickleMs);
+      return;
+    }
     reply += r.body;
     s->write(reply);
     s->disconnectFromHost();
@@ -81,6 +101,7 @@ class LocalHttpServer : public QObject {
   static QByteArray reason(int status) {
     switch (status) {
       case 200: return "OK";
+      case 302: return "Found";
       case 404: return "Not Found";
       case 500: return "Internal Server Error";
       default: return "Status";

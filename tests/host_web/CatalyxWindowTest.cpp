@@ -351,6 +351,12 @@ TEST(CatalyxAddresses, OriginsStartAddressAndScreenBounds) {
             "https://lib.example/index.php?app=x&reset=4");
   EXPECT_EQ(VeldraMain::gfnCatalyxStartURL("https://lib.example/", -1).toString(), "https://lib.example/?reset=4");
   EXPECT_FALSE(VeldraMain::gfnCatalyxStartURL("file:///tmp/lib.htm", 0).isValid());
+  // Plain http only from this computer.
+  const std::pair<const char*, bool> plain[] = {{"http://lib.example/", false}, {"HTTP://lib.example:443/", false},
+                                                {"http://127.0.0.1:8080/", true}, {"http://localhost/", true},
+                                                {"http://[::1]/", true}, {"http://127.7.0.1/", true}};
+  for (const auto& [address, taken] : plain)
+    EXPECT_EQ(VeldraMain::gfnCatalyxStartURL(address, 0).isValid(), taken) << address;
 
   EXPECT_TRUE(VeldraMain::gfnIsErrorPageChunk("<html><body>"));
   EXPECT_TRUE(VeldraMain::gfnIsErrorPageChunk("<!DOCTYPE html>\r\n<HTML>"));

@@ -168,6 +168,51 @@ TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
   EXPECT_LT(clock.elapsed(), 10000);
 }
 
+TEST_F(HttpTransferTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
+  server->set("/f", 200, "text/plain", "file");
+  server->set("/g", 200, "text/plain", "elsewhere");
+  const QByteArray port = QByteArray::number(server->port());
+  struct Case {
+    const char* path;
+    QByteArray location;
+    int endState;
+    Failure failure;
+  };
+  const Case cases[] = {
+      {"/same", "/f", HttpTransfer::icResponseCompleted, Failure::None},
+      {"/host", "http://localhost:" + port + "/g", HttpTransfer::icError, Failure::Refused},
+      {"/port", "http://127.0.0.1:1/g", HttpTransfer::icError, Failure::Refused},
+      {"/scheme", "https://127.0.0.1:" + port + "/g", HttpTransfer::icError, Failure::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LocalHttpServer::Route r;
+    r.status = 302;
+    r.location = c.location;
+    server->set(c.path, r);
+    HttpTransfer t;
+    EXPECT_EQ(run(t, server->url(c.path)).end(), c.endState) << t.ResponseInfo().toStdString();
+    EXPECT_EQ(t.LastFailure(), c.failure);
+  }
+  EXPECT_EQ(server->requestCount("/f"), 1);
+  EXPECT_EQ(server->requestCount("/g"), 0);
+}
+
+TEST_F(HttpTransferTest, TransferThatTricklesEndsAtTheOverallLimit) {
+  LocalHttpServer::Route r;
+  r.body = QByteArray(400, 'x');
+  r.trickleMs = 25;  // 10 s for the whole body, data every 25 ms
+  server->set("/trickle", r);
+  HttpTransfer t;
+  t.SetRequestTimeout(5);
+  t.SetTotalTimeout(1);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(run(t, server->url("/trickle"), 15000).end(), HttpTransfer::icError);
+  EXPECT_EQ(t.LastFailure(), Failure::Timeout);
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
 TEST_F(HttpTransferTest, NoServerIsAConnectionFailure) {
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
