@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/FormSize.h"
 #include "platform/Units.h"
 
 namespace VeldraMain {
@@ -26,6 +27,16 @@ inline void MakeFixedDialog(QWidget* w, int widthTwips, int heightTwips, bool cl
   if (closeBox) f |= Qt::WindowCloseButtonHint;
   w->setWindowFlags(f);
   w->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+// Fixes a dialog that MakeFixedDialog began (or any fixed window) at the size its children need:
+// the design size, grown so that each child has its minimum size hint and lies inside (this
+// desktop's fonts are larger than the design's). Called once the children are placed.
+inline void FitFixedDialog(QWidget* w) {
+  w->setMinimumSize(0, 0);
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  platform::FitChildren(*w);
+  w->setFixedSize(w->size());
 }
 
 // Centres a window on the screen it will appear on.

@@ -77,7 +77,8 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
   const float ownerClientWidth = float(owner->width() - (pane && pane->isVisible() ? pane->width() : 0)) * 15;
   const float top = float(o.height()) * 15 / 2 - float(f.height()) * 15 / 2 + float(o.y()) * 15;
   const float left = ownerClientWidth / 2 - float(form->width()) * 15 / 2 + (float(xOffsetTwips) + float(o.x()) * 15);
-  form->move(int(std::lround(left / 15)), int(std::lround(top / 15)));
+  // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+  form->move(platform::OnScreen(QPoint(int(std::lround(left / 15)), int(std::lround(top / 15))), f.size()));
 }
 
 // The welcome browser, modal: the caller goes on when it is closed.

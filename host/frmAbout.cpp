@@ -76,9 +76,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   labLicenseAgreement->installEventFilter(this);
   connect(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+  VeldraMain::FitFixedDialog(this);
   if (parent) {
     const QRect p = parent->frameGeometry();
-    move(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2);
+    // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+    move(platform::OnScreen(QPoint(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2), size()));
   } else {
     VeldraMain::CentreOnScreen(this);
   }
@@ -165,6 +167,7 @@ frmFileInfo::frmFileInfo(const std::vector<int>& selectedRows, QWidget* parent) 
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
   cmdClose->setGeometry(TwipsRect(8280, 120, 1212, 312));
   connect(cmdClose, &QPushButton::clicked, this, &frmFileInfo::cmdClose_Click);
+  VeldraMain::FitFixedDialog(this);
   VeldraMain::CentreOnScreen(this);
   msbFileInfo(selectedRows);
 }
@@ -220,6 +223,7 @@ frmShutDown::frmShutDown(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
   f.setPointSize(18);
   f.setBold(true);
   Label1->setFont(f);
+  VeldraMain::FitFixedDialog(this);
   Form_Load(owner);
 }
 

@@ -100,6 +100,7 @@ void frmBanner::build(bool defaultButtons) {
   });
   connect(LEAD1, &platform::ImageControl::rightButtonPressed, this,
           [this](QPoint at) { LEAD1_MouseDown(2, 0, float(at.x()), float(at.y())); });
+  VeldraMain::FitFixedDialog(this);
   VeldraMain::CentreOnScreen(this);
 }
 

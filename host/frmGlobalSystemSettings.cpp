@@ -100,6 +100,7 @@ frmGlobalSystemSettings::frmGlobalSystemSettings(QWidget* parent) : QDialog(pare
   connect(cmdHelp, &QPushButton::clicked, this, &frmGlobalSystemSettings::cmdHelp_Click);
   connect(cmdActivateHints, &QPushButton::clicked, this, &frmGlobalSystemSettings::cmdActivateHints_Click);
   connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, &frmGlobalSystemSettings::LEAD1_Click);
+  VeldraMain::FitFixedDialog(this);
   VeldraMain::CentreOnScreen(this);
   msbSetSettings();
 }

@@ -46,6 +46,7 @@ frmHint::frmHint(QWidget* parent) : QDialog(parent) {
   cmdOk->setGeometry(TwipsRect(6540, 4890, 1215, 375));
   cmdOk->setAutoDefault(false);
   connect(cmdOk, &QPushButton::clicked, this, &frmHint::cmdOk_Click);
+  VeldraMain::FitFixedDialog(this);
   Form_Load();
 }
 
@@ -62,7 +63,8 @@ void frmHint::Form_Load() {
   if (!main) return;
   const QRect m = main->frameGeometry();
   const QRect h = frameGeometry();
-  move(m.width() / 2 - h.width() / 2 + m.x(), m.height() / 2 - h.height() / 2 + m.y());
+  // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+  move(platform::OnScreen(QPoint(m.width() / 2 - h.width() / 2 + m.x(), m.height() / 2 - h.height() / 2 + m.y()), h.size()));
 }
 
 void frmHint::msbStoreChoice() {

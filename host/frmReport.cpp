@@ -32,9 +32,11 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent) {
   cmdPrint->setAutoDefault(false);
   connect(cmdOk, &QPushButton::clicked, this, &frmReport::cmdOk_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmReport::cmdPrint_Click);
+  VeldraMain::FitFixedDialog(this);
   if (parent) {
     const QRect p = parent->frameGeometry();
-    move(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2);
+    // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+    move(platform::OnScreen(QPoint(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2), size()));
   } else {
     VeldraMain::CentreOnScreen(this);
   }

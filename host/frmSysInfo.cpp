@@ -45,6 +45,7 @@ frmSysInfo::frmSysInfo(QWidget* parent) : QDialog(parent) {
   cmdClose->setGeometry(TwipsRect(5700, 120, 1212, 312));
   cmdClose->setDefault(true);
   connect(cmdClose, &QPushButton::clicked, this, &frmSysInfo::cmdClose_Click);
+  VeldraMain::FitFixedDialog(this);
   VeldraMain::CentreOnScreen(this);
   Form_Load();
 }

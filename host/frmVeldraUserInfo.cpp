@@ -81,6 +81,7 @@ frmVeldraUserInfo::frmVeldraUserInfo(QWidget* parent) : QDialog(parent) {
   connect(cmdOk, &QPushButton::clicked, this, &frmVeldraUserInfo::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmVeldraUserInfo::cmdCancel_Click);
   connect(cmdHelp, &QPushButton::clicked, this, &frmVeldraUserInfo::cmdHelp_Click);
+  VeldraMain::FitFixedDialog(this);
   VeldraMain::CentreOnScreen(this);
   Form_Load();
 }

@@ -65,6 +65,7 @@ frmWelcomeBrowser::frmWelcomeBrowser(QWidget* parent) : QDialog(parent) {
   pgbDownload = new QProgressBar(client_);
   pgbDownload->setGeometry(TwipsRect(11280, 7380, 1515, 255));
   pgbDownload->setTextVisible(false);
+  platform::FitChildren(*client_);
 
   WebBrowser1->SetBeforeNavigate(
       [this](const QUrl& url, bool mainFrame) { return WebBrowser1_BeforeNavigate2(url, mainFrame); });

@@ -20,6 +20,7 @@
 #include "runtime/Convert.h"
 #include "tests/LocalHttpServer.h"
 #include "tests/WebEngineTeardown.h"
+#include "tests/WindowFit.h"
 
 namespace fs = std::filesystem;
 
@@ -431,4 +432,10 @@ TEST_F(WelcomeTest, StartUpFollowsTheSettingAndTheMenuOpensItAnyway) {
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(get("Startup", "WelcomeForm"), "True");
   delete VeldraMain::gfrmVeldra;
+}
+
+// At its starting size no child of the browser window is smaller than it needs.
+TEST_F(WelcomeTest, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
+  frmWelcomeBrowser dlg;
+  EXPECT_EQ(ClippedChildren(dlg), "");
 }

@@ -17,6 +17,7 @@
 #include "platform/WebBrowser.h"
 #include "tests/LocalHttpServer.h"
 #include "tests/WebEngineTeardown.h"
+#include "tests/WindowFit.h"
 
 namespace fs = std::filesystem;
 
@@ -378,3 +379,9 @@ TEST(CatalyxAddresses, LibraryAddressHasADefault) {
 }
 
 }  // namespace
+
+// At its starting size no child of the library window is smaller than it needs.
+TEST_F(CatalyxWindowTest, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
+  frmCatalyxInTheCloud window(server_->url("/lib"));
+  EXPECT_EQ(ClippedChildren(window), "");
+}

@@ -16,6 +16,14 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
+#include "tests/WindowFit.h"
+#include "tools/open/dlgAutoRepair.h"
+#include "tools/open/dlgChoice.h"
+#include "tools/open/dlgEulumdat.h"
+#include "tools/open/frmOpen.h"
+
+#include <functional>
+#include <memory>
 
 using namespace opentest;
 
@@ -618,3 +626,23 @@ TEST_F(OpenWindows, ToolsLineEndCheckDiffersFromTheHostsOnlyInItsMessages) {
 }
 
 }  // namespace
+
+// Every window of the tool at its starting size: no label, box or row smaller than it needs.
+TEST_F(OpenWindows, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
+  const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> cases[] = {
+      {"Repair Console",
+       [] {
+         auto console = std::make_unique<dlgChoice>();
+         console->Prepare(modOpen::WarningsOnly, "Repair Console For lamp.ies", false);
+         return std::unique_ptr<QWidget>(std::move(console));
+       }},
+      {"Automatic repair", [] { return std::unique_ptr<QWidget>(new dlgAutoRepair); }},
+      {"Lamp sets", [] { return std::unique_ptr<QWidget>(new dlgEulumdat); }},
+      {"Manual repair", [] { return std::unique_ptr<QWidget>(new frmOpen); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<QWidget> w = make();
+    EXPECT_EQ(ClippedChildren(*w), "");
+  }
+}

@@ -1,5 +1,6 @@
 // The Qt side of the platform layer without a display (offscreen).
 #include "platform/CommonDialog.h"
+#include "platform/FormSize.h"
 #include "platform/MsgBox.h"
 #include "platform/Processes.h"
 #include "platform/ScriptedActions.h"
@@ -17,7 +18,10 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QScreen>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
@@ -397,3 +401,45 @@ TEST_F(PlatformQt, WindowsOfOtherProgramsAreFoundThroughTheDirectory) {
 }
 
 }  // namespace
+
+// A window placed by its top-left corner comes to lie on the screen's available area, moved the
+// least; one larger than the area keeps its top-left corner on it.
+TEST(FormPlacement, OnScreenMovesAWindowTheLeastOntoTheScreen) {
+  app();
+  const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize s(300, 200);
+  struct Case {
+    const char* what;
+    QPoint wanted, placed;
+  } cases[] = {
+      {"inside stays", a.topLeft() + QPoint(10, 20), a.topLeft() + QPoint(10, 20)},
+      {"off the top left (centred over a small window)", a.topLeft() + QPoint(-246, -70), a.topLeft()},
+      {"off the right", QPoint(a.right() - 100, a.top() + 5), QPoint(a.right() + 1 - 300, a.top() + 5)},
+      {"off the bottom", QPoint(a.left() + 5, a.bottom()), QPoint(a.left() + 5, a.bottom() + 1 - 200)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::OnScreen(c.wanted, s), c.placed) << c.what;
+  EXPECT_EQ(platform::OnScreen(a.topLeft() + QPoint(50, 50), a.size() + QSize(100, 100)), a.topLeft())
+      << "larger than the screen";
+}
+
+// The design size is the starting size, grown where a child needs more; children placed by position
+// grow to their minimum size hints and the window holds them.
+TEST(FormPlacement, StartAtDesignSizeGrowsToWhatTheChildrenNeed) {
+  app();
+  QWidget form;
+  auto* label = new QLabel(QStringLiteral("A caption that is wider than its box"), &form);
+  label->setGeometry(8, 8, 20, 4);
+  platform::StartAtDesignSize(form, 600, 450, true);  // 40 x 30 pixels
+  EXPECT_GE(label->width(), label->minimumSizeHint().width());
+  EXPECT_GE(label->height(), label->minimumSizeHint().height());
+  EXPECT_GE(form.width(), label->geometry().right() + 1);
+  EXPECT_GE(form.height(), label->geometry().bottom() + 1);
+  EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed";
+
+  QWidget roomy;
+  auto* small = new QLabel(QStringLiteral("x"), &roomy);
+  small->setGeometry(8, 8, 40, 20);
+  platform::StartAtDesignSize(roomy, 3000, 1500, false);
+  EXPECT_EQ(roomy.size(), QSize(200, 100)) << "what fits keeps the design size";
+  EXPECT_EQ(small->size(), QSize(40, 20));
+}

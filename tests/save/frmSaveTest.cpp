@@ -7,7 +7,10 @@
 #include "exchange/ToolFrameTools.h"
 #include "platform/CommonDialog.h"
 #include "runtime/Clock.h"
+#include "tools/save/frmEULUMDAT.h"
 #include "tools/save/frmSave.h"
+#include "tools/save/frmTM14.h"
+#include "WindowFit.h"
 
 namespace {
 
@@ -140,3 +143,12 @@ TEST_F(frmSaveCommands, PostAndWaitOldJoinsTheKeyAndWaitsForTheTake) {
 }
 
 }  // namespace
+
+// The header dialogs at their starting size: no label, box or row smaller than it needs, so that
+// every field the writer asks for can be seen.
+TEST_F(frmSaveCommands, HeaderDialogsGiveEveryChildTheRoomItNeeds) {
+  frmTM14 tm14;
+  EXPECT_EQ(ClippedChildren(tm14), "") << "TM14";
+  frmEULUMDAT eulumdat;
+  EXPECT_EQ(ClippedChildren(eulumdat), "") << "EULUMDAT";
+}

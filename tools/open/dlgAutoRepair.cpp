@@ -11,6 +11,7 @@
 
 #include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
+#include "platform/FormSize.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
@@ -30,7 +31,6 @@ dlgAutoRepair::dlgAutoRepair(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Automatic Repair"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(platform::TwipsToPixels(8385), platform::TwipsToPixels(2730));
   Frame1 = new QGroupBox(this);
   Frame1->setGeometry(twips(60, 0, 6795, 2655));
   Label1 = new QLabel(QStringLiteral("Error"), Frame1);
@@ -62,6 +62,7 @@ dlgAutoRepair::dlgAutoRepair(QWidget* parent) : QDialog(parent) {
   connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+  platform::StartAtDesignSize(*this, 8385, 2730, true);
 }
 
 std::string dlgAutoRepair::Ask(const std::string& title, const std::string& suggestion,
@@ -93,7 +94,9 @@ void dlgAutoRepair::Form_Load() {
   loaded_ = true;
   const QRect host = platform::Windows::Rect(platform::Windows::FindByCaption(platform::ToQString(HostCaption)));
   if (!host.isEmpty())
-    move(host.left() + host.width() / 2 - width() / 2, host.top() + host.height() / 2 - height() / 2);
+    // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+    move(platform::OnScreen(QPoint(host.left() + host.width() / 2 - width() / 2, host.top() + host.height() / 2 - height() / 2),
+                            frameGeometry().size()));
   platform::Windows::SetTopmost(this, true);
 }
 

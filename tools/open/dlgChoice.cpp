@@ -1,6 +1,7 @@
 // The Repair Console.
 #include "tools/open/dlgChoice.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/FormSize.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
@@ -75,7 +77,6 @@ dlgChoice::dlgChoice(QWidget* parent) : QDialog(parent) {
   frame->addWidget(labStatus);
   frame->addWidget(lstChoice);
   layout->addWidget(fraStatus);
-  resize(platform::TwipsToPixels(9000), platform::TwipsToPixels(6000));
 
   connect(cmdAuto, &QPushButton::clicked, this, [this] { choose(modOpen::ChooseAutomatic); });
   connect(cmdManual, &QPushButton::clicked, this, [this] { choose(modOpen::ChooseManual); });
@@ -84,6 +85,7 @@ dlgChoice::dlgChoice(QWidget* parent) : QDialog(parent) {
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   // clicked, not toggled: only the user's click writes the setting.
   connect(chkIgnoreWarn, &QCheckBox::clicked, this, [this] { chkIgnoreWarn_Click(); });
+  platform::StartAtDesignSize(*this, 9000, 6000, false);
 }
 
 void dlgChoice::Prepare(int openResult, const std::string& caption, bool ignoreWarnings) {
@@ -95,13 +97,18 @@ void dlgChoice::Prepare(int openResult, const std::string& caption, bool ignoreW
   labStatus->setText(QString::fromLatin1(row.text));
   setWindowTitle(platform::ToQString(caption));
   chkIgnoreWarn->setChecked(ignoreWarnings);
+  // The status wraps onto as many lines as it needs: the window grows to hold them.
+  layout()->activate();
+  if (layout()->hasHeightForWidth()) resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
 }
 
 void dlgChoice::Form_Load() {
   loaded_ = true;
   const QRect host = platform::Windows::Rect(platform::Windows::FindByCaption(platform::ToQString(HostCaption)));
   if (!host.isEmpty())
-    move(host.left() + host.width() / 2 - width() / 2, host.top() + host.height() / 2 - height() / 2);
+    // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+    move(platform::OnScreen(QPoint(host.left() + host.width() / 2 - width() / 2, host.top() + host.height() / 2 - height() / 2),
+                            frameGeometry().size()));
   platform::Windows::SetTopmost(this, true);
 }
 

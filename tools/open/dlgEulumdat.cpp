@@ -1,3 +1,4 @@
+#include "platform/FormSize.h"
 #include "tools/open/dlgEulumdat.h"
 
 #include <QCloseEvent>
@@ -74,7 +75,10 @@ void dlgEulumdat::Form_Load() {
     if (layout()) layout()->activate();
     adjustSize();
     const QRect frame = frameGeometry();  // the dialog's outer size, as the window's rectangle is
-    move(rect.left() + rect.width() / 2 - frame.width() / 2, rect.top() + rect.height() / 2 - frame.height() / 2);
+    // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+    move(platform::OnScreen(
+        QPoint(rect.left() + rect.width() / 2 - frame.width() / 2, rect.top() + rect.height() / 2 - frame.height() / 2),
+        frame.size()));
   }
   platform::Windows::SetTopmost(this, true);
 }

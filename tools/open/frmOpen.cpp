@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/FormSize.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "runtime/Text.h"
@@ -106,6 +107,7 @@ frmOpen::frmOpen() {
   imgResize = new QSizeGrip(central);
   imgResize->setGeometry(twips(10920, 6720, 210, 210));
   resize(TwipsToPixels(11250), TwipsToPixels(7455));
+  platform::FitChildren(*central);
 
   tmrScrollParity.setInterval(50);
   connect(&tmrScrollParity, &QTimer::timeout, this, [this] { tmrScrollParity_Timer(); });
@@ -290,7 +292,10 @@ void frmOpen::Form_Resize() {
     butHelp->move(left, butHelp->y());
     labLine->move(left, labLine->y());
     lstError->resize(TwipsToPixels(w - 1740), lstError->height());
-    rtbSource->resize(FileType == "LDT" ? TwipsToPixels(w - 3480) : lstError->width(), rtbSource->height());
+    // The source view beside the line numbers (EULUMDAT, and the window as built) keeps to the
+    // room beside them, so that it never reaches past the window's edge.
+    const bool beside = FileType == "LDT" || !rtbLineNo->isHidden();
+    rtbSource->resize(beside ? TwipsToPixels(w - 3480) : lstError->width(), rtbSource->height());
   }
   imgResize->move(TwipsToPixels(w - 330), TwipsToPixels(h - 735));
 }

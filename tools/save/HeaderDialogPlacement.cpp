@@ -1,3 +1,4 @@
+#include "platform/FormSize.h"
 #include "tools/save/HeaderDialogPlacement.h"
 
 #include <QRect>
@@ -17,7 +18,8 @@ void gsbPlaceOverHost(QWidget& dialog) {
   if (!r.isEmpty()) {
     const int x = static_cast<int>(std::lround(r.left() + r.width() / 2.0 - dialog.width() / 2.0));
     const int y = static_cast<int>(std::lround(r.top() + r.height() / 2.0 - dialog.height() / 2.0));
-    dialog.move(x, y);
+    // Kept on the screen when the window it is centred over is smaller or lies near an edge.
+    dialog.move(platform::OnScreen(QPoint(x, y), dialog.frameGeometry().size()));
   }
   W::SetTopmost(&dialog, true);
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/FormSize.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "runtime/Convert.h"
@@ -52,7 +53,6 @@ const BoxSpec kLampInfo[] = {
 frmEULUMDAT::frmEULUMDAT(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Additional Information Required...");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
-  setFixedSize(platform::TwipsToPixels(9585), platform::TwipsToPixels(6915));
   auto* outer = new QGridLayout(this);
   auto* left = new QVBoxLayout;
   auto frame = [&](const char* title, const auto& specs, int limit) {
@@ -93,6 +93,8 @@ frmEULUMDAT::frmEULUMDAT(QWidget* parent) : QDialog(parent) {
   for (const BoxSpec& s : kDescriptive) (this->*(s.box))->setText(s.initial);
   for (const BoxSpec& s : kArea) (this->*(s.box))->setText(s.initial);
   for (const BoxSpec& s : kLampInfo) (this->*(s.box))->setText(s.initial);
+  // Fixed, at the design size grown to what the rows need with this desktop's fonts.
+  platform::StartAtDesignSize(*this, 9585, 6915, true);
 }
 
 frmEULUMDAT& frmEULUMDAT::Instance() {

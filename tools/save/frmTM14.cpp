@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/FormSize.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "runtime/Convert.h"
@@ -29,7 +30,6 @@ const int kShapeCodes[] = {1, 2, 3, 4, 99, 100};
 
 frmTM14::frmTM14(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
-  setFixedSize(platform::TwipsToPixels(9255), platform::TwipsToPixels(7005));
   auto* outer = new QGridLayout(this);
   auto* heading = new QLabel("TM-14 Format Requires Including These Labels:", this);
   QFont f("MS Sans Serif", 12);
@@ -92,6 +92,8 @@ frmTM14::frmTM14(QWidget* parent) : QDialog(parent) {
   connect(cmdCancel, &QPushButton::clicked, this, &frmTM14::cmdCancel_Click);
   connect(cmdHelp, &QPushButton::clicked, this, &frmTM14::cmdHelp_Click);
   ClearFields();
+  // Fixed, at the design size grown to what the rows need with this desktop's fonts.
+  platform::StartAtDesignSize(*this, 9255, 7005, true);
 }
 
 frmTM14& frmTM14::Instance() {

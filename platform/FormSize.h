@@ -1,0 +1,30 @@
+#pragma once
+// Starting sizes and places of forms. A form's design size in twips is its starting size, never
+// smaller than what it needs with this desktop's fonts (which are larger than the design's): a
+// child placed by its position grows to its minimum size hint and its container (the form
+// included) grows to hold it; a form with a layout starts at least at its layout's minimum size.
+// A form placed over another window stays on the screen.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// Grows the children placed by position (at any depth, outside layouts) to their minimum size
+// hints and their containers to hold them; then sizes the form at its design size in twips grown
+// to what it needs. fixed keeps the form at that size (a fixed border). Called once the form's
+// children exist; later moves by the form's own code keep their sizes.
+void StartAtDesignSize(QWidget& form, double widthTwips, double heightTwips, bool fixed);
+
+// What StartAtDesignSize does to the children alone: grows them and the form to hold them, the
+// form's size otherwise unchanged. For forms whose size comes from elsewhere (stored settings).
+void FitChildren(QWidget& form);
+
+// The top-left corner that puts a window of the given size at wanted, moved the least so that it
+// lies on the available area of the screen (the screen at wanted's centre, else the primary one);
+// a window larger than the area keeps its top-left corner on it.
+QPoint OnScreen(const QPoint& wanted, const QSize& size);
+
+}  // namespace platform
