@@ -84,7 +84,7 @@ TEST_F(OpenFile, SizeLimit) {
   std::string big = Write("big.ies", exact + " ");
   EXPECT_EQ(Open(big), 0);
   ASSERT_FALSE(messages.empty());
-  EXPECT_NE(messages.back().find("File is too big (1000.0009765625k)"), std::string::npos) << messages.back();
+  EXPECT_EQ(messages.back(), "Cannot open File.: File is too big (1000.001k) to be an IES photometric file.");
 }
 
 // What is not a regular file is refused at once, by the open run and by the window-free paths:

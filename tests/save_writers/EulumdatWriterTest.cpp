@@ -203,7 +203,7 @@ std::string Pseudo(const PhotometricRecord& r, const std::string& key) {
 }
 
 TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
-  int compared = 0;
+  int compared = 0, absoluteFiles = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VELDRA_CORPUS) + "/ldt")) {
     const std::string name = entry.path().filename().string();
     std::string message;
@@ -244,6 +244,10 @@ TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
     EXPECT_EQ(back.InputWatts, original.InputWatts);
     if (!absolute) {
       EXPECT_FLOAT_EQ(back.LumensPerLamp, original.LumensPerLamp);
+    } else {
+      // The luminaire of absolute photometry is its own lamp: a light output ratio of 100.
+      EXPECT_EQ(rt::Trim(Pseudo(back, "[_EULUM_EFFICIENCY] ")), "100");
+      ++absoluteFiles;
     }
     EXPECT_FLOAT_EQ(back.Length, original.Length);
     EXPECT_FLOAT_EQ(back.Width, original.Width);
@@ -261,6 +265,7 @@ TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
     ++compared;
   }
   EXPECT_GT(compared, 20);
+  EXPECT_GT(absoluteFiles, 0);
 }
 
 // Isym 3 with an uneven C list: the record read from the file, saved, gives the file's C list

@@ -92,7 +92,8 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     }
     const long long size = static_cast<long long>(file.bytes.size());
     if (size > kMaxFileBytes) {
-      rt::MsgBox("File is too big (" + rt::CStr(static_cast<double>(size) / 1024) +
+      // The size is a Single: its general form has seven significant digits.
+      rt::MsgBox("File is too big (" + rt::CStr(static_cast<float>(size) / 1024.0f) +
                      "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
       return 0;
     }

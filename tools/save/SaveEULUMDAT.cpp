@@ -240,7 +240,8 @@ struct Writing {
 
     // Absolute photometry: the luminaire lumens take the place of the lamp flux before the flux
     // figures are worked out, so that LORL refers to the flux the file states.
-    if (r.LumensPerLamp < 0) {
+    const bool absolute = r.LumensPerLamp < 0;
+    if (absolute) {
       r.NumLamps = -r.NumLamps;
       r.TotalLumens = -1;
       photocalc::LoadPhotometryArgs a = photocalc::LoadPhotometryArgs::FromRecord(r);
@@ -253,6 +254,9 @@ struct Writing {
     step = " calculation of Direct Ratios";
     float lorl = 0, dff = 0;
     gsbZoneFluxes(lorl, dff, fullCount);
+    // For absolute photometry the luminaire is its own lamp: its light output ratio is 100, not
+    // the few hundredths the patch sum differs from the luminaire lumens.
+    if (absolute) lorl = 100;
     lastNumber = lorl;
     Line(Gen(dff));
     Line(Gen(lorl));
