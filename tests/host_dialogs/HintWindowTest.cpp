@@ -1,5 +1,6 @@
 // The hint window: what it shows, what each way of closing it writes, the one-time reminder, and
 // the one window that a hint raised again reuses.
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -80,13 +81,20 @@ TEST_F(HintWindowTest, LayoutTextAndTopmost) {
 TEST_F(HintWindowTest, CentredOnTheMainWindow) {
   QWidget main;
   main.setObjectName(QStringLiteral("frmVeldra"));
-  main.setGeometry(100, 60, 900, 700);
+  main.setGeometry(40, 30, 700, 500);  // on the offscreen platform's screen of 800 x 600
   main.show();
+  {
+    frmHint hint;
+    const QRect m = main.frameGeometry(), h = hint.frameGeometry();
+    EXPECT_LE(std::abs(h.center().x() - m.center().x()), 1) << h.x();
+    EXPECT_LE(std::abs(h.center().y() - m.center().y()), 1) << h.y();
+    EXPECT_GT(h.x(), m.x());
+  }
+  // Over a main window smaller than the hint, at the screen's corner: the hint stays on the screen.
+  main.setGeometry(0, 0, 200, 150);
   frmHint hint;
-  const QRect m = main.frameGeometry(), h = hint.frameGeometry();
-  EXPECT_LE(std::abs(h.center().x() - m.center().x()), 1) << h.x();
-  EXPECT_LE(std::abs(h.center().y() - m.center().y()), 1) << h.y();
-  EXPECT_GT(h.x(), m.x());
+  const QRect screen = hint.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(hint.frameGeometry())) << hint.x() << "," << hint.y();
 }
 
 // Every way of closing: with the box ticked the hint is switched off; unticked nothing is written.
