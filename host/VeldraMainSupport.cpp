@@ -6,6 +6,7 @@
 #include "host/VeldraMain.h"
 #include "host/VeldraMainDialogs.h"
 #include "host/VeldraVersion.h"
+#include "host/frmVeldra.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
@@ -80,8 +81,7 @@ void gsbSubmitSupportReport() {
   if (platform::MsgBox(shown, rt::vbOKCancel + rt::vbQuestion, QStringLiteral("Submit Support Report"),
                        gfnMainWindow()) != rt::vbOK)
     return;
-  // A failure to open the page passes silently.
-  platform::OpenWebAddress(QString::fromLatin1(gfnSupportReportAddress(gSupportReportURL, items).c_str()));
+  gfnOpenWebPage(gfnSupportReportAddress(gSupportReportURL, items));
 }
 
 }  // namespace VeldraMain

@@ -100,27 +100,30 @@ QString frmAbout::VersionText(int major, int minor, int revision) {
   return QString::fromStdString("Version: " + rt::Str(major) + "." + rt::CStr(minor) + "  Revision: " + rt::Str(revision));
 }
 
-// A splash picture that cannot be shown leaves the box empty.
+// A splash picture that cannot be shown leaves the box empty but for a line that says so.
 void frmAbout::msbLoadBMP() {
   const std::string& file = VeldraMain::gSplashFile;
+  LEAD1->SetNote(QStringLiteral("The picture ") + PathToQString(file) + QStringLiteral(" is missing."));
   if (file.empty() || ToolFrame::gfnFileExists(file) == 0) return;
   QSize size;
   if (!platform::ImageControl::ReadImageSize(PathToQString(file), size)) return;
   const QSizeF drawn = platform::ImageControl::FitTopLeft(size.width(), size.height(), LEAD1->ScaleWidthTwips(),
                                                           LEAD1->ScaleHeightTwips());
   if (drawn.isEmpty() || !LEAD1->Load(PathToQString(file))) return;
+  LEAD1->SetNote({});
   LEAD1->SetDestinationTwips(QRectF(QPointF(0, 0), drawn), QRectF(QPointF(0, 0), drawn));
   LEAD1->update();
 }
 
 void frmAbout::Form_Load() {
   msbLoadBMP();
-  // A missing or unreadable agreement gives an empty one; the box is still shown.
+  // A missing or unreadable agreement says so in its place; the box is still shown.
   QFile licence(PathToQString(VeldraMain::gLicenseAgreementFile));
   if (!VeldraMain::gLicenseAgreementFile.empty() && licence.open(QIODevice::ReadOnly))
     platform::RtfToDocument(licence.read(16 * 1024 * 1024), *rtfAbout->document());
   else
-    rtfAbout->clear();
+    rtfAbout->setPlainText(QStringLiteral("The licence agreement ") + licence.fileName() +
+                           QStringLiteral(" is missing."));
   setWindowTitle(QStringLiteral("About "));
   labProductName->setText(platform::ToQString(VeldraMain::gProductName));
   labVersion->setText(VersionText(VeldraMain::kVersionMajor, VeldraMain::kVersionMinor, VeldraMain::kVersionRevision));

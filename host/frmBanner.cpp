@@ -18,6 +18,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "runtime/MessageHook.h"
+#include "runtime/Text.h"
 
 using VeldraMain::PathFromQString;
 using VeldraMain::PathToQString;
@@ -131,6 +132,8 @@ void frmBanner::msbLoadImage(const std::string& fileName) {
     LEAD1->SetSizeTwips(rememberedWidth_, rememberedHeight_);
     LEAD1->ClearPicture();
     LEAD1->ClearDestination();
+    if (!rt::Trim(fileName).empty())
+      LEAD1->SetNote(QStringLiteral("The picture ") + PathToQString(fileName) + QStringLiteral(" is missing."));
     LEAD1->update();
     pastedPending_ = false;
     return;

@@ -2,6 +2,7 @@
 // and menus, tool start with the checked files, the list's events and the shutdown.
 #include "host/frmVeldra.h"
 
+#include "platform/MsgBox.h"
 #include "platform/WebAddress.h"
 
 #include <QCloseEvent>
@@ -106,8 +107,14 @@ std::string gSupportPageURL;
 std::string gKnowledgeBaseURL;
 std::string gStoreURL;
 
+// When no browser can be started the user is told the page's address, so that the menu never
+// does nothing.
 bool gfnOpenWebPage(const std::string& address) {
-  return platform::OpenWebAddress(QString::fromStdString(rt::Trim(address)));
+  const std::string page = rt::Trim(address);
+  if (platform::OpenWebAddress(QString::fromStdString(page))) return true;
+  platform::MsgBox(QString::fromStdString("No web browser could be started. The page is at:\r\n" + page),
+                   rt::vbExclamation, QStringLiteral("Help On The Web"));
+  return false;
 }
 }  // namespace VeldraMain
 

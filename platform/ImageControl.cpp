@@ -63,6 +63,7 @@ bool ImageControl::SetPicture(const QImage& image) {
 
 void ImageControl::ClearPicture() {
   picture_ = QImage();
+  note_.clear();
   update();
 }
 
@@ -121,8 +122,18 @@ QSizeF ImageControl::FitTopLeft(int w, int h, double cw, double ch) {
   return QSizeF(double(fcw), double(fh * fcw / fw));
 }
 
+void ImageControl::SetNote(const QString& note) {
+  note_ = note;
+  update();
+}
+
 void ImageControl::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (picture_.isNull()) {
+    if (note_.isEmpty()) return;
+    QPainter p(this);
+    p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, note_);
+    return;
+  }
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (!hasDest_) {

@@ -32,6 +32,10 @@ class ImageControl : public QWidget {
   bool SetPicture(const QImage& image);
   void ClearPicture();
   bool HasPicture() const { return !picture_.isNull(); }
+  // A line the control shows while it holds no picture (say, that the picture's file is
+  // missing); empty for none. It is not drawn while a picture shows; ClearPicture clears it.
+  void SetNote(const QString& note);
+  QString Note() const { return note_; }
   const QImage& Picture() const { return picture_; }
   // Writes the picture as a 24-bit BMP; false when there is none or the file cannot be written.
   bool SaveBmp24(const QString& path) const;
@@ -73,6 +77,7 @@ class ImageControl : public QWidget {
 
  private:
   QImage picture_;
+  QString note_;
   double widthTwips_ = -1;
   double heightTwips_ = -1;
   bool hasDest_ = false;

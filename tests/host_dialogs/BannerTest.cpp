@@ -8,6 +8,7 @@
 
 #include "DialogFixture.h"
 #include "host/frmBanner.h"
+#include "runtime/Text.h"
 #include "platform/Clipboard.h"
 #include "platform/Printer.h"
 
@@ -55,6 +56,8 @@ TEST_F(BannerTest, EmptyOrMissingNameShowsFullSizeEmptyBoxAndOkHandsBackEmpty) {
     VeldraMain::gBannerFilename = name;
     frmBanner dlg;
     EXPECT_FALSE(dlg.LEAD1->HasPicture());
+    // A named picture that is missing says so in the box; no name leaves it empty.
+    EXPECT_EQ(dlg.LEAD1->Note().toStdString(), rt::Trim(name).empty() ? "" : "The picture " + name + " is missing.");
     EXPECT_DOUBLE_EQ(dlg.LEAD1->WidthTwips(), 6495);
     EXPECT_DOUBLE_EQ(dlg.LEAD1->HeightTwips(), 1275);
     EXPECT_TRUE(platform::MsgBoxScript::Log().empty());

@@ -10,6 +10,8 @@
 #include "host/SystemMetrics.h"
 #include "host/VeldraMainDialogs.h"
 #include "host/frmAbout.h"
+#include "host/frmBanner.h"
+#include "host/frmVeldra.h"
 #include "host/frmReport.h"
 #include "host/frmSysInfo.h"
 #include "platform/WebAddress.h"
@@ -26,14 +28,31 @@ TEST_F(InfoTest, AboutShowsNameVersionAndFitsTheSplash) {
   EXPECT_EQ(frmAbout::VersionText(1, 7, 12), "Version:  1.7  Revision:  12");
   EXPECT_DOUBLE_EQ(dlg.LEAD1->WidthTwips(), 5235);
   EXPECT_NEAR(dlg.LEAD1->DestinationTwips().height(), 523.5, 1e-3);
-  EXPECT_TRUE(dlg.rtfAbout->toPlainText().isEmpty()) << "a missing agreement is empty";
+  EXPECT_EQ(dlg.rtfAbout->toPlainText().toStdString(), "The licence agreement " + home_ + "/none.rtf is missing.");
+  EXPECT_TRUE(dlg.LEAD1->Note().isEmpty());
   EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
 }
 
-TEST_F(InfoTest, AboutWithoutSplashStaysEmptyAndSilent) {
+// A missing splash leaves the picture box empty but for a line that says so; no message box.
+TEST_F(InfoTest, AboutWithoutSplashSaysSoInTheBox) {
   VeldraMain::gSplashFile = home_ + "/missing.jpg";
   frmAbout dlg;
   EXPECT_FALSE(dlg.LEAD1->HasPicture());
+  EXPECT_EQ(dlg.LEAD1->Note().toStdString(), "The picture " + home_ + "/missing.jpg is missing.");
+  EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
+}
+
+// The splash, licence and banner that the build puts beside the programs are shown.
+TEST_F(InfoTest, TheSuitesOwnSplashLicenceAndBannerAreShown) {
+  VeldraMain::gSplashFile = VELDRA_BIN_DIR "/VeldraDesk-Splash.jpg";
+  VeldraMain::gLicenseAgreementFile = VELDRA_BIN_DIR "/VeldraDesk-License.rtf";
+  frmAbout about;
+  EXPECT_TRUE(about.LEAD1->HasPicture());
+  EXPECT_TRUE(about.rtfAbout->toPlainText().startsWith("Veldra End-User Licence Agreement"))
+      << about.rtfAbout->toPlainText().left(80).toStdString();
+  VeldraMain::gBannerFilename = VELDRA_BIN_DIR "/VeldraDesk-Banner.jpg";
+  frmBanner banner;
+  EXPECT_TRUE(banner.LEAD1->HasPicture());
   EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
 }
 
@@ -275,6 +294,16 @@ TEST_F(SupportTest, AsksFirstAndOpensOnlyWebAddresses) {
     EXPECT_TRUE(platform::MsgBoxScript::Log()[0].prompt.contains("not a web address")) << bad;
   }
   EXPECT_EQ(opened_.size(), 1u);
+}
+
+// Help On The Web with no browser to start: the user is told the page's address.
+TEST_F(SupportTest, APageNoBrowserOpensIsNamedToTheUser) {
+  platform::SetWebAddressOpener([](const QUrl&) { return false; });
+  EXPECT_FALSE(VeldraMain::gfnOpenWebPage(" https://www.maker.example/knowledgebase "));
+  ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
+  EXPECT_EQ(platform::MsgBoxScript::Log()[0].prompt.toStdString(),
+            "No web browser could be started. The page is at:\r\nhttps://www.maker.example/knowledgebase");
+  EXPECT_EQ(platform::MsgBoxScript::Log()[0].title.toStdString(), "Help On The Web");
 }
 
 TEST_F(SupportTest, CreditsLinkOnTheMakersSite) {
