@@ -259,3 +259,33 @@ TEST_F(RoadSummary, PlotTabControlsFollowTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoadSummary, LCSTableRowsSmallLumensAndAbsolutePhotometry) {
+  PhotometricRecord r = isotropic();
+  r.LumensPerLamp = -1;
+  show(r);
+  gLCSAvailable = -1;
+  gLCSZoneLumens = {0.04f, 0.05f, 0, 10, 10, 10, 10, 10, 10, 10};
+  gLCSPctLuminaire = {};
+  gLCSPctLampAvailable = false;
+  gLCSRatingTitle = "BUG Rating";
+  gLCSRating = "B0-U1-G0";
+  platform::RichTextBox box;
+  box.resize(400, 300);
+  gsbWriteLCSTable(box);
+  const std::string t = platform::FromQString(box.Text());
+  EXPECT_TRUE(has(t, "FL\t(0-30)\t< 0.05\tN.A.\t0.0\r\n")) << t;
+  EXPECT_TRUE(has(t, "FM\t(30-60)\t0.1\tN.A.")) << t;
+  EXPECT_TRUE(has(t, "FH\t(60-80)\t0.0\tN.A.")) << t;  // exactly 0 is no "< 0.05"
+  EXPECT_TRUE(has(t, "UH\t(100-180)\t10.0\tN.A.\t0.0     \r\n")) << t;
+  EXPECT_TRUE(has(t, "Total\t\t70.1\tN.A.\t100.0\r\n")) << t;
+  EXPECT_TRUE(has(t, "BUG Rating\tB0-U1-G0  ")) << t;
+  gLCSAvailable = 0;
+  gsbWriteLCSTable(box);
+  EXPECT_EQ(platform::FromQString(box.Text()),
+            "Lum. Classification System (LCS)\r\n\r\nNot calculated: No data above 90-degrees vertical");
+}
+
+}  // namespace

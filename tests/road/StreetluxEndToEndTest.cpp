@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "exchange/ExchangeFixture.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
 #include "readers/VeldraMain.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
@@ -30,27 +30,12 @@ namespace {
 
 const char* kFile = "eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies";
 
-class StreetluxEndToEnd : public ExchangeTest {
+class StreetluxEndToEnd : public DeskOnDisplayTest {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "road_e2e_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    ASSERT_TRUE(W::HasX11());
-    ExchangeTest::SetUp();
-    fs::create_directories(home_ + "/common/Halvorn");
-    fs::create_directories(home_ + "/common/Marrowfield");
-    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
-    const std::string registry = home_ + "/machine-registry.ini";
-    std::ofstream(registry) << "[Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Tools]\n"
-                            << "\"ToolActName1\"=\"Streetlux\"\n\"ToolPath1\"=\"" << VELDRA_BIN_DIR << "\"\n"
-                            << "\"ToolDisplayName1\"=\"Roadway\"\n\"ToolTip1\"=\"\"\n\"ToolType1\"=\"1\"\n"
-                            << "\"ToolMaxFiles1\"=\"1\"\n";
-    setenv("VELDRA_MACHINE_REGISTRY", registry.c_str(), 1);
+    DeskOnDisplayTest::SetUp();
+    if (IsSkipped()) return;
+    registerTool("Streetlux", VELDRA_BIN_DIR, 1, 1);
     actionLog_ = home_ + "/actions.log";
     std::ofstream(home_ + "/actions.script") << "cmdCopy2\n";
     setenv("VELDRA_ACTION_SCRIPT", (home_ + "/actions.script").c_str(), 1);
@@ -64,8 +49,8 @@ class StreetluxEndToEnd : public ExchangeTest {
       kill(hostPid_, SIGCONT);
       P::Terminate(hostPid_);
     }
-    for (const char* v : {"VELDRA_MACHINE_REGISTRY", "VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG"}) unsetenv(v);
-    ExchangeTest::TearDown();
+    for (const char* v : {"VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG"}) unsetenv(v);
+    DeskOnDisplayTest::TearDown();
   }
   // The instance key of the running Streetlux: its mailbox "Streetlux|<key>".
   static std::string instanceKey() {
