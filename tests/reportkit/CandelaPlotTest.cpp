@@ -6,6 +6,7 @@
 #include <set>
 
 #include "TestApp.h"
+#include "WebRecord.h"
 #include "platform/RecordingTarget.h"
 #include "reportkit/CandelaPlot.h"
 
@@ -17,28 +18,6 @@ namespace {
 constexpr long kGrey = platform::RGB(192, 192, 192);
 constexpr long kBlue = platform::RGB(0, 0, 255);
 constexpr long kRed = platform::RGB(255, 0, 0);
-
-PhotometricRecord web(int type, std::vector<float> hor, std::vector<float> vert,
-                      const std::function<double(float h, float v)>& cd) {
-  PhotometricRecord r;
-  r.PhotometricType = type;
-  r.NumHorAngles = int(hor.size());
-  r.NumVertAngles = int(vert.size());
-  r.HorAngles.ReDim(r.NumHorAngles);
-  r.VertAngles.ReDim(r.NumVertAngles);
-  for (int i = 1; i <= r.NumHorAngles; ++i) r.HorAngles(i) = hor[i - 1];
-  for (int j = 1; j <= r.NumVertAngles; ++j) r.VertAngles(j) = vert[j - 1];
-  r.Candela.ReDim(r.NumHorAngles, r.NumVertAngles);
-  for (int i = 1; i <= r.NumHorAngles; ++i)
-    for (int j = 1; j <= r.NumVertAngles; ++j) r.Candela(i, j) = cd(hor[i - 1], vert[j - 1]);
-  return r;
-}
-
-std::vector<float> steps(float from, float to, float step) {
-  std::vector<float> out;
-  for (float a = from; a <= to + 0.001f; a += step) out.push_back(a);
-  return out;
-}
 
 // One plot on a 1001 x 1000 recording surface, with its calls in user units.
 struct Plot {
@@ -83,7 +62,7 @@ struct Plot {
 constexpr double kTol = 1.5;
 
 TEST(CandelaPlot, PolarTypeCCosinePlaneLiesOnTheCircleThroughTheCentre) {
-  const auto r = web(1, {0}, steps(0, 180, 5), [](float, float v) {
+  const auto r = WebByAngle(1, {0}, AngleSteps(0, 180, 5), [](float, float v) {
     return v <= 90 ? 1000.0 * std::cos(v * 0.0174532925) : 0.0;
   });
   PlotRequest q;
@@ -107,10 +86,10 @@ TEST(CandelaPlot, PolarTypeCIsotropicConesLieOnTheOuterRing) {
     const char* what;
     std::vector<float> hor;
   };
-  for (const Case& c : {Case{"one plane: stepped sweep", {0}}, Case{"quadrant", steps(0, 90, 15)},
-                        Case{"half", steps(0, 180, 30)}, Case{"90 to 270", steps(90, 270, 45)},
-                        Case{"full", steps(0, 360, 45)}}) {
-    const auto r = web(1, c.hor, steps(0, 90, 15), [](float, float) { return 800.0; });
+  for (const Case& c : {Case{"one plane: stepped sweep", {0}}, Case{"quadrant", AngleSteps(0, 90, 15)},
+                        Case{"half", AngleSteps(0, 180, 30)}, Case{"90 to 270", AngleSteps(90, 270, 45)},
+                        Case{"full", AngleSteps(0, 360, 45)}}) {
+    const auto r = WebByAngle(1, c.hor, AngleSteps(0, 90, 15), [](float, float) { return 800.0; });
     PlotRequest q;
     q.MaxCandela = 800;
     q.ConeArgs[0] = {kRed, 45, -1};
@@ -126,7 +105,7 @@ TEST(CandelaPlot, PolarTypeCIsotropicConesLieOnTheOuterRing) {
 
 TEST(CandelaPlot, CartesianPointsStandAtTheHeadroomScale) {
   // Type B from -90 in both angles: swept as stored.
-  const auto r = web(2, steps(-90, 90, 45), steps(-90, 90, 30),
+  const auto r = WebByAngle(2, AngleSteps(-90, 90, 45), AngleSteps(-90, 90, 30),
                      [](float h, float v) { return 200 + h + 2 * v + 400; });
   const double M = 200 + 90 + 180 + 400;
   PlotRequest q;
@@ -155,8 +134,8 @@ TEST(CandelaPlot, CartesianPointsStandAtTheHeadroomScale) {
 }
 
 TEST(CandelaPlot, GridsAndLabelsOfTheFourLayouts) {
-  const auto typeB = web(2, steps(0, 90, 30), steps(0, 90, 30), [](float, float) { return 500.0; });
-  const auto typeC = web(1, steps(0, 90, 30), steps(0, 90, 30), [](float, float) { return 500.0; });
+  const auto typeB = WebByAngle(2, AngleSteps(0, 90, 30), AngleSteps(0, 90, 30), [](float, float) { return 500.0; });
+  const auto typeC = WebByAngle(1, AngleSteps(0, 90, 30), AngleSteps(0, 90, 30), [](float, float) { return 500.0; });
   struct Case {
     const char* what;
     const PhotometricRecord* rec;
@@ -195,7 +174,7 @@ TEST(CandelaPlot, GridsAndLabelsOfTheFourLayouts) {
 }
 
 TEST(CandelaPlot, WhatStopsOrSkipsThePlot) {
-  const auto r = web(1, steps(0, 90, 30), steps(0, 90, 30), [](float, float) { return 500.0; });
+  const auto r = WebByAngle(1, AngleSteps(0, 90, 30), AngleSteps(0, 90, 30), [](float, float) { return 500.0; });
   {
     PlotRequest q;
     q.Polar = 1;
@@ -240,7 +219,7 @@ TEST(CandelaPlot, WhatStopsOrSkipsThePlot) {
 }
 
 TEST(CandelaPlot, PolarTypeCCurveNumbersRunAcrossPlanesAndCones) {
-  const auto r = web(1, steps(0, 360, 10), steps(0, 90, 5), [](float, float) { return 500.0; });
+  const auto r = WebByAngle(1, AngleSteps(0, 360, 10), AngleSteps(0, 90, 5), [](float, float) { return 500.0; });
   PlotRequest q;
   q.MaxCandela = 500;
   q.ShowCurveLabels = true;
@@ -271,7 +250,7 @@ TEST(CandelaPlot, PolarTypeCCurveNumbersRunAcrossPlanesAndCones) {
 }
 
 TEST(CandelaPlot, TypeBHalfRangeSweepsAreMirroredAndLabelled) {
-  const auto r = web(2, steps(0, 90, 30), steps(0, 90, 30), [](float h, float v) { return 100 + h + v; });
+  const auto r = WebByAngle(2, AngleSteps(0, 90, 30), AngleSteps(0, 90, 30), [](float h, float v) { return 100 + h + v; });
   PlotRequest q;
   q.MaxCandela = 280;
   q.ShowCurveLabels = true;
@@ -301,14 +280,14 @@ TEST(CandelaPlot, CartesianConesFollowTheSymmetryClass) {
   };
   const Case cases[] = {
       {"one plane: 2-degree steps beyond 1, mirrored", 0, {0}, 2 * 90},
-      {"quadrant: two sweeps, each mirrored", 1, steps(0, 90, 30), 2 * 2 * 3},
-      {"bilateral: mirrored", 2, steps(0, 180, 30), 2 * 6},
-      {"full: shifted copy", 3, steps(0, 360, 30), 2 * 12},
-      {"90 to 270: mirror and the copy about 90", 4, steps(90, 270, 30), 3 * 6},
-      {"a type B class draws no cone", 6, steps(0, 180, 30), 0},
+      {"quadrant: two sweeps, each mirrored", 1, AngleSteps(0, 90, 30), 2 * 2 * 3},
+      {"bilateral: mirrored", 2, AngleSteps(0, 180, 30), 2 * 6},
+      {"full: shifted copy", 3, AngleSteps(0, 360, 30), 2 * 12},
+      {"90 to 270: mirror and the copy about 90", 4, AngleSteps(90, 270, 30), 3 * 6},
+      {"a type B class draws no cone", 6, AngleSteps(0, 180, 30), 0},
   };
   for (const Case& c : cases) {
-    const auto r = web(1, c.hor, steps(0, 90, 30), [](float, float) { return 400.0; });
+    const auto r = WebByAngle(1, c.hor, AngleSteps(0, 90, 30), [](float, float) { return 400.0; });
     PlotRequest q;
     q.Polar = 0;
     q.MaxCandela = 400;
@@ -321,7 +300,7 @@ TEST(CandelaPlot, CartesianConesFollowTheSymmetryClass) {
   }
   // Planes are drawn whatever the class: the chosen half on the right, the opposite half
   // (looked up at H + 180) on the left.
-  const auto r = web(1, steps(0, 360, 90), steps(0, 90, 30),
+  const auto r = WebByAngle(1, AngleSteps(0, 360, 90), AngleSteps(0, 90, 30),
                      [](float h, float) { return h == 90 ? 400.0 : 100.0; });
   PlotRequest q;
   q.Polar = 0;

@@ -6,27 +6,11 @@
 
 #include "platform/SettingsStore.h"
 #include "tests/ErrorOf.h"
+#include "tests/WebRecord.h"
 #include "tests/exchange/ExchangeFixture.h"
 #include "tools/view/TView.h"
 
 namespace {
-
-PhotometricRecord web(int type, std::vector<float> hor, std::vector<float> vert,
-                      const std::function<double(int h, int v)>& cd) {
-  PhotometricRecord r;
-  r.PhotometricType = type;
-  r.Multiplier = 1;
-  r.NumHorAngles = int(hor.size());
-  r.NumVertAngles = int(vert.size());
-  r.HorAngles.ReDim(r.NumHorAngles);
-  r.VertAngles.ReDim(r.NumVertAngles);
-  for (int i = 1; i <= r.NumHorAngles; ++i) r.HorAngles(i) = hor[i - 1];
-  for (int j = 1; j <= r.NumVertAngles; ++j) r.VertAngles(j) = vert[j - 1];
-  r.Candela.ReDim(r.NumHorAngles, r.NumVertAngles);
-  for (int i = 1; i <= r.NumHorAngles; ++i)
-    for (int j = 1; j <= r.NumVertAngles; ++j) r.Candela(i, j) = cd(i, j);
-  return r;
-}
 
 std::vector<std::pair<int, int>> maxima(const PhotometricRecord& r) {
   std::vector<std::pair<int, int>> out;
@@ -53,12 +37,12 @@ TEST(ExpandWeb, TheSamplesTwoMaximaInScanOrder) {
 }
 
 TEST(ExpandWeb, AllZerosListEveryPointAndAllNegativeKeepTheFirst) {
-  PhotometricRecord zeros = web(1, {0, 90}, {0, 45, 90}, [](int, int) { return 0.0; });
+  PhotometricRecord zeros = WebByIndex(1, {0, 90}, {0, 45, 90}, [](int, int) { return 0.0; });
   TView::gsbExpandWeb(zeros);
   EXPECT_EQ(zeros.MaxCandela, 0);
   EXPECT_EQ(maxima(zeros).size(), 6u);
 
-  PhotometricRecord negative = web(1, {0, 90}, {0, 45, 90}, [](int h, int v) { return -10.0 * h - v; });
+  PhotometricRecord negative = WebByIndex(1, {0, 90}, {0, 45, 90}, [](int h, int v) { return -10.0 * h - v; });
   // A previous preparation's longer lists do not survive.
   negative.MaxCandelaHorIndices.ReDim(5);
   negative.MaxCandelaVertIndices.ReDim(5);
@@ -68,7 +52,7 @@ TEST(ExpandWeb, AllZerosListEveryPointAndAllNegativeKeepTheFirst) {
 }
 
 TEST(ExpandWeb, AnAngleCountPastItsArrayIsRaised) {
-  PhotometricRecord r = web(1, {0, 90}, {0, 90}, [](int, int) { return 1.0; });
+  PhotometricRecord r = WebByIndex(1, {0, 90}, {0, 90}, [](int, int) { return 1.0; });
   r.NumVertAngles = 3;
   EXPECT_EQ(errorOf([&] { TView::gsbExpandWeb(r); }), rt::errSubscriptOutOfRange);
 }
@@ -87,7 +71,7 @@ TEST_P(SymmetryClassTest, FromTheFirstAndLastAngles) {
   const ClassCase& c = GetParam();
   for (const int before : {2, 7}) {
     TView::WebSymmetryClass = before;
-    PhotometricRecord r = web(c.type, c.hor, {c.firstVert, 90}, [](int, int) { return 5.0; });
+    PhotometricRecord r = WebByIndex(c.type, c.hor, {c.firstVert, 90}, [](int, int) { return 5.0; });
     TView::gsbExpandWeb(r);
     EXPECT_EQ(TView::WebSymmetryClass, c.expected == -1 ? before : c.expected) << "after class " << before;
   }
@@ -110,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CandelaTable, RowOrderHeadingsMaximaAndTips) {
   // Type B: rows run backwards, 90 first.
-  PhotometricRecord b = web(2, {0, 22.5f, 45}, {-90, 0, 90}, [](int h, int v) { return 100.0 * h + v; });
+  PhotometricRecord b = WebByIndex(2, {0, 22.5f, 45}, {-90, 0, 90}, [](int h, int v) { return 100.0 * h + v; });
   b.Candela(1, 1) = 302.999;  // 0.001 below the maximum: not marked
   b.Candela(2, 2) = 303;      // a second maximum
   TView::gsbExpandWeb(b);
@@ -133,7 +117,7 @@ TEST(CandelaTable, RowOrderHeadingsMaximaAndTips) {
   EXPECT_EQ(TView::gfnCellTip(b, -1, 1), "");
 
   // Type C: in record order, 0 first; the maximum is the value at the first maximum's point.
-  PhotometricRecord c = web(1, {0}, {0, 5, 90}, [](int, int v) { return 10.0 * v; });
+  PhotometricRecord c = WebByIndex(1, {0}, {0, 5, 90}, [](int, int v) { return 10.0 * v; });
   TView::gsbExpandWeb(c);
   EXPECT_EQ(TView::gfnRowVertIndex(c, 0), 1);
   EXPECT_TRUE(TView::gfnIsMaxCell(c, 2, 1));
@@ -143,7 +127,7 @@ TEST(CandelaTable, RowOrderHeadingsMaximaAndTips) {
 }
 
 TEST(CandelaTable, CopyTextHasACommaAfterEachValueAndNoLineEndAfterTheLast) {
-  PhotometricRecord r = web(1, {0, 90}, {0, 45, 90}, [](int h, int v) { return h * 10 + v + (v == 2 ? 0.5 : 0); });
+  PhotometricRecord r = WebByIndex(1, {0, 90}, {0, 45, 90}, [](int h, int v) { return h * 10 + v + (v == 2 ? 0.5 : 0); });
   EXPECT_EQ(TView::gfnCandelaCopyText(r), "11, 12.5, 13,\r\n21, 22.5, 23,");
 }
 
@@ -208,7 +192,7 @@ TEST_F(ViewSettingsTest, AKeyThatDoesNotConvertTakesItsDefault) {
 }
 
 TEST(PlotRequest, TheChoicesAsThePaintHandsThem) {
-  PhotometricRecord r = web(1, {0, 90}, {0, 90}, [](int h, int v) { return h + v; });
+  PhotometricRecord r = WebByIndex(1, {0, 90}, {0, 90}, [](int h, int v) { return h + v; });
   TView::gsbExpandWeb(r);
   TView::VertPlaneChoices = {{{1, 10, 1}, {2, 20, 0}, {3, 30, 1}, {4, 99, 1}}};
   TView::HorzConeChoices = {{{5, 15, 0}, {6, 25, 1}, {7, 35, 0}, {8, 98, 0}}};

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -17,6 +19,7 @@
 #include "platform/Clipboard.h"
 #include "platform/GridView.h"
 #include "platform/RichText.h"
+#include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Clock.h"
 #include "tests/exchange/ExchangeFixture.h"
@@ -289,6 +292,41 @@ TEST_F(ViewWindowTest, SettingsDialogCancelRestoresAndOkKeepsAnAngleThatIsNoNumb
   EXPECT_EQ(TView::VertPlaneChoices[2].Checked, 1);
   EXPECT_EQ(form.txtVertFar[2]->text(), "213.5");
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Glimpser", "vertAngle2"), "33.5");
+  quietClose(form);
+}
+
+}  // namespace
+
+namespace {
+
+class ViewLayoutTest : public ViewWindowTest {};
+
+TEST_F(ViewLayoutTest, TheSampleOpensCartesianWithItsTenKeywordLines) {
+  TView::gsbLoadDummy(TView::ScratchRecords);
+  frmView form;
+  form.mfnLoadData();
+  EXPECT_TRUE(form.rdo2DCartesian->isChecked());
+  EXPECT_FALSE(TView::PlotPolar);
+  // The path, then the ten lines.
+  EXPECT_EQ(form.rtbKeywords->toPlainText().count('\n'), 10);
+  EXPECT_EQ(form.txtVert[3]->text(), "-45") << "the plane through the first maximum";
+  EXPECT_EQ(form.txtHorz[3]->text(), "45");
+  quietClose(form);
+}
+
+TEST_F(ViewLayoutTest, BelowTheLeastSizeTheControlsStayWhereTheyWere) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  form.resize(platform::TwipsToPixels(9000), platform::TwipsToPixels(6000));
+  QApplication::processEvents();
+  const QSize tabs = form.tabCore->size();
+  const QPoint copy = form.cmdCopy->pos();
+  EXPECT_EQ(tabs, QSize(platform::TwipsToPixels(9000 - 1665), platform::TwipsToPixels(6000 - 630)));
+  form.resize(platform::TwipsToPixels(6990), platform::TwipsToPixels(6000));
+  QApplication::processEvents();
+  EXPECT_EQ(form.tabCore->size(), tabs);
+  EXPECT_EQ(form.cmdCopy->pos(), copy);
+  EXPECT_EQ(form.Canvas2d->width(), form.Canvas2d->height()) << "the plot stays square";
   quietClose(form);
 }
 
