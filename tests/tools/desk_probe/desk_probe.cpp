@@ -2,9 +2,10 @@
 //   desk_probe no-welcome      VeldraDesk starts without its welcome browser, as when the user
 //                              clears the browser's "Show ... the next time" box.
 //   desk_probe loaded <n>      waits until the VeldraDesk running on that home lists n files: asks
-//                              it for its loaded-file count through its mailbox ("RefreshLoadedCount",
-//                              which it answers from its poll, so only once its start-up has loaded
-//                              the command line) until the count is n; ends with 1 after 60 s.
+//                              it to write its checked files into the exchange section
+//                              ("RefreshData", which it takes from its poll, so only once its
+//                              start-up has loaded the command line, whose files it checks) and
+//                              counts them, until there are n; ends with 1 after 60 s.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,27 +14,27 @@
 
 #include "exchange/ToolFrame.h"
 #include "platform/SettingsStore.h"
+#include "readers/VeldraMain.h"
 #include "runtime/Clock.h"
 
 namespace {
-constexpr const char* kProbe = "desk_probe";
-constexpr const char* kInstance = "1";
-
 int waitForLoaded(int wanted) {
   ToolFrame::ExchangeSection = "Data Exchange";
   const std::string host = ToolFrame::gfnMailboxKey(ToolFrame::HostMailboxKey, "");
   const double end = rt::MonotonicSeconds() + 60;
-  bool asked = false;
   int count = -1;
+  bool asked = false;
   while (rt::MonotonicSeconds() < end) {
-    if (!asked)
-      asked = ToolFrame::gfnPostIfFree(host, std::string("RefreshLoadedCount,") + kProbe + "," + kInstance);
-    const std::string reply = ToolFrame::gfnTakeCommand(kProbe, kInstance);
-    if (reply.rfind("LoadedCount,", 0) == 0) {
-      // The answer after the one that reaches the count comes from a later pass of the host's
-      // event loop, by which the list has been painted.
+    if (!asked) {
+      asked = ToolFrame::gfnPostIfFree(host, "RefreshData");
+    } else if (platform::GetSetting(ToolFrame::ExchangeApplication, ToolFrame::ExchangeSection, ToolFrame::HostMailboxKey)
+                   .empty()) {
+      // Taken: the host has written its checked files. The answer to a later request comes from
+      // a later pass of its event loop, by which the list has been painted.
+      std::string message;
+      const int n = ToolFrame::gfnReadRecords(message) == 0 ? VeldraMain::ScratchRecords.Count() : 0;
       if (count >= wanted) return 0;
-      count = std::atoi(reply.c_str() + 12);
+      count = n;
       asked = false;
     }
     usleep(100 * 1000);
