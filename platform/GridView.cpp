@@ -1,5 +1,6 @@
 #include "platform/GridView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -37,6 +38,25 @@ void UnboundGridModel::SetSize(int rows, int columns) {
   endResetModel();
 }
 
+void UnboundGridModel::SetWrite(Write write) { write_ = std::move(write); }
+
+void UnboundGridModel::Refetch() {
+  if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+}
+
+Qt::ItemFlags UnboundGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (write_ && index.isValid()) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool UnboundGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!write_ || !index.isValid() || role != Qt::EditRole) return false;
+  write_(index.row(), index.column(), value.toString());
+  emit dataChanged(index, index);
+  return true;
+}
+
 int UnboundGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int UnboundGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
@@ -54,6 +74,20 @@ QVariant UnboundGridModel::headerData(int section, Qt::Orientation orientation, 
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal && section >= 0 && section < captions_.size()) return captions_[section];
   return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void GridView::CommitEdit() {
+  if (state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex()); editor) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return;
+  }
+  // The delegate's editor is not an index widget: move the focus off it, which commits it.
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+    commitData(focus);
+    closeEditor(focus, QAbstractItemDelegate::NoHint);
+  }
 }
 
 GridView::GridView(QWidget* parent) : QTableView(parent), frozenView_(new QTableView(this)) {

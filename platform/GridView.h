@@ -20,6 +20,12 @@ class UnboundGridModel : public QAbstractTableModel {
   // the view's own background and shows no tip.
   void SetBackground(Fetch background);
   void SetTip(Fetch tip);
+  // write(row, column, text) takes a cell the user has changed; with a write answer every cell is
+  // editable. The cell shows what fetch gives afterwards, whether the write took the text or not.
+  using Write = std::function<void(int row, int column, const QString& text)>;
+  void SetWrite(Write write);
+  // Every cell is asked for again (the old grid's ReBind), the counts kept.
+  void Refetch();
   void SetCaptions(const QStringList& captions);
   // New counts; every cell is asked for again.
   void SetSize(int rows, int columns);
@@ -28,11 +34,14 @@ class UnboundGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
   Fetch fetch_;
   Fetch background_;
   Fetch tip_;
+  Write write_;
   QStringList captions_;
   int rows_ = 0;
   int columns_ = 0;
@@ -48,6 +57,9 @@ class GridView : public QTableView {
   void SetFrozenColumns(int count);
   int FrozenColumns() const { return frozen_; }
   QTableView* FrozenView() const { return frozenView_; }
+  // Hands a cell edit still open to the model (the old grid's Update), so that what the user
+  // typed is written before the program reads its lists.
+  void CommitEdit();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

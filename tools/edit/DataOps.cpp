@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/DefaultKeywords.h"
+#include "readers/IesKeywords.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
@@ -432,37 +433,8 @@ bool gfnCheckEdits(WarnList& list) {
 
 // ---- Keywords --------------------------------------------------------------------------------
 
-namespace {
-const char* const LM63Words[] = {"TEST",      "TESTLAB",    "TESTDATE",     "NEARFIELD",     "MANUFAC",
-                                 "LUMCAT",    "LUMINAIRE",  "LAMPCAT",      "LAMP",          "BALLAST",
-                                 "BALLASTCAT", "MAINTCAT",  "DISTRIBUTION", "FLASHAREA",     "COLORCONSTANT",
-                                 "LAMPPOSITION", "ISSUEDATE", "OTHER",      "SEARCH",        "MORE",
-                                 "DATE"};
-const char* const DeprecatedWords[] = {"BLOCK", "ENDBLOCK"};
-
-// The bracketed keyword at the start of an upper-cased line, without its brackets; empty when
-// the line does not start with one.
-std::string bracketWord(const std::string& upper) {
-  const std::string text = rt::LTrim(upper);
-  if (text.empty() || text[0] != '[') return {};
-  const std::size_t close = text.find(']');
-  if (close == std::string::npos) return {};
-  return text.substr(1, close - 1);
-}
-}  // namespace
-
 int gfnKeywordClass(const std::string& line) {
-  const std::string upper = rt::UCase(line);
-  if (rt::Left(upper, 2) == "[_") return 1;
-  if (rt::Left(upper, 5) == "IESNA") return 4;
-  const std::string word = bracketWord(upper);
-  if (!word.empty()) {
-    for (const char* w : LM63Words)
-      if (word == w) return 0;
-    for (const char* w : DeprecatedWords)
-      if (word == w) return 2;
-  }
-  return 3;
+  return IesKeywords::gfnKeywordClass(line, IesKeywords::EditorRule);
 }
 
 long gfnClassColour(int keywordClass) {
@@ -481,8 +453,9 @@ int gfnFindKeywordLine(const PhotometricRecord& r, const std::string& text) {
 }
 
 bool gfnHasKeyword(const std::vector<std::string>& lines, const std::string& word) {
+  const std::string keyword = "[" + word + "]";
   for (const std::string& line : lines)
-    if (bracketWord(rt::UCase(line)) == word) return true;
+    if (rt::Left(rt::UCase(line), rt::Len(keyword)) == keyword) return true;
   return false;
 }
 

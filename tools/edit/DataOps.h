@@ -127,16 +127,16 @@ void gsbRestoreBackup();
 bool gfnCheckEdits(WarnList& list);
 
 // ---- Keywords --------------------------------------------------------------------------------
-// Class of one keyword line, on its upper-cased text: 1 a user keyword ("[_"), 4 the edition
-// line ("IESNA"), 0 a keyword LM-63 defines, 2 a deprecated one ([BLOCK], [ENDBLOCK]), 3 invalid.
-// The whole bracketed keyword is compared, so "[FOO] another lamp" and "[TESTLAB2]" are invalid.
+// Class of one keyword line by the editor's rule of readers/IesKeywords.h (upper-cased, the whole
+// bracketed keyword at the line's start, [DATE] defined, [BLOCK] and [ENDBLOCK] deprecated):
+// 0 defined, 1 user ("[_"), 2 deprecated, 3 invalid, 4 the edition line ("IESNA").
 int gfnKeywordClass(const std::string& line);
 // The colour of a class: 0 black, 1 blue, 2 grey, 3 red, 4 black.
 long gfnClassColour(int keywordClass);
 // The index of the first keyword line of r that contains text (case-sensitive), from index 0;
 // -1 when none does.
 int gfnFindKeywordLine(const PhotometricRecord& r, const std::string& text);
-// True when one of lines has the bracketed keyword "[" + word + "]", upper-cased.
+// True when one of lines starts with the bracketed keyword "[" + word + "]", upper-cased.
 bool gfnHasKeyword(const std::vector<std::string>& lines, const std::string& word);
 // Record 1's keyword lines from the second on, each a keyword part in its class colour and bold
 // and the rest plain black (gsbColourKeywords).

@@ -1,0 +1,220 @@
+// The editing tool's window and host link in this process: the host is played by the test, which
+// takes the tool's posts from the host's mailbox and answers a closing verb with "Close".
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <deque>
+
+#include "exchange/ToolFrameTools.h"
+#include "tests/EventWait.h"
+#include "tests/TestApp.h"
+#include "runtime/Convert.h"
+#include "tests/edit/EditFixture.h"
+#include "tools/edit/frmEdit.h"
+
+namespace {
+
+class HostLinkTest : public EditTest {
+ protected:
+  void SetUp() override {
+    testApp();
+    EditTest::SetUp();
+    rt::SetMsgBoxHook([this](const std::string& prompt, int style, const std::string& title) {
+      shown_.push_back({prompt, style, title});
+      if (answers_.empty()) return int(rt::vbOK);
+      const int a = answers_.front();
+      answers_.pop_front();
+      return a;
+    });
+    dlgWarn::ShowHook = [this](const std::vector<std::string>& lines) { warnings_ = lines; };
+    EditCore::gbCopySent = false;
+    EditCore::gstOriginalPath.clear();
+    // The host: takes what the tool posts, answers a closing verb with "Close".
+    connect_ = new QTimer;
+    QObject::connect(connect_, &QTimer::timeout, [this] {
+      const std::string text = ToolFrame::gfnTakeCommand(ToolFrame::HostMailboxKey, "");
+      if (text.empty()) return;
+      posts_.push_back(text);
+      std::string message;
+      VeldraMain::ScratchRecords.ReDim(0);
+      if (text.find("Send") == 0) {
+        ToolFrame::gfnReadRecords(message);
+        sentPaths_.push_back(VeldraMain::ScratchRecords.Count() ? VeldraMain::ScratchRecords(1).Filename : "");
+        sentLamps_.push_back(VeldraMain::ScratchRecords.Count() ? VeldraMain::ScratchRecords(1).NumLamps : 0);
+        VeldraMain::ScratchRecords = held_;  // the tool's own record array
+      }
+      if (text.find("Close") != std::string::npos && text.find("CloseRemove") != 0)
+        ToolFrame::gsbPostCommand("Amendor", "7", "Close");
+    });
+    connect_->start(20);
+  }
+  void TearDown() override {
+    delete connect_;
+    dlgWarn::ShowHook = nullptr;
+    EditTest::TearDown();
+  }
+  // Writes r into slot 1 and starts the tool as the host would, then sends START.
+  void start(const PhotometricRecord& r, bool embed = false) {
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::ScratchRecords(1) = r;
+    ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+    VeldraMain::ScratchRecords.ReDim(0);
+    form_ = std::make_unique<frmEdit>();
+    ASSERT_TRUE(EditCore::gfnStart(std::string("4242,") + (embed ? "1" : "0") + ",VeldraZV,7,1,Data Exchange", *form_));
+    EXPECT_FALSE(form_->isVisible());
+    EditCore::gstCommand = "Start";
+    form_->msbCmd();
+    held_ = VeldraMain::ScratchRecords;
+  }
+  // Keeps the tool's records while the test host reads the section into the same array.
+  void keep() { held_ = VeldraMain::ScratchRecords; }
+
+  std::deque<int> answers_;
+  std::vector<std::string> warnings_;
+  std::vector<std::string> posts_;
+  std::vector<std::string> sentPaths_;
+  std::vector<int> sentLamps_;
+  PhotometricRecords held_;
+  QTimer* connect_ = nullptr;
+  std::unique_ptr<frmEdit> form_;
+};
+
+TEST_F(HostLinkTest, OkOnTheOriginalSendsTheEditsAndTheHostsCloseUnloads) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  ASSERT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Edit: Lum.ies"));
+  form_->txtNumLamps->setText(QStringLiteral("3"));
+  keep();
+  form_->cmdOk_Click();
+  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+  EXPECT_EQ(posts_, std::vector<std::string>{"SendUpdatedDataClose*,Amendor,7"});
+  EXPECT_EQ(sentPaths_, std::vector<std::string>{"/data/lum/Lum.ies"});
+  EXPECT_EQ(sentLamps_, std::vector<int>{3});
+}
+
+TEST_F(HostLinkTest, RefreshOnTheCopyThenOkSendsNewThenUpdatedUnderTheCopysName) {
+  start(makeEditRecord(2, "IESNA:LM-63-2002"));
+  form_->rdoCopy->setChecked(true);
+  keep();
+  form_->cmdRefresh_Click();
+  EXPECT_FALSE(form_->Unloaded());
+  keep();
+  form_->cmdOk_Click();
+  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+  EXPECT_EQ(posts_, (std::vector<std::string>{"SendNewData*,Amendor,7", "SendUpdatedDataClose*,Amendor,7"}));
+  EXPECT_EQ(sentPaths_, (std::vector<std::string>{"Copy_Lum.ies", "Copy_Lum.ies"}));
+}
+
+TEST_F(HostLinkTest, OkOnACopyWithoutRefreshSendsItAsNew) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  form_->rdoCopy->setChecked(true);
+  keep();
+  form_->cmdOk_Click();
+  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+  EXPECT_EQ(posts_, std::vector<std::string>{"SendNewDataClose*,Amendor,7"});
+}
+
+TEST_F(HostLinkTest, AFaultStopsOkBeforeAnythingIsSent) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  form_->txtNumLamps->setText(QStringLiteral("0"));
+  form_->cmdOk_Click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(warnings_, std::vector<std::string>{"General:Number of Lamps must be greater than zero."});
+  EXPECT_TRUE(posts_.empty());
+  EXPECT_FALSE(form_->Unloaded());
+}
+
+TEST_F(HostLinkTest, CancelAfterARefreshAsksAndSendsTheBackupBack) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"), true);
+  EditCore::EmbedFlag = true;  // embedding needs X11; the flag decides the verb
+  form_->txtNumLamps->setText(QStringLiteral("5"));
+  keep();
+  form_->cmdRefresh_Click();
+  ASSERT_EQ(sentLamps_, std::vector<int>{5});
+  answers_ = {rt::vbNo};
+  form_->cmdCancel_Click();
+  EXPECT_FALSE(form_->Unloaded());
+  answers_ = {rt::vbYes};
+  keep();
+  form_->cmdCancel_Click();
+  EXPECT_TRUE(form_->Unloaded());
+  EXPECT_EQ(posts_, (std::vector<std::string>{"SendUpdatedData*,Amendor,7", "SendUpdatedDataClose,Amendor,7"}));
+  EXPECT_EQ(sentLamps_, (std::vector<int>{5, 2}));  // the file as received
+  EXPECT_EQ(shown_.back().prompt, "Do you really want to cancel (changes and refreshes will be lost)?");
+}
+
+TEST_F(HostLinkTest, CancelWithoutARefreshAsksNothing) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  form_->cmdCancel_Click();
+  EXPECT_TRUE(form_->Unloaded());
+  EXPECT_EQ(posts_, std::vector<std::string>{"CloseRemove,Amendor,7"});
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(HostLinkTest, UndoSendsTheFileAsReceived) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  form_->txtNumLamps->setText(QStringLiteral("9"));
+  keep();
+  form_->cmdRefresh_Click();
+  answers_ = {rt::vbYes};
+  keep();
+  form_->cmdUndo_Click();
+  EXPECT_EQ(form_->txtNumLamps->text(), QStringLiteral("2"));
+  EXPECT_EQ(posts_, (std::vector<std::string>{"SendUpdatedData*,Amendor,7", "SendUpdatedData*,Amendor,7"}));
+  EXPECT_EQ(sentLamps_, (std::vector<int>{9, 2}));
+}
+
+TEST_F(HostLinkTest, StartWithoutARecordGivesUpAfterFiveChecks) {
+  form_ = std::make_unique<frmEdit>();
+  ASSERT_TRUE(EditCore::gfnStart("4242,0,VeldraZV,7,1,Data Exchange", *form_));
+  EditCore::gstCommand = "START";
+  form_->msbCmd();
+  EXPECT_TRUE(form_->Unloaded());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, "Amendor waited for data, never got it.");
+}
+
+TEST_F(HostLinkTest, DeleteFileClosesOnlyForTheEditedFile) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  EditCore::gstCommand = "DeleteFile,/data/other.ies";
+  form_->msbCmd();
+  EXPECT_FALSE(form_->Unloaded());
+  EditCore::gstCommand = "DeleteFile, /DATA/LUM/lum.IES ";
+  form_->msbCmd();
+  EXPECT_TRUE(form_->Unloaded());
+  EXPECT_TRUE(posts_.empty());
+}
+
+TEST_F(HostLinkTest, WatchdogEndsAToolThatNeverGetsStart) {
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::ScratchRecords(1) = makeEditRecord(1, "IESNA:LM-63-2002");
+  ToolFrame::gfnWriteRecords(1, 1, 1);
+  form_ = std::make_unique<frmEdit>();
+  ASSERT_TRUE(EditCore::gfnStart("4242,0,VeldraZV,7,1,Data Exchange", *form_));
+  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);  // read at start-up
+  form_->tmrDeath_Timer();
+  EXPECT_TRUE(form_->Unloaded());
+  EXPECT_EQ(shown_.back().prompt, "Amendor 7 never received a START. Exiting.");
+}
+
+TEST_F(HostLinkTest, WithoutAHostTheSampleIsShown) {
+  form_ = std::make_unique<frmEdit>();
+  ASSERT_TRUE(EditCore::gfnStart("1,2,3,4,5", *form_));  // five fields: no host
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(DataOps::glgVertCount, 19);
+  form_->cmdCancel_Click();
+  EXPECT_TRUE(form_->Unloaded());
+}
+
+TEST_F(HostLinkTest, ModeOneRescalesTheShownCandelaValues) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  EditCore::LampMode = 1;
+  form_->txtMultiplier->setText(QStringLiteral("3"));  // stored 1.5
+  EXPECT_DOUBLE_EQ(DataOps::gvCandela(2, 3).Value(), std::stod(rt::Format(record1().Candela(2, 3) * 0.5, "#0.00#")));
+  form_->txtMultiplier->setText(QStringLiteral("1.5"));
+  EXPECT_DOUBLE_EQ(DataOps::gvCandela(2, 3).Value(), std::stod(rt::Format(record1().Candela(2, 3), "#0.00#")));
+}
+
+}  // namespace

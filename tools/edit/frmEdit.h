@@ -1,0 +1,177 @@
+#pragma once
+// The editing tool's window frmEdit and its start-up (EditCore::Main, gfnDoStuff): the four tabs
+// over DataOps' fields and working lists, the host link (mailbox poll, START, MOVEWIN, CLOSE,
+// DELETEFILE) and the buttons that commit or end the editing.
+//
+// What the window shows comes from DataOps::Boxes and the working lists (tools/edit/DataOps.h);
+// gsbTakeBoxes puts the controls' texts back before a check or a write-back.
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "reportkit/dlgWarn.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class frmRoadAbout;
+namespace platform {
+class GridView;
+class PictureBox;
+class UnboundGridModel;
+}  // namespace platform
+
+class frmEdit : public QMainWindow {
+  Q_OBJECT
+ public:
+  frmEdit();
+  ~frmEdit() override;
+
+  // Embeds the window into the host's when asked; gbExiting False.
+  void Form_Load();
+  // Record 1 into the window (DataOps::gsbLoadData, then every control and grid); reports a
+  // failure as "<n> <description> in Loading Data.".
+  void gsbLoadWindow();
+  // DataOps::Boxes into the controls, and the controls back into it.
+  void gsbShowBoxes();
+  void gsbTakeBoxes();
+  // Commits open grid edits, takes the boxes, checks them and shows the warning list on faults.
+  bool gfnValidate();
+
+  void msbGetData();
+  void tmrDataExchange_Timer();
+  void msbCmd();
+  void tmrDeath_Timer();
+  void tmrFlip_Timer();
+
+  void cmdOk_Click();
+  void cmdCancel_Click();
+  void cmdRefresh_Click();
+  void cmdUndo_Click();
+  void cmdPreview_Click();
+  void cmdSettings_Click();
+  void cmdAbout_Click();
+  void cmdHelp_Click();
+  void cmdCopy_Click();
+  void keyCmdSave_Click();
+  void keyCmdLoad_Click();
+  void SSTab1_Click(int previousTab);
+  void lmpCmbVersion_Click(int index);
+  void lmpCmbShape_Click(int index);
+  void tltChkTilt_Click();
+  void lmpTxtNumAngles_Change();
+  void msbLampChanged(bool multiplierChanged);
+
+  void msbCopyCandela();
+  void msbPasteCandela();
+  void paintCda();
+  // The plane and cone texts, the column highlight and the plot, for the cell (column, row).
+  void msbFollowCell(int column, int row, bool reduceAlways);
+
+  // True once the window has been unloaded (CLOSE, DELETEFILE, Cancel, the end of the program).
+  bool Unloaded() const { return unloaded_; }
+  // Unloads the window: dialogs unloaded, the parent given back, the program asked to end.
+  void Unload();
+
+  // The Edit Raw and Edit Settings dialogs open through these; without one the button is off.
+  static std::function<void(frmEdit&)> RawEditHook;
+  static std::function<void(frmEdit&)> SettingsHook;
+
+  // Controls (names of the form).
+  QTabWidget* SSTab1;
+  QComboBox* lmpCmbVersion;
+  QLineEdit *txtNumLamps, *txtLumPerLamp, *txtMultiplier, *txtBallast, *txtWatt;
+  QComboBox* lmpCmbShape;
+  QRadioButton *rdoFeet, *rdoMeters;
+  QLabel *lmpLabWidth, *lmpLabLength, *lmpLabHeight;
+  QLineEdit *txtWidth, *txtLength, *txtHeight;
+  platform::PictureBox* lmpPicHousing;
+  QCheckBox* tltChkTilt;
+  QComboBox* lmpCmbLampToLuminare;
+  QLineEdit* lmpTxtNumAngles;
+  platform::GridView* lmpGridTiltMultiplier;
+  QListWidget* keyLstPos;
+  QTextEdit* keyRtb;
+  QTextEdit* rtbDesc;
+  QPushButton *keyCmdLoad, *keyCmdSave;
+  QLabel* Label4;
+  QLabel* labFile;
+  QLineEdit *phoTxtVert, *phoTxtHorz;
+  platform::GridView *phoGridVert, *phoGridHorz;
+  platform::GridView* cdaGridCd;
+  platform::PictureBox* picCda;
+  QPushButton* cmdCopy;
+  QLineEdit *rtbVert, *rtbHorz;
+  QLabel* labCandelaChange;
+  QPushButton *cmdOk, *cmdCancel, *cmdRefresh, *cmdUndo, *cmdHelp, *cmdAbout, *cmdPreview, *cmdSettings;
+  QRadioButton *rdoOriginal, *rdoCopy;
+  QPlainTextEdit* txtCmds;
+  QTimer tmrDataExchange, tmrDeath, tmrFlip;
+  dlgWarn Warn;
+
+  bool gbExiting = false;
+  bool gbOriginalRefreshed = false;
+  int BlueIndex = 1;
+  int BlueOldIndex = 1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildGeneralTab(QWidget* tab);
+  void buildKeywordsTab(QWidget* tab);
+  void buildAnglesTab(QWidget* tab);
+  void buildCandelaTab(QWidget* tab);
+  void showKeywords();
+  void showShapeFields();
+  void drawHousing(int shapeIndex);
+  void layOutGrids();
+  void showPlaneCone(bool reduce);
+  void repaintHighlight();
+  bool candelaKey(int key, Qt::KeyboardModifiers modifiers);
+  void keywordKey(int key);
+  // Record 1 under path to the host with verb; the number of records written (0 none, -1 the
+  // host's mailbox stayed busy).
+  int sendRecords(const std::string& verb, const std::string& path, std::string& error);
+  void post(const std::string& verb);
+  void showSaveError(int number, const std::string& description);
+  // Returns true when the cancel went ahead (false: the user kept the window).
+  bool cancelFlow();
+
+  platform::UnboundGridModel *tiltModel_, *vertModel_, *horzModel_;
+  platform::UnboundGridModel* candelaModel_;
+  int candelaHighlight_ = 1;
+  std::unique_ptr<frmRoadAbout> about_;
+  QButtonGroup* workOn_;
+  int previousTab_ = 0;
+  bool unloaded_ = false;
+  bool closingFromCode_ = false;
+  bool filling_ = false;
+  bool keywordTyping_ = false;
+};
+
+namespace EditCore {
+// The window of the running tool.
+extern frmEdit* gEditForm;
+// Start of editing: keyword list, undo copy, load, settings, original path, window shown. False
+// after "Error in gfnDoStuff: <step>" (the program then ends).
+bool gfnDoStuff(frmEdit& form);
+// Start-up on a command line into form: the sample without a host, else the hidden window that
+// waits for START. False when the program is to end at once.
+bool gfnStart(const std::string& commandLine, frmEdit& form);
+// The program: start-up, then the event loop; the exit code.
+int Main(int argc, char** argv);
+}  // namespace EditCore

@@ -1,0 +1,12 @@
+// Amendor, the editing tool: started by the host with the six start fields, or alone with the
+// sample file.
+#include <QApplication>
+
+#include "tools/edit/frmEdit.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The program ends when its window is unloaded, not when a dialog closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return EditCore::Main(argc, argv);
+}
