@@ -32,6 +32,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
+#include "platform/ScriptedActions.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
@@ -145,6 +146,19 @@ frmEdit::frmEdit() {
   tmrFlip.setSingleShot(true);
   connect(&tmrFlip, &QTimer::timeout, this, [this] { tmrFlip_Timer(); });
   tmrDataExchange.start();
+
+  // Controls answer to their form names (scripted actions find them so).
+  const std::pair<QWidget*, const char*> names[] = {
+      {SSTab1, "SSTab1"}, {lmpCmbVersion, "lmpCmbVersion"}, {txtNumLamps, "txtNumLamps"},
+      {txtLumPerLamp, "txtLumPerLamp"}, {txtMultiplier, "txtMultiplier"}, {txtBallast, "txtBallast"},
+      {txtWatt, "txtWatt"}, {lmpCmbShape, "lmpCmbShape"}, {rdoFeet, "rdoFeet"}, {rdoMeters, "rdoMeters"},
+      {txtWidth, "txtWidth"}, {txtLength, "txtLength"}, {txtHeight, "txtHeight"}, {tltChkTilt, "tltChkTilt"},
+      {lmpCmbLampToLuminare, "lmpCmbLampToLuminare"}, {lmpTxtNumAngles, "lmpTxtNumAngles"},
+      {keyRtb, "keyRtb"}, {keyCmdLoad, "keyCmdLoad"}, {keyCmdSave, "keyCmdSave"}, {cdaGridCd, "cdaGridCd"},
+      {cmdCopy, "cmdCopy"}, {cmdOk, "cmdOk"}, {cmdCancel, "cmdCancel"}, {cmdRefresh, "cmdRefresh"},
+      {cmdUndo, "cmdUndo"}, {rdoOriginal, "rdoOriginal"}, {rdoCopy, "rdoCopy"}, {cmdHelp, "cmdHelp"},
+      {cmdAbout, "cmdAbout"}, {cmdPreview, "cmdPreview"}, {cmdSettings, "cmdSettings"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
 
   const QSize design(platform::TwipsToPixels(10260), platform::TwipsToPixels(6900));
   resize(design.expandedTo(sizeHint()));
@@ -1142,6 +1156,9 @@ bool gfnDoStuff(frmEdit& form) {
     gstOriginalPath = record1().Filename;
     step = "showing form.";
     form.show();
+    // A test drives the shown window through the action script (VELDRA_ACTION_SCRIPT).
+    if (platform::HasScriptedActions(platform::ActionScriptVar))
+      QTimer::singleShot(0, &form, [&form] { platform::RunScriptedActions(&form, QStringLiteral("frmEdit")); });
     return true;
   } catch (const std::exception&) {
     rt::MsgBox("Error in gfnDoStuff: " + step);
