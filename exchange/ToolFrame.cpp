@@ -140,6 +140,7 @@ double roundDecimal(double x, int decimals) {
 double gfnRound(double value, int decimals) { return roundDecimal(rt::Val(rt::CStr(value)), decimals); }
 double gfnRound(float value, int decimals) { return roundDecimal(rt::Val(rt::CStr(value)), decimals); }
 double gfnRound(long long value, int decimals) { return roundDecimal(static_cast<double>(value), decimals); }
+double gfnRoundThousandths(double value) { return gfnRound(value, 3); }
 
 std::string gfnBaseFileName(const std::string& path) {
   std::string name = path;

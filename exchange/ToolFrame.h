@@ -118,6 +118,8 @@ void gsbCopyRecord(const PhotometricRecords& source, int sourceIndex, Photometri
 double gfnRound(double value, int decimals);
 double gfnRound(float value, int decimals);
 double gfnRound(long long value, int decimals);
+// gfnRound(value, 3): the steps of angle-set texts, the template tool's dimensions.
+double gfnRoundThousandths(double value);
 // File name without folder ("/" or "\") and without anything from its first ".".
 std::string gfnBaseFileName(const std::string& path);
 // -1 when the path (trimmed) is not empty, has a base name and exists (a folder counts), else 0.

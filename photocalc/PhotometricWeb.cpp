@@ -159,19 +159,33 @@ double PhotometricWeb::IntensityC(double c, double g) const {
   return IntensityToward(DirectionC(c, g));
 }
 
+// Sine and cosine of degrees, exact at whole multiples of 90: cos(90 degrees) in radians leaves
+// 6e-17, which tilts a horizontal direction a trace upward or downward, so that a web measured
+// only below the horizon gave 1e-14 cd at the horizon of another type, and a web sent wholly
+// upward passed for lit.
+static double SinDeg(double a) {
+  const double quarter = a / 90.0;
+  if (quarter == std::floor(quarter)) {
+    const long long q = static_cast<long long>(quarter) % 4;
+    return (q == 1 || q == -3) ? 1.0 : (q == 3 || q == -1) ? -1.0 : 0.0;
+  }
+  return std::sin(a * kRad);
+}
+static double CosDeg(double a) { return SinDeg(a + 90.0); }
+
 Vec3 DirectionC(double c, double g) {
-  double sg = std::sin(g * kRad);
-  return {sg * std::cos(c * kRad), sg * std::sin(c * kRad), -std::cos(g * kRad)};
+  double sg = SinDeg(g);
+  return {sg * CosDeg(c), sg * SinDeg(c), -CosDeg(g)};
 }
 
 Vec3 DirectionB(double h, double v) {
-  double ch = std::cos(h * kRad);
-  return {ch * std::sin(v * kRad), std::sin(h * kRad), -ch * std::cos(v * kRad)};
+  double ch = CosDeg(h);
+  return {ch * SinDeg(v), SinDeg(h), -ch * CosDeg(v)};
 }
 
 Vec3 DirectionA(double h, double v) {
-  double cv = std::cos(v * kRad);
-  return {std::sin(v * kRad), cv * std::sin(h * kRad), -cv * std::cos(h * kRad)};
+  double cv = CosDeg(v);
+  return {SinDeg(v), cv * SinDeg(h), -cv * CosDeg(h)};
 }
 
 static Vec3 Normalised(const Vec3& d) {
@@ -267,11 +281,23 @@ std::vector<double> ParseAngleSet(const std::string& text) {
     if (Near(first, last)) { out.push_back(first); continue; }
     if (!(step > 0) || last < first)
       rt::raise(rt::errInvalidProcedureCall, "Invalid angle set: " + text);
-    for (long k = 0;; ++k) {
+    long k = 0;
+    for (;; ++k) {
       double a = first + static_cast<double>(k) * step;
       if (a > last + 1e-6) break;
       if (std::fabs(a - last) < 1e-6) a = last;
       out.push_back(a);
+    }
+    // A run ends at its own last angle: a step rounded to thousandths (0, 180, 25.714) stops short
+    // of it (at 179.998), which would lose the zenith. Within what that rounding can add up to over
+    // the run's steps the last angle takes the short one's place; farther off it follows as one
+    // more angle.
+    if (out.back() != last) {
+      const double drift = 0.0005 * static_cast<double>(k - 1) + 1e-6;
+      if (k > 1 && last - out.back() <= drift)
+        out.back() = last;
+      else
+        out.push_back(last);
     }
   }
   std::vector<double> clean;

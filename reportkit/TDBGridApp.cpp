@@ -8,17 +8,22 @@ namespace TDBGridApp {
 
 Bookmark gfnBookmarkFromRow(int row) { return rt::Str(row); }
 
-int gfnRowFromBookmark(int rowCount, const Bookmark& bookmark, int offset) {
+int gfnRowFromBookmark(int rowCount, const Bookmark& bookmark, int offset, bool outsideHasNoRow) {
   int row;
-  if (!bookmark)
+  if (!bookmark) {
     row = offset >= 0 ? offset - 1 : rowCount + offset;
-  else
+  } else {
+    if (outsideHasNoRow) {
+      const int own = rt::CLng(rt::Val(*bookmark));
+      if (own < 0 || own >= rowCount) return -9999;
+    }
     row = rt::CLng(rt::Val(*bookmark) + offset);
+  }
   return (row >= rowCount || row < 0) ? -9999 : row;
 }
 
-Bookmark gfnRelativeBookmark(int rowCount, const Bookmark& bookmark, int offset) {
-  const int row = gfnRowFromBookmark(rowCount, bookmark, offset);
+Bookmark gfnRelativeBookmark(int rowCount, const Bookmark& bookmark, int offset, bool outsideHasNoRow) {
+  const int row = gfnRowFromBookmark(rowCount, bookmark, offset, outsideHasNoRow);
   if (row < 0 || row >= rowCount) return std::nullopt;
   return gfnBookmarkFromRow(row);
 }

@@ -12,9 +12,10 @@ using Bookmark = std::optional<std::string>;
 using Table = std::vector<std::vector<std::string>>;
 
 Bookmark gfnBookmarkFromRow(int row);
-// The row offset rows away from the bookmark, or -9999 when there is none.
-int gfnRowFromBookmark(int rowCount, const Bookmark& bookmark, int offset);
-Bookmark gfnRelativeBookmark(int rowCount, const Bookmark& bookmark, int offset);
+// The row offset rows away from the bookmark, or -9999 when there is none. With outsideHasNoRow
+// a bookmark outside the table gives no row whatever the offset (the cell store's rule).
+int gfnRowFromBookmark(int rowCount, const Bookmark& bookmark, int offset, bool outsideHasNoRow = false);
+Bookmark gfnRelativeBookmark(int rowCount, const Bookmark& bookmark, int offset, bool outsideHasNoRow = false);
 // A copy of the cell, or nothing when the row or the column does not exist. A table smaller than
 // the counts raises error 9.
 std::optional<std::string> gfnFetchCell(const Table& table, int columnCount, int rowCount,

@@ -111,4 +111,16 @@ TEST(AngleSet, RunsExpandAsTheyAreWritten) {
   EXPECT_EQ(ParseAngleSet(" .5, 1.5, .5"), (std::vector<double>{0.5, 1, 1.5}));
 }
 
+TEST(AngleSet, ARunEndsAtItsOwnLastAngle) {
+  // Seven equal steps of 180 written to thousandths fall 0.002 short of the zenith.
+  const std::vector<double> seven = ParseAngleSet(" 0, 180, 25.714");
+  ASSERT_EQ(seven.size(), 8u);
+  EXPECT_NEAR(seven[6], 154.284, 1e-9);
+  EXPECT_EQ(seven.back(), 180);
+  // A last angle that no step reaches follows the run's own angles.
+  EXPECT_EQ(ParseAngleSet(" 0, 10, 3"), (std::vector<double>{0, 3, 6, 9, 10}));
+  EXPECT_EQ(ParseAngleSet(" 0, 10.001, 2.5").back(), 10.001);
+  EXPECT_EQ(ParseAngleSet(" 0, 1, 5"), (std::vector<double>{0, 1}));
+}
+
 }  // namespace
