@@ -57,7 +57,9 @@ bool IsPlainKeyName(const std::string& name) {
                     c == '_' || c == '-';
     if (!ok) return false;
   }
-  if (rt::EqualsNoCase(name, "Active") || rt::EqualsNoCase(name, SectionClaimKey)) return false;
+  if (rt::EqualsNoCase(name, "Active") || rt::EqualsNoCase(name, SectionClaimKey) ||
+      rt::EqualsNoCase(name, SectionHostKey))
+    return false;
   // A record key ("Filename3") would let a command overwrite an exchanged record.
   for (const char* base : kRecordKeyBases) {
     const std::string b = base;

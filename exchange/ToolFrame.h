@@ -90,6 +90,16 @@ void gsbClearRecords();
 // (a started instance): "<process id>,<seconds since 1970>", empty when nobody holds it. A tool
 // sends no records while another live process holds it.
 inline constexpr const char* SectionClaimKey = "HostClaim";
+// The key of a numbered exchange section ("Data Exchange_<n>") that names the host using it:
+// "<process id>,<start time>" (platform::Processes::StartTime), set with "Active" in one step.
+inline constexpr const char* SectionHostKey = "ActiveHost";
+// Claims the first numbered section that is free for this process, in one store transaction, so
+// that two hosts starting at once never take the same one: sets its "Active" to "True" and its
+// SectionHostKey. A section counts as free unless its "Active" is "True" and its host still runs
+// (the same id and start time), so that a host that was killed leaves its section free. Returns
+// the section's name, empty when all 25 are in use.
+std::string gfnClaimNumberedSection();
+
 // Seconds after which a claim counts as left behind even when its process id is in use again.
 inline constexpr double SectionClaimSeconds = 60.0;
 

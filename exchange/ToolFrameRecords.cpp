@@ -14,6 +14,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
 
 namespace ToolFrame {
 
@@ -326,6 +327,29 @@ bool gfnClaimedByOther(const std::string& claim) {
   const double stamp = comma == std::string::npos ? 0.0 : rt::Val(claim.substr(comma + 1));
   const double age = secondsSince1970() - stamp;
   return age < SectionClaimSeconds && age > -SectionClaimSeconds;
+}
+
+std::string gfnClaimNumberedSection() {
+  const int self = static_cast<int>(getpid());
+  const std::string me = std::to_string(self) + "," + std::to_string(platform::Processes::StartTime(self));
+  platform::SettingsStore& store = platform::SettingsStore::Instance();
+  std::string claimed;
+  store.Transaction([&] {
+    for (int n = 1; n <= 25 && claimed.empty(); ++n) {
+      const std::string section = "Data Exchange_" + std::to_string(n);
+      if (rt::UCase(store.GetSetting(ExchangeApplication, section, "Active", "False")) == "TRUE") {
+        const std::string host = store.GetSetting(ExchangeApplication, section, SectionHostKey, "");
+        const long long pid = claimOwner(host);
+        if (pid > 0 && pid <= 0x7fffffff && host == std::to_string(pid) + "," +
+                                                       std::to_string(platform::Processes::StartTime(int(pid))))
+          continue;  // its host runs
+      }
+      store.SaveSetting(ExchangeApplication, section, "Active", "True");
+      store.SaveSetting(ExchangeApplication, section, SectionHostKey, me);
+      claimed = section;
+    }
+  });
+  return claimed;
 }
 
 int gfnHostWriteRecords(int firstSlot, int lastSlot, int firstRecord, bool claim) {

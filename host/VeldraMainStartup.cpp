@@ -112,15 +112,7 @@ int Main(int argc, char** argv) {
   // Exchange section.
   ToolFrame::ExchangeSection = "Data Exchange";
   if (otherInstanceRunning()) {
-    ToolFrame::ExchangeSection.clear();
-    for (int n = 1; n <= 25; ++n) {
-      const std::string section = "Data Exchange_" + std::to_string(n);
-      if (rt::UCase(platform::GetSetting(kApp, section, "Active", "False")) != "TRUE") {
-        platform::SaveSetting(kApp, section, "Active", "True");
-        ToolFrame::ExchangeSection = section;
-        break;
-      }
-    }
+    ToolFrame::ExchangeSection = ToolFrame::gfnClaimNumberedSection();
     if (ToolFrame::ExchangeSection.empty()) {
       rt::MsgBox("Unable to start program: every data exchange section is in use by another running copy of " +
                      gProductName + ".",

@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -147,6 +149,25 @@ bool IsAlive(int pid) {
   auto it = table().find(pid);
   if (it != table().end()) return !it->second.ended;
   return pidInUse(pid);
+}
+
+unsigned long long StartTime(int pid) {
+  if (pid <= 0 || !IsAlive(pid)) return 0;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the name (which may hold blanks and brackets): state is the first, the start
+  // time the twentieth.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int i = 1; i <= 20; ++i)
+    if (!(fields >> field)) return 0;
+  try {
+    return std::stoull(field);
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 bool Wait(int pid, double timeoutSeconds) {

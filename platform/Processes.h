@@ -27,6 +27,10 @@ StartResult Start(const std::string& program, const std::vector<std::string>& ar
 // yet collected does not run).
 bool IsAlive(int pid);
 
+// When a running process started (clock ticks after boot, from /proc); 0 when none runs under pid.
+// Together with the id it names one process, whose id a later one may reuse.
+unsigned long long StartTime(int pid);
+
 // Waits up to timeoutSeconds (0: only looks) for a child of ours to end. True when it has ended.
 // For a process that is not ours it polls IsAlive.
 bool Wait(int pid, double timeoutSeconds);

@@ -2,7 +2,9 @@
 #include <fstream>
 #include <new>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include "platform/Processes.h"
 #include "runtime/RuntimeError.h"
 #include "tests/ErrorOf.h"
 #include "tests/exchange/ExchangeFixture.h"
@@ -277,6 +279,32 @@ TEST_F(Mailboxes, CommandsOverTheLengthLimitAreTakenAndDropped) {
     EXPECT_EQ(texts.empty(), !kept);
     EXPECT_EQ(key("VeldraZV"), "");
   }
+}
+
+// A numbered section is in use only while the host that claimed it runs.
+TEST_F(Mailboxes, NumberedSectionsAreFreeOnceTheirHostHasEnded) {
+  namespace P = platform::Processes;
+  const auto ended = P::Start("/bin/true", {});
+  ASSERT_TRUE(ended.ok());
+  ASSERT_TRUE(P::Wait(ended.pid, 10));
+  const std::string self = std::to_string(getpid());
+  const std::string live = self + "," + std::to_string(P::StartTime(getpid()));
+  auto section = [](int n, const std::string& active, const std::string& host) {
+    const std::string s = "Data Exchange_" + std::to_string(n);
+    platform::SaveSetting(ExchangeApplication, s, "Active", active);
+    platform::SaveSetting(ExchangeApplication, s, SectionHostKey, host);
+  };
+  section(1, "True", live);                                  // its host runs
+  section(2, "True", std::to_string(ended.pid) + ",12345");  // killed: never set "False"
+  section(3, "True", self + ",1");                           // the id now names another process
+  section(4, "False", "");
+  EXPECT_EQ(gfnClaimNumberedSection(), "Data Exchange_2");
+  EXPECT_EQ(platform::GetSetting(ExchangeApplication, "Data Exchange_2", SectionHostKey), live);
+  EXPECT_EQ(gfnClaimNumberedSection(), "Data Exchange_3");
+  EXPECT_EQ(gfnClaimNumberedSection(), "Data Exchange_4");
+  for (int n = 5; n <= 25; ++n) section(n, "True", live);
+  EXPECT_EQ(gfnClaimNumberedSection(), "");
+  EXPECT_FALSE(IsPlainKeyName(SectionHostKey));
 }
 
 TEST(ToolCommandLine, FieldsAndNames) {
