@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include "platform/RecordingTarget.h"
+
 #include <QFile>
 #include <QPrinterInfo>
 #include <cstdlib>
@@ -25,12 +27,23 @@ Printer& Printer::Current() {
 void Printer::SetPdfOutput(const QString& path) {
   printer_->setOutputFormat(path.isEmpty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
   printer_->setOutputFileName(path);
+  pdf_ = path;
+  docsEnded_ = 0;
   if (!path.isEmpty()) printer_->setResolution(600);
   resetSurfaces();
 }
 
-QString Printer::PdfOutput() const {
-  return printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+QString Printer::PdfOutput() const { return pdf_; }
+
+QString Printer::PdfDocument(int n) const {
+  if (pdf_.isEmpty() || n <= 1) return pdf_;
+  const QString stem = pdf_.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? pdf_.chopped(4) : pdf_;
+  return stem + QStringLiteral("-%1.pdf").arg(n);
+}
+
+void Printer::RecordInto(RecordingTarget* recorder) {
+  KillDoc();
+  recorder_ = recorder;
 }
 
 QString Printer::DeviceName() const { return printer_->printerName(); }
@@ -56,15 +69,23 @@ double Printer::ScaleWidth() const { return PixelSize().width() * TwipsPerPixelX
 double Printer::ScaleHeight() const { return PixelSize().height() * TwipsPerPixelY(); }
 
 QPainter& Printer::Painter() {
-  if (!painter_) {
-    painter_ = std::make_unique<QPainter>();
-    painter_->begin(printer_.get());
+  if (!started_) {
+    started_ = true;
+    if (!recorder_) {
+      document_ = PdfDocument(docsEnded_ + 1);
+      if (!document_.isEmpty()) printer_->setOutputFileName(document_);
+      painter_ = std::make_unique<QPainter>();
+      painter_->begin(printer_.get());
+    }
   } else if (pendingPage_) {
-    printer_->newPage();
+    if (recorder_)
+      recorder_->calls.push_back({RecordingTarget::Call::Page, std::size_t(page_)});
+    else
+      printer_->newPage();
   }
   pendingPage_ = false;
   pageHasOutput_ = true;
-  return *painter_;
+  return recorder_ ? recorder_->Painter() : *painter_;
 }
 
 QSizeF Printer::PixelSize() const { return printer_->pageRect(QPrinter::DevicePixel).size(); }
@@ -73,7 +94,7 @@ double Printer::DpiY() const { return printer_->resolution(); }
 
 void Printer::NewPage() {
   // The next page is started by its first output, so that a page that gets none is never printed.
-  if (!painter_ || !pageHasOutput_) return;
+  if (!started_ || !pageHasOutput_) return;
   pendingPage_ = true;
   pageHasOutput_ = false;
   ++page_;
@@ -81,11 +102,12 @@ void Printer::NewPage() {
 }
 
 void Printer::EndDoc() {
+  if (started_) ++docsEnded_;
   if (painter_) {
     painter_->end();
     painter_.reset();
   }
-  pageHasOutput_ = pendingPage_ = false;
+  started_ = pageHasOutput_ = pendingPage_ = false;
   page_ = 1;
   resetSurfaces();
 }
@@ -95,10 +117,9 @@ void Printer::KillDoc() {
     printer_->abort();
     painter_->end();
     painter_.reset();
-    const QString pdf = PdfOutput();
-    if (!pdf.isEmpty()) QFile::remove(pdf);
+    if (!document_.isEmpty()) QFile::remove(document_);
   }
-  pageHasOutput_ = pendingPage_ = false;
+  started_ = pageHasOutput_ = pendingPage_ = false;
   page_ = 1;
   resetSurfaces();
 }

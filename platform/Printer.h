@@ -6,12 +6,19 @@
 //
 // Output goes to the system printer (CUPS) or to a PDF file: SetPdfOutput names the file, and
 // the environment variable VELDRA_PRINTER_PDF does the same for every Printer of a process
-// (tests and a headless run).
+// (tests and a headless run). Every document a PDF printer ends is kept: the first goes to the
+// named file, the second to "<name>-2.pdf", the third to "<name>-3.pdf" and so on, so that the
+// copies of a report can be counted. Tests can also record a printer's output instead
+// (RecordInto).
 #include <QPrinter>
 #include <QString>
 #include <memory>
 
 #include "platform/Surface.h"
+
+namespace platform {
+class RecordingTarget;
+}
 
 namespace platform {
 
@@ -25,9 +32,17 @@ class Printer : public PaintTarget {
   // The program's current printer.
   static Printer& Current();
 
-  // Where the output goes: a PDF file, or (empty) the printer named by SetDeviceName.
+  // Where the output goes: a PDF file, or (empty) the printer named by SetDeviceName. Naming the
+  // file starts its document count afresh.
   void SetPdfOutput(const QString& path);
   QString PdfOutput() const;
+  // The file of the n-th document (from 1) of the PDF output.
+  QString PdfDocument(int n) const;
+  // Documents ended since the output was named.
+  int DocumentsEnded() const { return docsEnded_; }
+  // Draws into recorder in place of the printer (null: the printer again), with the printer's
+  // page size and resolution; each page after the first starts with a Page call.
+  void RecordInto(RecordingTarget* recorder);
   QString DeviceName() const;
   // Chooses an installed printer by name (case ignored); false when there is none of that name.
   bool SetDeviceName(const QString& name);
@@ -50,7 +65,7 @@ class Printer : public PaintTarget {
   // Abandons the document; nothing of it is printed.
   void KillDoc();
   int Page() const { return page_; }
-  bool Printing() const { return painter_ != nullptr; }
+  bool Printing() const { return started_; }
 
   // PaintTarget
   QPainter& Painter() override;
@@ -66,7 +81,12 @@ class Printer : public PaintTarget {
   Surface dc_;
   bool pageHasOutput_ = false;
   bool pendingPage_ = false;  // NewPage was asked for; the page starts with its first output
+  bool started_ = false;      // the document has output
   int page_ = 1;
+  int docsEnded_ = 0;
+  QString pdf_;               // the named PDF output
+  QString document_;          // the PDF file of the open document
+  RecordingTarget* recorder_ = nullptr;
 };
 
 }  // namespace platform

@@ -43,8 +43,10 @@ class RecordingEngine : public QPaintEngine {
     }
   }
   void drawPath(const QPainterPath&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF&) override { addImage(r, pm.size()); }
+  void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
+    addImage(r, image.size());
+  }
   void drawTextItem(const QPointF& baseline, const QTextItem& item) override {
     RecordingTarget::TextCall t;
     // The item stands on its baseline; the record keeps its top-left corner, as Print places it.
@@ -65,6 +67,10 @@ class RecordingEngine : public QPaintEngine {
     l.style = pen_.style();
     owner_.calls.push_back({RecordingTarget::Call::Line, owner_.lines.size()});
     owner_.lines.push_back(l);
+  }
+  void addImage(const QRectF& r, QSize size) {
+    owner_.calls.push_back({RecordingTarget::Call::Image, owner_.images.size()});
+    owner_.images.push_back({transform_.mapRect(r), size});
   }
   void addFill(const QColor& color) {
     owner_.calls.push_back({RecordingTarget::Call::Fill, owner_.fills.size()});
@@ -123,6 +129,7 @@ void RecordingTarget::Clear() {
   lines.clear();
   texts.clear();
   fills.clear();
+  images.clear();
   calls.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -26,10 +27,15 @@ class RecordingTarget : public PaintTarget {
     QString text;
     long color = 0;
   };
-  // Every call in the order it came.
+  struct ImageCall {
+    QRectF rect;  // pixels
+    QSize size;   // the picture's own size in pixels
+  };
+  // Every call in the order it came; a Page call marks where a printer page began (index: the
+  // page's number), when a Printer records into this target.
   struct Call {
-    enum Kind { Line, Text, Fill } kind;
-    std::size_t index;  // into lines, texts or fills
+    enum Kind { Line, Text, Fill, Image, Page } kind;
+    std::size_t index;  // into lines, texts, fills or images
   };
 
   explicit RecordingTarget(QSize size);
@@ -42,6 +48,7 @@ class RecordingTarget : public PaintTarget {
   std::vector<LineCall> lines;
   std::vector<TextCall> texts;
   std::vector<long> fills;  // the colour of each area filled (a clear)
+  std::vector<ImageCall> images;
   std::vector<Call> calls;
   void Clear();
 

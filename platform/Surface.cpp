@@ -56,9 +56,18 @@ void Surface::Cls() {
   CurrentX = CurrentY = 0;
 }
 
-void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx) {
+static Qt::PenStyle qtStyle(int style) {
+  switch (style) {
+    case StyleDash: return Qt::DashLine;
+    case StyleDot: return Qt::DotLine;
+    default: return Qt::SolidLine;
+  }
+}
+
+void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style) {
   QPainter& p = target_.Painter();
   QPen pen(color);
+  pen.setStyle(qtStyle(style));
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   if (widthPx <= 1) {
@@ -78,7 +87,7 @@ void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widt
 void Surface::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
 void Surface::Line(double x1, double y1, double x2, double y2, long color) {
-  drawSegment(ToPixels(x1, y1), ToPixels(x2, y2), ColorFromRGB(color), DrawWidth);
+  drawSegment(ToPixels(x1, y1), ToPixels(x2, y2), ColorFromRGB(color), DrawWidth, DrawStyle);
   CurrentX = x2;
   CurrentY = y2;
 }
@@ -86,6 +95,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, long color) {
 void Surface::Circle(double x, double y, double radius, long color, double start, double end) {
   QPainter& p = target_.Painter();
   QPen pen(ColorFromRGB(color));
+  pen.setStyle(qtStyle(DrawStyle));
   if (DrawWidth > 1) pen.setWidth(DrawWidth); else pen.setCosmetic(true);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
@@ -121,6 +131,27 @@ void Surface::Print(const QString& text) {
   CurrentX = ScaleLeft();
   const double ppu = PixelsPerUnitY();
   if (ppu != 0) CurrentY += fm.height() / ppu;
+}
+
+void Surface::PrintText(const QString& text) {
+  const QFont f = pixelFont(Font, target_.DpiY());
+  const QFontMetricsF fm(f);
+  const double ppuX = PixelsPerUnitX(), ppuY = PixelsPerUnitY();
+  const QStringList pieces = text.split(QStringLiteral("\r\n"));
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (i > 0) {
+      CurrentX = ScaleLeft();
+      if (ppuY != 0) CurrentY += fm.height() / ppuY;
+    }
+    const QString& piece = pieces[i];
+    if (piece.isEmpty()) continue;
+    QPainter& p = target_.Painter();
+    p.setFont(f);
+    p.setPen(ColorFromRGB(ForeColor));
+    const QPointF at = ToPixels(CurrentX, CurrentY);
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), piece);
+    if (ppuX != 0) CurrentX += fm.horizontalAdvance(piece) / ppuX;
+  }
 }
 
 double Surface::TextWidth(const QString& text) const {
@@ -167,7 +198,7 @@ void Surface::MoveTo(double x, double y) { pos_ = {x, y}; }
 
 void Surface::LineTo(double x, double y) {
   const double widthPx = pen_.width * std::abs(PixelsPerUnitX());
-  drawSegment(ToPixels(pos_.x(), pos_.y()), ToPixels(x, y), ColorFromRGB(pen_.color), widthPx);
+  drawSegment(ToPixels(pos_.x(), pos_.y()), ToPixels(x, y), ColorFromRGB(pen_.color), widthPx, pen_.style);
   pos_ = {x, y};
 }
 

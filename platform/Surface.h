@@ -7,7 +7,7 @@
 //
 // Two sets of calls share the mapping:
 // - the picture-box methods: Line, Circle, Print, PaintPicture, Cls with CurrentX/CurrentY,
-//   ForeColor and DrawWidth (pixels);
+//   ForeColor, DrawWidth (pixels) and DrawStyle (solid, dash, dot);
 // - the device-context calls: SaveDC/RestoreDC, SetWindowOrg/Ext, SetViewportOrg/Ext, SelectPen
 //   (width in logical units, 0 is one pixel), MoveTo/LineTo and TextOut with a LogFont (height in
 //   logical units, escapement in tenths of a degree counter-clockwise). The background of text is
@@ -54,10 +54,14 @@ struct LogFont {
   std::string faceName;  // empty: the default proportional TrueType face
 };
 
+// Line styles of the picture box's DrawStyle and of a device-context pen (the same codes).
+enum LineStyle { StyleSolid = 0, StyleDash = 1, StyleDot = 2 };
+
 // A pen for the device-context calls.
 struct Pen {
   long color = 0;
   double width = 0;  // logical units; 0 draws one pixel wide
+  int style = StyleSolid;
 };
 
 class Surface {
@@ -91,6 +95,7 @@ class Surface {
   long ForeColor = 0;
   long BackColor = 0xFFFFFF;
   int DrawWidth = 1;  // pixels
+  int DrawStyle = StyleSolid;  // lines and circles of the picture-box methods
   QFont Font{QStringLiteral("Arial"), 8};
 
   void Cls();
@@ -104,6 +109,9 @@ class Surface {
   // Text in Font and ForeColor with its top-left corner at CurrentX/CurrentY; afterwards CurrentX
   // is ScaleLeft again and CurrentY one line further down.
   void Print(const QString& text);
+  // The same without a line end of its own: each CR LF in the text ends a line (CurrentX back to
+  // ScaleLeft, CurrentY one line down); after the last piece CurrentX stands at its end.
+  void PrintText(const QString& text);
   double TextWidth(const QString& text) const;
   double TextHeight(const QString& text) const;
   void PaintPicture(const QImage& picture, double x, double y, double width, double height);
@@ -127,7 +135,7 @@ class Surface {
     QPointF pos;
     bool fullViewport;
   };
-  void drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx);
+  void drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style);
 
   PaintTarget& target_;
   QPointF winOrg_{0, 0}, vpOrg_{0, 0};

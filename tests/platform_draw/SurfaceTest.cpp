@@ -107,3 +107,42 @@ TEST(Surface, RecordingTargetKeepsLinesTextsAndPens) {
   EXPECT_NEAR(at.x(), 500, 0.01);
   EXPECT_NEAR(at.y(), 625, 0.01);
 }
+
+// The picture box's DrawStyle and a device-context pen's style reach the line drawn.
+TEST(Surface, LineStylesOfDrawStyleAndPens) {
+  testApp();
+  struct Case { int style; Qt::PenStyle drawn; };
+  const Case cases[] = {{StyleSolid, Qt::SolidLine}, {StyleDash, Qt::DashLine}, {StyleDot, Qt::DotLine}};
+  for (const Case& c : cases) {
+    RecordingTarget target(QSize(100, 100));
+    Surface s(target);
+    s.Scale(0, 0, 100, 100);
+    s.DrawStyle = c.style;
+    s.Line(0, 0, 50, 50);
+    s.SelectPen({0, 3, c.style});
+    s.MoveTo(0, 10);
+    s.LineTo(90, 10);
+    ASSERT_EQ(target.lines.size(), 2u);
+    EXPECT_EQ(target.lines[0].style, c.drawn) << "DrawStyle " << c.style;
+    EXPECT_EQ(target.lines[1].style, c.drawn) << "pen style " << c.style;
+  }
+}
+
+// Text without a line end of its own: CR LF inside ends a line, the position stays after the text.
+TEST(Surface, PrintTextKeepsThePositionAfterTheText) {
+  testApp();
+  RecordingTarget target(QSize(1000, 1000));
+  Surface s(target);
+  s.Scale(0, 0, 1000, 1000);
+  s.CurrentX = 100;
+  s.CurrentY = 50;
+  s.PrintText("ab");
+  EXPECT_NEAR(s.CurrentX, 100 + s.TextWidth("ab"), 1e-9);
+  EXPECT_EQ(s.CurrentY, 50);
+  s.PrintText("c\r\n\r\nd");
+  ASSERT_EQ(target.texts.size(), 3u);
+  EXPECT_NEAR(target.texts[1].topLeft.x(), 100 + s.TextWidth("ab"), 1e-6);
+  EXPECT_EQ(target.texts[2].topLeft.x(), 0);
+  EXPECT_NEAR(s.CurrentY, 50 + 2 * s.TextHeight("d"), 1e-9);
+  EXPECT_NEAR(target.texts[2].topLeft.y(), 50 + 2 * s.TextHeight("d"), 0.5);
+}

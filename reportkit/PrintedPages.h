@@ -1,0 +1,61 @@
+#pragma once
+// The routines every printed report page is laid out with, on the current printer in twips: the
+// page layout values, text at a relative tab column, the report title block, the page footer
+// (which ends the page) and a picture fitted into a box. The roadway, interior and floodlight
+// tools use all five (each with its own title, gReportTitle); the comparison tool the column,
+// layout and picture routines; the layout template tool the picture routine.
+//
+// Calling order: the print dialog calls gsbSetPageLayout once and sets gPageNumber to 1 at the
+// start of each copy (each copy is a document of its own); a page sets its font size, CurrentY
+// and gColumnWidth, prints the title block, its body, and ends with gsbPrintPageFooter.
+#include <string>
+
+namespace platform {
+class ImageControl;
+class Printer;
+}  // namespace platform
+
+namespace ReportPages {
+
+// The report titles of the tools that share these routines.
+inline constexpr const char* RoadTitle = "IES ROAD REPORT";
+inline constexpr const char* InteriorTitle = "IES RAZIDA VUZIVA";
+inline constexpr const char* FloodTitle = "IES FLOOD REPORT";
+// The title gsbPrintReportTitle prints; a tool sets its own at start.
+extern std::string gReportTitle;
+
+// Page layout values, twips unless marked; gsbSetPageLayout sets all but the last three.
+extern int gColumnNarrow;     // 360
+extern int gColumnStandard;   // 1440
+extern int gColumnFull;       // 9360: the text width (6.5 inches); the footer's page number column
+extern int gTopMargin;        // 720
+extern int gLeftMargin;       // 720: column 0; also the footer rule's side margins
+extern float gBodyFontSize;   // 10 points
+extern int gGraphFontSize;    // 11: text height of the graphs on the printer
+extern int gFooterHeight;     // 860: the footer rule this far above the printable area's bottom
+extern float gFooterFontSize; // 8 points
+extern int gColumnWidth;      // set by each page: the step of gsbPrintAtColumn
+extern int gPageNumber;       // printed and advanced by the footer
+extern int gColumnCount;      // columns advanced since the last column-0 print
+
+// The printer the routines print on: the program's current printer unless a test names another
+// (null: the current printer again).
+platform::Printer& PagePrinter();
+void SetPagePrinter(platform::Printer* printer);
+
+void gsbSetPageLayout();
+// Prints text (Windows-1252 bytes) at a column of the current line without a line end of its
+// own (a CR LF in the text ends a line). bold and underline are on only when -1. column 0 or less
+// is the left margin and resets gColumnCount; a larger column is a step to the right from the
+// previous text's column. A position past 32767 twips raises error 6 (Overflow).
+void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline);
+// The title block of a page for ReportSupport::WorkingRecords(1): the title, the file name line,
+// an empty line.
+void gsbPrintReportTitle();
+// The footer rule, "Page" with the page number, and a new page.
+void gsbPrintPageFooter();
+// The picture of image fitted into a box (width and height in inches, top and left in twips),
+// at the box's top-left corner; nothing without a picture. Every error is swallowed.
+void gsbPrintImage(const platform::ImageControl& image, float width, float height, float top, float left);
+
+}  // namespace ReportPages
