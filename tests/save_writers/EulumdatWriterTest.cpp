@@ -320,23 +320,19 @@ using Ratios = std::array<double, 10>;
 
 // Direct ratios worked out apart from the writer: the zone fluxes are the exact integrals of the
 // bilinearly interpolated web (the calculation component's zone lumens) from the nadir to the
-// bounds of the four zones of equal solid angle, and the coefficient table turns them into
-// ratios. With snapToGrid each bound moves down to the last tabulated vertical angle at or below
-// it, which is where the writer's rule (a patch counts in the zone of its upper angle) puts it.
-Ratios IndependentRatios(const PhotometricRecord& r, bool snapToGrid) {
+// bounds of the four zones of equal solid angle, each moved down to the last tabulated vertical
+// angle at or below it (where the writer's rule, a patch counts in the zone of its upper angle,
+// puts it), and the coefficient table turns them into ratios.
+Ratios IndependentRatios(const PhotometricRecord& r) {
   photocalc::PhotometricCalculator calc;
   calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r));
   const float bounds[3] = {41.409622f, 60.0f, 75.52249f};
   double cumulative[3];
   for (int k = 0; k < 3; ++k) {
-    float b = bounds[k];
-    if (snapToGrid) {
-      float below = 0;
-      for (int v = 1; v <= r.NumVertAngles; ++v)
-        if (r.VertAngles(v) <= bounds[k]) below = std::max(below, r.VertAngles(v));
-      b = below;
-    }
-    cumulative[k] = calc.CalcZoneLumens(0, b);
+    float below = 0;
+    for (int v = 1; v <= r.NumVertAngles; ++v)
+      if (r.VertAngles(v) <= bounds[k]) below = std::max(below, r.VertAngles(v));
+    cumulative[k] = calc.CalcZoneLumens(0, below);
   }
   SaveEULUMDAT::gsbFillDirectRatioTable();
   SaveEULUMDAT::gdCumFlux41 = cumulative[0];
@@ -390,7 +386,7 @@ TEST_F(EulumdatCorpusRatios, WrittenRatiosFollowTheIntensities) {
   const auto saved = SaveCorpus();
   for (const auto& f : saved) {
     SCOPED_TRACE(f.name);
-    const Ratios ours = CarriedRatios(f.back), independent = IndependentRatios(f.original, true);
+    const Ratios ours = CarriedRatios(f.back), independent = IndependentRatios(f.original);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(ours[i], independent[i], 0.002) << "room index " << kRoomIndices[i];
   }
   EXPECT_GT(saved.size(), 20u);
