@@ -2,6 +2,7 @@
 // takes the tool's posts from the host's mailbox and answers a closing verb with "Close".
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "tests/TestApp.h"
 #include "runtime/Convert.h"
 #include "tests/edit/EditFixture.h"
+#include "platform/GridView.h"
 #include "tools/edit/frmEdit.h"
 
 namespace {
@@ -215,6 +217,31 @@ TEST_F(HostLinkTest, ModeOneRescalesTheShownCandelaValues) {
   EXPECT_DOUBLE_EQ(DataOps::gvCandela(2, 3).Value(), std::stod(rt::Format(record1().Candela(2, 3) * 0.5, "#0.00#")));
   form_->txtMultiplier->setText(QStringLiteral("1.5"));
   EXPECT_DOUBLE_EQ(DataOps::gvCandela(2, 3).Value(), std::stod(rt::Format(record1().Candela(2, 3), "#0.00#")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostLinkTest, GridWritesCheckTheirValuesAndTheCandelaGridFollows) {
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  QAbstractItemModel* horz = form_->phoGridHorz->model();
+  QAbstractItemModel* vert = form_->phoGridVert->model();
+  QAbstractItemModel* cd = form_->cdaGridCd->model();
+  horz->setData(horz->index(0, 2), QStringLiteral("abc"), Qt::EditRole);
+  vert->setData(vert->index(0, 1), QStringLiteral("abc"), Qt::EditRole);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, "Not a number I know.");
+  EXPECT_EQ(shown_[1].prompt, "Not a number I know!");
+  EXPECT_EQ(DataOps::gvHorzAngles(3).Value(), 180);
+  horz->setData(horz->index(0, 2), QStringLiteral("22.5"), Qt::EditRole);
+  EXPECT_EQ(cd->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("22.5"));
+  cd->setData(cd->index(1, 2), QStringLiteral("1234.5"), Qt::EditRole);
+  EXPECT_EQ(cd->data(cd->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("1234.50"));
+  cd->setData(cd->index(1, 2), QStringLiteral("-1"), Qt::EditRole);
+  EXPECT_EQ(shown_.back().prompt, "Candela values cannot be negative!");
+  EXPECT_EQ(cd->data(cd->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("1234.50"));
+  EXPECT_EQ(cd->data(cd->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("30"));
 }
 
 }  // namespace
