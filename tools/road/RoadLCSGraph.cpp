@@ -1,0 +1,216 @@
+#include "tools/road/RoadLCSGraph.h"
+
+#include <algorithm>
+
+#include "platform/Printer.h"
+#include "platform/QtText.h"
+#include "platform/Surface.h"
+#include "platform/Units.h"
+#include "reportkit/PrintedPages.h"
+#include "reportkit/ReportSupport.h"
+#include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
+#include "tools/road/RoadReportMod.h"
+#include "tools/road/RoadReportSettings.h"
+
+namespace RoadReportMod {
+
+namespace {
+
+const long kScreenGrey = platform::RGB(192, 192, 192);
+const long kPaperGrey = platform::RGB(160, 160, 160);
+
+struct Label {
+  const char* text;
+  double x, y;
+  bool bold;
+};
+// The side names and angle labels; the title goes first at (20, 990).
+const Label kLabels[] = {
+    {"Front", 910, 40, true}, {"Back", 20, 40, true},  {"Uplight", 460, 990, true},
+    {"0", 490, 40, false},    {"30", 720, 100, false}, {"60", 900, 280, false},
+    {"80", 955, 430, false},  {"90", 960, 510, false}, {"100", 950, 610, false},
+    {"30", 250, 100, false},  {"60", 60, 280, false},  {"80", 15, 430, false},
+    {"90", 5, 510, false},    {"100", 0, 610, false},
+};
+
+// The chart's strokes and texts on one of the two targets.
+class GraphTarget : public LCSChart::Target {
+ public:
+  virtual void Text(double x, double y, const std::string& text, bool bold) = 0;
+  virtual void TextColourBlack() = 0;
+};
+
+class BoxTarget : public GraphTarget {
+ public:
+  explicit BoxTarget(platform::Surface& box) : box_(box) {}
+  void SetPen(Stroke stroke, long colour) override {
+    box_.DrawStyle = platform::StyleSolid;
+    box_.DrawWidth = stroke == Stroke::Sector ? 2 : 1;
+    box_.ForeColor = stroke == Stroke::Sector ? colour : kScreenGrey;
+  }
+  void Line(double x1, double y1, double x2, double y2) override { box_.Line(x1, y1, x2, y2); }
+  void TextColourBlack() override { box_.ForeColor = 0; }
+  void Text(double x, double y, const std::string& text, bool bold) override {
+    box_.Font.setBold(bold);
+    box_.CurrentX = x;
+    box_.CurrentY = y;
+    box_.Print(platform::ToQString(text));
+  }
+
+ private:
+  platform::Surface& box_;
+};
+
+// On paper every chart coordinate is divided by the printer's twips per pixel and rounded half up.
+class PaperTarget : public GraphTarget {
+ public:
+  PaperTarget(platform::Surface& dc, double tx, double ty, int textHeight, const std::string& face)
+      : dc_(dc), tx_(tx), ty_(ty), textHeight_(textHeight) {
+    font_.FaceName = face;
+  }
+  // The pen that was selected before the drawing goes back in place, on the error path too.
+  ~PaperTarget() override {
+    if (selected_) dc_.SelectPen(previous_);
+  }
+  void SetPen(Stroke stroke, long colour) override {
+    switch (stroke) {
+      case Stroke::Sector: select({colour, 3, platform::StyleSolid}); break;
+      case Stroke::Outline: select({kPaperGrey, 1, platform::StyleSolid}); break;
+      case Stroke::Grid: select({0, 0, platform::StyleSolid}); break;
+    }
+  }
+  void Line(double x1, double y1, double x2, double y2) override {
+    dc_.MoveTo(unitX(x1), unitY(y1));
+    dc_.LineTo(unitX(x2), unitY(y2));
+  }
+  void TextColourBlack() override { dc_.TextColor = 0; }
+  void Text(double x, double y, const std::string& text, bool bold) override {
+    int flags = bold ? 1 : 0;
+    std::string t = text;
+    double px = x, py = y;
+    int height = textHeight_;
+    float angle = 0, sx = float(tx_), sy = float(ty_);
+    ReportSupport::gsbDrawRotatedText(dc_, font_, flags, t, px, py, height, angle, sx, sy);
+  }
+ private:
+  double unitX(double x) const { return rt::Int(x / tx_ + 0.5); }
+  double unitY(double y) const { return rt::Int(y / ty_ + 0.5); }
+  void select(const platform::Pen& pen) {
+    const platform::Pen old = dc_.SelectPen(pen);
+    if (!selected_) previous_ = old;
+    selected_ = true;
+  }
+  platform::Surface& dc_;
+  double tx_, ty_;
+  int textHeight_;
+  ReportSupport::ReportFont font_;
+  platform::Pen previous_;
+  bool selected_ = false;
+};
+
+void drawChart(GraphTarget& g, const LCSChart::ZoneValues& values, const LCSChart::ZoneColors& colours,
+               double s, int displayType) {
+  LCSChart::gsbDrawSectors(g, values, colours, s);
+  g.TextColourBlack();
+  const bool percent = displayType == 0 || displayType == 1;
+  for (int i = 1; i <= LCSChart::RingCount; ++i)
+    g.Text(LCSChart::CentreX, LCSChart::gfnRingValueY(i), LCSChart::gfnRingValue(i, s, percent), false);
+  g.SetPen(LCSChart::Target::Stroke::Grid, 0);
+  LCSChart::gsbDrawGrid(g);
+  g.TextColourBlack();
+  g.Text(20, 990, gfnLCSGraphTitle(displayType), true);
+  for (const Label& l : kLabels) g.Text(l.x, l.y, l.text, l.bold);
+}
+
+}  // namespace
+
+std::string gfnLCSGraphTitle(int displayType) {
+  switch (displayType) {
+    case 0: return "% Lamp Lumens";
+    case 1: return "% Luminaire Lumens";
+    case 2: return "Luminaire Lumens";
+    default: return "";
+  }
+}
+
+LCSChart::ZoneValues gfnLCSPlotValues(int displayType) {
+  LCSChart::ZoneValues v{};
+  switch (displayType) {
+    case 0:
+      // Absolute photometry has no lamp percentages: the graph shows none, as the labels say N.A.
+      if (gLCSPctLampAvailable) std::copy(gLCSPctLamp.begin(), gLCSPctLamp.end(), v.begin());
+      break;
+    case 1: std::copy(gLCSPctLuminaire.begin(), gLCSPctLuminaire.end(), v.begin()); break;
+    case 2: std::copy(gLCSZoneLumens.begin(), gLCSZoneLumens.end(), v.begin()); break;
+    default: break;
+  }
+  return v;
+}
+
+double gfnLCSScale(int scalingBasis, int displayType) {
+  switch (scalingBasis) {
+    case 0: {
+      float m = 0;
+      for (float v : gfnLCSPlotValues(displayType))
+        if (v > m) m = v;
+      return m;
+    }
+    case 1: return displayType == 2 ? gLampLumens : 100.0;
+    case 2: {
+      const double value = RoadReportSettings.Num("LCSScalingValue");
+      return value > 0 ? value : gLampLumens;
+    }
+    default: return 0;
+  }
+}
+
+void gsbDrawLCSGraph(platform::Surface* hDC, platform::PictureBox& picLCS, int target, int left, int top,
+                     int width, int height, const std::string& faceName, int scalingBasis, int displayType,
+                     const LCSChart::ZoneColors& colours, std::string& errorText) {
+  errorText.clear();
+  bool saved = false;
+  try {
+    const LCSChart::ZoneValues values = gfnLCSPlotValues(displayType);
+    const double s = gfnLCSScale(scalingBasis, displayType);
+    if (target == 0) {
+      platform::Surface& box = picLCS.surface();
+      box.Cls();
+      box.Scale(0, 1000, 1001, -1000);
+      box.DrawStyle = platform::StyleSolid;
+      box.DrawWidth = 1;
+      box.ForeColor = kScreenGrey;
+      BoxTarget g(box);
+      drawChart(g, values, colours, s, displayType);
+    } else if (target == 1 && hDC) {
+      platform::Surface& dc = *hDC;
+      const double tx = 1440.0 / dc.Target().DpiX(), ty = 1440.0 / dc.Target().DpiY();
+      auto round = [](double v) { return double(rt::Int(v + 0.5)); };
+      // 11 points in twips, in chart units of the box's height, in logical units.
+      const int textHeight = int(round(ReportPages::gGraphFontSize / 72.0 * 1440.0 *
+                                       rt::Divide(1000.0, height) / ty));
+      dc.SaveDC();
+      saved = true;
+      if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
+      dc.SetWindowOrg(0, round(1000 / ty));
+      dc.SetWindowExt(round(1001 / tx), round(-1000 / ty));
+      dc.SetViewportOrg(round(left / tx), round(top / ty));
+      dc.SetViewportExt(round(width / tx), round(height / ty));
+      PaperTarget g(dc, tx, ty, textHeight, faceName);
+      g.SetPen(LCSChart::Target::Stroke::Grid, 0);
+      g.Line(0, 0, 1000, 0);
+      g.Line(1000, 0, 1000, 1000);
+      g.Line(1000, 1000, 0, 1000);
+      g.Line(0, 1000, 0, 0);
+      drawChart(g, values, colours, s, displayType);
+    }
+  } catch (const rt::RuntimeError& e) {
+    errorText = e.description();
+  } catch (const std::exception& e) {
+    errorText = e.what();
+  }
+  // The device state is given back on the error path too, so the text below the graph prints.
+  if (saved) hDC->RestoreDC();
+}
+
+}  // namespace RoadReportMod
