@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/KnownFolders.h"
 #include "readers/PhotometricFile.h"
@@ -16,6 +17,7 @@
 #include "runtime/FileDescriptor.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
 #include "runtime/TextFile.h"
 
 namespace VeldraMain {
@@ -265,9 +267,12 @@ int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, Line
   return detail::CheckLineEndsOf(file, path, message, noRepair, build);
 }
 
-std::string gfnReadFileText(const std::string& path, int fromTilt) {
+std::string gfnReadFileText(const std::string& path, int fromTilt, FileTextBuild build) {
   try {
-    rt::LineReader reader(detail::ReadPhotometricBytes(path).bytes);
+    std::string bytes = detail::ReadPhotometricBytes(path).bytes;
+    if (build == FileTextBuild::Library && rt::UCase(path).find(".PDE") != std::string::npos)
+      return bytes;
+    rt::LineReader reader(std::move(bytes));
     std::string result;
     result.reserve(reader.Text().size() + 2);
     std::string line;

@@ -22,8 +22,12 @@ extern PhotometricRecords LoadedRecords;
 enum class LineEndBuild { Host, OpeningTool };
 int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair,
                      LineEndBuild build = LineEndBuild::Host);
-// The file's text with CR LF after every line; fromTilt -1: from the first "TILT=" line on.
-std::string gfnReadFileText(const std::string& path, int fromTilt);
+// The file's text with CR LF after every line; fromTilt -1: from the first "TILT=" line on. The
+// library tool's build reads a file whose path holds ".PDE" (any letter case, anywhere in the
+// path) as its bytes, with its own line ends and whatever fromTilt says. Any failure gives " ".
+enum class FileTextBuild { Host, Library };
+std::string gfnReadFileText(const std::string& path, int fromTilt,
+                            FileTextBuild build = FileTextBuild::Host);
 // Splits path into folder (ending with "/"), bare name (left in path) and extension (with dot).
 void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
 
