@@ -19,11 +19,8 @@ int main(int argc, char** argv) {
   try {
     const int code = VeldraMain::Main(argc, argv);
     if (code >= 0) return code;
-  } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
-    return 1;
   } catch (const std::exception& e) {
-    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+    rt::MsgBox(rt::diedInSubText("Main", e));
     return 1;
   }
   return app.exec();

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 
-#include <cmath>
-
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmBanner.h"
@@ -87,10 +85,8 @@ int Main(int argc, char** argv, const ToolValues& values,
     form->msbGetData();
     // A failed fetch has unloaded the window already.
     return form->Unloaded() ? 0 : QApplication::exec();
-  } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
   } catch (const std::exception& e) {
-    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+    rt::MsgBox(rt::diedInSubText("Main", e));
   }
   return 1;
 }
@@ -98,16 +94,6 @@ int Main(int argc, char** argv, const ToolValues& values,
 }  // namespace ReportFrame
 
 using namespace ReportFrame;
-
-namespace {
-
-// Whole pixels from a command field; out-of-range values count as 0.
-int wholeNumber(const std::string& field) {
-  const double v = std::nearbyint(rt::Val(field));
-  return std::fabs(v) < 1.0e9 ? static_cast<int>(v) : 0;
-}
-
-}  // namespace
 
 std::function<bool(QWidget*, std::string&)> frmReportTool::ShowBannerDialog = [](QWidget* owner,
                                                                                 std::string& name) {
@@ -200,17 +186,10 @@ void frmReportTool::msbCmd() {
 void frmReportTool::reload(const char* where) {
   try {
     LoadReport();
-  } catch (const rt::RuntimeError& e) {
+  } catch (const std::exception& e) {
     // A load that an error ends says so once, rather than leaving a half-filled report unexplained.
     ++FailedLoads;
-    rt::MsgBox(std::string("died in sub ") + where + ". reason: #" + std::to_string(e.number()) +
-                   " Msg:" + e.description(),
-               rt::vbExclamation, Tool.ToolName);
-  } catch (const std::exception& e) {
-    ++FailedLoads;
-    rt::MsgBox(std::string("died in sub ") + where + ". reason: #" + std::to_string(rt::errPathFileAccess) +
-                   " Msg:" + e.what(),
-               rt::vbExclamation, Tool.ToolName);
+    rt::MsgBox(rt::diedInSubText(where, e), rt::vbExclamation, Tool.ToolName);
   }
 }
 
@@ -221,21 +200,13 @@ void frmReportTool::handleStart() {
 }
 
 void frmReportTool::handleMoveWin() {
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  ToolFrame::gsbSplitCommand(gCurrentCommand, fields, lines, lineCount, fieldCount, 0);
-  const int x = wholeNumber(fields(1, 2)), y = wholeNumber(fields(1, 3));
-  int w = wholeNumber(fields(1, 4)), h = wholeNumber(fields(1, 5));
-  if (w == 0 || h == 0) {
-    w = platform::TwipsToPixels(gStartWidth);
-    h = platform::TwipsToPixels(gStartHeight);
-    setWindowState(Qt::WindowNoState);
-  } else if (w == -1 || h == -1) {
-    w = width();
-    h = height();
-  }
-  platform::Windows::Move(this, x, y, w, h);
+  // -1 keeps the window's current size.
+  ToolFrame::MoveWinPlace place;
+  if (!ToolFrame::gfnMoveWinPlace(gCurrentCommand, platform::TwipsToPixels(gStartWidth),
+                                  platform::TwipsToPixels(gStartHeight), width(), height(), place))
+    return;
+  if (place.NormalState) setWindowState(Qt::WindowNoState);
+  platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
   if (isVisible()) raise();
 }
 

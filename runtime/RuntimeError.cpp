@@ -37,6 +37,20 @@ RuntimeError::RuntimeError(int number, std::string description)
 
 RuntimeError::RuntimeError(int number) : RuntimeError(number, errorDescription(number)) {}
 
+int errorNumberOf(const std::exception& e) noexcept {
+  const auto* runtime = dynamic_cast<const RuntimeError*>(&e);
+  return runtime ? runtime->number() : errPathFileAccess;
+}
+
+std::string errorTextOf(const std::exception& e) {
+  const auto* runtime = dynamic_cast<const RuntimeError*>(&e);
+  return runtime ? runtime->description() : std::string(e.what());
+}
+
+std::string diedInSubText(const std::string& where, const std::exception& e) {
+  return "died in sub " + where + ". reason: #" + std::to_string(errorNumberOf(e)) + " Msg:" + errorTextOf(e);
+}
+
 void raise(int number) { throw RuntimeError(number); }
 
 void raise(int number, const std::string& description) { throw RuntimeError(number, description); }

@@ -47,6 +47,13 @@ class RuntimeError : public std::runtime_error {
   std::string description_;
 };
 
+// What a handler shows of any failure: a run-time error's own number and text, and for any other
+// exception (a store failure, bad_alloc) the number of "Path/File access error" with its own text.
+int errorNumberOf(const std::exception& e) noexcept;
+std::string errorTextOf(const std::exception& e);
+// The suite's failure form: "died in sub <where>. reason: #<n> Msg:<text>".
+std::string diedInSubText(const std::string& where, const std::exception& e);
+
 [[noreturn]] void raise(int number);
 [[noreturn]] void raise(int number, const std::string& description);
 

@@ -1207,8 +1207,9 @@ int Main(int argc, char** argv) {
     frmEdit form;
     if (!gfnStart(ToolFrame::gfnCommandLineText(argc, argv), form) || form.Unloaded()) return 0;
     return QApplication::exec();
-  } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("Died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
+  } catch (const std::exception& e) {
+    // Any failure, a store's among them, ends in the message rather than an abort.
+    rt::MsgBox("Died in sub Main. reason: #" + std::to_string(rt::errorNumberOf(e)) + " Msg:" + rt::errorTextOf(e));
     return 1;
   }
 }

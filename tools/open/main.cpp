@@ -140,10 +140,8 @@ int main(int argc, char** argv) {
   platform::InstallMsgBox();
   try {
     return Main(app, argc, argv);
-  } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
   } catch (const std::exception& e) {
-    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+    rt::MsgBox(rt::diedInSubText("Main", e));
   }
   return 1;
 }

@@ -267,11 +267,8 @@ int Main(int argc, char** argv) {
     form.startHeightTwips = platform::PixelsToTwips(form.height());
     form.msbGetData();
     return QApplication::exec();
-  } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("died in sub Main. reason: #" + std::to_string(e.number()) + " Msg:" + e.description());
-    return 1;
   } catch (const std::exception& e) {
-    rt::MsgBox(std::string("died in sub Main. reason: #") + std::to_string(rt::errPathFileAccess) + " Msg:" + e.what());
+    rt::MsgBox(rt::diedInSubText("Main", e));
     return 1;
   }
 }

@@ -66,13 +66,9 @@ int Main(int argc, char** argv) {
       form.show();
     }
     return QApplication::exec();
-  } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("died in startup. reason: #" + std::to_string(e.number()) + " Msg: " + e.description() + " " +
-               ToolName);
-    return 1;
   } catch (const std::exception& e) {
-    rt::MsgBox("died in startup. reason: #" + std::to_string(rt::errPathFileAccess) + " Msg: " + e.what() + " " +
-               ToolName);
+    rt::MsgBox("died in startup. reason: #" + std::to_string(rt::errorNumberOf(e)) + " Msg: " + rt::errorTextOf(e) +
+               " " + ToolName);
     return 1;
   }
 }
