@@ -218,8 +218,8 @@ int Main(int argc, char** argv) {
       ToolFrame::gsbShowHelp(11);
   }
 
-  const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
-  if (!rt::Trim(commandLine).empty()) gsbLoadCommandLine(commandLine);
+  const std::vector<std::string> items = gfnCommandLineArgItems(argc, argv);
+  if (!items.empty()) gsbLoadCommandLineItems(items);
   return -1;
 }
 
@@ -306,13 +306,32 @@ std::vector<std::string> gfnCommandLineItems(const std::string& commandLine) {
   return items;
 }
 
+std::vector<std::string> gfnCommandLineArgItems(int argc, char** argv) {
+  std::vector<std::string> items;
+  for (int i = 1; i < argc; ++i) {
+    struct stat st {};
+    if (::stat(argv[i], &st) == 0 && S_ISREG(st.st_mode)) {
+      items.emplace_back(argv[i]);
+      continue;
+    }
+    for (const std::string& raw : gfnCommandLineItems(argv[i])) items.push_back(gfnReplaceChar(raw, "*", ","));
+  }
+  return items;
+}
+
 void gsbLoadCommandLine(const std::string& commandLine) {
+  std::vector<std::string> items;
+  for (const std::string& raw : gfnCommandLineItems(commandLine)) items.push_back(gfnReplaceChar(raw, "*", ","));
+  gsbLoadCommandLineItems(items);
+}
+
+void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   static const std::pair<const char*, const char*> switches[] = {
       {"R", "Streetlux"}, {"F", "Arealux"}, {"I", "Roomlux"}, {"V", "Glimpser"}, {"C", "Matchwell"}, {"T", "Stencilor"}};
   std::vector<std::string> queue;
-  for (const std::string& raw : gfnCommandLineItems(commandLine)) {
+  for (const std::string& raw : items) {
     // Linux paths keep their letter case; switches are compared upper-cased.
-    const std::string item = gfnReplaceChar(rt::Trim(raw), "*", ",");
+    const std::string item = rt::Trim(raw);
     if (!item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos) {
       const std::string letter = rt::UCase(item.substr(1));
       for (const auto& [sw, tool] : switches)
@@ -321,6 +340,10 @@ void gsbLoadCommandLine(const std::string& commandLine) {
     }
     std::string path = item;
     if (FormatForPath(path) == PhotometricFormat::None) continue;
+    if (!gfnFolderExists(path)) {
+      rt::MsgBox("The photometric file " + path + " was not found.", rt::vbExclamation, rt::AppTitle());
+      continue;
+    }
     std::string error;
     ReadPhotometricFile(path, error);
     if (!error.empty()) {

@@ -159,7 +159,12 @@ void gsbSaveWindowPlacement();
 std::string gfnReplaceChar(const std::string& text, const std::string& find, const std::string& replacement);
 // Splits the host's command line into its items (quotes removed, commas inside paths kept).
 std::vector<std::string> gfnCommandLineItems(const std::string& commandLine);
+// The items of the program's arguments: an argument that names an existing file is one path,
+// whatever it holds (commas, quotes); any other is split as a one-string command line.
+std::vector<std::string> gfnCommandLineArgItems(int argc, char** argv);
 void gsbLoadCommandLine(const std::string& commandLine);
+// Loads the items' files and starts the tools their switches name.
+void gsbLoadCommandLineItems(const std::vector<std::string>& items);
 
 // The dialogs and windows of the host (host/VeldraMainDialogs.cpp).
 void gsbShowFileInformationWindow();  // frmFileInfo, modal

@@ -1,6 +1,7 @@
 // Start-up pieces: the folder write test, the data folders, the command line's items, and Main on
 // a fresh home.
 #include <filesystem>
+#include <fstream>
 
 #include "HostFixture.h"
 #include "platform/SettingsStore.h"
@@ -52,7 +53,21 @@ TEST_F(HostTest, CommandLineLoadsCorpusFilesSavedAndChecked) {
   EXPECT_EQ(window_->lstLoadedFilesList->item(0)->checkState(), Qt::Checked);
   VeldraMain::gsbLoadCommandLine(home_ + "/missing.ies");
   ASSERT_FALSE(shown_.empty());
-  EXPECT_EQ(shown_.back().prompt.rfind("Problem loading selected photometric file (", 0), 0u);
+  EXPECT_EQ(shown_.back().prompt, "The photometric file " + home_ + "/missing.ies was not found.");
+}
+
+// Each program argument that names a file is one path, commas, quotes and all; the others are
+// split as a one-string command line.
+TEST_F(HostTest, ArgumentsThatNameFilesAreWholePaths) {
+  std::vector<std::string> names = {home_ + "/a,b.x.ies", home_ + "/\"quoted\" c.ies", home_ + "/d*e.ies"};
+  for (const std::string& n : names) std::ofstream(n) << "x";
+  std::vector<std::string> args = {"VeldraDesk", names[0], names[1], names[2], "/R,/V", home_ + "/gone.ies,/C"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  using V = std::vector<std::string>;
+  EXPECT_EQ(VeldraMain::gfnCommandLineArgItems(int(args.size()), argv.data()),
+            (V{names[0], names[1], names[2], "/R,/V", home_ + "/gone.ies", "/C"}));
 }
 
 TEST_F(HostTest, MainOnAFreshHomeMakesItsFoldersAndSettings) {
