@@ -1,7 +1,8 @@
 // The report a user waits for after clicking the tool: the whole report load (lumens completion,
 // roadway calculation with the isolines, Summary tab and the tab visibility) for the corpus roadway
 // file and for a web as large as the corpus's largest (361 horizontal by 263 vertical angles, built
-// directly, as that file does not read as shipped).
+// directly, as that file does not read as shipped); and the redraw of the polar, iso and LCS plots on
+// their tabs for the corpus roadway file, which every keystroke in an angle or value box costs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 #include "readers/VeldraMain.h"
 #include "reportkit/ReportSupport.h"
@@ -82,7 +84,31 @@ void BM_ReportLoad_Web361x263(benchmark::State& state) {
   loadReport(state, r);
 }
 
+// One redraw of a tab's plot on its picture box, after the report of the corpus file is loaded.
+void redraw(benchmark::State& state, const std::function<void(frmRoadReport&)>& draw) {
+  prepare();
+  static const PhotometricRecord record = corpusRecord();
+  frmRoadReport form;
+  ReportSupport::WorkingRecords.ReDim(1);
+  ReportSupport::WorkingRecords(1) = record;
+  form.LoadReport();
+  for (auto _ : state) draw(form);
+}
+
+void BM_Redraw_PolarCurves(benchmark::State& state) {
+  redraw(state, [](frmRoadReport& form) { form.msbRedrawPolar(); });
+}
+void BM_Redraw_IsoPlot(benchmark::State& state) {
+  redraw(state, [](frmRoadReport& form) { frmRoadReport::Plots.DrawIsoPlot(form.picIsoCD); });
+}
+void BM_Redraw_LCSGraph(benchmark::State& state) {
+  redraw(state, [](frmRoadReport& form) { form.msbRedrawLCS(); });
+}
+
 BENCHMARK(BM_ReportLoad_CorpusRoadway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw_PolarCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw_IsoPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw_LCSGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportLoad_Web361x263)->Unit(benchmark::kMillisecond);
 
 }  // namespace

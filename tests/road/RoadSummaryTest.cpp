@@ -234,7 +234,7 @@ TEST_F(RoadSummary, PlotTabControlsFollowTheSettings) {
   frmRoadReport::Plots.DrawPolarCurves = [&](QWidget*, double extent) { plotted = extent; };
   frmRoadReport form;
   load(form, isotropic());
-  frmRoadReport::Plots = {};
+  frmRoadReport::Plots = gfnRoadPlots();
   // A static extent of 0 plots to the maximum candela.
   EXPECT_TRUE(form.optPlotExtentsMaxCd->isChecked());
   EXPECT_EQ(plotted, 1000);

@@ -1,6 +1,7 @@
 #include "tools/road/RoadLCSGraph.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/Printer.h"
 #include "platform/QtText.h"
@@ -10,6 +11,7 @@
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
+#include "tools/road/RoadGraphFont.h"
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
 
@@ -123,7 +125,60 @@ void drawChart(GraphTarget& g, const LCSChart::ZoneValues& values, const LCSChar
   for (const Label& l : kLabels) g.Text(l.x, l.y, l.text, l.bold);
 }
 
+// One line of zone values: prefix, then name=value pairs joined by ", " with the unit after each
+// value; "N.A." in place of every value when there are none.
+std::string zoneLine(const std::string& prefix, std::initializer_list<const char*> names, int first,
+                     const LCSChart::ZoneValues* values, const char* unit) {
+  std::string line = prefix;
+  int zone = first;
+  for (const char* name : names) {
+    if (zone != first) line += ", ";
+    line += name;
+    line += values ? ReportSupport::gfnFormatDecimals((*values)[size_t(zone)], 1) + unit : std::string("N.A.");
+    ++zone;
+  }
+  return line;
+}
+
+// The values a display type lists (null: lamp percentages that absolute photometry does not
+// give), and the unit after each; false for another display type.
+bool listedValues(int displayType, LCSChart::ZoneValues& values, bool& available, const char*& unit) {
+  if (displayType < 0 || displayType > 2) return false;
+  values = gfnLCSPlotValues(displayType);
+  available = displayType != 0 || gLCSPctLampAvailable;
+  unit = displayType == 2 ? "" : "%";
+  return true;
+}
+
 }  // namespace
+
+bool gfnLCSLabelTexts(int displayType, std::array<std::string, 4>& texts) {
+  LCSChart::ZoneValues values;
+  bool available;
+  const char* unit;
+  if (!listedValues(displayType, values, available, unit)) return false;
+  const LCSChart::ZoneValues* v = available ? &values : nullptr;
+  static const char* const captions[3] = {"Percent Lamp Lumens", "Percent Luminaire Lumens", "Luminaire Lumens"};
+  texts = {captions[displayType], zoneLine("", {"FL=", "FM=", "FH=", "FVH="}, 0, v, unit),
+           zoneLine("", {"BL=", "BM=", "BH=", "BVH="}, 4, v, unit), zoneLine("", {"UL=", "UH="}, 8, v, unit)};
+  return true;
+}
+
+bool gfnLCSPageLines(int displayType, std::array<std::string, 4>& lines) {
+  LCSChart::ZoneValues values;
+  bool available;
+  const char* unit;
+  if (!listedValues(displayType, values, available, unit)) return false;
+  // Absolute photometry gives no lamp percentages: the lines say so, as the tab's labels do.
+  const LCSChart::ZoneValues* v = available ? &values : nullptr;
+  static const char* const headings[3] = {"Percent Lamp Lumens:", "Percent Luminaire Lumens:", "Luminaire Lumens:"};
+  lines = {headings[displayType], zoneLine("Front: ", {"Low=", "Medium=", "High=", "Very High="}, 0, v, unit),
+           zoneLine("Back: ", {"Low=", "Medium=", "High=", "Very High="}, 4, v, unit),
+           zoneLine("Uplight: ", {"Low=", "High="}, 8, v, unit)};
+  return true;
+}
+
+std::string gfnLCSRatingLine() { return gLCSRatingTitle + ": " + gLCSRating; }
 
 std::string gfnLCSGraphTitle(int displayType) {
   switch (displayType) {
@@ -211,6 +266,36 @@ void gsbDrawLCSGraph(platform::Surface* hDC, platform::PictureBox& picLCS, int t
   }
   // The device state is given back on the error path too, so the text below the graph prints.
   if (saved) hDC->RestoreDC();
+}
+
+LCSChart::ZoneColors gfnLCSZoneColours() {
+  LCSChart::ZoneColors c{};
+  for (size_t z = 0; z < c.size(); ++z)
+    c[z] = RoadReportSettings.Color(std::string("LCS") + LCSRating::ZoneNames[z] + "Color");
+  return c;
+}
+
+void gsbPrintLCSPage() {
+  using namespace ReportPages;
+  platform::Printer& printer = PagePrinter();
+  platform::Surface& page = printer.surface();
+  gColumnWidth = gColumnNarrow;
+  page.Font.setPointSizeF(gBodyFontSize);
+  page.CurrentY = gTopMargin;
+  gsbPrintReportTitle();
+  gsbPrintAtColumn("LUMINAIRE CLASSIFICATION SYSTEM (LCS) GRAPH\r\n", 0, -1, 0);
+  const int displayType = int(RoadReportSettings.Num("LCSPlotType"));
+  platform::PictureBox unused;
+  std::string error;
+  gsbDrawLCSGraph(&printer.hDC(), unused, 1, gLeftMargin, gTopMargin + 1152, 10080, 10080, gGraphFont.FaceName,
+                  int(RoadReportSettings.Num("LCSScalingOpt")), displayType, gfnLCSZoneColours(), error);
+  page.CurrentY = 12240;
+  std::array<std::string, 4> lines;
+  if (gfnLCSPageLines(displayType, lines))
+    for (const std::string& line : lines) gsbPrintAtColumn(line + "\r\n", 0, 0, 0);
+  gsbPrintAtColumn("\r\n", 0, 0, 0);
+  gsbPrintAtColumn(gfnLCSRatingLine() + "\r\n", 0, 0, 0);
+  gsbPrintPageFooter();
 }
 
 }  // namespace RoadReportMod

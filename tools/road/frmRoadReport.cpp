@@ -16,12 +16,19 @@
 #include "photocalc/PhotometricCalculator.h"
 #include "platform/Clipboard.h"
 #include "platform/GridView.h"
+#include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
+#include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
+#include "tools/road/RoadGraphFont.h"
+#include "tools/road/RoadIsoPlot.h"
+#include "tools/road/RoadLCSGraph.h"
+#include "tools/road/RoadPolarCurves.h"
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
 #include "tools/road/RoadReportTexts.h"
@@ -51,9 +58,9 @@ class ClickLabel : public QLabel {
   std::function<void()> click_;
 };
 
-// A colour swatch (shape) of a tab.
-QLabel* swatch(QWidget* parent, const QString& name, int left, int top) {
-  auto* l = new QLabel(parent);
+// A colour swatch (shape) of a tab; a click on it picks its colour.
+QLabel* swatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
+  auto* l = new ClickLabel(QString(), parent, std::move(click));
   l->setObjectName(name);
   l->setGeometry(twips(left, top, 495, 255));
   l->setAutoFillBackground(true);
@@ -66,6 +73,24 @@ void fill(QLabel* shape, long colour) {
   shape->setPalette(p);
 }
 
+long colourOf(const QLabel* shape) { return platform::LongFromColor(shape->palette().color(QPalette::Window)); }
+
+// A text box whose whole text is selected when it gets the focus.
+class SelectAllOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn)
+      if (auto* box = qobject_cast<QLineEdit*>(watched))
+        // After the click that gave the focus has placed the cursor.
+        QTimer::singleShot(0, box, [box] { ReportSupport::gsbSelectAll(box); });
+    return false;
+  }
+};
+
+// The numeric value at the start of a text box's text (0 when there is none).
+double numberIn(const QLineEdit* box) { return rt::Val(platform::FromQString(box->text())); }
+
 // The point number text of a value: "." always, a 0 before the point below 1.
 QString pointText(double v, bool single) {
   QString t = platform::ToQString(single ? rt::CStr(float(v)) : rt::CStr(v));
@@ -76,7 +101,22 @@ QString pointText(double v, bool single) {
 
 }  // namespace
 
-RoadPlots frmRoadReport::Plots;
+RoadPlots gfnRoadPlots() {
+  RoadPlots p;
+  p.DrawPolarCurves = [](platform::PictureBox* box, double extent) { gsbDrawPolarTab(*box, extent); };
+  p.DrawIsoPlot = [](platform::PictureBox* box) {
+    std::string error;  // a failed plot stays as far as it was drawn
+    gsbDrawIsoPlot(nullptr, *box, 0, 0, 0, 0, 0, gGraphFont, error);
+  };
+  p.DrawLCSGraph = [](platform::PictureBox* box) {
+    std::string error;
+    gsbDrawLCSGraph(nullptr, *box, 0, 0, 0, 0, 0, gGraphFont.FaceName, int(RoadReportSettings.Num("LCSScalingOpt")),
+                    int(RoadReportSettings.Num("LCSPlotType")), gfnLCSZoneColours(), error);
+  };
+  return p;
+}
+
+RoadPlots frmRoadReport::Plots = gfnRoadPlots();
 
 frmRoadReport::frmRoadReport() {
   setObjectName(QStringLiteral("frmRoadReport"));
@@ -148,7 +188,7 @@ frmRoadReport::frmRoadReport() {
   // CU Graph tab.
   auto* fraCU = new QGroupBox(tabPages[2]);
   fraCU->setGeometry(twips(120, 300, 4815, 6735));
-  picCUGraph = named(new QWidget(fraCU), QStringLiteral("picCUGraph"));
+  picCUGraph = named(new platform::PictureBox(fraCU), QStringLiteral("picCUGraph"));
   picCUGraph->setGeometry(twips(120, 240, 4575, 6375));
   copyButton(3, fraCU, 4815 - 300, 6735 - 300);
   auto* fraFlux = new QGroupBox(tabPages[2]);
@@ -191,12 +231,17 @@ frmRoadReport::frmRoadReport() {
     txtHorAngle2[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtHorAngle2%1").arg(i));
     txtHorAngle2[size_t(i)]->setGeometry(twips(1200, top, 735, 285));
     txtHorAngle2[size_t(i)]->setReadOnly(true);
-    shpHorAngle[size_t(i)] = swatch(polar, QStringLiteral("shpHorAngle%1").arg(i), 1980, top);
+    shpHorAngle[size_t(i)] = swatch(polar, QStringLiteral("shpHorAngle%1").arg(i), 1980, top, [this, i] { picHorAngle_Click(i); });
     chkVertAngles[size_t(i)] = named(new QCheckBox(polar), QStringLiteral("chkVertAngles%1").arg(i));
     chkVertAngles[size_t(i)]->setGeometry(twips(120, top + 1560, 255, 255));
     txtVertAngle[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtVertAngle%1").arg(i));
     txtVertAngle[size_t(i)]->setGeometry(twips(420, top + 1560, 735, 285));
-    shpVertAngle[size_t(i)] = swatch(polar, QStringLiteral("shpVertAngle%1").arg(i), 1980, top + 1560);
+    shpVertAngle[size_t(i)] =
+        swatch(polar, QStringLiteral("shpVertAngle%1").arg(i), 1980, top + 1560, [this, i] { picVertAngle_Click(i); });
+    connect(chkHorAngles[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkHorAngles_Click(i); });
+    connect(chkVertAngles[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkVertAngles_Click(i); });
+    connect(txtHorAngle[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtHorAngle_Change(i); });
+    connect(txtVertAngle[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtVertAngle_Change(i); });
   }
   txtHorAngle[0]->setReadOnly(true);
   txtVertAngle[0]->setReadOnly(true);
@@ -218,7 +263,14 @@ frmRoadReport::frmRoadReport() {
                           QStringLiteral("cmdSaveSettings"));
   cmdSaveSettings->setGeometry(twips(120, 4560, 2800, 375));
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
-  picPhotoMore = named(new QWidget(polar), QStringLiteral("picPhotoMore"));
+  connect(optPlotExtentsMaxCd, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) optPlotExtentsMaxCd_Click();
+  });
+  connect(optPlotExtentsStatic, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) optPlotExtentsStatic_Click();
+  });
+  connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
+  picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(3120, 300, 5800, 5800));
   copyButton(7, polar, 8800, 6900);
 
@@ -231,32 +283,47 @@ frmRoadReport::frmRoadReport() {
     chkIsoVal[size_t(n)]->setGeometry(twips(120, 300 + n * 360, 255, 255));
     txtIsoVal[size_t(n)] = named(new QLineEdit(fraReport2), QStringLiteral("txtIsoVal%1").arg(n));
     txtIsoVal[size_t(n)]->setGeometry(twips(420, 300 + n * 360, 900, 285));
-    shpIso[size_t(n)] = swatch(fraReport2, QStringLiteral("shpIso%1").arg(n), 1380, 300 + n * 360);
+    shpIso[size_t(n)] = swatch(fraReport2, QStringLiteral("shpIso%1").arg(n), 1380, 300 + n * 360, [this, n] { picIso_Click(n); });
+    connect(chkIsoVal[size_t(n)], &QCheckBox::toggled, this, [this, n] { chkIsoVal_Click(n); });
+    connect(txtIsoVal[size_t(n)], &QLineEdit::textChanged, this, [this, n] { txtIsoVal_Change(n); });
   }
   chkHalfMaxCd = named(new QCheckBox(QStringLiteral("1/2 Max. Candela"), isoTab), QStringLiteral("chkHalfMaxCd"));
   chkHalfMaxCd->setGeometry(twips(120, 4900, 1900, 285));
-  shpIso[9] = swatch(isoTab, QStringLiteral("shpIso9"), 2100, 4900);
+  shpIso[9] = swatch(isoTab, QStringLiteral("shpIso9"), 2100, 4900, [this] { picIso_Click(9); });
   chkMaxCdPt = named(new QCheckBox(QStringLiteral("Max. Candela Pt."), isoTab), QStringLiteral("chkMaxCdPt"));
   chkMaxCdPt->setGeometry(twips(120, 5260, 1900, 285));
-  shpIso[10] = swatch(isoTab, QStringLiteral("shpIso10"), 2100, 5260);
+  shpIso[10] = swatch(isoTab, QStringLiteral("shpIso10"), 2100, 5260, [this] { picIso_Click(10); });
+  connect(chkHalfMaxCd, &QCheckBox::toggled, this, [this] { chkHalfMaxCd_Click(); });
+  connect(chkMaxCdPt, &QCheckBox::toggled, this, [this] { chkMaxCdPt_Click(); });
   labReport2 = named(new QLabel(isoTab), QStringLiteral("labReport2"));
   labReport2->setGeometry(twips(120, 5620, 1400, 285));
   txtMHBasis = named(new QLineEdit(isoTab), QStringLiteral("txtMHBasis"));
   txtMHBasis->setGeometry(twips(1560, 5620, 900, 285));
-  labPlotChanged = named(new QLabel(QStringLiteral("Plot Changed, Press Replot"), isoTab), QStringLiteral("labPlotChanged"));
-  labPlotChanged->setGeometry(twips(120, 5980, 2900, 285));
-  labPlotChanged->hide();
+  connect(txtMHBasis, &QLineEdit::textChanged, this, [this] { txtMHBasis_Change(); });
+  cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), isoTab), QStringLiteral("cmdClearValues"));
+  cmdClearValues->setGeometry(twips(120, 5980, 1380, 375));
+  connect(cmdClearValues, &QPushButton::clicked, this, [this] { cmdClearValues_Click(); });
+  cmdReplot = named(new QPushButton(QStringLiteral("Replot"), isoTab), QStringLiteral("cmdReplot"));
+  cmdReplot->setGeometry(twips(1560, 5980, 1380, 375));
+  connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   cmdSaveIsoSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), isoTab),
                              QStringLiteral("cmdSaveIsoSettings"));
-  cmdSaveIsoSettings->setGeometry(twips(120, 6340, 2800, 375));
+  cmdSaveIsoSettings->setGeometry(twips(120, 6400, 2800, 375));
   connect(cmdSaveIsoSettings, &QPushButton::clicked, this, [this] { cmdSaveIsoSettings_Click(); });
-  picIsoCD = named(new QWidget(isoTab), QStringLiteral("picIsoCD"));
-  picIsoCD->setGeometry(twips(3120, 300, 5800, 6500));
+  picIsoCD = named(new platform::PictureBox(isoTab), QStringLiteral("picIsoCD"));
+  picIsoCD->setGeometry(twips(3120, 300, 5955, 5955));
+  labPlotChanged = named(new QLabel(QStringLiteral("Plot Specification Has Changed - Select Replot To Refresh"), picIsoCD),
+                         QStringLiteral("labPlotChanged"));
+  labPlotChanged->setGeometry(0, picIsoCD->height() / 2 - 10, picIsoCD->width(), 20);
+  labPlotChanged->setAlignment(Qt::AlignCenter);
+  labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
+  labPlotChanged->hide();
   copyButton(6, isoTab, 8800, 6900);
 
   // LCS Graph tab.
   QWidget* lcsTab = tabPages[5];
-  for (int z = 0; z < 10; ++z) shpLCS[size_t(z)] = swatch(lcsTab, QStringLiteral("shpLCS%1").arg(z), 120, 300 + z * 330);
+  for (int z = 0; z < 10; ++z)
+    shpLCS[size_t(z)] = swatch(lcsTab, QStringLiteral("shpLCS%1").arg(z), 120, 300 + z * 330, [this, z] { picLCSColor_Click(z); });
   const char* scaling[3] = {"Maximum LCS Value", "Total Lumens", "Lumens:"};
   auto* scalingBox = new QGroupBox(QStringLiteral("Scaling Basis"), lcsTab);
   scalingBox->setGeometry(twips(120, 3700, 2900, 1300));
@@ -264,9 +331,14 @@ frmRoadReport::frmRoadReport() {
     optLCSScaling[size_t(k)] = named(new QRadioButton(QString::fromLatin1(scaling[k]), scalingBox),
                                      QStringLiteral("optLCSScaling%1").arg(k));
     optLCSScaling[size_t(k)]->setGeometry(twips(120, 240 + k * 330, 1800, 285));
+    connect(optLCSScaling[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+      if (on) optLCSScaling_Click(k);
+    });
   }
   txtLCSScalingValue = named(new QLineEdit(scalingBox), QStringLiteral("txtLCSScalingValue"));
   txtLCSScalingValue->setGeometry(twips(1900, 900, 900, 285));
+  txtLCSScalingValue->setMaxLength(7);
+  connect(txtLCSScalingValue, &QLineEdit::textChanged, this, [this] { txtLCSScalingValue_Change(); });
   auto* displayBox = new QGroupBox(QStringLiteral("Display Type"), lcsTab);
   displayBox->setGeometry(twips(120, 5100, 2900, 1300));
   optLCSPlotptLamp = named(new QRadioButton(QStringLiteral("% Lamp Lumens"), displayBox), QStringLiteral("optLCSPlotptLamp"));
@@ -275,12 +347,36 @@ frmRoadReport::frmRoadReport() {
   optLCSPlotptLum->setGeometry(twips(120, 570, 2400, 285));
   optLCSPlotLumens = named(new QRadioButton(QStringLiteral("Luminaire Lumens"), displayBox), QStringLiteral("optLCSPlotLumens"));
   optLCSPlotLumens->setGeometry(twips(120, 900, 2400, 285));
+  connect(optLCSPlotptLamp, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) optLCSPlotptLamp_Click();
+  });
+  connect(optLCSPlotptLum, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) optLCSPlotptLum_Click();
+  });
+  connect(optLCSPlotLumens, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) optLCSPlotLumens_Click();
+  });
   cmdSaveLCSSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), lcsTab),
                              QStringLiteral("cmdSaveLCSSettings"));
   cmdSaveLCSSettings->setGeometry(twips(120, 6500, 2800, 375));
   connect(cmdSaveLCSSettings, &QPushButton::clicked, this, [this] { cmdSaveLCSSettings_Click(); });
-  picLCS = named(new QWidget(lcsTab), QStringLiteral("picLCS"));
-  picLCS->setGeometry(twips(3120, 300, 5800, 6500));
+  picLCS = named(new platform::PictureBox(lcsTab), QStringLiteral("picLCS"));
+  picLCS->setGeometry(twips(3120, 300, 5415, 5415));
+  labLCS = named(new QLabel(lcsTab), QStringLiteral("labLCS"));
+  labLCS->setGeometry(twips(3120, 5760, 2700, 255));
+  labLCSRating = named(new QLabel(lcsTab), QStringLiteral("labLCSRating"));
+  labLCSRating->setGeometry(twips(5835, 5760, 2700, 255));
+  labLCSRating->setAlignment(Qt::AlignRight);
+  std::array<QLabel**, 3> lines{&labLCS1, &labLCS2, &labLCS3};
+  for (int k = 0; k < 3; ++k) {
+    *lines[size_t(k)] = named(new QLabel(lcsTab), QStringLiteral("labLCS%1").arg(k + 1));
+    (*lines[size_t(k)])->setGeometry(twips(3120, 6030 + k * 270, 5415, 255));
+  }
+  tmrLCSScaleChanged.setInterval(500);
+  connect(&tmrLCSScaleChanged, &QTimer::timeout, this, [this] { tmrLCSScaleChanged_Timer(); });
+  auto* selectAll = new SelectAllOnFocus(this);
+  for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
+  for (QLineEdit* box : {txtMHBasis, txtLCSScalingValue, txtPlotExtents}) box->installEventFilter(selectAll);
   copyButton(10, lcsTab, 8800, 6900);
 
   auto button = [central](const char* name, const char* text, int left) {
@@ -314,6 +410,8 @@ void frmRoadReport::InitTool() {
   gsbLoadSettings();
   ReportFrame::gBannerFilename = gBannerFilenameSetting;
   if (!(RoadReportSettings.Num("LCSScalingValue") > 0)) RoadReportSettings.Set("LCSScalingValue", 1000);
+  txtLCSScalingValue->setText(pointText(RoadReportSettings.Num("LCSScalingValue"), true));
+  mLoadingPolarTab = -1;
 }
 
 void frmRoadReport::LoadReport() {
@@ -486,7 +584,10 @@ void frmRoadReport::msbFillPlotTabs() {
   SetTabVisible(5, lcs);
   if (lcs) {
     if (Plots.DrawLCSGraph) Plots.DrawLCSGraph(picLCS);
-    for (int z = 0; z < 10; ++z) fill(shpLCS[size_t(z)], s.Color(std::string("LCS") + LCSRating::ZoneNames[size_t(z)] + "Color"));
+    const LCSChart::ZoneColors colours = gfnLCSZoneColours();
+    for (int z = 0; z < 10; ++z) fill(shpLCS[size_t(z)], colours[size_t(z)]);
+    // The scaling value is shown before the options are selected: their handlers read it back.
+    txtLCSScalingValue->setText(pointText(s.Num("LCSScalingValue"), true));
     const int scalingOpt = int(s.Num("LCSScalingOpt"));
     for (QRadioButton* o : optLCSScaling) o->setAutoExclusive(false);
     for (int k = 0; k < 3; ++k) optLCSScaling[size_t(k)]->setChecked(k == scalingOpt);
@@ -496,7 +597,8 @@ void frmRoadReport::msbFillPlotTabs() {
     for (QRadioButton* o : display) o->setAutoExclusive(false);
     for (int k = 0; k < 3; ++k) display[k]->setChecked(k == plotType);
     for (QRadioButton* o : display) o->setAutoExclusive(true);
-    txtLCSScalingValue->setText(pointText(s.Num("LCSScalingValue"), true));
+    msbLCSSetDisplayOptions();
+    msbLCSSetLabels();
   }
 }
 
@@ -585,6 +687,12 @@ void frmRoadReport::msbCopy() {
     box->CopyToClipboard();
     message = QStringLiteral("Text Copied To Clipboard");
   };
+  // A plot: the box's persistent picture as a bitmap.
+  auto copyPicture = [&](platform::PictureBox* box) {
+    platform::Clipboard::Clear();
+    platform::Clipboard::SetImage(box->Picture());
+    message = QStringLiteral("Image Copied To Clipboard");
+  };
   auto copyImage = [&](platform::ImageControl* control) {
     // An empty control copies nothing and so reports nothing.
     if (!control->HasPicture()) return;
@@ -602,7 +710,11 @@ void frmRoadReport::msbCopy() {
       platform::Clipboard::SetText(platform::ToQString(gfnCandelaTableText(gfnWorkingRecord())));
       message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
       break;
-    default: return;  // the plots are drawn by the plot routines
+    case 7: copyPicture(picCUGraph); break;
+    case 2: copyPicture(picPhotoMore); break;
+    case 6: copyPicture(picIsoCD); break;
+    case 10: copyPicture(picLCS); break;
+    default: return;
   }
   if (message.isEmpty()) return;
   if (!frmImageTextCopied) {
@@ -628,4 +740,222 @@ void frmRoadReport::msbCopy() {
 void frmRoadReport::tmrCopied_Timer() {
   tmrCopied.stop();
   if (frmImageTextCopied) frmImageTextCopied->hide();
+}
+
+// ---- Polar Curves tab: the rows of "Vertical Plane Through Horizontal Angles:" drive the VertPlane
+// settings, those of "Horizontal Cone Through Vertical Angle:" the HorPlane settings. -----------------
+
+namespace {
+std::string polarKey(const char* family, int index) {
+  return index == 0 ? std::string(family) + "MaxCd" : std::string(family) + "Range" + std::to_string(index);
+}
+}  // namespace
+
+void frmRoadReport::msbRedrawPolar(double extent) {
+  if (mLoadingPolarTab == -1 || !Plots.DrawPolarCurves) return;
+  Plots.DrawPolarCurves(picPhotoMore, extent < 0 ? gfnPolarExtent() : extent);
+}
+
+void frmRoadReport::chkHorAngles_Click(int index) {
+  RoadReportSettings.SetBool(polarKey("VertPlane", index), chkHorAngles[size_t(index)]->isChecked());
+  msbRedrawPolar();
+}
+
+void frmRoadReport::chkVertAngles_Click(int index) {
+  RoadReportSettings.SetBool(polarKey("HorPlane", index), chkVertAngles[size_t(index)]->isChecked());
+  msbRedrawPolar();
+}
+
+void frmRoadReport::picHorAngle_Click(int index) {
+  long colour = colourOf(shpHorAngle[size_t(index)]);
+  ReportSupport::gfnPickColor(this, colour);
+  fill(shpHorAngle[size_t(index)], colour);
+  RoadReportSettings.Set(polarKey("VertPlane", index) + "Color", double(colour));
+  msbRedrawPolar();
+}
+
+void frmRoadReport::picVertAngle_Click(int index) {
+  long colour = colourOf(shpVertAngle[size_t(index)]);
+  ReportSupport::gfnPickColor(this, colour);
+  fill(shpVertAngle[size_t(index)], colour);
+  RoadReportSettings.Set(polarKey("HorPlane", index) + "Color", double(colour));
+  msbRedrawPolar();
+}
+
+void frmRoadReport::txtHorAngle_Change(int index) {
+  const float angle = float(numberIn(txtHorAngle[size_t(index)]));
+  if (angle < 0 || angle > 360) return;  // refused: nothing changes
+  const float opposite = angle + 180 >= 360 ? angle + 180 - 360 : angle + 180;
+  txtHorAngle2[size_t(index)]->setText(pointText(opposite, true));
+  if (index > 0) RoadReportSettings.Set(polarKey("VertPlane", index) + "Angle", angle);
+  msbRedrawPolar();
+}
+
+void frmRoadReport::txtVertAngle_Change(int index) {
+  const float angle = float(numberIn(txtVertAngle[size_t(index)]));
+  if (angle < 0 || angle > 360) return;
+  if (index > 0) RoadReportSettings.Set(polarKey("HorPlane", index) + "Angle", angle);
+  msbRedrawPolar();
+}
+
+void frmRoadReport::optPlotExtentsMaxCd_Click() {
+  // The report load selecting the option leaves the setting as it found it.
+  if (mLoadingPolarTab != -1) RoadReportSettings.SetBool("PlotExtentsStatic", false);
+  msbRedrawPolar();
+}
+
+void frmRoadReport::optPlotExtentsStatic_Click() {
+  RoadReportSettings.SetBool("PlotExtentsStatic", true);
+  msbRedrawPolar();
+}
+
+void frmRoadReport::txtPlotExtents_Change() {
+  const double value = numberIn(txtPlotExtents);
+  RoadReportSettings.Set("PlotExtentsStaticValue", value);
+  // The typed value is the extent, whichever option is selected.
+  msbRedrawPolar(value > 0 ? value : gfnWorkingRecord().MaxCandela);
+}
+
+// ---- Isolines tab: every change shows labPlotChanged; Replot computes and draws anew. -------------
+
+void frmRoadReport::chkHalfMaxCd_Click() {
+  RoadReportSettings.SetBool("HalfMaxCD", chkHalfMaxCd->isChecked());
+  labPlotChanged->show();
+}
+
+void frmRoadReport::chkMaxCdPt_Click() {
+  RoadReportSettings.SetBool("MaxCdPt", chkMaxCdPt->isChecked());
+  labPlotChanged->show();
+}
+
+void frmRoadReport::chkIsoVal_Click(int index) {
+  labPlotChanged->show();
+  RoadReportSettings.SetBool("IsoOn" + std::to_string(index + 1), chkIsoVal[size_t(index)]->isChecked());
+}
+
+void frmRoadReport::txtIsoVal_Change(int index) {
+  labPlotChanged->show();
+  RoadReportSettings.Set("IsoVal" + std::to_string(index + 1), numberIn(txtIsoVal[size_t(index)]));
+}
+
+void frmRoadReport::txtMHBasis_Change() {
+  labPlotChanged->show();
+  RoadReportSettings.Set("MHBasis", numberIn(txtMHBasis));
+}
+
+void frmRoadReport::picIso_Click(int index) {
+  const long old = colourOf(shpIso[size_t(index)]);
+  long colour = old;
+  ReportSupport::gfnPickColor(this, colour);
+  if (colour == old) return;
+  fill(shpIso[size_t(index)], colour);
+  labPlotChanged->show();
+  const std::string key = index < 9 ? "IsoColor" + std::to_string(index + 1) : index == 9 ? "HalfMaxCDColor" : "MaxCdPtColor";
+  RoadReportSettings.Set(key, double(colour));
+}
+
+void frmRoadReport::cmdClearValues_Click() {
+  for (int i = 0; i < 9; ++i) {
+    chkIsoVal[size_t(i)]->setChecked(false);
+    txtIsoVal[size_t(i)]->clear();
+  }
+  labPlotChanged->show();
+}
+
+void frmRoadReport::msbSetIsoPlotMetrics() {
+  auto& s = RoadReportSettings;
+  s.SetBool("HalfMaxCD", chkHalfMaxCd->isChecked());
+  s.SetBool("MaxCdPt", chkMaxCdPt->isChecked());
+  s.Set("HalfMaxCDColor", double(colourOf(shpIso[9])));
+  s.Set("MaxCdPtColor", double(colourOf(shpIso[10])));
+  for (int i = 0; i < 9; ++i) {
+    const std::string n = std::to_string(i + 1);
+    s.SetBool("IsoOn" + n, chkIsoVal[size_t(i)]->isChecked());
+    s.Set("IsoVal" + n, numberIn(txtIsoVal[size_t(i)]));
+    s.Set("IsoColor" + n, double(colourOf(shpIso[size_t(i)])));
+  }
+  const double basis = numberIn(txtMHBasis);
+  s.Set("MHBasis", basis > 0 ? basis : 10);  // the box keeps what was typed
+}
+
+void frmRoadReport::cmdReplot_Click() {
+  labPlotChanged->hide();
+  msbSetIsoPlotMetrics();
+  try {
+    gsbCalcIsolines();
+  } catch (const rt::RuntimeError& e) {
+    // The plot keeps the last isolines; the user learns why they were not computed anew.
+    platform::MsgBox(QStringLiteral("The isolines could not be computed: ") + platform::ToQString(e.description()),
+                     48 + 4096, platform::ToQString(ReportFrame::Tool.Caption), this);
+    return;
+  }
+  if (Plots.DrawIsoPlot) Plots.DrawIsoPlot(picIsoCD);
+}
+
+// ---- LCS Graph tab ------------------------------------------------------------------------------------
+
+void frmRoadReport::msbRedrawLCS() {
+  if (Plots.DrawLCSGraph) Plots.DrawLCSGraph(picLCS);
+  msbLCSSetLabels();
+}
+
+void frmRoadReport::msbLCSSetLabels() {
+  std::array<std::string, 4> texts;
+  if (gfnLCSLabelTexts(int(RoadReportSettings.Num("LCSPlotType")), texts)) {
+    QLabel* labels[4] = {labLCS, labLCS1, labLCS2, labLCS3};
+    for (int k = 0; k < 4; ++k) labels[k]->setText(platform::ToQString(texts[size_t(k)]));
+  }
+  labLCSRating->setText(platform::ToQString(gfnLCSRatingLine()));
+}
+
+void frmRoadReport::msbLCSSetDisplayOptions() {
+  if (optLCSScaling[2]->isChecked()) {
+    optLCSPlotptLamp->setEnabled(false);
+    optLCSPlotptLum->setEnabled(false);
+    optLCSPlotLumens->setEnabled(true);
+    optLCSPlotLumens->setChecked(true);  // runs its handler when it was not selected yet
+  } else {
+    for (QRadioButton* o : {optLCSPlotptLamp, optLCSPlotptLum, optLCSPlotLumens}) o->setEnabled(true);
+  }
+}
+
+void frmRoadReport::optLCSPlotptLamp_Click() {
+  RoadReportSettings.Set("LCSPlotType", 0);
+  msbRedrawLCS();
+}
+
+void frmRoadReport::optLCSPlotptLum_Click() {
+  RoadReportSettings.Set("LCSPlotType", 1);
+  msbRedrawLCS();
+}
+
+void frmRoadReport::optLCSPlotLumens_Click() {
+  RoadReportSettings.Set("LCSPlotType", 2);
+  msbRedrawLCS();
+}
+
+void frmRoadReport::optLCSScaling_Click(int index) {
+  msbLCSSetDisplayOptions();
+  RoadReportSettings.Set("LCSScalingOpt", index);
+  RoadReportSettings.Set("LCSScalingValue", numberIn(txtLCSScalingValue));
+  msbRedrawLCS();
+}
+
+void frmRoadReport::txtLCSScalingValue_Change() {
+  // Only "Lumens:" reads the value; the first change starts the wait, later ones leave it running.
+  if (optLCSScaling[2]->isChecked() && !tmrLCSScaleChanged.isActive()) tmrLCSScaleChanged.start();
+}
+
+void frmRoadReport::tmrLCSScaleChanged_Timer() {
+  tmrLCSScaleChanged.stop();
+  RoadReportSettings.Set("LCSScalingValue", numberIn(txtLCSScalingValue));
+  msbRedrawLCS();
+}
+
+void frmRoadReport::picLCSColor_Click(int index) {
+  long colour = colourOf(shpLCS[size_t(index)]);
+  ReportSupport::gfnPickColor(this, colour);
+  fill(shpLCS[size_t(index)], colour);
+  RoadReportSettings.Set(std::string("LCS") + LCSRating::ZoneNames[size_t(index)] + "Color", double(colour));
+  msbRedrawLCS();
 }

@@ -1,0 +1,214 @@
+#include "tools/road/RoadIsoPlot.h"
+
+#include "platform/Printer.h"
+#include "platform/QtText.h"
+#include "platform/Surface.h"
+#include "platform/Units.h"
+#include "reportkit/PrintedPages.h"
+#include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
+#include "tools/road/RoadGraphFont.h"
+#include "tools/road/RoadReportMod.h"
+#include "tools/road/RoadReportSettings.h"
+
+namespace RoadReportMod {
+
+namespace {
+
+constexpr double U = IsoUnit;
+constexpr double kLeft = 75, kBottom = 110;
+const long kScreenGrey = platform::RGB(192, 192, 192);
+
+// The plot's strokes and texts in one of the two modes. On the printer every point is divided by
+// the printer's twips per pixel and rounded, and each element's pen is selected for it and put
+// back after it (also when the drawing stops on an error).
+class IsoDrawer {
+ public:
+  explicit IsoDrawer(platform::Surface& box) : s_(box), printer_(false) {}
+  IsoDrawer(platform::Surface& dc, double tx, double ty, int textHeight, const ReportSupport::ReportFont& font)
+      : s_(dc), printer_(true), tx_(tx), ty_(ty), textHeight_(textHeight), font_(font) {}
+  ~IsoDrawer() { release(); }
+
+  // The pen of the next element: width in pixels on screen, in logical units on paper.
+  void Pen(long colour, int width, int style) {
+    if (!printer_) {
+      s_.DrawStyle = style;
+      s_.DrawWidth = width;
+      s_.ForeColor = colour;
+      return;
+    }
+    const platform::Pen old = s_.SelectPen({colour, double(width), style});
+    if (!selected_) previous_ = old;
+    selected_ = true;
+  }
+  void Line(double x1, double y1, double x2, double y2) {
+    if (!printer_) {
+      s_.Line(x1, y1, x2, y2);
+      return;
+    }
+    s_.MoveTo(rt::CLng(x1 / tx_), rt::CLng(y1 / ty_));
+    s_.LineTo(rt::CLng(x2 / tx_), rt::CLng(y2 / ty_));
+  }
+  // On screen in colour (the box's drawing colour); on paper in the device's text colour.
+  void Text(double x, double y, const std::string& text, long colour) {
+    if (!printer_) {
+      s_.ForeColor = colour;
+      s_.CurrentX = x;
+      s_.CurrentY = y;
+      s_.Print(platform::ToQString(text));
+      return;
+    }
+    int flags = 0, height = textHeight_;
+    std::string t = text;
+    double px = rt::CLng(x / tx_), py = rt::CLng(y / ty_);
+    float angle = 0, sx = 1, sy = 1;
+    ReportSupport::gsbDrawRotatedText(s_, font_, flags, t, px, py, height, angle, sx, sy);
+  }
+  void release() {
+    if (selected_) s_.SelectPen(previous_);
+    selected_ = false;
+  }
+  bool printer() const { return printer_; }
+
+ private:
+  platform::Surface& s_;
+  bool printer_;
+  double tx_ = 1, ty_ = 1;
+  int textHeight_ = 0;
+  ReportSupport::ReportFont font_;
+  platform::Pen previous_;
+  bool selected_ = false;
+};
+
+void drawSegments(IsoDrawer& d, const rt::Array1<IsolineSegment>& segments, int width, int style, double mh) {
+  for (int i = 1; i <= segments.Count(); ++i) {
+    const IsolineSegment& s = segments(i);
+    d.Pen(s.Color, width, style);
+    d.Line(gfnIsoPlotX(s.X1, mh), gfnIsoPlotY(s.Y1, mh), gfnIsoPlotX(s.X2, mh), gfnIsoPlotY(s.Y2, mh));
+  }
+}
+
+void drawPlot(IsoDrawer& d) {
+  const auto& settings = RoadReportSettings;
+  const double mh = gfnIsoMountingHeight();
+  const bool paper = d.printer();
+  const int hairline = paper ? 0 : 1;
+  const long gridColour = paper ? 0 : kScreenGrey;
+
+  // The grid: 7 mounting heights along the road, 8 across it.
+  d.Pen(gridColour, hairline, platform::StyleSolid);
+  for (int k = 0; k <= 8; ++k) d.Line(kLeft, kBottom + k * U, kLeft + 7 * U, kBottom + k * U);
+  for (int k = 0; k <= 7; ++k) d.Line(kLeft + k * U, kBottom, kLeft + k * U, kBottom + 8 * U);
+
+  // The classification lines: 2.25 and 3.75 MH along the road, 2.75 and 1.75 MH to the street
+  // side, and the kerb line past the grid's right edge.
+  d.Pen(gridColour, hairline, platform::StyleDot);
+  for (double v : {2.25, 3.75}) d.Line(kLeft + v * U, kBottom, kLeft + v * U, kBottom + 8 * U);
+  for (double w : {2.25, 3.25}) d.Line(kLeft, kBottom + w * U, kLeft + 7 * U, kBottom + w * U);
+  d.Line(kLeft + 7 * U, kBottom + 5 * U, 1000, kBottom + 5 * U);
+
+  d.Pen(0, hairline, platform::StyleSolid);
+  struct Mark { const char* text; double at; };
+  // The "3.75" label stands at its own line, 3.75 MH along the road.
+  static const Mark along[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"2.25", 2.25}, {"3", 3}, {"3.75", 3.75},
+                               {"4", 4}, {"5", 5}, {"6", 6}, {"7", 7}};
+  for (const Mark& m : along) d.Text(kLeft + m.at * U, kBottom, m.text, 0);
+  static const Mark across[] = {{"5", 0.1},  {"4", 1.1}, {"3", 2.1}, {"2.75", 2.35}, {"2", 3.1}, {"1.75", 3.35},
+                                {"1", 4.1},  {"0", 5.1}, {"1", 6.1}, {"2", 7.1},     {"3", 8}};
+  for (const Mark& m : across) d.Text(5, kBottom + m.at * U, m.text, 0);
+  static const Mark side[] = {{" House", 5.5}, {" Side", 5.25}, {" Street", 5}, {" Side", 4.75}};
+  for (const Mark& m : side) d.Text(kLeft + 7 * U, kBottom + m.at * U, m.text, 0);
+  d.Text(kLeft, kBottom - 0.3 * U, "Distance In Units Of Mounting Height", 0);
+  double legendY = kBottom - 0.55 * U;
+  d.Text(kLeft, legendY,
+         "Values Based On" + rt::Str(float(mh)) +
+             (settings.Num("MHBasisUnits") == 0 ? " Foot Mounting Height" : " Meter Mounting Height"),
+         0);
+
+  const int weight = int(settings.Num("IsoLineWeight"));
+  drawSegments(d, gIsoSegments, weight, platform::StyleSolid, mh);
+  for (int i = 1; i <= gIsoLabels.Count(); ++i) {
+    const IsolineLabel& l = gIsoLabels(i);
+    d.Text(gfnIsoPlotX(l.X, mh), gfnIsoPlotY(l.Y, mh), l.Text, l.Color);
+  }
+
+  if (settings.Bool("HalfMaxCD")) {
+    // On paper the trace is dashed, as its legend says; on screen it stays dotted.
+    drawSegments(d, gHalfMaxSegments, hairline, paper ? platform::StyleDash : platform::StyleDot, mh);
+    if (paper) {
+      legendY -= 0.25 * U;
+      d.Text(kLeft, legendY, "1/2 Maximum Candela Trace Shown As Dashed Curve", 0);
+    }
+  }
+
+  if (settings.Bool("MaxCdPt")) {
+    const double px = gfnIsoPlotX(gMaxCdPoint.X, mh), py = gfnIsoPlotY(gMaxCdPoint.Y, mh);
+    d.Pen(gMaxCdPoint.Color, weight, platform::StyleSolid);
+    d.Line(px - U / 4, py, px + U / 4, py);
+    d.Line(px, py - U / 4, px, py + U / 4);
+    if (paper) d.Text(kLeft, legendY - 0.25 * U, "(+) = Maximum Candela Point", 0);
+  }
+}
+
+}  // namespace
+
+double gfnIsoMountingHeight() {
+  const double mh = RoadReportSettings.Num("MHBasis");
+  return mh > 0 ? mh : 10;
+}
+
+double gfnIsoPlotX(double roadX, double mh) { return kLeft + U * roadX / mh; }
+double gfnIsoPlotY(double roadY, double mh) { return kBottom + U * (roadY / mh + 5); }
+
+void gsbDrawIsoPlot(platform::Surface* hDC, platform::PictureBox& picIsoCD, int mode, int left, int top,
+                    int width, int height, const ReportSupport::ReportFont& font, std::string& errorText) {
+  errorText.clear();
+  bool saved = false;
+  try {
+    if (mode == 0) {
+      platform::Surface& box = picIsoCD.surface();
+      box.Cls();
+      box.Scale(0, 1000, 1001, -1000);
+      IsoDrawer d(box);
+      drawPlot(d);
+    } else if (mode == 1 && hDC) {
+      platform::Surface& dc = *hDC;
+      const double tx = 1440.0 / dc.Target().DpiX(), ty = 1440.0 / dc.Target().DpiY();
+      const int textHeight = rt::CLng(-ReportPages::gGraphFontSize / 72.0 * 1440.0 / ty * rt::Divide(-1000.0, height));
+      dc.SaveDC();
+      saved = true;
+      if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
+      dc.SetWindowOrg(0, rt::CLng(1000 / ty));
+      dc.SetWindowExt(rt::CLng(1001 / tx), rt::CLng(-1000 / ty));
+      dc.SetViewportOrg(rt::CLng(left / tx), rt::CLng(top / ty));
+      dc.SetViewportExt(rt::CLng(width / tx), rt::CLng(height / ty));
+      IsoDrawer d(dc, tx, ty, textHeight, font);
+      drawPlot(d);
+    }
+  } catch (const rt::RuntimeError& e) {
+    errorText = e.description();
+  } catch (const std::exception& e) {
+    errorText = e.what();
+  }
+  // The drawer has put its pen back; the saved state goes back too, so the footer prints normally.
+  if (saved) hDC->RestoreDC();
+}
+
+void gsbPrintIsolinePage() {
+  using namespace ReportPages;
+  platform::Printer& printer = PagePrinter();
+  printer.surface().Font.setPointSizeF(gBodyFontSize);
+  printer.surface().CurrentY = gTopMargin;
+  gColumnWidth = gColumnStandard;
+  gsbPrintReportTitle();
+  gsbPrintAtColumn(RoadReportSettings.Num("IsoValueUnits") == 0 ? "ISOFOOTCANDLE LINES OF HORIZONTAL ILLUMINANCE"
+                                                                : "ISOLUX LINES OF HORIZONTAL ILLUMINANCE",
+                   0, -1, 0);
+  gsbPrintAtColumn("\r\n", 0, 0, 0);
+  platform::PictureBox unused;
+  std::string error;
+  gsbDrawIsoPlot(&printer.hDC(), unused, 1, gLeftMargin, gTopMargin + 1152, 10080, 10080, gGraphFont, error);
+  gsbPrintPageFooter();
+}
+
+}  // namespace RoadReportMod
