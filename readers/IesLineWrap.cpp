@@ -6,6 +6,8 @@ int LineLimitFor(const std::string& line1) {
   return line1 == kFormat1991 || line1 == kFormat1995 ? kLimit1995 : kLimit2002;
 }
 
+int RawTextLineLimitFor(const std::string& line1) { return line1 == kFormat2002 ? kLimit2002 : kLimit1995; }
+
 bool IsFormatLine(const std::string& line) {
   return line.compare(0, 5, "IESNA") == 0 || line == "CIBSE/1" || line == "EULUMDAT";
 }

@@ -18,6 +18,9 @@ inline constexpr int kLimit2002 = 256;  // LM-63-2002
 // The line limit for a keyword line 1 (compared whole, case-sensitive): 132 for "IESNA91" and
 // "IESNA:LM-63-1995", 256 for "IESNA:LM-63-2002" and for anything else (which gets that line).
 int LineLimitFor(const std::string& line1);
+// The line limit of a text composed for editing by hand, whose line 1 is written as stored: 256
+// only for a line 1 exactly "IESNA:LM-63-2002", 132 for every other line 1 (or none).
+int RawTextLineLimitFor(const std::string& line1);
 
 // True for a line that names a file format rather than holding a keyword or text: an IES format
 // line (beginning "IESNA"), or the "CIBSE/1" and "EULUMDAT" lines that the TM14 and EULUMDAT

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,6 +46,9 @@
 #include "runtime/Text.h"
 #include "tools/edit/DataOps.h"
 #include "tools/edit/EditCore.h"
+#include "tools/edit/SaveIES.h"
+#include "tools/edit/dlgPreview.h"
+#include "tools/edit/dlgSettings.h"
 #include "tools/edit/dummyPlug.h"
 #include "tools/edit/plotCD.h"
 
@@ -52,8 +56,6 @@ using namespace DataOps;
 using platform::FromQString;
 using platform::ToQString;
 
-std::function<void(frmEdit&)> frmEdit::RawEditHook;
-std::function<void(frmEdit&)> frmEdit::SettingsHook;
 
 namespace {
 
@@ -195,7 +197,21 @@ void frmEdit::buildGeneralTab(QWidget* tab) {
   lampLayout->addWidget(txtMultiplier, 2, 1);
   labCandelaChange = new QLabel(QStringLiteral("Candela Values Tab Will Reflect Changes"));
   labCandelaChange->hide();
-  lampLayout->addWidget(labCandelaChange, 3, 0, 1, 2);
+  lampLayout->addWidget(labCandelaChange, 3, 0, 1, 3);
+  // The bracket beside the three lamp fields: a line out from each, one down their side, and "<".
+  auto line = [](QFrame::Shape shape) {
+    auto* f = new QFrame;
+    f->setFrameShape(shape);
+    f->setFrameShadow(QFrame::Plain);
+    return f;
+  };
+  Line1 = line(QFrame::HLine), Line2 = line(QFrame::HLine), Line3 = line(QFrame::HLine), Line4 = line(QFrame::VLine);
+  Label11 = new QLabel(QStringLiteral("<"));
+  lampLayout->addWidget(Line1, 0, 2);
+  lampLayout->addWidget(Line2, 1, 2);
+  lampLayout->addWidget(Line3, 2, 2);
+  lampLayout->addWidget(Line4, 0, 3, 3, 1);
+  lampLayout->addWidget(Label11, 1, 4);
   grid->addWidget(lamp, 1, 0, 1, 2);
 
   auto* power = new QGroupBox(QStringLiteral("Power"));
@@ -443,8 +459,6 @@ void frmEdit::Form_Load() {
   if (EditCore::EmbedFlag) platform::Windows::Embed(this, EditCore::HostWindow);
   platform::Windows::Publish(this);
   gbExiting = false;
-  cmdPreview->setEnabled(static_cast<bool>(RawEditHook));
-  cmdSettings->setEnabled(static_cast<bool>(SettingsHook));
 }
 
 // ---- Record into the window and back ---------------------------------------------------------
@@ -1058,12 +1072,26 @@ void frmEdit::cmdCancel_Click() {
 
 void frmEdit::cmdPreview_Click() {
   Warn.Clear();
-  if (!RawEditHook || !gfnValidate() || !gfnSaveData()) return;
-  RawEditHook(*this);
+  if (!gfnValidate() || !gfnSaveData()) return;
+  Preview().SetText(SaveIES::gfnBuildIESText());
+  Preview().ShowModal();
 }
 
-void frmEdit::cmdSettings_Click() {
-  if (SettingsHook) SettingsHook(*this);
+dlgPreview& frmEdit::Preview() {
+  if (!preview_) preview_ = std::make_unique<dlgPreview>(*this);
+  return *preview_;
+}
+
+void frmEdit::cmdSettings_Click() { Settings().ShowModal(); }
+
+dlgSettings& frmEdit::Settings() {
+  if (!settings_ || settings_->Unloaded()) settings_ = std::make_unique<dlgSettings>(*this);
+  return *settings_;
+}
+
+void frmEdit::ShowLampHints(bool bracket, bool candelaChange) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Line1, Line2, Line3, Line4, Label11}) w->setVisible(bracket);
+  labCandelaChange->setVisible(candelaChange);
 }
 
 void frmEdit::cmdAbout_Click() {
@@ -1124,6 +1152,8 @@ void frmEdit::Unload() {
   tmrFlip.stop();
   Warn.hide();
   about_.reset();
+  settings_.reset();
+  preview_.reset();
   closingFromCode_ = true;
   close();
   QCoreApplication::exit(0);
@@ -1148,10 +1178,7 @@ bool gfnDoStuff(frmEdit& form) {
     step = "loading data";
     form.gsbLoadWindow();
     step = "getting settings";
-    gsbLoadSettings();
-    if (StartWorkOn == 0) form.rdoOriginal->setChecked(true);
-    if (StartWorkOn == 1) form.rdoCopy->setChecked(true);
-    form.labCandelaChange->setVisible(LampMode == 1);
+    form.Settings();  // loaded hidden: it reads the settings into its controls and Work On
     step = "saving old name";
     gstOriginalPath = record1().Filename;
     step = "showing form.";

@@ -25,6 +25,9 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTextEdit;
+class QFrame;
+class dlgPreview;
+class dlgSettings;
 class frmRoadAbout;
 namespace platform {
 class GridView;
@@ -84,9 +87,13 @@ class frmEdit : public QMainWindow {
   // Unloads the window: dialogs unloaded, the parent given back, the program asked to end.
   void Unload();
 
-  // The Edit Raw and Edit Settings dialogs open through these; without one the button is off.
-  static std::function<void(frmEdit&)> RawEditHook;
-  static std::function<void(frmEdit&)> SettingsHook;
+  // The hints beside the lamp fields: the bracket with "<" (the multiplier follows a lamp change)
+  // and "Candela Values Tab Will Reflect Changes".
+  void ShowLampHints(bool bracket, bool candelaChange);
+  // The Edit Settings dialog, loaded (hidden) when editing starts and again after its close box.
+  dlgSettings& Settings();
+  // The Edit Raw dialog, loaded at its first opening.
+  dlgPreview& Preview();
 
   // Controls (names of the form).
   QTabWidget* SSTab1;
@@ -114,6 +121,8 @@ class frmEdit : public QMainWindow {
   QPushButton* cmdCopy;
   QLineEdit *rtbVert, *rtbHorz;
   QLabel* labCandelaChange;
+  QFrame *Line1, *Line2, *Line3, *Line4;
+  QLabel* Label11;
   QPushButton *cmdOk, *cmdCancel, *cmdRefresh, *cmdUndo, *cmdHelp, *cmdAbout, *cmdPreview, *cmdSettings;
   QRadioButton *rdoOriginal, *rdoCopy;
   QPlainTextEdit* txtCmds;
@@ -155,6 +164,8 @@ class frmEdit : public QMainWindow {
   platform::UnboundGridModel* candelaModel_;
   int candelaHighlight_ = 1;
   std::unique_ptr<frmRoadAbout> about_;
+  std::unique_ptr<dlgSettings> settings_;
+  std::unique_ptr<dlgPreview> preview_;
   QButtonGroup* workOn_;
   int previousTab_ = 0;
   bool unloaded_ = false;

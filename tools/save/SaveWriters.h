@@ -8,6 +8,7 @@
 #include <string>
 
 #include "readers/PhotometricRecord.h"
+#include "readers/SaveIES.h"
 
 namespace Stashor {
 
@@ -30,17 +31,8 @@ void gfnReadTM14File(PhotometricRecord& record, const std::string& filename, std
 
 // ---- Shared by the three writers ----------------------------------------------------------------
 
-// The two spellings of the error table: the IES writer's, and the TM14 and EULUMDAT writers',
-// whose text for error 53 begins with a small "funny".
-enum class MessageTable { IES, TM14AndEULUMDAT };
-// The message for a write or compose error number ("Disk is full. ...", "Windows Error <n> ...").
-std::string gfnWriteErrorMessage(int number, const std::string& description, const std::string& source,
-                                 MessageTable table = MessageTable::IES);
-// The file write of all three writers: text and one final CR LF to filename through a temporary
-// file in the same folder that replaces the target only when complete (a failed write leaves the
-// old file as it was). On an error asks "<message>" CR LF "OK to Retry, Cancel to quit." titled
-// "Error saving <filename>": OK writes again (and asks again after another error), Cancel
-// returns false.
+// The error texts and the write-with-retry are the suite's (readers/SaveIES.h); the saving tool
+// names itself as the source of an error.
 bool gfnWriteComposedFile(const std::string& filename, const std::string& text,
                           MessageTable table = MessageTable::IES);
 // Shows the message of an error met while composing (nothing is written) and returns false.
