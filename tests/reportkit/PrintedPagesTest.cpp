@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "ErrorOf.h"
+#include "PrintedTexts.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
@@ -41,17 +42,7 @@ class PagesTest : public ::testing::Test {
   // A recorded position in twips of the page.
   QPointF twips(QPointF px) { return surface().FromPixels(px); }
   // The texts of the recording, with the page each lies on.
-  struct Printed { QString text; QPointF at; int page; };
-  std::vector<Printed> printed() {
-    std::vector<Printed> out;
-    int page = 1;
-    for (const auto& c : rec_.calls) {
-      if (c.kind == platform::RecordingTarget::Call::Page) page = int(c.index);
-      if (c.kind == platform::RecordingTarget::Call::Text)
-        out.push_back({rec_.texts[c.index].text, twips(rec_.texts[c.index].topLeft), page});
-    }
-    return out;
-  }
+  std::vector<PrintedText> printed() { return PrintedTexts(rec_, surface()); }
 
   platform::RecordingTarget rec_{QSize(100, 100)};
   std::unique_ptr<platform::Printer> printer_;

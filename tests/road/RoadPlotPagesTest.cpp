@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "PrintedTexts.h"
 #include "TestApp.h"
 #include "platform/Printer.h"
 #include "platform/RecordingTarget.h"
@@ -45,23 +46,9 @@ class RoadPages : public RoadTest {
     printer_->KillDoc();
     ReportPages::SetPagePrinter(nullptr);
   }
-  struct Printed {
-    QString text;
-    QPointF twips;
-    int page;
-  };
-  std::vector<Printed> printed() {
-    std::vector<Printed> out;
-    int page = 1;
-    for (const auto& c : rec_.calls) {
-      if (c.kind == platform::RecordingTarget::Call::Page) page = int(c.index);
-      if (c.kind == platform::RecordingTarget::Call::Text)
-        out.push_back({rec_.texts[c.index].text, printer_->surface().FromPixels(rec_.texts[c.index].topLeft), page});
-    }
-    return out;
-  }
-  std::optional<Printed> find(const QString& text) {
-    for (const Printed& p : printed())
+  std::vector<PrintedText> printed() { return PrintedTexts(rec_, printer_->surface()); }
+  std::optional<PrintedText> find(const QString& text) {
+    for (const PrintedText& p : printed())
       if (p.text == text) return p;
     return std::nullopt;
   }
@@ -73,7 +60,7 @@ class RoadPages : public RoadTest {
   }
   std::vector<QString> lines() {
     std::vector<QString> out;
-    for (const Printed& p : printed()) out.push_back(p.text);
+    for (const PrintedText& p : printed()) out.push_back(p.text);
     return out;
   }
   // A recorded point in plot units of the 10080-twip box at (720, 1872).
@@ -145,8 +132,8 @@ TEST_F(RoadPages, IsolinePagePlacesSegmentsByMountingHeight) {
   const auto traceLegend = find("1/2 Maximum Candela Trace Shown As Dashed Curve");
   const auto pointLegend = find("(+) = Maximum Candela Point");
   ASSERT_TRUE(basis && traceLegend && pointLegend);
-  EXPECT_LT(basis->twips.y(), traceLegend->twips.y());
-  EXPECT_LT(traceLegend->twips.y(), pointLegend->twips.y());
+  EXPECT_LT(basis->at.y(), traceLegend->at.y());
+  EXPECT_LT(traceLegend->at.y(), pointLegend->at.y());
   EXPECT_TRUE(find("ISOFOOTCANDLE LINES OF HORIZONTAL ILLUMINANCE"));
   EXPECT_TRUE(find("PHOTOMETRIC FILENAME : WEB.IES"));
   EXPECT_TRUE(find("Page 1"));
@@ -241,7 +228,7 @@ TEST_F(RoadPages, LCSPageLinesByDisplayType) {
     EXPECT_EQ(std::vector<QString>(heading, heading + 4), c.expected) << c.type;
     EXPECT_EQ(*(heading + 4), "BUG Rating: B3-U5-G4");
     ASSERT_TRUE(find("LUMINAIRE CLASSIFICATION SYSTEM (LCS) GRAPH"));
-    EXPECT_NEAR(find(c.expected[0])->twips.y(), 12240, 1);
+    EXPECT_NEAR(find(c.expected[0])->at.y(), 12240, 1);
   }
   // Another display type prints no zone lines, the rating all the same.
   rec_.Clear();
@@ -289,7 +276,7 @@ TEST_F(RoadPages, PolarPagesLegendsAndSeparatePlots) {
   EXPECT_EQ(*(max + 1), "# 1 - Horizontal Cone Through Vertical Angle (45)");
   EXPECT_EQ(*(max + 2), "# 2 - Horizontal Cone Through Vertical Angle (67.5)");
   ASSERT_TRUE(find("POLAR GRAPH"));
-  EXPECT_NEAR(find(*max)->twips.y(), 10944, 1);
+  EXPECT_NEAR(find(*max)->at.y(), 10944, 1);
   // The plotter's curve numbers match the legend, the ring values stand on the one page.
   EXPECT_TRUE(find("1"));
   EXPECT_TRUE(find("2"));

@@ -131,6 +131,7 @@ TEST_F(RoadPlotTabs, PolarControlsStoreTheirSettingsAndRedraw) {
   EXPECT_EQ(polarExtent, 2500);
   // The 1000 cd planes lie on the circle of radius 500 x 1000 / 2500 of the plot's frame.
   const QImage plot = form.picPhotoMore->Picture();
+  plot.save(testOutputDir() + "/Streetlux-polar-curves.png");
   const QPoint at = form.picPhotoMore->surface().ToPixels(500 + 200 * std::sin(0.7854), 500 - 200 * std::cos(0.7854)).toPoint();
   bool curve = false;
   for (int dy = -2; dy <= 2; ++dy)

@@ -220,48 +220,76 @@ frmRoadReport::frmRoadReport() {
   TDBGrid1->setModel(TDBGrid1Model);
   copyButton(5, fraCandela, 8895 - 300, 6735 - 300);
 
-  // Polar Curves tab.
+  // Polar Curves tab: the two curve frames and "Scaling" on the left, the plot on the right.
   QWidget* polar = tabPages[3];
+  auto caption = [](const char* text, QWidget* parent, int left, int top, int width) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setGeometry(twips(left, top, width, 255));
+    return l;
+  };
+  auto* fraPlanes = new QGroupBox(QStringLiteral("Vertical Plane Through Horizontal Angles:"), polar);
+  fraPlanes->setGeometry(twips(120, 60, 4260, 1980));
+  auto* fraCones = new QGroupBox(QStringLiteral("Horizontal Cone Through Vertical Angle:"), polar);
+  fraCones->setGeometry(twips(120, 2100, 4260, 1980));
+  caption("Angles", fraPlanes, 420, 300, 1600);
+  caption("Color", fraPlanes, 1830, 300, 600);
+  caption("Angle", fraCones, 420, 300, 735);
+  caption("Color", fraCones, 1830, 300, 600);
   for (int i = 0; i < 4; ++i) {
-    const int top = 300 + i * 360;
-    chkHorAngles[size_t(i)] = named(new QCheckBox(polar), QStringLiteral("chkHorAngles%1").arg(i));
+    const int top = 600 + i * 330;
+    chkHorAngles[size_t(i)] = named(new QCheckBox(fraPlanes), QStringLiteral("chkHorAngles%1").arg(i));
     chkHorAngles[size_t(i)]->setGeometry(twips(120, top, 255, 255));
-    txtHorAngle[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtHorAngle%1").arg(i));
-    txtHorAngle[size_t(i)]->setGeometry(twips(420, top, 735, 285));
-    txtHorAngle2[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtHorAngle2%1").arg(i));
-    txtHorAngle2[size_t(i)]->setGeometry(twips(1200, top, 735, 285));
+    txtHorAngle[size_t(i)] = named(new QLineEdit(fraPlanes), QStringLiteral("txtHorAngle%1").arg(i));
+    txtHorAngle[size_t(i)]->setGeometry(twips(420, top, 600, 285));
+    caption("-", fraPlanes, 1060, top, 90);
+    txtHorAngle2[size_t(i)] = named(new QLineEdit(fraPlanes), QStringLiteral("txtHorAngle2%1").arg(i));
+    txtHorAngle2[size_t(i)]->setGeometry(twips(1170, top, 600, 285));
     txtHorAngle2[size_t(i)]->setReadOnly(true);
-    shpHorAngle[size_t(i)] = swatch(polar, QStringLiteral("shpHorAngle%1").arg(i), 1980, top, [this, i] { picHorAngle_Click(i); });
-    chkVertAngles[size_t(i)] = named(new QCheckBox(polar), QStringLiteral("chkVertAngles%1").arg(i));
-    chkVertAngles[size_t(i)]->setGeometry(twips(120, top + 1560, 255, 255));
-    txtVertAngle[size_t(i)] = named(new QLineEdit(polar), QStringLiteral("txtVertAngle%1").arg(i));
-    txtVertAngle[size_t(i)]->setGeometry(twips(420, top + 1560, 735, 285));
+    shpHorAngle[size_t(i)] =
+        swatch(fraPlanes, QStringLiteral("shpHorAngle%1").arg(i), 1830, top, [this, i] { picHorAngle_Click(i); });
+    chkVertAngles[size_t(i)] = named(new QCheckBox(fraCones), QStringLiteral("chkVertAngles%1").arg(i));
+    chkVertAngles[size_t(i)]->setGeometry(twips(120, top, 255, 255));
+    txtVertAngle[size_t(i)] = named(new QLineEdit(fraCones), QStringLiteral("txtVertAngle%1").arg(i));
+    txtVertAngle[size_t(i)]->setGeometry(twips(420, top, 600, 285));
     shpVertAngle[size_t(i)] =
-        swatch(polar, QStringLiteral("shpVertAngle%1").arg(i), 1980, top + 1560, [this, i] { picVertAngle_Click(i); });
+        swatch(fraCones, QStringLiteral("shpVertAngle%1").arg(i), 1830, top, [this, i] { picVertAngle_Click(i); });
     connect(chkHorAngles[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkHorAngles_Click(i); });
     connect(chkVertAngles[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkVertAngles_Click(i); });
     connect(txtHorAngle[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtHorAngle_Change(i); });
     connect(txtVertAngle[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtVertAngle_Change(i); });
   }
-  txtHorAngle[0]->setReadOnly(true);
-  txtVertAngle[0]->setReadOnly(true);
-  txtMaxCd = named(new QLineEdit(polar), QStringLiteral("txtMaxCd"));
-  txtMaxCd->setGeometry(twips(120, 3300, 1200, 285));
-  txtMaxCdHorAngle = named(new QLineEdit(polar), QStringLiteral("txtMaxCdHorAngle"));
-  txtMaxCdHorAngle->setGeometry(twips(1380, 3300, 735, 285));
-  txtMaxCdVertAngle = named(new QLineEdit(polar), QStringLiteral("txtMaxCdVertAngle"));
-  txtMaxCdVertAngle->setGeometry(twips(2160, 3300, 735, 285));
-  optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), polar),
+  caption("(Through Max. Cd.)", fraPlanes, 2370, 600, 1800);
+  caption("(Through Max. Cd.)", fraCones, 2370, 600, 1800);
+  // The rows through the maximum take their angle from the file; the opposite angles follow.
+  for (QLineEdit* locked : {txtHorAngle[0], txtVertAngle[0], txtHorAngle2[0], txtHorAngle2[1], txtHorAngle2[2], txtHorAngle2[3]}) {
+    locked->setReadOnly(true);
+    locked->setStyleSheet(QStringLiteral("background: #d4d0c8"));
+  }
+  auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), polar);
+  fraScaling->setGeometry(twips(120, 4140, 4260, 1800));
+  optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
                               QStringLiteral("optPlotExtentsMaxCd"));
-  optPlotExtentsMaxCd->setGeometry(twips(120, 3720, 2400, 285));
-  optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), polar),
+  optPlotExtentsMaxCd->setGeometry(twips(120, 300, 2400, 285));
+  txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
+  txtMaxCd->setGeometry(twips(2700, 300, 1200, 285));
+  caption("Horizontal Angle", fraScaling, 420, 660, 1800);
+  txtMaxCdHorAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdHorAngle"));
+  txtMaxCdHorAngle->setGeometry(twips(2700, 660, 735, 285));
+  caption("Vertical Angle ", fraScaling, 420, 990, 1800);
+  txtMaxCdVertAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdVertAngle"));
+  txtMaxCdVertAngle->setGeometry(twips(2700, 990, 735, 285));
+  for (QLineEdit* locked : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) {
+    locked->setReadOnly(true);
+    locked->setStyleSheet(QStringLiteral("background: #d4d0c8"));
+  }
+  optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
                                QStringLiteral("optPlotExtentsStatic"));
-  optPlotExtentsStatic->setGeometry(twips(120, 4080, 1800, 285));
-  txtPlotExtents = named(new QLineEdit(polar), QStringLiteral("txtPlotExtents"));
-  txtPlotExtents->setGeometry(twips(1980, 4080, 1000, 285));
+  optPlotExtentsStatic->setGeometry(twips(120, 1380, 2400, 285));
+  txtPlotExtents = named(new QLineEdit(fraScaling), QStringLiteral("txtPlotExtents"));
+  txtPlotExtents->setGeometry(twips(2700, 1380, 1200, 285));
   cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), polar),
                           QStringLiteral("cmdSaveSettings"));
-  cmdSaveSettings->setGeometry(twips(120, 4560, 2800, 375));
+  cmdSaveSettings->setGeometry(twips(120, 6060, 2800, 375));
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
   connect(optPlotExtentsMaxCd, &QRadioButton::toggled, this, [this](bool on) {
     if (on) optPlotExtentsMaxCd_Click();
@@ -271,82 +299,103 @@ frmRoadReport::frmRoadReport() {
   });
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
-  picPhotoMore->setGeometry(twips(3120, 300, 5800, 5800));
-  copyButton(7, polar, 8800, 6900);
+  picPhotoMore->setGeometry(twips(4440, 120, 4755, 4755));
+  copyButton(7, polar, 4440 + 4755 - 228, 120 + 4755 + 60);
 
-  // Isolines tab.
+  // Isolines tab: the iso-value table, the trace and the point, the basis and the buttons on the
+  // left, the plot on the right.
   QWidget* isoTab = tabPages[4];
-  fraReport2 = new QGroupBox(isoTab);
-  fraReport2->setGeometry(twips(120, 300, 2900, 4500));
+  fraReport2 = new QGroupBox(QStringLiteral("Iso-Illuminance Values (fc)"), isoTab);
+  fraReport2->setGeometry(twips(120, 60, 2900, 4380));
+  caption("Value", fraReport2, 420, 300, 900);
+  caption("Color", fraReport2, 1380, 300, 600);
   for (int n = 0; n < 9; ++n) {
+    const int top = 600 + n * 420;
     chkIsoVal[size_t(n)] = named(new QCheckBox(fraReport2), QStringLiteral("chkIsoVal%1").arg(n));
-    chkIsoVal[size_t(n)]->setGeometry(twips(120, 300 + n * 360, 255, 255));
+    chkIsoVal[size_t(n)]->setGeometry(twips(120, top, 255, 255));
     txtIsoVal[size_t(n)] = named(new QLineEdit(fraReport2), QStringLiteral("txtIsoVal%1").arg(n));
-    txtIsoVal[size_t(n)]->setGeometry(twips(420, 300 + n * 360, 900, 285));
-    shpIso[size_t(n)] = swatch(fraReport2, QStringLiteral("shpIso%1").arg(n), 1380, 300 + n * 360, [this, n] { picIso_Click(n); });
+    txtIsoVal[size_t(n)]->setGeometry(twips(420, top, 900, 285));
+    shpIso[size_t(n)] = swatch(fraReport2, QStringLiteral("shpIso%1").arg(n), 1380, top, [this, n] { picIso_Click(n); });
     connect(chkIsoVal[size_t(n)], &QCheckBox::toggled, this, [this, n] { chkIsoVal_Click(n); });
     connect(txtIsoVal[size_t(n)], &QLineEdit::textChanged, this, [this, n] { txtIsoVal_Change(n); });
   }
+  caption("Color", isoTab, 2220, 4500, 600);
   chkHalfMaxCd = named(new QCheckBox(QStringLiteral("1/2 Max. Candela"), isoTab), QStringLiteral("chkHalfMaxCd"));
-  chkHalfMaxCd->setGeometry(twips(120, 4900, 1900, 285));
-  shpIso[9] = swatch(isoTab, QStringLiteral("shpIso9"), 2100, 4900, [this] { picIso_Click(9); });
+  chkHalfMaxCd->setGeometry(twips(120, 4800, 2000, 285));
+  shpIso[9] = swatch(isoTab, QStringLiteral("shpIso9"), 2220, 4800, [this] { picIso_Click(9); });
   chkMaxCdPt = named(new QCheckBox(QStringLiteral("Max. Candela Pt."), isoTab), QStringLiteral("chkMaxCdPt"));
-  chkMaxCdPt->setGeometry(twips(120, 5260, 1900, 285));
-  shpIso[10] = swatch(isoTab, QStringLiteral("shpIso10"), 2100, 5260, [this] { picIso_Click(10); });
+  chkMaxCdPt->setGeometry(twips(120, 5130, 2000, 285));
+  shpIso[10] = swatch(isoTab, QStringLiteral("shpIso10"), 2220, 5130, [this] { picIso_Click(10); });
   connect(chkHalfMaxCd, &QCheckBox::toggled, this, [this] { chkHalfMaxCd_Click(); });
   connect(chkMaxCdPt, &QCheckBox::toggled, this, [this] { chkMaxCdPt_Click(); });
-  labReport2 = named(new QLabel(isoTab), QStringLiteral("labReport2"));
-  labReport2->setGeometry(twips(120, 5620, 1400, 285));
+  labReport2 = named(new QLabel(QStringLiteral("Mounting Basis (Ft)"), isoTab), QStringLiteral("labReport2"));
+  labReport2->setGeometry(twips(120, 5490, 1440, 285));
   txtMHBasis = named(new QLineEdit(isoTab), QStringLiteral("txtMHBasis"));
-  txtMHBasis->setGeometry(twips(1560, 5620, 900, 285));
+  txtMHBasis->setGeometry(twips(1620, 5490, 900, 285));
   connect(txtMHBasis, &QLineEdit::textChanged, this, [this] { txtMHBasis_Change(); });
   cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), isoTab), QStringLiteral("cmdClearValues"));
-  cmdClearValues->setGeometry(twips(120, 5980, 1380, 375));
+  cmdClearValues->setGeometry(twips(120, 5880, 1380, 375));
   connect(cmdClearValues, &QPushButton::clicked, this, [this] { cmdClearValues_Click(); });
   cmdReplot = named(new QPushButton(QStringLiteral("Replot"), isoTab), QStringLiteral("cmdReplot"));
-  cmdReplot->setGeometry(twips(1560, 5980, 1380, 375));
+  cmdReplot->setGeometry(twips(1560, 5880, 1380, 375));
   connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   cmdSaveIsoSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), isoTab),
                              QStringLiteral("cmdSaveIsoSettings"));
-  cmdSaveIsoSettings->setGeometry(twips(120, 6400, 2800, 375));
+  cmdSaveIsoSettings->setGeometry(twips(120, 6330, 2800, 375));
   connect(cmdSaveIsoSettings, &QPushButton::clicked, this, [this] { cmdSaveIsoSettings_Click(); });
   picIsoCD = named(new platform::PictureBox(isoTab), QStringLiteral("picIsoCD"));
-  picIsoCD->setGeometry(twips(3120, 300, 5955, 5955));
+  picIsoCD->setGeometry(twips(3120, 120, 5955, 5955));
   labPlotChanged = named(new QLabel(QStringLiteral("Plot Specification Has Changed - Select Replot To Refresh"), picIsoCD),
                          QStringLiteral("labPlotChanged"));
   labPlotChanged->setGeometry(0, picIsoCD->height() / 2 - 10, picIsoCD->width(), 20);
   labPlotChanged->setAlignment(Qt::AlignCenter);
   labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
   labPlotChanged->hide();
-  copyButton(6, isoTab, 8800, 6900);
+  copyButton(6, isoTab, 3120 + 5955 - 228, 120 + 5955 + 60);
 
-  // LCS Graph tab.
+  // LCS Graph tab: the zones with their colours, the scaling basis and the display type on the
+  // left; the graph with its lines below it on the right.
   QWidget* lcsTab = tabPages[5];
-  for (int z = 0; z < 10; ++z)
-    shpLCS[size_t(z)] = swatch(lcsTab, QStringLiteral("shpLCS%1").arg(z), 120, 300 + z * 330, [this, z] { picLCSColor_Click(z); });
+  struct ZoneRow { const char* caption; int frame; };
+  static const ZoneRow zoneRows[10] = {{"Low (0-30)", 0},  {"Medium (30-60)", 0}, {"High (60-80)", 0},
+                                       {"Very High (80-90)", 0}, {"Low (0-30)", 1},  {"Medium (30-60)", 1},
+                                       {"High (60-80)", 1}, {"Very High (80-90)", 1}, {"Low (90-100)", 2},
+                                       {"High (100-180)", 2}};
+  QGroupBox* zoneFrames[3] = {new QGroupBox(QStringLiteral("Front"), lcsTab), new QGroupBox(QStringLiteral("Back"), lcsTab),
+                              new QGroupBox(QStringLiteral("Uplight (Front + Back)"), lcsTab)};
+  zoneFrames[0]->setGeometry(twips(120, 60, 2900, 1440));
+  zoneFrames[1]->setGeometry(twips(120, 1500, 2900, 1440));
+  zoneFrames[2]->setGeometry(twips(120, 2940, 2900, 900));
+  int rowInFrame[3] = {0, 0, 0};
+  for (int z = 0; z < 10; ++z) {
+    QGroupBox* frame = zoneFrames[zoneRows[z].frame];
+    const int top = 300 + 270 * rowInFrame[zoneRows[z].frame]++;
+    caption(zoneRows[z].caption, frame, 120, top, 1800);
+    shpLCS[size_t(z)] = swatch(frame, QStringLiteral("shpLCS%1").arg(z), 2160, top, [this, z] { picLCSColor_Click(z); });
+  }
   const char* scaling[3] = {"Maximum LCS Value", "Total Lumens", "Lumens:"};
   auto* scalingBox = new QGroupBox(QStringLiteral("Scaling Basis"), lcsTab);
-  scalingBox->setGeometry(twips(120, 3700, 2900, 1300));
+  scalingBox->setGeometry(twips(120, 3900, 2900, 1260));
   for (int k = 0; k < 3; ++k) {
     optLCSScaling[size_t(k)] = named(new QRadioButton(QString::fromLatin1(scaling[k]), scalingBox),
                                      QStringLiteral("optLCSScaling%1").arg(k));
-    optLCSScaling[size_t(k)]->setGeometry(twips(120, 240 + k * 330, 1800, 285));
+    optLCSScaling[size_t(k)]->setGeometry(twips(120, 270 + k * 300, k == 2 ? 1740 : 2700, 285));
     connect(optLCSScaling[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
       if (on) optLCSScaling_Click(k);
     });
   }
   txtLCSScalingValue = named(new QLineEdit(scalingBox), QStringLiteral("txtLCSScalingValue"));
-  txtLCSScalingValue->setGeometry(twips(1900, 900, 900, 285));
+  txtLCSScalingValue->setGeometry(twips(1920, 870, 900, 285));
   txtLCSScalingValue->setMaxLength(7);
   connect(txtLCSScalingValue, &QLineEdit::textChanged, this, [this] { txtLCSScalingValue_Change(); });
   auto* displayBox = new QGroupBox(QStringLiteral("Display Type"), lcsTab);
-  displayBox->setGeometry(twips(120, 5100, 2900, 1300));
+  displayBox->setGeometry(twips(120, 5220, 2900, 1260));
   optLCSPlotptLamp = named(new QRadioButton(QStringLiteral("% Lamp Lumens"), displayBox), QStringLiteral("optLCSPlotptLamp"));
-  optLCSPlotptLamp->setGeometry(twips(120, 240, 2400, 285));
+  optLCSPlotptLamp->setGeometry(twips(120, 270, 2400, 285));
   optLCSPlotptLum = named(new QRadioButton(QStringLiteral("% Luminaire Lumens"), displayBox), QStringLiteral("optLCSPlotptLum"));
   optLCSPlotptLum->setGeometry(twips(120, 570, 2400, 285));
   optLCSPlotLumens = named(new QRadioButton(QStringLiteral("Luminaire Lumens"), displayBox), QStringLiteral("optLCSPlotLumens"));
-  optLCSPlotLumens->setGeometry(twips(120, 900, 2400, 285));
+  optLCSPlotLumens->setGeometry(twips(120, 870, 2400, 285));
   connect(optLCSPlotptLamp, &QRadioButton::toggled, this, [this](bool on) {
     if (on) optLCSPlotptLamp_Click();
   });
@@ -358,26 +407,26 @@ frmRoadReport::frmRoadReport() {
   });
   cmdSaveLCSSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), lcsTab),
                              QStringLiteral("cmdSaveLCSSettings"));
-  cmdSaveLCSSettings->setGeometry(twips(120, 6500, 2800, 375));
+  cmdSaveLCSSettings->setGeometry(twips(120, 6540, 2800, 375));
   connect(cmdSaveLCSSettings, &QPushButton::clicked, this, [this] { cmdSaveLCSSettings_Click(); });
   picLCS = named(new platform::PictureBox(lcsTab), QStringLiteral("picLCS"));
-  picLCS->setGeometry(twips(3120, 300, 5415, 5415));
+  picLCS->setGeometry(twips(3240, 120, 5415, 5415));
   labLCS = named(new QLabel(lcsTab), QStringLiteral("labLCS"));
-  labLCS->setGeometry(twips(3120, 5760, 2700, 255));
+  labLCS->setGeometry(twips(3240, 5580, 2700, 255));
   labLCSRating = named(new QLabel(lcsTab), QStringLiteral("labLCSRating"));
-  labLCSRating->setGeometry(twips(5835, 5760, 2700, 255));
+  labLCSRating->setGeometry(twips(5955, 5580, 2700, 255));
   labLCSRating->setAlignment(Qt::AlignRight);
   std::array<QLabel**, 3> lines{&labLCS1, &labLCS2, &labLCS3};
   for (int k = 0; k < 3; ++k) {
     *lines[size_t(k)] = named(new QLabel(lcsTab), QStringLiteral("labLCS%1").arg(k + 1));
-    (*lines[size_t(k)])->setGeometry(twips(3120, 6030 + k * 270, 5415, 255));
+    (*lines[size_t(k)])->setGeometry(twips(3240, 5850 + k * 270, 5415, 255));
   }
   tmrLCSScaleChanged.setInterval(500);
   connect(&tmrLCSScaleChanged, &QTimer::timeout, this, [this] { tmrLCSScaleChanged_Timer(); });
   auto* selectAll = new SelectAllOnFocus(this);
   for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
   for (QLineEdit* box : {txtMHBasis, txtLCSScalingValue, txtPlotExtents}) box->installEventFilter(selectAll);
-  copyButton(10, lcsTab, 8800, 6900);
+  copyButton(10, lcsTab, 3240 + 5415 - 228, 6660);
 
   auto button = [central](const char* name, const char* text, int left) {
     auto* b = new QPushButton(QString::fromLatin1(text), central);
