@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "TestApp.h"
+#include "platform/Clipboard.h"
 #include "platform/Surface.h"
 #include "road/RoadFixture.h"
 #include "tools/road/frmRoadReport.h"
@@ -249,6 +250,12 @@ TEST_F(RoadPlotTabs, LCSOptionsLabelsAndTheScalingValueTimer) {
 
   form.optLCSScaling[1]->setChecked(true);
   EXPECT_TRUE(form.optLCSPlotptLamp->isEnabled());
+
+  // The copy button puts the graph as drawn on the clipboard.
+  platform::Clipboard::Clear();
+  form.cmdCopy[10]->click();
+  EXPECT_EQ(platform::Clipboard::GetImage().convertToFormat(form.picLCS->Picture().format()), form.picLCS->Picture());
+  EXPECT_EQ(form.labCopied->text(), "Image Copied To Clipboard");
 
   // A zone colour from the dialog; a cancel keeps it and redraws all the same.
   pickedColour = platform::RGB(200, 10, 10);
