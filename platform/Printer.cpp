@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <cstdlib>
 
+#include "runtime/RuntimeError.h"
+
 namespace platform {
 
 Printer::Printer()
@@ -75,7 +77,13 @@ QPainter& Printer::Painter() {
       document_ = PdfDocument(docsEnded_ + 1);
       if (!document_.isEmpty()) printer_->setOutputFileName(document_);
       painter_ = std::make_unique<QPainter>();
-      painter_->begin(printer_.get());
+      if (!painter_->begin(printer_.get())) {
+        // A printer that cannot start a document (none installed, an unwritable PDF file) is an
+        // error of the print run, not a run that silently prints nothing.
+        painter_.reset();
+        started_ = false;
+        rt::raise(482, "Printer error");
+      }
     }
   } else if (pendingPage_) {
     if (recorder_)

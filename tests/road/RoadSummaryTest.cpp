@@ -176,6 +176,13 @@ TEST_F(RoadSummary, CopyButtonsPutTheirPanelOnTheClipboard) {
   EXPECT_EQ(platform::Clipboard::GetText(), "kept");
   EXPECT_EQ(form.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
   EXPECT_FALSE(form.tmrCopied.isActive());
+
+  // The CU tab: the graph as a bitmap, the flux table as RTF.
+  form.cmdCopy_Click(3);
+  EXPECT_TRUE(platform::Clipboard::HasImage());
+  EXPECT_EQ(form.labCopied->text(), "Image Copied To Clipboard");
+  form.cmdCopy_Click(8);
+  EXPECT_TRUE(platform::Clipboard::GetRtf().contains("Flux Distribution"));
 }
 
 }  // namespace

@@ -73,8 +73,7 @@ void gsbWriteCharacteristics(platform::RichTextBox& box, const PhotometricRecord
   row("Total Luminaire Efficiency", efficiencies ? dec(gLuminaireEfficiency, 0) + " %" : "N.A.");
   const bool ler = r.InputWatts > 0 && r.BallastFactor > 0 && r.TotalLumens > 0 && gLERAvailable;
   row("Luminaire Efficacy Rating (LER)", ler ? rt::CStr(ToolFrame::gfnRound(gLER, 0)) : "N.A.");
-  row("Total Luminaire Watts",
-      platform::FromQString(QLocale::system().toString(r.InputWatts, 'g', QLocale::FloatingPointShortest)));
+  row("Total Luminaire Watts", gfnUserNumberText(r.InputWatts));
   row("Ballast Factor", dec(r.BallastFactor, 2));
   row("Upward Waste Light Ratio", gLCSAvailable == -1 && gULRAvailable ? dec(gUpwardWasteRatio, 2) : "N.A.");
   row("Max. Cd.", gfnMaxText(r.MaxCandela, r.MaxCandelaHorAngle, r.MaxCandelaVertAngle));
@@ -145,8 +144,7 @@ void gsbWriteLCSTable(platform::RichTextBox& box) {
   RTBModule::gsbStyleSpan(box, 61, -1, 0, 0, 0);
 }
 
-void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r) {
-  resetBox(box, {0.4, 0.7});
+std::vector<FluxRow> gfnFluxRows(const PhotometricRecord& r) {
   const bool absolute = r.LumensPerLamp == -1;
   auto dec = [](double v) { return ReportSupport::gfnFormatDecimals(v, 1); };
   // A percentage without its divisor (no lamp or luminaire lumens) reads "N.A.".
@@ -154,27 +152,47 @@ void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r) {
     if (absolute) return gLuminaireLumens > 0 ? dec(float(v) / gLuminaireLumens * 100) : std::string("N.A.");
     return gLampLumens > 0 ? dec(v / gLampLumens * 100) : std::string("N.A.");
   };
+  const float down = float(ToolFrame::gfnRound(gDownStreetLumens, 1)) + float(ToolFrame::gfnRound(gDownHouseLumens, 1));
+  const float up = float(ToolFrame::gfnRound(gUpStreetLumens, 1)) + float(ToolFrame::gfnRound(gUpHouseLumens, 1));
+  std::vector<FluxRow> rows = {
+      {"Downward", "Street Side", gDownStreetLumens, "", false}, {"Downward", "House Side", gDownHouseLumens, "", false},
+      {"Downward", "Total", down, "", true},                     {"Upward", "Street Side", gUpStreetLumens, "", false},
+      {"Upward", "House Side", gUpHouseLumens, "", false},       {"Upward", "Total", up, "", true},
+      {"Total Flux", "", down + up, "", true}};
+  for (FluxRow& row : rows) {
+    row.LumensText = dec(row.Lumens);
+    row.Percent = pct(row.Lumens);
+  }
+  return rows;
+}
+
+void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r) {
+  resetBox(box, {0.4, 0.7});
+  const bool absolute = r.LumensPerLamp == -1;
   int span = 0;
   RTBModule::gsbAppendSpan(box, ++span, "Flux Distribution" + kCrLf, 0);
   RTBModule::gsbAppendSpan(box, ++span, "Percent" + kCrLf, 2);
   RTBModule::gsbAppendSpan(box, ++span, "Lumens", 1);
   RTBModule::gsbAppendSpan(box, ++span, std::string(absolute ? "Of Luminaire" : "Of Lamp") + kCrLf, 1);
-  const float down = float(ToolFrame::gfnRound(gDownStreetLumens, 1)) + float(ToolFrame::gfnRound(gDownHouseLumens, 1));
-  const float up = float(ToolFrame::gfnRound(gUpStreetLumens, 1)) + float(ToolFrame::gfnRound(gUpHouseLumens, 1));
-  const std::pair<const char*, std::pair<const char*, double>> rows[6] = {
-      {"Downward", {"Street Side", gDownStreetLumens}}, {"Downward", {"House Side", gDownHouseLumens}},
-      {"Downward", {"Total", down}},                    {"Upward", {"Street Side", gUpStreetLumens}},
-      {"Upward", {"House Side", gUpHouseLumens}},       {"Upward", {"Total", up}}};
-  for (const auto& [head, rowValue] : rows) {
-    RTBModule::gsbAppendSpan(box, ++span, std::string(head) + kCrLf, 0);
-    RTBModule::gsbAppendSpan(box, ++span, rowValue.first, 0);
-    RTBModule::gsbAppendSpan(box, ++span, dec(rowValue.second), 1);
-    RTBModule::gsbAppendSpan(box, ++span, pct(rowValue.second) + kCrLf + kCrLf, 1);
+  for (const FluxRow& row : gfnFluxRows(r)) {
+    if (row.Side.empty()) {
+      RTBModule::gsbAppendSpan(box, ++span, row.Head, 0);
+    } else {
+      RTBModule::gsbAppendSpan(box, ++span, row.Head + kCrLf, 0);
+      RTBModule::gsbAppendSpan(box, ++span, row.Side, 0);
+    }
+    RTBModule::gsbAppendSpan(box, ++span, row.LumensText, 1);
+    RTBModule::gsbAppendSpan(box, ++span, row.Percent + kCrLf + kCrLf, 1);
   }
-  RTBModule::gsbAppendSpan(box, ++span, "Total Flux", 0);
-  RTBModule::gsbAppendSpan(box, ++span, dec(down + up), 1);
-  RTBModule::gsbAppendSpan(box, ++span, pct(down + up) + kCrLf + kCrLf, 1);
   RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
+}
+
+std::string gfnUserNumberText(float value) {
+  // The single-precision digits, not those of the value widened to double (58.22, not
+  // 58.220001220703125).
+  QString text = QString::fromStdString(rt::CStrLeadingZero(value));
+  text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+  return platform::FromQString(text);
 }
 
 std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r) {

@@ -21,6 +21,19 @@ void gsbWriteLCSTable(platform::RichTextBox& box);
 // The flux distribution table of the CU Graph tab: lumens and their percentage of the lamp lumens
 // (of the luminaire lumens for absolute photometry), with 1 decimal.
 void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r);
+// The flux distribution's seven rows (the printed CU page's too): downward street, house and
+// total, upward the same, and the total flux ("Total Flux", no side); totals add the rows' values
+// rounded to 1 decimal, so that they equal the sums of the printed rows.
+struct FluxRow {
+  std::string Head, Side;
+  double Lumens = 0;
+  std::string Percent;  // with 1 decimal; "N.A." without its divisor
+  bool GapAfter = false;  // an empty line follows on the printed page
+  std::string LumensText;  // with 1 decimal
+};
+std::vector<FluxRow> gfnFluxRows(const PhotometricRecord& r);
+// A value in the user's number format, shortest form (a 0 before the point below 1).
+std::string gfnUserNumberText(float value);
 // The candela grid's cells: column 0 the vertical angles, column h the candela of horizontal
 // angle h, rows by vertical angle, with the calculation's decimals.
 std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r);

@@ -32,6 +32,8 @@
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
 #include "tools/road/RoadReportTexts.h"
+#include "tools/road/RoadCUGraph.h"
+#include "tools/road/frmRoadPrintDetails.h"
 #include "tools/road/frmRoadReportSettings.h"
 
 using namespace RoadReportMod;
@@ -103,6 +105,10 @@ QString pointText(double v, bool single) {
 
 RoadPlots gfnRoadPlots() {
   RoadPlots p;
+  p.DrawCUGraph = [](platform::PictureBox* box) {
+    std::string error;  // a failed plot stays as far as it was drawn
+    gsbDrawCUGraph(nullptr, box, 0, 0, 0, 0, 0, 0, 0, gGraphFont, error);
+  };
   p.DrawPolarCurves = [](platform::PictureBox* box, double extent) { gsbDrawPolarTab(*box, extent); };
   p.DrawIsoPlot = [](platform::PictureBox* box) {
     std::string error;  // a failed plot stays as far as it was drawn
@@ -483,6 +489,11 @@ void frmRoadReport::ShowSettingsDialog() {
   dlg.exec();
 }
 
+void frmRoadReport::ShowPrintDialog() {
+  frmRoadPrintDetails dlg(LEAD2, LEAD1, this);
+  dlg.ShowModal(QStringLiteral("frmRoadPrintDetails"));
+}
+
 void frmRoadReport::msbInitNewPhotoData() {
   gConvertedFromTypeB = 0;
   gsbFindRoadMaxCandela(gfnWorkingRecord());
@@ -753,6 +764,7 @@ void frmRoadReport::msbCopy() {
     case 1: copyBox(rtbChars); break;
     case 9: copyBox(rtbChars2); break;
     case 3: copyImage(LEAD1); break;
+    case 8: copyBox(rtbCUTable); break;
     case 4: copyImage(LEAD2); break;
     case 5:
       platform::Clipboard::Clear();

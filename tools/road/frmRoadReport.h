@@ -58,6 +58,7 @@ class frmRoadReport : public frmReportTool {
   void LoadBanner() override { msbLoadBanner(); }
   void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
+  void ShowPrintDialog() override;
 
   void msbInitNewPhotoData();
   void msbLoadReport();

@@ -1,0 +1,86 @@
+#pragma once
+// frmPrintDetails, the "Print Details" dialog that the roadway, interior and floodlight reports
+// share: Ok, Cancel, Help (topic 19) and "Print Setup..." beside the "Copies" frame with the copies
+// box and its spinner, the "Include:" frame that a tool fills with its section check boxes, and
+// the progress bar. Cancel, Esc and the close box set gDialogCancelled and unload the dialog; Print
+// Setup changes the current printer for the rest of the program's life.
+//
+// A tool derives its dialog, adds its boxes (AddSection), ticks them from its settings and gives
+// cmdOk_Click its sections in their fixed order; gsbPrintCopies prints each copy as a document
+// of its own, numbered from page 1. An error of the run is shown in the "Print Error" box; the
+// copy it interrupted is abandoned whole (KillDoc), so no half document reaches the printer, and
+// copies already ended stay printed.
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+class frmPrintDetails : public QDialog {
+  Q_OBJECT
+ public:
+  // The tool's sizes in twips and the spinner's range of copies.
+  struct Layout {
+    int FormHeight = 3525;     // the form; its width is 4695
+    int CopiesHeight = 3375;   // the "Copies" frame
+    int IncludeHeight = 2175;  // the "Include:" frame
+    int ProgressTop = 2940;    // the progress bar in the "Copies" frame
+    int MinCopies = 1;
+    int MaxCopies = 99;
+  };
+  // A section of the report: printed when its box is ticked; the bar shows progress after it,
+  // whether or not it was printed.
+  struct Section {
+    QCheckBox* box = nullptr;
+    std::function<void()> print;
+    int progress = 0;
+  };
+
+  inline static constexpr long HelpTopic = 19;
+  inline static constexpr const char* ErrorTitle = "Print Error";
+  // The message of the "Print Error" box for an error's description.
+  static QString ErrorMessage(const QString& description);
+
+  explicit frmPrintDetails(const Layout& layout, QWidget* parent = nullptr);
+
+  // A check box of the "Include:" frame at its place in twips (left 120).
+  QCheckBox* AddSection(const char* name, const char* caption, int top, int width, int height);
+  // Sizes the form once the tool's boxes exist.
+  void FinishLayout();
+
+  // The whole number shown in the copies box.
+  int Copies() const;
+  // The print run over the sections for every copy; true when it finished. It ends by
+  // unloading the dialog either way, gDialogCancelled 0 after a finished run and -1 after an error.
+  bool gsbPrintCopies(const std::vector<Section>& sections);
+
+  virtual void cmdOk_Click() = 0;
+  void cmdCancel_Click();
+  void cmdHelp_Click();
+  void cmdPrintSetup_Click();
+  // The close box and Esc: what Cancel does.
+  void reject() override;
+
+  // Shows the dialog modally; while a test's action script is in use its next line answers the
+  // dialog instead (logged under formName), and a line that presses nothing cancels it.
+  void ShowModal(const QString& formName);
+
+  QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdPrintSetup = nullptr;
+  QGroupBox* fraPrintCopies = nullptr;
+  QLabel* labPrintCopies = nullptr;
+  QLineEdit* txtCopies = nullptr;
+  QSpinBox* spnCopies = nullptr;
+  QGroupBox* fraInclude = nullptr;
+  QProgressBar* prgBar = nullptr;
+
+ private:
+  void unload(int result);
+  Layout layout_;
+};
