@@ -23,6 +23,7 @@
 #include "platform/Processes.h"
 #include "platform/Windows.h"
 #include "reportkit/ReportSupport.h"
+#include "runtime/Convert.h"
 #include "runtime/Text.h"
 #include "tests/EventWait.h"
 #include "tools/road/RoadReportMod.h"
@@ -217,21 +218,31 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
     EXPECT_EQ(pages.size(), first.size()) << "copy " << copy;
   }
   const QString all = first.join(QLatin1Char('\f'));
-  // Summary page or pages, the candela tabulation, then the CU page.
+  // Summary page or pages, the candela tabulation, then one page each of CU, polar (one page while
+  // SeparatePlots is off), isolines and LCS.
   int summaryPages = 0;
   while (summaryPages < first.size() && !first[summaryPages].contains("CANDELA TABULATION")) ++summaryPages;
   EXPECT_GE(summaryPages, 1);
   EXPECT_LE(summaryPages, 2);
-  EXPECT_EQ(first.size(), summaryPages + candela + 1) << "candela pages by the rules: " << candela;
+  ASSERT_EQ(first.size(), summaryPages + candela + 4) << "candela pages by the rules: " << candela;
+  const int cuPage = summaryPages + candela;
+  EXPECT_TRUE(first[cuPage + 1].contains("POLAR GRAPH"));
+  EXPECT_TRUE(first[cuPage + 1].contains(QString::fromStdString("Maximum Candela =" + rt::Str(r.MaxCandela))));
+  EXPECT_TRUE(first[cuPage + 2].contains("ISOFOOTCANDLE LINES OF HORIZONTAL ILLUMINANCE"));
+  EXPECT_TRUE(first[cuPage + 3].contains("LUMINAIRE CLASSIFICATION SYSTEM (LCS) GRAPH"));
+  EXPECT_TRUE(first[cuPage + 3].contains(QString::fromStdString("BUG Rating: " + RoadReportMod::gLCSRating)));
   EXPECT_TRUE(all.contains(QString::fromStdString("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension))));
-  EXPECT_TRUE(all.contains(QString::fromStdString(RoadReportMod::gLateralClass)));
-  EXPECT_TRUE(all.contains(QString::fromStdString(ReportSupport::gfnFormatDecimals(RoadReportMod::gLuminaireLumens, 0))));
+  // The classes and lumens the screen shows, on the summary page.
+  const QString summary = first.mid(0, summaryPages).join(QLatin1Char('\f'));
+  EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("IES Classification\\s+") +
+                                                  QRegularExpression::escape(QString::fromStdString(RoadReportMod::gLateralClass)))));
+  EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Longitudinal Classification\\s+") +
+                                                  QRegularExpression::escape(QString::fromStdString(RoadReportMod::gLongitudinalClass)))));
+  EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Luminaire Lumens\\s+") +
+                                                  QString::fromStdString(ReportSupport::gfnFormatDecimals(RoadReportMod::gLuminaireLumens, 0)))));
   EXPECT_TRUE(all.contains("CANDELA TABULATION - (Cont.)"));
-  EXPECT_TRUE(all.contains(QRegularExpression(QRegularExpression::escape(QString::fromStdString(RoadReportMod::gLCSRatingTitle)) +
-                                              QStringLiteral("\\s+") +
-                                              QRegularExpression::escape(QString::fromStdString(RoadReportMod::gLCSRating)))));
   // The flux page's totals are the sums of its 1-decimal rows.
-  const QString cu = first[summaryPages + candela];
+  const QString cu = first[cuPage];
   ASSERT_TRUE(cu.contains("FLUX DISTRIBUTION")) << cu.toStdString();
   auto lumens = [&cu](const QString& row) {
     const QRegularExpressionMatch m =
