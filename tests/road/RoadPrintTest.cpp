@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "PrintedTexts.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/MsgBox.h"
@@ -51,21 +52,8 @@ class RoadPrint : public RoadTest {
     platform::MsgBoxScript::Reset();
     RoadTest::TearDown();
   }
-  struct Printed {
-    QString text;
-    QPointF at;  // twips
-    int page;
-  };
-  std::vector<Printed> printed() {
-    std::vector<Printed> out;
-    int page = 1;
-    for (const auto& c : rec_.calls) {
-      if (c.kind == platform::RecordingTarget::Call::Page) page = int(c.index);
-      if (c.kind == platform::RecordingTarget::Call::Text)
-        out.push_back({rec_.texts[c.index].text, printer_->surface().FromPixels(rec_.texts[c.index].topLeft), page});
-    }
-    return out;
-  }
+  using Printed = PrintedText;
+  std::vector<Printed> printed() { return PrintedTexts(rec_, printer_->surface()); }
   // The first text that is (trimmed) exactly t.
   const Printed* find(const std::vector<Printed>& texts, const QString& t) {
     for (const Printed& p : texts)

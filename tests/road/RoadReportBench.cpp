@@ -2,20 +2,26 @@
 // roadway calculation with the isolines, Summary tab and the tab visibility) for the corpus roadway
 // file and for a web as large as the corpus's largest (361 horizontal by 263 vertical angles, built
 // directly, as that file does not read as shipped); and the redraw of the polar, iso and LCS plots on
-// their tabs for the corpus roadway file, which every keystroke in an angle or value box costs.
+// their tabs for the corpus roadway file, which every keystroke in an angle or value box costs; and
+// the whole printed report of that file to PDF.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
 
+#include "platform/MsgBox.h"
+#include "platform/Printer.h"
 #include "readers/VeldraMain.h"
+#include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
+#include "tools/road/frmRoadPrintDetails.h"
 #include "tools/road/frmRoadReport.h"
 
 namespace {
@@ -105,7 +111,31 @@ void BM_Redraw_LCSGraph(benchmark::State& state) {
   redraw(state, [](frmRoadReport& form) { form.msbRedrawLCS(); });
 }
 
+// The whole printed report of the corpus roadway file to PDF (about 55 pages), every section
+// ticked, one copy: what the user waits for on the hourglass after "Ok".
+void BM_PrintReport_CorpusRoadway(benchmark::State& state) {
+  prepare();
+  static const PhotometricRecord record = corpusRecord();
+  frmRoadReport form;
+  ReportSupport::WorkingRecords.ReDim(1);
+  ReportSupport::WorkingRecords(1) = record;
+  form.LoadReport();
+  QTemporaryDir out;
+  platform::Printer::Current().SetPdfOutput(out.filePath("report.pdf"));
+  platform::MsgBoxScript::SetScripted(true);  // a print error is logged, not waited on
+  for (auto _ : state) {
+    frmRoadPrintDetails dlg(form.LEAD2, form.LEAD1);
+    for (QCheckBox* b : {dlg.chkSummary, dlg.chkCandela, dlg.chkCUGraph, dlg.chkPolarCurves, dlg.chkIsolines, dlg.chkLCS})
+      b->setChecked(b->isEnabled());
+    dlg.cmdOk_Click();
+  }
+  state.counters["pages"] = double(ReportPages::gPageNumber - 1);
+  if (!platform::MsgBoxScript::Log().empty()) state.SkipWithError("the print run failed");
+  platform::MsgBoxScript::Reset();
+}
+
 BENCHMARK(BM_ReportLoad_CorpusRoadway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintReport_CorpusRoadway)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Redraw_PolarCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_IsoPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_LCSGraph)->Unit(benchmark::kMillisecond);
