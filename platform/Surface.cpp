@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -66,6 +67,10 @@ static Qt::PenStyle qtStyle(int style) {
 
 void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style) {
   QPainter& p = target_.Painter();
+  // A dotted or dashed line is at least as wide as a screen pixel: its dots and dashes, which
+  // grow with the pen's width, then show on a printer's page as they do on the screen rather
+  // than blurring into a solid hairline.
+  if (style != StyleSolid) widthPx = std::max(widthPx, target_.DpiX() / 96.0);
   QPen pen(color);
   pen.setStyle(qtStyle(style));
   pen.setCapStyle(Qt::RoundCap);

@@ -68,6 +68,7 @@ TEST(Surface, PrintPlacesTextBelowAndRightOfThePoint) {
   EXPECT_TRUE(inkBelow);
 }
 
+#include "platform/Printer.h"
 #include "platform/RecordingTarget.h"
 
 // The recording target keeps each call of the surface with its pen, in user units once mapped back.
@@ -126,6 +127,28 @@ TEST(Surface, LineStylesOfDrawStyleAndPens) {
     EXPECT_EQ(target.lines[0].style, c.drawn) << "DrawStyle " << c.style;
     EXPECT_EQ(target.lines[1].style, c.drawn) << "pen style " << c.style;
   }
+}
+
+// On a printer a one-pixel dotted or dashed pen is as wide as a screen pixel, so its pattern shows;
+// a solid one stays a hairline.
+TEST(Surface, StyledHairlinesOnAPrinterAreAScreenPixelWide) {
+  testApp();
+  RecordingTarget target(QSize(100, 100));
+  Printer printer;
+  printer.RecordInto(&target);
+  Surface& dc = printer.hDC();
+  for (int style : {StyleSolid, StyleDash, StyleDot}) {
+    dc.SelectPen({0, 0, style});
+    dc.MoveTo(0, 10);
+    dc.LineTo(900, 10);
+  }
+  ASSERT_EQ(target.lines.size(), 3u);
+  EXPECT_EQ(target.lines[0].width, 0);
+  for (int i : {1, 2}) {
+    EXPECT_NEAR(target.lines[size_t(i)].width, printer.DpiX() / 96, 0.01);
+    EXPECT_GT(target.lines[size_t(i)].width, 1);
+  }
+  printer.KillDoc();
 }
 
 // Text without a line end of its own: CR LF inside ends a line, the position stays after the text.

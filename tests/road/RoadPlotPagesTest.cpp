@@ -113,6 +113,7 @@ TEST_F(RoadPages, IsolinePagePlacesSegmentsByMountingHeight) {
   const auto trace = std::find_if(rec_.lines.begin(), rec_.lines.end(), [](const auto& l) { return l.color == kRed; });
   ASSERT_NE(trace, rec_.lines.end());
   EXPECT_EQ(trace->style, Qt::DashLine);  // dashed on paper, as its legend says
+  EXPECT_GT(trace->width, 1);             // wide enough for its dashes to show
   EXPECT_TRUE(near(plot(trace->from), 75, 110 + U * 6));
   std::vector<platform::RecordingTarget::LineCall> cross;
   for (const auto& l : rec_.lines)
