@@ -161,8 +161,9 @@ std::string ProgramFolder() {
   }
 }
 
-std::string ProgramResource(const std::string& name) {
-  const std::string folder = ProgramFolder();
+std::string ProgramResource(const std::string& name) { return FindNoCase(ProgramFolder(), name); }
+
+std::string FindNoCase(const std::string& folder, const std::string& name) {
   std::string found = folder + "/" + name;
   if (DIR* dir = opendir(folder.c_str())) {
     while (const dirent* e = readdir(dir)) {

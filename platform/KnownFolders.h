@@ -38,6 +38,8 @@ std::string ProgramFolder();
 // A resource file of the program folder by name, its letter case ignored ("LCSRating.txt" finds
 // "lcsrating.txt"); the path with the name as given when there is none.
 std::string ProgramResource(const std::string& name);
+// The same in any folder (the template tool's Symbols and Arrangements folders).
+std::string FindNoCase(const std::string& folder, const std::string& name);
 
 // Makes path and its missing parents; the folders made get the given mode. Raises rt::RuntimeError
 // when a part cannot be made or is not a folder.

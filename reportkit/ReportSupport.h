@@ -7,6 +7,7 @@
 
 #include "platform/Printer.h"
 #include "platform/Surface.h"
+#include "reportkit/ReportNumbers.h"
 #include "readers/PhotometricRecord.h"
 
 class QLineEdit;
@@ -103,15 +104,7 @@ void SetColorDialog(ColorDialogFn dialog);            // empty: the system dialo
 int gfnPrintSetup(QWidget* form);
 void gfnPickColor(QWidget* form, long& colour);
 
-// --- number formats and text helpers ------------------------------------------------------------
-std::string gfnFormatValue(double value, int decimals);
-std::string gfnFormatValue(const std::string& value, int decimals);
-std::string gfnFormatDecimals(double value, int decimals);
-int gfnRoundQuotient(int a, float b);
-int gfnDecimals(double value);
-int gfnDecimals(const std::string& value);
-// path becomes the bare file name; folder ends with "/"; extension keeps its dot.
-void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+// --- text helpers (the number formats are ReportNumbers.h's) ---------------------------------------
 void gsbSelectAll(QLineEdit* textBox);
 
 // --- scratch files ------------------------------------------------------------------------------------

@@ -1,0 +1,28 @@
+#pragma once
+// The report tools' number formats and text helpers, free of the display so that display-free
+// report modules (the layout template tool's texts) use them too. ReportSupport.h includes this.
+#include <string>
+
+#include "runtime/Array.h"
+
+namespace ReportSupport {
+
+std::string gfnFormatValue(double value, int decimals);
+std::string gfnFormatValue(const std::string& value, int decimals);
+// Rounded half up to 0..3 decimals, "." as the point, a 0 before it and that many decimals for a
+// whole number (0.8 gives "0.80" with 2); other decimals give "".
+std::string gfnFormatDecimals(double value, int decimals);
+int gfnRoundQuotient(int a, float b);
+int gfnDecimals(double value);
+int gfnDecimals(const std::string& value);
+// path becomes the bare file name; folder ends with "/"; extension keeps its dot.
+void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+// Splits at every LF: each line is the text before it less its last character (the CR), cut to 255
+// characters; the text after the last LF is the last line. lines is used from 1; text is left
+// holding the last line.
+void gsbSplitLines(std::string& text, rt::Array1<std::string>& lines);
+// -1 when a file can be made in the path's folder (a uniquely named file is made and removed; no
+// file of the path's own name is touched); else 0 with the error's description.
+int gfnCanWriteFile(const std::string& path, std::string& errorText);
+
+}  // namespace ReportSupport
