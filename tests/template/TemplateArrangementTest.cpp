@@ -84,6 +84,8 @@ TEST_F(TemplateTest, TheFileIsAStreamOfSevenFieldsALuminaire) {
   EXPECT_FLOAT_EQ(rows(2).Spin, 2);
   EXPECT_EQ(errorOf([] { gfnParseArrangement("0,0,0,north,0,0,0\r\n"); }), rt::errTypeMismatch);
   EXPECT_EQ(errorOf([] { gfnParseArrangement("0,0,0,0,0\r\n"); }), rt::errInputPastEndOfFile);
+  EXPECT_EQ(errorOf([] { gfnParseArrangement("5d999,0,0,0,0,0,0\r\n"); }), rt::errOverflow);
+  EXPECT_EQ(errorOf([] { gfnParseArrangement("0,1e39,0,0,0,0,0\r\n"); }), rt::errOverflow);
   EXPECT_EQ(gfnParseArrangement("").Count(), 0);
 }
 

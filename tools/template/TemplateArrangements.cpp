@@ -84,6 +84,14 @@ bool holds(const std::string& name, const char* part) { return name.find(part) !
 
 double plainNumber(const std::string& text) { return rt::Val(text); }
 
+// A position cell as read: a token, or text whose leading number a Single holds (a larger one
+// raises 6 here, at the reading, rather than when the locations are built).
+std::string positionCell(std::string cell) {
+  if (cell == "ARM" || cell == "-ARM" || cell == "OFF" || cell == "-OFF") return cell;
+  if (!std::isfinite(float(plainNumber(cell)))) rt::raise(rt::errOverflow);
+  return cell;
+}
+
 // The four steps every built location of an ordinary or user arrangement goes through.
 LuminaireLocation finished(LuminaireLocation l) {
   // A tilt beyond half a turn is the same aim a whole turn back, at the same orientation (folding by
@@ -152,9 +160,9 @@ rt::Array1<ArrangementRow> gfnParseArrangement(const std::string& bytes) {
   FieldReader in(bytes);
   while (!in.AtEnd()) {
     ArrangementRow r;
-    r.X = in.Text();
-    r.Y = in.Text();
-    r.Z = in.Text();
+    r.X = positionCell(in.Text());
+    r.Y = positionCell(in.Text());
+    r.Z = positionCell(in.Text());
     r.Orient = in.Number();
     r.Tilt = in.Number();
     r.Roll = in.Number();
