@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
@@ -90,15 +91,21 @@ void BM_ReportLoad_Web361x263(benchmark::State& state) {
   loadReport(state, r);
 }
 
-// One redraw of a tab's plot on its picture box, after the report of the corpus file is loaded.
-void redraw(benchmark::State& state, const std::function<void(frmRoadReport&)>& draw) {
+// The report window with the report of the corpus roadway file loaded.
+std::unique_ptr<frmRoadReport> corpusReport() {
   prepare();
   static const PhotometricRecord record = corpusRecord();
-  frmRoadReport form;
+  auto form = std::make_unique<frmRoadReport>();
   ReportSupport::WorkingRecords.ReDim(1);
   ReportSupport::WorkingRecords(1) = record;
-  form.LoadReport();
-  for (auto _ : state) draw(form);
+  form->LoadReport();
+  return form;
+}
+
+// One redraw of a tab's plot on its picture box, after the report of the corpus file is loaded.
+void redraw(benchmark::State& state, const std::function<void(frmRoadReport&)>& draw) {
+  const auto form = corpusReport();
+  for (auto _ : state) draw(*form);
 }
 
 void BM_Redraw_PolarCurves(benchmark::State& state) {
@@ -114,17 +121,12 @@ void BM_Redraw_LCSGraph(benchmark::State& state) {
 // The whole printed report of the corpus roadway file to PDF (about 55 pages), every section
 // ticked, one copy: what the user waits for on the hourglass after "Ok".
 void BM_PrintReport_CorpusRoadway(benchmark::State& state) {
-  prepare();
-  static const PhotometricRecord record = corpusRecord();
-  frmRoadReport form;
-  ReportSupport::WorkingRecords.ReDim(1);
-  ReportSupport::WorkingRecords(1) = record;
-  form.LoadReport();
+  const auto form = corpusReport();
   QTemporaryDir out;
   platform::Printer::Current().SetPdfOutput(out.filePath("report.pdf"));
   platform::MsgBoxScript::SetScripted(true);  // a print error is logged, not waited on
   for (auto _ : state) {
-    frmRoadPrintDetails dlg(form.LEAD2, form.LEAD1);
+    frmRoadPrintDetails dlg(form->LEAD2, form->LEAD1);
     for (QCheckBox* b : {dlg.chkSummary, dlg.chkCandela, dlg.chkCUGraph, dlg.chkPolarCurves, dlg.chkIsolines, dlg.chkLCS})
       b->setChecked(b->isEnabled());
     dlg.cmdOk_Click();
