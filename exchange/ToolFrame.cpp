@@ -20,6 +20,7 @@ float SleepIntervalDE = 0.3f;
 std::string HelpPath1;
 std::string HelpPath2;
 RunningToolTable RunningTools;
+HostProcess WatchedHost;
 rt::Array1<ToolRegistryEntry> RegisteredTools;
 
 namespace {
@@ -202,6 +203,13 @@ std::string gfnTakeCommand(const std::string& toolName, const std::string& insta
   std::string taken = platform::SettingsStore::Instance().TakeSetting(ExchangeApplication, ExchangeSection,
                                                                       gfnMailboxKey(toolName, instanceKey));
   if (taken.size() > MaxCommandLength) taken.clear();  // as gfnTakeCommandWithTexts
+  // A host that has ended posts nothing more: without this a tool whose host is gone, or that was
+  // started on a made-up host window, would wait for a command for good.
+  if (taken.empty() && WatchedHost.Pid > 0 && instanceKey == WatchedHost.InstanceKey &&
+      gfnHostProcessEnded(WatchedHost)) {
+    WatchedHost = {};
+    taken = "Close";
+  }
   return taken;
 }
 
@@ -323,6 +331,10 @@ bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, 
   parsed.Embed = lenient(fields(1, 2)) != 0 ? 1 : 0;
   parsed.LoadedCount = count >= 0 && count <= 32767 ? static_cast<int>(count) : 0;
   args = parsed;
+  if (parsed.HostWindow != 0) {
+    WatchedHost = gfnFindHostProcess(parsed.Section);
+    WatchedHost.InstanceKey = parsed.InstanceKey;
+  }
   return true;
 }
 

@@ -116,6 +116,24 @@ int gfnHostWriteRecords(int firstSlot, int lastSlot, int firstRecord, bool claim
 // Empties the claim when this process holds it. Never raises.
 void gsbReleaseSectionClaim() noexcept;
 
+// ---- The host's process (tools) -----------------------------------------------------------------
+
+// The process of the host that started this tool program.
+struct HostProcess {
+  int Pid = 0;                       // 0: no host is watched
+  unsigned long long StartTime = 0;  // platform::Processes::StartTime of Pid when it was found
+  std::string InstanceKey;           // the tool instance whose mailbox hears of the host's end
+};
+// The host that the receiving step watches: found by gfnParseToolStartArgs for a start with a host
+// (field 1 not 0), emptied once the receiving step has reported it gone.
+extern HostProcess WatchedHost;
+// The host of a tool started on section: the host that the numbered section names
+// (SectionHostKey) when it still runs, else the live process that claims the section
+// (SectionClaimKey: the host's records wait for this instance), else this process's parent.
+HostProcess gfnFindHostProcess(const std::string& section);
+// True when the host's process has ended, or its id now names a later process.
+bool gfnHostProcessEnded(const HostProcess& host);
+
 // ---- Record copy and helpers --------------------------------------------------------------------
 
 // Copies the exchanged fields and Saved of source(sourceIndex) into target(targetIndex), growing
@@ -148,7 +166,10 @@ bool gfnPostIfFree(const std::string& mailbox, const std::string& text);
 // and at most one path). A longer text is taken out of the mailbox and dropped.
 inline constexpr std::size_t MaxCommandLength = 8192;
 // The receiving step: reads the mailbox and empties it in one step; empty when nothing waits or
-// the text is longer than MaxCommandLength.
+// the text is longer than MaxCommandLength. When nothing waits in the mailbox of WatchedHost's
+// instance and the host's process has ended, it hands out "Close" once, as if the host had posted
+// it: a tool whose host is gone (or never ran) closes the way its own "Close" handling does,
+// rather than waiting for it for good.
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey);
 // The host's receiving step: takes the command and, in the same step, the texts of the exchange
 // section, which hold the records that came with it (texts stays empty when nothing waits or the
@@ -199,7 +220,8 @@ std::string gfnToolStartArgs(const std::string& programPath, const std::string& 
 std::string gfnCommandLineText(int argc, char** argv);
 // Takes the six fields of a tool command line. False (with the reason in message) unless the text
 // splits into exactly six comma fields, fields 3 and 4 are plain key names and field 6 names an
-// exchange section. Fields 1, 2 and 5 are read leniently (no number reads as 0).
+// exchange section. Fields 1, 2 and 5 are read leniently (no number reads as 0). A start with a
+// host (field 1 not 0) sets WatchedHost (gfnFindHostProcess of field 6).
 bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, std::string& message);
 
 // ---- Running tools (host) -----------------------------------------------------------------------

@@ -352,6 +352,35 @@ std::string gfnClaimNumberedSection() {
   return claimed;
 }
 
+HostProcess gfnFindHostProcess(const std::string& section) {
+  namespace P = platform::Processes;
+  auto running = [](long long pid) {
+    HostProcess host;
+    if (pid > 0 && pid <= 0x7fffffff) {
+      host.Pid = static_cast<int>(pid);
+      host.StartTime = P::StartTime(host.Pid);
+    }
+    return host;
+  };
+  try {
+    platform::SettingsStore& store = platform::SettingsStore::Instance();
+    const std::string named = store.GetSetting(ExchangeApplication, section, SectionHostKey, "");
+    const HostProcess host = running(claimOwner(named));
+    if (host.StartTime != 0 && named == std::to_string(host.Pid) + "," + std::to_string(host.StartTime))
+      return host;
+    const std::string claim = store.GetSetting(ExchangeApplication, section, SectionClaimKey, "");
+    if (gfnClaimedByOther(claim)) return running(claimOwner(claim));
+  } catch (const std::exception&) {
+    // A store that cannot be read names no host here: the parent stands for it.
+  }
+  return running(getppid());
+}
+
+bool gfnHostProcessEnded(const HostProcess& host) {
+  return host.StartTime == 0 || !platform::Processes::IsAlive(host.Pid) ||
+         platform::Processes::StartTime(host.Pid) != host.StartTime;
+}
+
 int gfnHostWriteRecords(int firstSlot, int lastSlot, int firstRecord, bool claim) {
   int written = -1;
   try {

@@ -30,6 +30,7 @@ class ExchangeTest : public ::testing::Test {
     ToolFrame::ExchangeSection = "Data Exchange";
     ToolFrame::FilesToRead = 25;
     ToolFrame::RunningTools = ToolFrame::RunningToolTable{};
+    ToolFrame::WatchedHost = {};
     VeldraMain::ScratchRecords.ReDim(0);
     VeldraMain::LoadedRecords.ReDim(0);
     rt::SetMsgBoxHook([this](const std::string& prompt, int style, const std::string& title) {

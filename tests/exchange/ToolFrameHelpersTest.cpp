@@ -1,4 +1,5 @@
 // Record copy, rounding, file names, the splitter, mailboxes and the tool command line.
+#include <ctime>
 #include <fstream>
 #include <new>
 #include <sys/resource.h>
@@ -305,6 +306,71 @@ TEST_F(Mailboxes, NumberedSectionsAreFreeOnceTheirHostHasEnded) {
   for (int n = 5; n <= 25; ++n) section(n, "True", live);
   EXPECT_EQ(gfnClaimNumberedSection(), "");
   EXPECT_FALSE(IsPlainKeyName(SectionHostKey));
+}
+
+// A tool started with a host watches the host's process: the host that names its numbered
+// section, else the live process claiming the section, else the tool's parent.
+TEST_F(Mailboxes, AToolFindsItsHostByTheSectionTheClaimOrItsParent) {
+  namespace P = platform::Processes;
+  const auto host = P::Start("/bin/sleep", {"30"});
+  ASSERT_TRUE(host.ok());
+  const std::string pid = std::to_string(host.pid);
+  const unsigned long long started = P::StartTime(host.pid);
+  const std::string named = pid + "," + std::to_string(started);
+  const std::string claim = pid + "," + std::to_string(static_cast<long long>(std::time(nullptr)));
+  struct Case {
+    const char* what;
+    std::string hostKey, claimKey;
+    int expected;
+  } cases[] = {
+      {"the numbered section's host", named, "", host.pid},
+      {"the claim of a live process", "", claim, host.pid},
+      {"a section host whose start time differs: the claim", pid + ",1", claim, host.pid},
+      {"no host and no claim: the parent", "", "", int(getppid())},
+      {"a claim of this process: the parent", "", std::to_string(getpid()) + ",1", int(getppid())},
+  };
+  for (const Case& c : cases) {
+    setKey(SectionHostKey, c.hostKey);
+    setKey(SectionClaimKey, c.claimKey);
+    ToolStartArgs args;
+    std::string message;
+    ASSERT_TRUE(gfnParseToolStartArgs("4242,0,VeldraZV,3,1,Data Exchange", args, message)) << message;
+    EXPECT_EQ(WatchedHost.Pid, c.expected) << c.what;
+    EXPECT_EQ(WatchedHost.InstanceKey, "3") << c.what;
+    EXPECT_FALSE(gfnHostProcessEnded(WatchedHost)) << c.what;
+  }
+  // A start without a host watches none.
+  WatchedHost = {};
+  ToolStartArgs args;
+  std::string message;
+  ASSERT_TRUE(gfnParseToolStartArgs("0,0,VeldraZV,3,1,Data Exchange", args, message)) << message;
+  EXPECT_EQ(WatchedHost.Pid, 0);
+  P::Terminate(host.pid);
+}
+
+// Once the host's process has ended, the instance's mailbox hands out "Close" once, after any
+// command that still waits; another mailbox is not told.
+TEST_F(Mailboxes, TheEndOfTheHostReachesTheToolAsOneClose) {
+  namespace P = platform::Processes;
+  const auto host = P::Start("/bin/sleep", {"30"});
+  ASSERT_TRUE(host.ok());
+  setKey(SectionClaimKey, std::to_string(host.pid) + "," + std::to_string(static_cast<long long>(std::time(nullptr))));
+  ToolStartArgs args;
+  std::string message;
+  ASSERT_TRUE(gfnParseToolStartArgs("4242,1,VeldraZV,5,1,Data Exchange", args, message)) << message;
+  ASSERT_EQ(WatchedHost.Pid, host.pid);
+  EXPECT_EQ(gfnTakeCommand("Glimpser", "5"), "");  // the host runs
+  ASSERT_TRUE(P::Terminate(host.pid));
+  EXPECT_TRUE(gfnHostProcessEnded(WatchedHost));
+  gsbPostCommand("Glimpser", "5", "MoveWin,1,2,-1,-1");
+  EXPECT_EQ(gfnTakeCommand("Glimpser", "5"), "MoveWin,1,2,-1,-1");
+  EXPECT_EQ(gfnTakeCommand("VeldraZV", ""), "");
+  EXPECT_EQ(gfnTakeCommand("Glimpser", "5"), "Close");
+  EXPECT_EQ(gfnTakeCommand("Glimpser", "5"), "");
+  EXPECT_EQ(WatchedHost.Pid, 0);
+  // A host id that a later process took counts as ended too.
+  WatchedHost = {int(getpid()), P::StartTime(getpid()) + 1, "5"};
+  EXPECT_TRUE(gfnHostProcessEnded(WatchedHost));
 }
 
 TEST(ToolCommandLine, FieldsAndNames) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -196,6 +197,27 @@ TEST_F(ToolsTest, StartedToolReadsChangesAndSendsBackItsRecords) {
   EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + ",1");
   EXPECT_TRUE(platform::Processes::Wait(static_cast<int>(RunningTools.ProcessId(1)), 5));
   EXPECT_NE(log("1").find("read 0 2 \n"), std::string::npos) << log("1");
+}
+
+// A tool program whose host's process ends closes by its own "Close" handling (the test tool posts
+// its close notice and ends); while the host runs it goes on answering commands. The stand-in
+// host is a process that claims the section, as a host does while its records wait for a tool.
+TEST_F(ToolsTest, AToolEndsWithItsNoticeOnceItsHostHasEnded) {
+  namespace P = platform::Processes;
+  const auto host = P::Start("/bin/sleep", {"30"});
+  ASSERT_TRUE(host.ok()) << host.error;
+  setKey(SectionClaimKey, std::to_string(host.pid) + "," + std::to_string(static_cast<long long>(std::time(nullptr))));
+  ASSERT_EQ(startReadyTool(), "1");
+  setKey(SectionClaimKey, "");
+  std::string error;
+  EXPECT_EQ(gfnPostAndWait(kTool, "1", "MoveWin,10,20,-1,-1", error), 0);
+  EXPECT_TRUE(waitForLog("1", "moved 10 20"));
+  EXPECT_TRUE(P::IsAlive(static_cast<int>(RunningTools.ProcessId(1))));
+
+  ASSERT_TRUE(P::Terminate(host.pid));
+  EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + ",1");
+  EXPECT_TRUE(P::Wait(static_cast<int>(RunningTools.ProcessId(1)), 5));
+  EXPECT_NE(log("1").find("got Close\n"), std::string::npos) << log("1");
 }
 
 TEST_F(ToolsTest, ToolRefusesACommandLineThatNamesNoExchangeSection) {

@@ -18,6 +18,7 @@
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
 #include "platform/GridView.h"
+#include "platform/Processes.h"
 #include "platform/RichText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -188,6 +189,39 @@ TEST_F(ViewWindowTest, WithoutStartTheToolClosesItselfAndPostsOneNotice) {
   host.stop();
   EXPECT_EQ(notices, std::vector<std::string>{"CloseRemove,Glimpser,7"});
   EXPECT_FALSE(platform::GetSetting("VeldraDesk", "Glimpser", "CurFormWidth").empty());
+}
+
+// The host's process ends before "START": the poll hears "Close" and the viewer closes with its
+// notice, as its self-close does; while the host runs it waits.
+TEST_F(ViewWindowTest, TheEndOfItsHostClosesTheToolWithOneNotice) {
+  namespace P = platform::Processes;
+  const auto host = P::Start("/bin/sleep", {"30"});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostSends({record("/data/a.ies")});
+  frmView form;
+  form.Form_Load();
+  ASSERT_TRUE(form.msbGetData());
+  ToolFrame::WatchedHost = {host.pid, P::StartTime(host.pid), TView::InstanceKey};
+  std::vector<std::string> notices;
+  QTimer hostSide;
+  QObject::connect(&hostSide, &QTimer::timeout, [&] {
+    const std::string taken = ToolFrame::gfnTakeCommand("VeldraZV", "");
+    if (!taken.empty()) notices.push_back(taken);
+  });
+  hostSide.start(10);
+  auto runFor = [&](double seconds) {
+    const double end = rt::MonotonicSeconds() + seconds;
+    while (!form.closed() && rt::MonotonicSeconds() < end) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  runFor(0.35);  // three polls
+  EXPECT_FALSE(form.closed());
+  ASSERT_TRUE(P::Terminate(host.pid));
+  runFor(10);
+  ASSERT_TRUE(form.closed());
+  QApplication::processEvents();
+  hostSide.stop();
+  EXPECT_EQ(notices, std::vector<std::string>{"CloseRemove,Glimpser,7"});
+  EXPECT_EQ(form.txtCmds->toPlainText().trimmed(), "Close");  // as if the host had posted it
 }
 
 TEST_F(ViewWindowTest, AnEmptySectionEndsTheFirstFetchWithItsMessage) {
