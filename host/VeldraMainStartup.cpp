@@ -16,6 +16,7 @@
 #include "host/frmVeldra.h"
 #include "platform/KnownFolders.h"
 #include "platform/MachineRegistry.h"
+#include "platform/ScriptedActions.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
 #include "runtime/Convert.h"
@@ -220,6 +221,7 @@ int Main(int argc, char** argv) {
 
   const std::vector<std::string> items = gfnCommandLineArgItems(argc, argv);
   if (!items.empty()) gsbLoadCommandLineItems(items);
+  platform::WatchScriptedActions(window, QStringLiteral("frmVeldra"));
   return -1;
 }
 

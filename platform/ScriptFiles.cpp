@@ -36,7 +36,7 @@ struct LockedFile {
 
 bool HasScript(const char* scriptVar) { return pathOf(scriptVar) != nullptr; }
 
-std::optional<QString> TakeScriptLine(const char* scriptVar) {
+std::optional<QString> TakeScriptLine(const char* scriptVar, const std::function<bool(const QString&)>& accept) {
   const char* path = pathOf(scriptVar);
   if (!path) return std::nullopt;
   LockedFile f(path, O_RDWR);
@@ -58,6 +58,7 @@ std::optional<QString> TakeScriptLine(const char* scriptVar) {
     pos = end + 1;
     if (!l.empty()) line = QString::fromUtf8(l.data(), qsizetype(l.size()));
   }
+  if (line && accept && !accept(*line)) return std::nullopt;  // it stays for the form it is meant for
   const std::string rest = pos < text.size() ? text.substr(pos) : std::string();
   if (ftruncate(f.fd, 0) == 0 && !rest.empty()) {
     if (pwrite(f.fd, rest.data(), rest.size(), 0) != ssize_t(rest.size()))

@@ -4,6 +4,7 @@
 // process asks next) and another a log file (one JSON object a line for each box shown).
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform::detail {
@@ -11,8 +12,10 @@ namespace platform::detail {
 // True when the environment variable names a script file.
 bool HasScript(const char* scriptVar);
 // Takes the first non-empty line of the script and removes it from the file, under a lock so
-// that several processes share one script. Empty when there is no script or it is used up.
-std::optional<QString> TakeScriptLine(const char* scriptVar);
+// that several processes share one script. Empty when there is no script or it is used up. With
+// accept, the line is taken only when accept says so; otherwise it stays and the answer is empty.
+std::optional<QString> TakeScriptLine(const char* scriptVar,
+                                      const std::function<bool(const QString&)>& accept = {});
 // Appends one JSON line to the log the environment variable names (nothing when unset).
 void AppendLog(const char* logVar, const QJsonObject& entry);
 

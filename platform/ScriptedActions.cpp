@@ -1,14 +1,21 @@
 #include "platform/ScriptedActions.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/ScriptFiles.h"
+
+#include <functional>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -32,10 +39,33 @@ bool setControl(QWidget* form, const QString& name, const QString& text) {
     rich->setPlainText(text);
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     combo->setCurrentIndex(text.trimmed().toInt() - 1);
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+    tabs->setCurrentIndex(text.trimmed().toInt() - 1);
   } else {
     return false;
   }
   return true;
+}
+
+// The form a line is meant for: the name in the brackets it begins with; empty for any form.
+QString formOf(const QString& line) {
+  const QString t = line.trimmed();
+  const qsizetype close = t.indexOf(QLatin1Char(']'));
+  return t.startsWith(QLatin1Char('[')) && close > 1 ? t.mid(1, close - 1).trimmed() : QString();
+}
+
+// Takes the script's lines that the test accepts, logs and applies each; the number taken.
+int runLines(QWidget* form, const QString& formName, const std::function<bool(const QString&)>& accept) {
+  int taken = 0;
+  while (detail::HasScript(ActionScriptVar)) {
+    const std::optional<QString> line = detail::TakeScriptLine(ActionScriptVar, accept);
+    if (!line) break;
+    ++taken;
+    const ScriptedActions a = ParseScriptedActions(*line);
+    detail::AppendLog(ActionLogVar, QJsonObject{{"form", formName}, {"answer", a.line},
+                                                {"done", ApplyScriptedActions(form, a)}});
+  }
+  return taken;
 }
 
 }  // namespace
@@ -43,7 +73,9 @@ bool setControl(QWidget* form, const QString& name, const QString& text) {
 ScriptedActions ParseScriptedActions(const QString& line) {
   ScriptedActions a;
   a.line = line;
-  const QStringList fields = line.split(QLatin1Char('|'));
+  a.form = formOf(line);
+  const QString body = a.form.isEmpty() ? line : line.mid(line.indexOf(QLatin1Char(']')) + 1);
+  const QStringList fields = body.split(QLatin1Char('|'));
   const QString& first = fields.first();
   const qsizetype eq = first.indexOf(QLatin1Char('='));
   a.press = (eq < 0 ? first : first.left(eq)).trimmed();
@@ -78,20 +110,36 @@ bool ApplyScriptedActions(QWidget* form, const ScriptedActions& actions) {
       return all;
     }
   }
+  // A tool-bar entry or menu command of the window, by its object name.
+  for (QAction* action : form->findChildren<QAction*>()) {
+    if (action->isEnabled() && action->objectName().compare(actions.press, Qt::CaseInsensitive) == 0) {
+      action->trigger();
+      return all;
+    }
+  }
   return false;
 }
 
 int RunScriptedActions(QWidget* form, const QString& formName) {
-  int taken = 0;
-  while (detail::HasScript(ActionScriptVar)) {
-    const std::optional<QString> line = detail::TakeScriptLine(ActionScriptVar);
-    if (!line) break;
-    ++taken;
-    const ScriptedActions a = ParseScriptedActions(*line);
-    detail::AppendLog(ActionLogVar, QJsonObject{{"form", formName}, {"answer", a.line},
-                                                {"done", ApplyScriptedActions(form, a)}});
-  }
-  return taken;
+  return runLines(form, formName, [formName](const QString& line) {
+    const QString meant = formOf(line);
+    return meant.isEmpty() || meant.compare(formName, Qt::CaseInsensitive) == 0;
+  });
+}
+
+void WatchScriptedActions(QWidget* form, const QString& formName) {
+  if (!detail::HasScript(ActionScriptVar)) return;
+  auto* timer = new QTimer(form);
+  auto running = std::make_shared<bool>(false);
+  QObject::connect(timer, &QTimer::timeout, form, [form = QPointer<QWidget>(form), formName, running] {
+    if (*running || !form) return;
+    *running = true;
+    runLines(form, formName, [formName](const QString& line) {
+      return formOf(line).compare(formName, Qt::CaseInsensitive) == 0;
+    });
+    *running = false;
+  });
+  timer->start(100);
 }
 
 }  // namespace platform

@@ -6,9 +6,14 @@
 // shows as one JSON line (with the answer) and carries the line out.
 //
 // A line is fields separated by "|". The first names the control to press (its object name or its
-// caption, letter case ignored), optionally followed by "=" and a text for the form's one edit box
-// ("Change=4"). Every further field is "<control>=<text>": typed into a text box, a tick for a check
-// box (1/True ticks, 0/False clears) or the entry number from 1 of a combo box.
+// caption, letter case ignored; a window's tool-bar entry or menu command by its object name),
+// optionally followed by "=" and a text for the form's one edit box ("Change=4"). Every further
+// field is "<control>=<text>": typed into a text box, a tick for a check box (1/True ticks, 0/False
+// clears) or the entry number from 1 of a combo box or a tab control.
+//
+// A line that begins with a form's name in brackets ("[frmEdit] cmdOk") is meant for that form
+// alone: another form leaves it in the script, and the forms of several programs that share one
+// script take their lines in the script's order.
 #include <QJsonObject>
 #include <QString>
 
@@ -29,6 +34,7 @@ inline constexpr const char* ActionLogVar = "VELDRA_ACTION_LOG";
 
 struct ScriptedActions {
   QString line;                 // the line as taken; empty when the script is used up
+  QString form;                 // the form it is meant for ("[frmEdit] ..."); empty: any form
   QString press;                // the control to press, trimmed; empty when none
   std::optional<QString> text;  // the text after "=" of the first field, when there is one
   std::vector<std::pair<QString, QString>> sets;  // the further "<control>=<text>" fields, in order
@@ -51,8 +57,16 @@ std::optional<ScriptedActions> TakeScriptedActions(const char* scriptVar, const 
 // is missing or the press found no enabled button (nothing is pressed then).
 bool ApplyScriptedActions(QWidget* form, const ScriptedActions& actions);
 
-// For a shown main window: while the action script holds lines, takes each, logs
-// {"form": formName, "answer": line} and applies it to the form. Returns the number of lines taken.
+// For a shown main window: while the action script's next line is for this form (meant for it or
+// for any form), takes it, logs {"form": formName, "answer": line, "done": applied} and applies it
+// to the form. A line meant for another form ends the run and stays. Returns the lines taken.
 int RunScriptedActions(QWidget* form, const QString& formName);
+
+// For a main window that lives on while others come and go (the host's, a viewer's): while the
+// action script is in use, looks every 100 ms for lines meant for formName by name and runs them
+// as RunScriptedActions does, so that a test can add a line once what it waits for has happened.
+// Lines meant for any form are left to the forms that run the script once. A line's action runs
+// to its end (it may wait with events flowing) before the next line is looked at.
+void WatchScriptedActions(QWidget* form, const QString& formName);
 
 }  // namespace platform

@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QThread>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstring>
@@ -38,27 +36,6 @@ const QColor kToolColour(255, 0, 255);  // the test tool paints its window with 
 const char* kCaption = "Veldra Vantage Edition v1.7";
 
 int countLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
-
-// Asks a top-level window to close, as a window manager's close button does (WM_DELETE_WINDOW).
-void askToClose(W::Handle window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11->connection();
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-    free(r);
-    return a;
-  };
-  xcb_client_message_event_t e{};
-  e.response_type = XCB_CLIENT_MESSAGE;
-  e.format = 32;
-  e.window = xcb_window_t(window);
-  e.type = atom("WM_PROTOCOLS");
-  e.data.data32[0] = atom("WM_DELETE_WINDOW");
-  e.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-  xcb_flush(c);
-}
 
 class DeskProcessTest : public DeskOnDisplayTest {
  protected:

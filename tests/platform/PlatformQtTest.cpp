@@ -15,6 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QThread>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 
 namespace P = platform::Processes;
 namespace W = platform::Windows;
@@ -254,6 +258,55 @@ TEST_F(PlatformQt, ScriptedActionsTypeTickChooseAndPress) {
   const auto used = platform::TakeScriptedActions(platform::MsgBoxScriptVar, platform::MsgBoxLogVar, {});
   ASSERT_TRUE(used);
   EXPECT_TRUE(used->press.isEmpty());
+}
+
+// Lines meant for a form by name: a form that runs the script once stops at another form's line,
+// and a watching form takes only its own, whenever they come; a menu command is pressed by its
+// object name, and a tab is chosen by its number.
+TEST_F(PlatformQt, ScriptLinesMeantForAFormWaitForIt) {
+  QMainWindow host;
+  auto* menu = host.menuBar()->addMenu("&File");
+  auto* checkAll = menu->addAction("Check All");
+  checkAll->setObjectName("ID_CheckAll");
+  auto* tabs = new QTabWidget(&host);
+  tabs->setObjectName("tabCore");
+  for (const char* t : {"Keywords", "Candela", "2D"}) tabs->addTab(new QWidget, t);
+  host.setCentralWidget(tabs);
+  int checked = 0;
+  QObject::connect(checkAll, &QAction::triggered, [&] { ++checked; });
+
+  const platform::ScriptedActions a = platform::ParseScriptedActions(" [frmVeldra] ID_CheckAll|tabCore=2");
+  EXPECT_EQ(a.form, "frmVeldra");
+  EXPECT_EQ(a.press, "ID_CheckAll");
+  EXPECT_TRUE(platform::ApplyScriptedActions(&host, a));
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+
+  const QString script = dir_.filePath("actions"), log = dir_.filePath("actions.log");
+  setenv("VELDRA_ACTION_SCRIPT", script.toLocal8Bit(), 1);
+  setenv("VELDRA_ACTION_LOG", log.toLocal8Bit(), 1);
+  writeFile(script, "[frmEdit] cmdOk\n[frmVeldra] ID_CheckAll\n");
+  EXPECT_EQ(platform::RunScriptedActions(&host, "frmVeldra"), 0);  // the editor's line comes first
+  EXPECT_EQ(readAll(script), "[frmEdit] cmdOk\n[frmVeldra] ID_CheckAll\n");
+
+  writeFile(script, "[frmVeldra] ID_CheckAll|tabCore=3\nanyone\n");
+  platform::WatchScriptedActions(&host, "frmVeldra");
+  auto waitUntil = [](const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  };
+  EXPECT_TRUE(waitUntil([&] { return checked == 2; }));
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(readAll(script), "anyone\n");  // a line for any form is left to the forms that run once
+  // A line added later is taken too.
+  writeFile(script, "[frmVeldra] ID_CheckAll\n");
+  EXPECT_TRUE(waitUntil([&] { return checked == 3; }));
+  const QList<QJsonObject> shown = jsonLines(log);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[1]["form"].toString(), "frmVeldra");
+  EXPECT_TRUE(shown[1]["done"].toBool());
 }
 
 // ---- common dialogs --------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 
 #include <QImage>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,24 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The viewer processes the host started: children of the host running the Glimpser program.
-std::vector<int> viewersOf(int hostPid) {
-  std::vector<int> found;
-  if (hostPid <= 0) return found;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = readText(entry.path() / "stat");
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos || stat.find("(Glimpser)") == std::string::npos) continue;
-    int parent = 0;
-    char state = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == hostPid)
-      found.push_back(std::stoi(name));
-  }
-  return found;
-}
-
 const char* kFile = "pv_absolute_photometry.ies";
 
 class GlimpserEndToEndTest : public DeskOnDisplayTest {
@@ -53,7 +34,7 @@ class GlimpserEndToEndTest : public DeskOnDisplayTest {
     fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + kFile, file_);
   }
   void TearDown() override {
-    const std::vector<int> viewers = viewersOf(hostPid_);
+    const std::vector<int> viewers = childrenRunning(hostPid_, "Glimpser");
     if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
     for (const int pid : viewers)
       if (P::IsAlive(pid)) P::Terminate(pid);

@@ -1,7 +1,7 @@
 // The real VeldraDesk and the real Glimpser on a real X display (Xvfb in the test run): the host
 // starts the viewer on two corpus files (one instance each), both windows sit embedded in the
 // host's window under their file's caption, and a posted "Close" ends one viewer after its close
-// notice, which the host takes.
+// notice, which the host takes and marks the instance closed.
 #include <QElapsedTimer>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
@@ -80,6 +81,16 @@ TEST_F(ViewerHostLinkTest, TwoEmbeddedViewersAndOneClosesOnCommand) {
   EXPECT_TRUE(waitFor([&] { return key("VeldraZV").empty(); }, 5000));
   EXPECT_NE(W::FindByCaption(QString::fromStdString("Glimpser " + names_[1])), 0u);
   EXPECT_FALSE(platform::GetSetting("VeldraDesk", "Glimpser", "CurFormWidth").empty());
+
+  // The host has marked the instance closed ("-99"): a command in its name gets no answer, where
+  // one for an instance whose process has merely ended would be answered at once. "RefreshData"
+  // after it shows when the host has handled both.
+  ASSERT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Glimpser").size() == 1; }, 10000));
+  ToolFrame::gsbClearRecords();
+  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshLoadedCount,Glimpser,1");
+  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 10000));
+  EXPECT_EQ(key("Glimpser|1"), "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "platform/RichText.h"
+#include "platform/ScriptedActions.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "platform/Windows.h"
@@ -191,6 +192,12 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   txtFiles = new QPlainTextEdit(body);
   txtFiles->hide();
 
+  // The controls answer to their form names (scripted actions find them so).
+  const std::pair<QWidget*, const char*> names[] = {{tabCore, "tabCore"},   {cmdCopy, "cmdCopy"},
+                                                    {butClose, "butClose"}, {cmdAbout, "cmdAbout"},
+                                                    {butSetting, "butSetting"}, {butHelp, "butHelp"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
+
   connect(tabCore, &QTabWidget::currentChanged, this, [this] { tabCore_Click(); });
   connect(butClose, &QPushButton::clicked, this, [this] { close(); });
   connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
@@ -238,6 +245,7 @@ void frmView::Form_Load() {
   if (TView::EmbedFlag && TView::HostWindow != 0) platform::Windows::Embed(this, TView::HostWindow);
   platform::Windows::Publish(this);
   tmrDataExchange.start();
+  platform::WatchScriptedActions(this, QStringLiteral("frmView"));
 }
 
 void frmView::appendCmds(const std::string& text) {

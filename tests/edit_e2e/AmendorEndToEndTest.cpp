@@ -1,0 +1,104 @@
+// The real VeldraDesk and the real Amendor on a real X display (Xvfb in the test run), driven as a
+// user would through one action script: the host's tool bar starts the editor on the checked
+// corpus file; in the editor a changed lamp count and Refresh update the host's record, then Copy
+// and OK bring "Copy_<name>" into the host and the editor ends. The host then holds both files,
+// and its exit asks about the unsaved work.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "platform/Processes.h"
+#include "platform/Windows.h"
+#include "readers/VeldraMain.h"
+#include "runtime/Text.h"
+#include "tests/EventWait.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
+
+namespace W = platform::Windows;
+namespace P = platform::Processes;
+
+namespace {
+
+const char* kFile = "pv_rectangular_opening.ies";
+const char* kCaption = "Veldra Vantage Edition v1.7";
+
+class AmendorEndToEndTest : public DeskOnDisplayTest {
+ protected:
+  void SetUp() override {
+    DeskOnDisplayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    registerTool("Amendor", VELDRA_BIN_DIR, 1, 1);
+    std::filesystem::create_directories(home_ + "/files");
+    file_ = home_ + "/files/" + kFile;
+    std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + kFile, file_);
+    actionLog_ = home_ + "/actions.log";
+    msgLog_ = home_ + "/msgbox.log";
+    std::ofstream(home_ + "/actions.script")
+        << "[frmVeldra] Amendor\n[frmEdit] cmdRefresh|txtNumLamps=3\n[frmEdit] rdoCopy\n[frmEdit] cmdOk\n";
+    std::ofstream(home_ + "/msgbox.script") << "";  // every box takes its default answer
+    setenv("VELDRA_ACTION_SCRIPT", (home_ + "/actions.script").c_str(), 1);
+    setenv("VELDRA_ACTION_LOG", actionLog_.c_str(), 1);
+    setenv("VELDRA_MSGBOX_SCRIPT", (home_ + "/msgbox.script").c_str(), 1);
+    setenv("VELDRA_MSGBOX_LOG", msgLog_.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const int pid : childrenRunning(hostPid_, "Amendor")) P::Terminate(pid);
+    if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
+    for (const char* v : {"VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"})
+      unsetenv(v);
+    DeskOnDisplayTest::TearDown();
+  }
+  bool done(const std::string& line) const {
+    return readText(actionLog_).find("\"answer\":\"" + line + "\",\"done\":true") != std::string::npos;
+  }
+  std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
+  std::string file_, actionLog_, msgLog_;
+  int hostPid_ = 0;
+};
+
+TEST_F(AmendorEndToEndTest, RefreshUpdatesTheHostsRecordAndOkOnTheCopyBringsItIn) {
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  W::Handle window = 0;
+  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+  ASSERT_NE(window, 0) << "the host ended: " << logs();
+
+  // The tool bar's Amendor starts the editor on the checked file; its window takes its three
+  // lines, and OK on the copy ends it.
+  ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] Amendor"); })) << logs();
+  ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdOk"); })) << logs();
+  EXPECT_TRUE(done("[frmEdit] cmdRefresh|txtNumLamps=3")) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+
+  // What the host holds: its "Check All" (a menu command) checks the copy too, and "RefreshData"
+  // writes the checked files into the exchange section (emptied first).
+  std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
+  ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
+  ToolFrame::gsbClearRecords();
+  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 10000)) << logs();
+  std::string message;
+  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
+  // Refresh: the original under its own path with the new lamp count; OK: the copy, named after
+  // the file alone.
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, file_);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).NumLamps, 3);
+  EXPECT_EQ(VeldraMain::ScratchRecords(2).Filename, std::string("Copy_") + kFile);
+  EXPECT_EQ(VeldraMain::ScratchRecords(2).NumLamps, 3);
+
+  // Both came back unsaved: closing the host's window asks first (answered Yes: it closes).
+  std::ofstream(home_ + "/msgbox.script") << "Yes\n";
+  askToClose(window);
+  EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();
+  EXPECT_NE(readText(msgLog_).find("You have unsaved files in your loaded files list. Do you still want to exit?"),
+            std::string::npos)
+      << logs();
+  hostPid_ = 0;
+}
+
+}  // namespace
