@@ -122,6 +122,10 @@ int Main(int argc, char** argv) {
     }
   }
   ToolFrame::RunningTools = ToolFrame::RunningToolTable{};
+  // A command that waits in the mailbox now was posted by a tool of a host that has ended (its
+  // close notice once it found its host gone): taken as meant for this host, it would mark an
+  // instance of this host's closed.
+  ToolFrame::gfnTakeCommand(ToolFrame::HostMailboxKey, "");
   ToolFrame::FilesToRead = 25;
 
   ToolFrame::HelpPath1 = programFolder + "/Tools/VeldraDesk-HTML.chm";

@@ -82,7 +82,10 @@ TEST_F(HostTest, MainOnAFreshHomeMakesItsFoldersAndSettings) {
   ASSERT_EQ(VeldraMain::Main(1, argv), 1);
   EXPECT_EQ(shown_.back().prompt.rfind("Unable to start program: Unable to locate your Halvorn Program Data Folder: ", 0), 0u);
   fs::create_directories(home_ + "/common/Halvorn");
+  // The close notice of a tool whose host has ended is no command for this host.
+  setKey(ToolFrame::HostMailboxKey, "CloseRemove,Glimpser,1");
   ASSERT_EQ(VeldraMain::Main(1, argv), -1);
+  EXPECT_EQ(key(ToolFrame::HostMailboxKey), "");
   ASSERT_NE(VeldraMain::gfrmVeldra, nullptr);
   VeldraMain::gfrmVeldra->ClosingDone = true;
   EXPECT_EQ(VeldraMain::gfrmVeldra->windowTitle().toStdString(), "Veldra Vantage Edition v1.7");
