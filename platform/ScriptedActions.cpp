@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -54,7 +53,8 @@ QString formOf(const QString& line) {
   return t.startsWith(QLatin1Char('[')) && close > 1 ? t.mid(1, close - 1).trimmed() : QString();
 }
 
-// Takes the script's lines that the test accepts, logs and applies each; the number taken.
+// Takes the script's lines while accept lets the next one through, logs and applies each; the
+// number taken.
 int runLines(QWidget* form, const QString& formName, const std::function<bool(const QString&)>& accept) {
   int taken = 0;
   while (detail::HasScript(ActionScriptVar)) {
@@ -131,8 +131,8 @@ void WatchScriptedActions(QWidget* form, const QString& formName) {
   if (!detail::HasScript(ActionScriptVar)) return;
   auto* timer = new QTimer(form);
   auto running = std::make_shared<bool>(false);
-  QObject::connect(timer, &QTimer::timeout, form, [form = QPointer<QWidget>(form), formName, running] {
-    if (*running || !form) return;
+  QObject::connect(timer, &QTimer::timeout, form, [form, formName, running] {
+    if (*running) return;  // a line's action that waits with events flowing is not entered again
     *running = true;
     runLines(form, formName, [formName](const QString& line) {
       return formOf(line).compare(formName, Qt::CaseInsensitive) == 0;
