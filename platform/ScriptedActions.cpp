@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -118,6 +119,14 @@ bool ApplyScriptedActions(QWidget* form, const ScriptedActions& actions) {
     }
   }
   return false;
+}
+
+void ExecOrScripted(QDialog& dialog, const QString& formName, const std::function<void()>& cancel) {
+  if (const auto answer = TakeScriptedActions(ActionScriptVar, ActionLogVar, QJsonObject{{"form", formName}}, true)) {
+    if (!ApplyScriptedActions(&dialog, *answer)) cancel();
+    return;
+  }
+  dialog.exec();
 }
 
 int RunScriptedActions(QWidget* form, const QString& formName) {

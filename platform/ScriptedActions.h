@@ -17,10 +17,12 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -56,6 +58,11 @@ std::optional<ScriptedActions> TakeScriptedActions(const char* scriptVar, const 
 // click of the pressed control when it is an enabled button of the form. False when a named control
 // is missing or the press found no enabled button (nothing is pressed then).
 bool ApplyScriptedActions(QWidget* form, const ScriptedActions& actions);
+
+// Shows a modal dialog (exec); while the action script is in use, its next line answers the
+// dialog instead (logged as {"form": formName, "answer": line}), and a line that presses no button
+// of it runs cancel.
+void ExecOrScripted(QDialog& dialog, const QString& formName, const std::function<void()>& cancel);
 
 // For a shown main window: while the action script's next line is for this form (meant for it or
 // for any form), takes it, logs {"form": formName, "answer": line, "done": applied} and applies it

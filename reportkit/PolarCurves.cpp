@@ -184,18 +184,10 @@ void gsbDrawPolarCurves(platform::Surface* hDC, platform::PictureBox& target, in
       box.DrawWidth = 1;
     } else {
       platform::Surface& dc = *hDC;
-      const double tx = 1440.0 / dc.Target().DpiX();
-      const double ty = 1440.0 / dc.Target().DpiY();
-      const double L = box.ScaleLeft(), T = box.ScaleTop(), W = box.ScaleWidth(), H = box.ScaleHeight();
-      const int labelHeight = rt::CLng(-BodyTextSize / 72.0 * 1440.0 / ty * rt::Divide(H, height));
-      pp.setPrinterMapping(tx, ty, labelHeight, font);
-      dc.SaveDC();
+      const FigureOnPage f = gfnMapFigureOntoPage(dc, box.ScaleLeft(), box.ScaleTop(), box.ScaleWidth(),
+                                                  box.ScaleHeight(), left, top, width, height, BodyTextSize);
       dcSaved = true;
-      if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
-      dc.SetWindowOrg(rt::CLng(L / tx), rt::CLng(T / ty));
-      dc.SetWindowExt(rt::CLng(W / tx), rt::CLng(H / ty));
-      dc.SetViewportOrg(rt::CLng(left / tx), rt::CLng(top / ty));
-      dc.SetViewportExt(rt::CLng(width / tx), rt::CLng(height / ty));
+      pp.setPrinterMapping(f.tx, f.ty, f.textHeight, font);
       framePrevious = dc.SelectPen({0, 0});
       framePen = true;
       const double x0 = polar ? 0 : -500, x1 = polar ? 1000 : 500;

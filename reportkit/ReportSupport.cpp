@@ -116,6 +116,24 @@ void gsbDrawRotatedText(platform::Surface& dc, const ReportFont& font, int& flag
   dc.TextOut(x, y, windowText(text), lf);
 }
 
+// --- figures on the printed page ---------------------------------------------------------------
+
+FigureOnPage gfnMapFigureOntoPage(platform::Surface& dc, double frameLeft, double frameTop, double frameWidth,
+                                  double frameHeight, int left, int top, int width, int height, double textPoints) {
+  FigureOnPage f;
+  f.tx = 1440.0 / dc.Target().DpiX();
+  f.ty = 1440.0 / dc.Target().DpiY();
+  f.textHeight = rt::CLng(-textPoints / 72.0 * 1440.0 / f.ty * rt::Divide(frameHeight, height));
+  // The page is opened before the state is saved, so that a printer that fails here leaves none.
+  if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
+  dc.SaveDC();
+  dc.SetWindowOrg(rt::CLng(frameLeft / f.tx), rt::CLng(frameTop / f.ty));
+  dc.SetWindowExt(rt::CLng(frameWidth / f.tx), rt::CLng(frameHeight / f.ty));
+  dc.SetViewportOrg(rt::CLng(left / f.tx), rt::CLng(top / f.ty));
+  dc.SetViewportExt(rt::CLng(width / f.tx), rt::CLng(height / f.ty));
+  return f;
+}
+
 // --- text helpers -----------------------------------------------------------------------------
 
 void gsbSelectAll(QLineEdit* textBox) {

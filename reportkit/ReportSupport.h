@@ -85,6 +85,21 @@ void gsbDrawRotatedText(platform::Surface& dc, const ReportFont& font, int& flag
                         float& yScale);
 void gsbSplitFontFlags(int flags, int& bold, int& italic, int& underline, int& strikeout);
 
+// --- figures on the printed page ---------------------------------------------------------------
+// A figure drawn in its own frame (the window frameLeft, frameTop, frameWidth, frameHeight, as a
+// picture box's user scale) put onto the page box left, top, width, height (twips) of the
+// printer's device context dc by the anisotropic mapping: saves dc's state (the caller restores
+// it), opens the page with a blank line when nothing was printed on it yet, and sets the window
+// (frame units divided by the printer's twips per pixel) and the viewport (the box in printer
+// pixels), each value rounded to a whole number. Gives the twips per pixel and the height in
+// logical units of text of textPoints points on the page.
+struct FigureOnPage {
+  double tx = 1, ty = 1;
+  int textHeight = 0;
+};
+FigureOnPage gfnMapFigureOntoPage(platform::Surface& dc, double frameLeft, double frameTop, double frameWidth,
+                                  double frameHeight, int left, int top, int width, int height, double textPoints);
+
 // --- printer and colour choice ------------------------------------------------------------------
 // What the printer set-up dialog hands back.
 struct PrinterSetupChoice {

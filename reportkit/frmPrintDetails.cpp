@@ -1,9 +1,10 @@
 #include "reportkit/frmPrintDetails.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -115,7 +116,13 @@ QCheckBox* frmPrintDetails::AddSection(const char* name, const char* caption, in
   return box;
 }
 
-void frmPrintDetails::FinishLayout() { platform::StartAtDesignSize(*this, 4695, layout_.FormHeight, true); }
+void frmPrintDetails::FinishLayout() {
+  platform::StartAtDesignSize(*this, 4695, layout_.FormHeight, true);
+  // The copies box stands right of its label as this desktop's font draws it, the spinner right
+  // of the box as it has grown.
+  txtCopies->move(std::max(txtCopies->x(), labPrintCopies->geometry().right() + 4), txtCopies->y());
+  spnCopies->move(std::max(spnCopies->x(), txtCopies->geometry().right() + 1), spnCopies->y());
+}
 
 int frmPrintDetails::Copies() const { return txtCopies->text().trimmed().toInt(); }
 
@@ -179,10 +186,5 @@ void frmPrintDetails::reject() { cmdCancel_Click(); }
 
 void frmPrintDetails::ShowModal(const QString& formName) {
   setWindowModality(Qt::ApplicationModal);
-  if (const auto answer = platform::TakeScriptedActions(platform::ActionScriptVar, platform::ActionLogVar,
-                                                        QJsonObject{{"form", formName}}, true)) {
-    if (!platform::ApplyScriptedActions(this, *answer)) cmdCancel_Click();
-    return;
-  }
-  exec();
+  platform::ExecOrScripted(*this, formName, [this] { cmdCancel_Click(); });
 }

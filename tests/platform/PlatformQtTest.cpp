@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -307,6 +308,31 @@ TEST_F(PlatformQt, ScriptLinesMeantForAFormWaitForIt) {
   ASSERT_EQ(shown.size(), 2);
   EXPECT_EQ(shown[1]["form"].toString(), "frmVeldra");
   EXPECT_TRUE(shown[1]["done"].toBool());
+}
+
+// A modal dialog answered by the action script: a press of one of its buttons, and a line that
+// presses nothing of it runs the cancel given.
+TEST_F(PlatformQt, ModalDialogAnsweredByTheActionScript) {
+  const QString script = dir_.filePath("dialog-actions"), log = dir_.filePath("dialog-actions.log");
+  writeFile(script, "Ok|txtName=abc\nNoSuchButton\n");
+  setenv("VELDRA_ACTION_SCRIPT", script.toLocal8Bit(), 1);
+  setenv("VELDRA_ACTION_LOG", log.toLocal8Bit(), 1);
+  QDialog dlg;
+  auto* name = new QLineEdit(&dlg);
+  name->setObjectName("txtName");
+  auto* ok = new QPushButton("Ok", &dlg);
+  int pressed = 0, cancelled = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+  platform::ExecOrScripted(dlg, "dlgTest", [&] { ++cancelled; });
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(name->text(), "abc");
+  platform::ExecOrScripted(dlg, "dlgTest", [&] { ++cancelled; });
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(cancelled, 1);
+  const QList<QJsonObject> shown = jsonLines(log);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0]["form"].toString(), "dlgTest");
+  EXPECT_EQ(shown[0]["answer"].toString(), "Ok|txtName=abc");
 }
 
 // ---- common dialogs --------------------------------------------------------------------------

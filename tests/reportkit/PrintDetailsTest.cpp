@@ -3,12 +3,15 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "TestApp.h"
+#include "WindowFit.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/RecordingTarget.h"
@@ -187,4 +190,13 @@ TEST_F(PrintDetailsTest, CopiesStayInTheSpinnersRange) {
     EXPECT_EQ(dlg.Copies(), c.shown) << c.steps << " " << (c.typed ? c.typed : "");
     EXPECT_EQ(dlg.txtCopies->text().toInt(), c.shown);
   }
+}
+
+// With this desktop's fonts every control is whole, and the copies box stands clear of its label.
+TEST_F(PrintDetailsTest, ControlsFitAndTheCopiesBoxClearsItsLabel) {
+  TwoSectionDialog dlg;
+  EXPECT_EQ(ClippedChildren(dlg), "");
+  EXPECT_LE(dlg.labPrintCopies->geometry().right(), dlg.txtCopies->geometry().left());
+  EXPECT_LE(dlg.txtCopies->geometry().right(), dlg.spnCopies->geometry().left());
+  EXPECT_LE(dlg.fraPrintCopies->geometry().right(), dlg.cmdOk->geometry().left());
 }

@@ -14,7 +14,7 @@
 #include "platform/RecordingTarget.h"
 #include "platform/Surface.h"
 #include "reportkit/PrintedPages.h"
-#include "road/RoadFixture.h"
+#include "road/RoadPrinterFixture.h"
 #include "tools/road/RoadIsoPlot.h"
 #include "tools/road/RoadLCSGraph.h"
 #include "tools/road/RoadPolarCurves.h"
@@ -27,26 +27,14 @@ constexpr double U = 1000.0 / 9;
 const long kBlue = platform::RGB(0, 0, 255), kRed = platform::RGB(255, 0, 0), kGreen = platform::RGB(0, 160, 0);
 
 // The report pages on a printer that records, with the page each text lies on.
-class RoadPages : public RoadTest {
+class RoadPages : public RoadPrinterTest {
  protected:
   void SetUp() override {
-    RoadTest::SetUp();
-    testApp();
-    printer_ = std::make_unique<platform::Printer>();
-    printer_->RecordInto(&rec_);
-    ReportPages::SetPagePrinter(printer_.get());
-    ReportPages::gsbSetPageLayout();
-    ReportPages::gReportTitle = ReportPages::RoadTitle;
-    ReportPages::gPageNumber = 1;
+    RoadPrinterTest::SetUp();
     gIsoSegments.ReDim(0);
     gIsoLabels.ReDim(0);
     gHalfMaxSegments.ReDim(0);
   }
-  void TearDown() override {
-    printer_->KillDoc();
-    ReportPages::SetPagePrinter(nullptr);
-  }
-  std::vector<PrintedText> printed() { return PrintedTexts(rec_, printer_->surface()); }
   std::optional<PrintedText> find(const QString& text) {
     for (const PrintedText& p : printed())
       if (p.text == text) return p;
@@ -68,13 +56,6 @@ class RoadPages : public RoadTest {
     const QPointF t = printer_->surface().FromPixels(px);
     return QPointF((t.x() - 720) * 1001 / 10080, 1000 - (t.y() - 1872) * 1000 / 10080);
   }
-  int pages() {
-    return 1 + int(std::count_if(rec_.calls.begin(), rec_.calls.end(),
-                                 [](const auto& c) { return c.kind == platform::RecordingTarget::Call::Page; }));
-  }
-
-  platform::RecordingTarget rec_{QSize(100, 100)};
-  std::unique_ptr<platform::Printer> printer_;
 };
 
 IsolineSegment segment(double x1, double y1, double x2, double y2, long colour) {

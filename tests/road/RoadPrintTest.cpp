@@ -21,7 +21,7 @@
 #include "platform/RecordingTarget.h"
 #include "platform/Surface.h"
 #include "reportkit/PrintedPages.h"
-#include "road/RoadFixture.h"
+#include "road/RoadPrinterFixture.h"
 #include "runtime/Convert.h"
 #include "tools/road/RoadCUGraph.h"
 #include "tools/road/RoadReportPages.h"
@@ -32,28 +32,19 @@ using namespace RoadReportMod;
 
 namespace {
 
-class RoadPrint : public RoadTest {
+class RoadPrint : public RoadPrinterTest {
  protected:
   void SetUp() override {
-    RoadTest::SetUp();
-    testApp();
-    printer_ = std::make_unique<platform::Printer>();
-    printer_->RecordInto(&rec_);
-    ReportPages::SetPagePrinter(printer_.get());
-    ReportPages::gsbSetPageLayout();
-    ReportPages::gPageNumber = 1;
+    RoadPrinterTest::SetUp();
     RoadReportSettings.SetBool("InclBanner", false);
     platform::MsgBoxScript::Reset();
     platform::MsgBoxScript::SetScripted(true);
   }
   void TearDown() override {
-    printer_->KillDoc();
-    ReportPages::SetPagePrinter(nullptr);
     platform::MsgBoxScript::Reset();
-    RoadTest::TearDown();
+    RoadPrinterTest::TearDown();
   }
   using Printed = PrintedText;
-  std::vector<Printed> printed() { return PrintedTexts(rec_, printer_->surface()); }
   // The first text that is (trimmed) exactly t.
   const Printed* find(const std::vector<Printed>& texts, const QString& t) {
     for (const Printed& p : texts)
@@ -71,16 +62,7 @@ class RoadPrint : public RoadTest {
       }
     return "<no value>";
   }
-  int pages() {
-    int n = 1;
-    for (const auto& c : rec_.calls)
-      if (c.kind == platform::RecordingTarget::Call::Page) n = int(c.index);
-    return n;
-  }
   double H() { return printer_->ScaleHeight(); }
-
-  platform::RecordingTarget rec_{QSize(100, 100)};
-  std::unique_ptr<platform::Printer> printer_;  // made once the application exists
 };
 
 }  // namespace
@@ -408,3 +390,4 @@ TEST(RoadUserNumber, SinglePrecisionDigits) {
   EXPECT_EQ(gfnUserNumberText(0.5f), "0.5");
   EXPECT_EQ(gfnUserNumberText(100), "100");
 }
+

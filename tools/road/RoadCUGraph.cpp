@@ -133,20 +133,10 @@ void gsbDrawCUGraph(platform::Surface* hDC, platform::PictureBox* target, int, i
       BoxPlot plot(box);
       drawPasses(plot);
     } else if (mode == 1 && hDC) {
-      platform::Surface& dc = *hDC;
-      const double tx = 1440.0 / dc.Target().DpiX(), ty = 1440.0 / dc.Target().DpiY();
-      auto round = [](double v) { return double(rt::Int(v + 0.5)); };
-      // 11 points on the page, in frame units of the box's height, in logical units.
-      const int textHeight = int(round(-ReportPages::gGraphFontSize / 72.0 * 1440.0 / ty * rt::Divide(-1000.0, height)));
-      dc.SaveDC();
+      const ReportSupport::FigureOnPage f = ReportSupport::gfnMapFigureOntoPage(
+          *hDC, 0, 1000, 1001, -1000, left, top, width, height, ReportPages::gGraphFontSize);
       saved = true;
-      // The page is opened by this text when nothing was printed on it yet.
-      if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
-      dc.SetWindowOrg(0, round(1000 / ty));
-      dc.SetWindowExt(round(1001 / tx), round(-1000 / ty));
-      dc.SetViewportOrg(round(left / tx), round(top / ty));
-      dc.SetViewportExt(round(width / tx), round(height / ty));
-      PaperPlot plot(dc, tx, ty, textHeight, font);
+      PaperPlot plot(*hDC, f.tx, f.ty, f.textHeight, font);
       drawPasses(plot);
     }
   } catch (const std::exception& e) {

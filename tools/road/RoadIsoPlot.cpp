@@ -172,17 +172,10 @@ void gsbDrawIsoPlot(platform::Surface* hDC, platform::PictureBox& picIsoCD, int 
       IsoDrawer d(box);
       drawPlot(d);
     } else if (mode == 1 && hDC) {
-      platform::Surface& dc = *hDC;
-      const double tx = 1440.0 / dc.Target().DpiX(), ty = 1440.0 / dc.Target().DpiY();
-      const int textHeight = rt::CLng(-ReportPages::gGraphFontSize / 72.0 * 1440.0 / ty * rt::Divide(-1000.0, height));
-      dc.SaveDC();
+      const ReportSupport::FigureOnPage f = ReportSupport::gfnMapFigureOntoPage(
+          *hDC, 0, 1000, 1001, -1000, left, top, width, height, ReportPages::gGraphFontSize);
       saved = true;
-      if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
-      dc.SetWindowOrg(0, rt::CLng(1000 / ty));
-      dc.SetWindowExt(rt::CLng(1001 / tx), rt::CLng(-1000 / ty));
-      dc.SetViewportOrg(rt::CLng(left / tx), rt::CLng(top / ty));
-      dc.SetViewportExt(rt::CLng(width / tx), rt::CLng(height / ty));
-      IsoDrawer d(dc, tx, ty, textHeight, font);
+      IsoDrawer d(*hDC, f.tx, f.ty, f.textHeight, font);
       drawPlot(d);
     }
   } catch (const rt::RuntimeError& e) {

@@ -238,20 +238,10 @@ void gsbDrawLCSGraph(platform::Surface* hDC, platform::PictureBox& picLCS, int t
       BoxTarget g(box);
       drawChart(g, values, colours, s, displayType);
     } else if (target == 1 && hDC) {
-      platform::Surface& dc = *hDC;
-      const double tx = 1440.0 / dc.Target().DpiX(), ty = 1440.0 / dc.Target().DpiY();
-      auto round = [](double v) { return double(rt::Int(v + 0.5)); };
-      // 11 points in twips, in chart units of the box's height, in logical units.
-      const int textHeight = int(round(ReportPages::gGraphFontSize / 72.0 * 1440.0 *
-                                       rt::Divide(1000.0, height) / ty));
-      dc.SaveDC();
+      const ReportSupport::FigureOnPage f = ReportSupport::gfnMapFigureOntoPage(
+          *hDC, 0, 1000, 1001, -1000, left, top, width, height, ReportPages::gGraphFontSize);
       saved = true;
-      if (auto* printer = dynamic_cast<platform::Printer*>(&dc.Target())) printer->surface().Print(" ");
-      dc.SetWindowOrg(0, round(1000 / ty));
-      dc.SetWindowExt(round(1001 / tx), round(-1000 / ty));
-      dc.SetViewportOrg(round(left / tx), round(top / ty));
-      dc.SetViewportExt(round(width / tx), round(height / ty));
-      PaperTarget g(dc, tx, ty, textHeight, faceName);
+      PaperTarget g(*hDC, f.tx, f.ty, f.textHeight, faceName);
       g.SetPen(LCSChart::Target::Stroke::Grid, 0);
       g.Line(0, 0, 1000, 0);
       g.Line(1000, 0, 1000, 1000);

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QJsonObject>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -481,12 +480,7 @@ void frmRoadReport::ShowSettingsDialog() {
   frmRoadReportSettings dlg(this);
   dlg.setWindowModality(Qt::ApplicationModal);
   // Tests answer the dialog through the action script; the user answers it otherwise.
-  if (const auto answer = platform::TakeScriptedActions(platform::ActionScriptVar, platform::ActionLogVar,
-                                                        QJsonObject{{"form", "frmRoadReportSettings"}}, true)) {
-    if (!platform::ApplyScriptedActions(&dlg, *answer)) dlg.cmdCancel_Click();
-    return;
-  }
-  dlg.exec();
+  platform::ExecOrScripted(dlg, QStringLiteral("frmRoadReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
 }
 
 void frmRoadReport::ShowPrintDialog() {
