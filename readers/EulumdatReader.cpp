@@ -1,6 +1,7 @@
-// The host's EULUMDAT reader (.LDT, .EXL): the header as keyword and pseudo-keyword lines, the
-// lamp sets, the C and gamma angles, the symmetry expansion into Type C planes, cd/klm to cd, the
-// checks and the maximum candela, into ScratchRecords(1).
+// The EULUMDAT reader (.LDT, .EXL) in its two builds (the host's and the photometric library
+// tool's preview): the header as keyword and pseudo-keyword lines, the lamp sets, the C and gamma
+// angles, the symmetry expansion into Type C planes, cd/klm to cd, the checks and the maximum
+// candela, into ScratchRecords(1).
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,8 @@ struct Stop {};
 
 class EulumdatReading {
  public:
-  EulumdatReading(PhotometricRecord& r, std::string& message) : r_(r), message_(message) {}
+  EulumdatReading(PhotometricRecord& r, std::string& message, ReaderBuild build)
+      : r_(r), message_(message), library_(build == ReaderBuild::Library) {}
 
   void Run(const std::string& path, std::string text) {
     r_.Filename = path;
@@ -47,16 +49,17 @@ class EulumdatReading {
 
  private:
   void Keyword(const std::string& line) {
+    if (library_) return;
     if (keywordCount_ >= 32767) rt::raise(rt::errOverflow);
     ++keywordCount_;
     r_.Keywords.ReDimPreserve(keywordCount_);
     r_.Keywords(keywordCount_) = line;
   }
-  // A pseudo-keyword line: to Description, then to Keywords.
+  // A pseudo-keyword line: to Description (the first replaces what it held), then to Keywords.
   void Pseudo(const std::string& line) {
-    if (!firstPseudo_) r_.Description += kCrLf;
+    if (firstPseudo_) r_.Description = line;
+    else r_.Description += kCrLf + line;
     firstPseudo_ = false;
-    r_.Description += line;
     Keyword(line);
   }
   void Append(const std::string& finding) { message_ += finding + kCrLf; }
@@ -68,7 +71,7 @@ class EulumdatReading {
     Pseudo("[_EULUMDAT_ITYP] " + in.ReadLine());  // 2
     isym_ = Int16Of(in.ReadLine());                // 3
     // Found at read time: the calculation has no planes for another symmetry.
-    if (isym_ < 0 || isym_ > 4) Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
+    if (!library_ && (isym_ < 0 || isym_ > 4)) Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
     r_.NumHorAngles = Int16Of(in.ReadLine());      // 4 Mc
     Pseudo("[_EULUMDAT_HDIST] " + in.ReadLine());  // 5
     r_.NumVertAngles = Int16Of(in.ReadLine());     // 6 Ng
@@ -118,8 +121,10 @@ class EulumdatReading {
       line = in.ReadLine();
       if (s == 1) r_.NumLamps = Int16Of(line);
       Pseudo(prefix + "NUM] " + line);
+      // The library build takes no absolute photometry: a set needs lamps.
+      if (library_ && r_.NumLamps <= 0) EndWith("Number of lamps must be >0.");
       line = in.ReadLine();
-      if (s == 1) r_.Lamp = line;
+      if (s == 1 && !library_) r_.Lamp = line;
       Pseudo(prefix + "TYPE] " + line);
       line = in.ReadLine();
       if (s == 1) {
@@ -171,7 +176,7 @@ class EulumdatReading {
     const int pole = r_.VertAngles(1) == 90 ? ng : 1;
 
     // cd/klm to cd for the flux of lamp set 1; the conversion factor stays in Multiplier.
-    const float scale = detail::EulumdatLumenScale(r_);
+    const float scale = library_ ? LibraryScale() : detail::EulumdatLumenScale(r_);
 
     // Intensities plane by plane; the grid grows only with values the file really holds.
     std::vector<float> grid;
@@ -194,6 +199,12 @@ class EulumdatReading {
 
     detail::EulumdatExpandPlanes(r_, isym_, c, grid, planes, ng);
     MaximumAndPole(pole);
+  }
+
+  // The library build's scale: the lamps' flux in klm, or 1 without a flux; TotalLumens stays.
+  float LibraryScale() const {
+    if (!(r_.LumensPerLamp > 0)) return 1.0f;
+    return static_cast<float>(static_cast<double>(r_.NumLamps) * r_.LumensPerLamp / 1000.0);
   }
 
   void EndWith(const std::string& finding) {
@@ -226,6 +237,7 @@ class EulumdatReading {
 
   PhotometricRecord& r_;
   std::string& message_;
+  bool library_;
   int keywordCount_ = 0;
   bool firstPseudo_ = true;
   int isym_ = 0;
@@ -233,19 +245,30 @@ class EulumdatReading {
 
 }  // namespace
 
-void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) {
+void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+  const bool library = build == ReaderBuild::Library;
   message.clear();
   try {
-    ScratchRecords.ReDim(1);
-    ScratchRecords(1).Keywords.ReDim(0);
+    if (!library) {
+      ScratchRecords.ReDim(1);
+      ScratchRecords(1).Keywords.ReDim(0);
+    } else {
+      if (ScratchRecords.Count() < 1) ScratchRecords.ReDimPreserve(1);
+      ScratchRecords(1).MaxCandela = 0;
+    }
   } catch (...) {
   }
 
-  std::string text;
-  if (!detail::ReadForReader(path, message, noRepair, text)) return;
-
+  // The path may be element 1's own Filename, which the reading sets.
+  const std::string file = path;
   try {
-    EulumdatReading(ScratchRecords(1), message).Run(path, std::move(text));
+    std::string text;
+    if (library) {
+      if (!detail::ReadForLibrary(file, message, text)) return;
+    } else if (!detail::ReadForReader(path, message, noRepair, text)) {
+      return;
+    }
+    EulumdatReading(ScratchRecords(1), message, build).Run(library ? file : path, std::move(text));
   } catch (const Stop&) {
   } catch (const rt::RuntimeError& e) {
     message += e.description() + kCrLf;
@@ -254,6 +277,10 @@ void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) 
   } catch (const std::length_error&) {
     message += rt::errorDescription(rt::errOutOfMemory) + kCrLf;
   }
+}
+
+void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) {
+  gsbReadEulumdatFile(path, message, noRepair, ReaderBuild::Host);
 }
 
 }  // namespace VeldraMain

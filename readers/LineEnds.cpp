@@ -246,6 +246,31 @@ bool ReadForReader(std::string& path, std::string& message, int noRepair, std::s
   return true;
 }
 
+std::string FirstLineEndFinding(std::string_view bytes) {
+  const std::size_t cr = bytes.find('\r');
+  // The character behind the first CR is read as a file read would: a CR that ends the file has
+  // nothing behind it.
+  if (cr != std::string_view::npos && cr + 1 >= bytes.size()) rt::raise(rt::errInputPastEndOfFile);
+  const bool lf = cr != std::string_view::npos && bytes[cr + 1] == '\n';
+  if (lf) return {};
+  return std::string(kDelimiterMessage) + " (Diagnostics: " + (cr != std::string_view::npos ? "CR, " : "No-CR, ") +
+         "No-LF)";
+}
+
+bool ReadForLibrary(const std::string& path, std::string& message, std::string& text) {
+  PhotometricFile file = ReadPhotometricBytes(path);
+  if (HasExponentInNumericData(file.bytes)) {
+    message += std::string(kExponentialDataMessage) + "\r\n";
+    return false;
+  }
+  if (std::string finding = FirstLineEndFinding(file.bytes); !finding.empty()) {
+    message += finding + "\r\n";
+    return false;
+  }
+  text = std::move(file.bytes);
+  return true;
+}
+
 }  // namespace detail
 
 int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, LineEndBuild build) {

@@ -62,4 +62,14 @@ int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& messa
 // repaired copy when one was made); false with the finding and CR LF appended to message.
 bool ReadForReader(std::string& path, std::string& message, int noRepair, std::string& text);
 
+// The library tool's line-end rule: the first CR must be followed by LF. Empty when it is, else
+// the delimiter message with its diagnostics ("CR, " or "No-CR, ", then "No-LF"). A CR that ends
+// the text raises 62 "Input past end of file", as reading the character behind it does.
+std::string FirstLineEndFinding(std::string_view bytes);
+
+// What every library-tool reader does before it parses: one read of path (failures raise), the
+// exponent rule and the first-line-end rule; nothing is repaired. True with text holding the
+// bytes; false with the finding and CR LF appended to message.
+bool ReadForLibrary(const std::string& path, std::string& message, std::string& text);
+
 }  // namespace VeldraMain::detail

@@ -1,5 +1,6 @@
-// The host's IES LM-63 reader: header and keyword slots, tilt block, lamp and ballast lines,
-// angle sets, candela grid, maximum candela and the checks the suite makes on the way.
+// The IES LM-63 reader in its two builds (the host's, and the photometric library tool's on text
+// in memory): header and keyword slots, tilt block, lamp and ballast lines, angle sets, candela
+// grid, maximum candela and the checks the suite makes on the way.
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
 #include "readers/PlainDecimal.h"
 #include "readers/VeldraMain.h"
@@ -355,20 +357,10 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
 
 }  // namespace
 
-void gsbReadIESFile(std::string& path, std::string& message, int noRepair) {
-  message.clear();
-  Findings findings(message);
-  try {
-    ScratchRecords.ReDim(1);
-  } catch (...) {
-  }
+namespace {
 
-  std::string text;
-  if (!detail::ReadForReader(path, message, noRepair, text)) return;
-  PhotometricRecord& r = ScratchRecords(1);
-  r.Filename = path;
-  r.TiltInclude = 0;
-
+// The reading core of both builds, on the text in memory, into r as it stands.
+void readIESText(PhotometricRecord& r, std::string text, Findings& findings) {
   // The last value is a view into the text; its own text is made only for the finding.
   std::string_view lastValue;
   try {
@@ -385,6 +377,42 @@ void gsbReadIESFile(std::string& path, std::string& message, int noRepair) {
     } catch (const std::length_error&) {
     }
     findings.Add(detail::PrematureEndFinding(lastValue));
+  } catch (const std::bad_alloc&) {
+    findings.Add(detail::PrematureEndFinding({}));
+  }
+}
+
+}  // namespace
+
+void gsbReadIESFile(std::string& path, std::string& message, int noRepair) {
+  message.clear();
+  Findings findings(message);
+  try {
+    ScratchRecords.ReDim(1);
+  } catch (...) {
+  }
+
+  std::string text;
+  if (!detail::ReadForReader(path, message, noRepair, text)) return;
+  PhotometricRecord& r = ScratchRecords(1);
+  r.Filename = path;
+  r.TiltInclude = 0;
+  readIESText(r, std::move(text), findings);
+}
+
+void gsbReadIESText(const std::string& path, std::string text, std::string& message) {
+  message.clear();
+  Findings findings(message);
+  try {
+    if (ScratchRecords.Count() < 1) ScratchRecords.ReDimPreserve(1);
+    PhotometricRecord& r = ScratchRecords(1);
+    r.MaxCandela = 0;
+    r.Filename = path;
+    r.TiltInclude = 0;
+    r.FileDateTime = detail::FileDateTimeText(path);
+    readIESText(r, std::move(text), findings);
+  } catch (const rt::RuntimeError&) {
+    findings.Add(detail::PrematureEndFinding({}));
   } catch (const std::bad_alloc&) {
     findings.Add(detail::PrematureEndFinding({}));
   }

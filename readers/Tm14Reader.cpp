@@ -1,5 +1,5 @@
-// The host's CIBSE TM14 reader (.CIB, .TML, .C1S, .CC) into ScratchRecords(1), and the
-// completion of its angle sets.
+// The CIBSE TM14 reader (.CIB, .TML, .C1S, .CC) into ScratchRecords(1) in its two builds (the
+// host's and the photometric library tool's preview), and the completion of its angle sets.
 #include "readers/Tm14Reader.h"
 
 #include <new>
@@ -32,7 +32,8 @@ struct Stopped {};
 
 class Tm14Reading {
  public:
-  Tm14Reading(PhotometricRecord& r, std::string& message) : r_(r), message_(message) {}
+  Tm14Reading(PhotometricRecord& r, std::string& message, ReaderBuild build)
+      : r_(r), message_(message), library_(build == ReaderBuild::Library) {}
 
   void Run(const std::string& path, std::string text) {
     r_.Filename = path;
@@ -49,15 +50,22 @@ class Tm14Reading {
     pending_ = Tm14Completion{};
     ReadAngles(in);
     ReadIntensities(in);
-    Keyword("[_TM14_GSC] " + in.ReadItem());
-    Keyword("[_TM14_LUMBASE] " + in.ReadItem());
-    Keyword("[_TM14_LUMSIDE] " + in.ReadItem());
-    Keyword("[_TM14_LUMEND] " + in.ReadItem());
-    if (message_.empty()) gsbSortTM(r_, pending_);
+    if (!library_) {
+      Keyword("[_TM14_GSC] " + in.ReadItem());
+      Keyword("[_TM14_LUMBASE] " + in.ReadItem());
+      Keyword("[_TM14_LUMSIDE] " + in.ReadItem());
+      Keyword("[_TM14_LUMEND] " + in.ReadItem());
+    }
+    if (!message_.empty()) return;
+    gsbSortTM(r_, pending_);
+    // The maximum's plane moves with the planes, so that a plot through the maximum draws the
+    // plane that holds it.
+    if (pending_.SortNeeded) r_.MaxCandelaHorAngle = SortTableHorAngle(r_.MaxCandelaHorAngle);
   }
 
  private:
   void Keyword(const std::string& line) {
+    if (library_) return;
     if (keywordCount_ >= 32767) rt::raise(rt::errOverflow);
     ++keywordCount_;
     r_.Keywords.ReDimPreserve(keywordCount_);
@@ -65,7 +73,7 @@ class Tm14Reading {
   }
   void Append(const std::string& finding, bool crLf) {
     message_ += finding;
-    if (crLf) message_ += kCrLf;
+    if (crLf || library_) message_ += kCrLf;
   }
   [[noreturn]] void StopWith(const std::string& finding, bool crLf) {
     Append(finding, crLf);
@@ -105,7 +113,7 @@ class Tm14Reading {
     r_.Multiplier = 1.0f;
     r_.PhotometricType = Int16Of(in.ReadItem());
     // Found at read time: the calculation knows Type A, B and C only.
-    if (r_.PhotometricType < 1 || r_.PhotometricType > 3)
+    if (!library_ && (r_.PhotometricType < 1 || r_.PhotometricType > 3))
       Append("Photometric type must be type C, type B or type A.", true);
     r_.Length = SingleOf(in.ReadItem());
     r_.Width = SingleOf(in.ReadItem());
@@ -188,6 +196,7 @@ class Tm14Reading {
 
   PhotometricRecord& r_;
   std::string& message_;
+  bool library_;
   int keywordCount_ = 0;
   int pole_ = 1;
   Tm14Completion pending_;
@@ -335,20 +344,30 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
   }
 }
 
-void gsbReadTM(std::string& path, std::string& message, int noRepair) {
+void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+  const bool library = build == ReaderBuild::Library;
   try {
-    ScratchRecords.ReDim(1);
-    ScratchRecords(1).Keywords.ReDim(0);
+    if (!library) {
+      ScratchRecords.ReDim(1);
+      ScratchRecords(1).Keywords.ReDim(0);
+    } else if (ScratchRecords.Count() < 1) {
+      ScratchRecords.ReDimPreserve(1);
+    }
     ScratchRecords(1).MaxCandela = 0;
   } catch (...) {
   }
   message.clear();
 
-  std::string text;
-  if (!detail::ReadForReader(path, message, noRepair, text)) return;
-
+  // The path may be element 1's own Filename, which the reading sets.
+  const std::string file = path;
   try {
-    Tm14Reading(ScratchRecords(1), message).Run(path, std::move(text));
+    std::string text;
+    if (library) {
+      if (!detail::ReadForLibrary(file, message, text)) return;
+    } else if (!detail::ReadForReader(path, message, noRepair, text)) {
+      return;
+    }
+    Tm14Reading(ScratchRecords(1), message, build).Run(library ? file : path, std::move(text));
   } catch (const Stopped&) {
   } catch (const rt::RuntimeError& e) {
     message = e.description() + kCrLf;
@@ -357,6 +376,10 @@ void gsbReadTM(std::string& path, std::string& message, int noRepair) {
   } catch (const std::length_error&) {
     message = rt::errorDescription(rt::errOutOfMemory) + kCrLf;
   }
+}
+
+void gsbReadTM(std::string& path, std::string& message, int noRepair) {
+  gsbReadTM(path, message, noRepair, ReaderBuild::Host);
 }
 
 }  // namespace VeldraMain

@@ -33,8 +33,27 @@ void gsbSplitPath(std::string& path, std::string& folder, std::string& extension
 
 // The readers: each fills ScratchRecords(1) and appends its findings to message (empty: success).
 void gsbReadIESFile(std::string& path, std::string& message, int noRepair);
+// The library build of the IES reader, on text already in memory (the file's bytes, or the
+// decoded text of a scrambled file): into ScratchRecords(1) as it stands (the caller makes it
+// afresh, or keeps it for the preview, whose Description and keyword slots the file's lines then
+// continue); MaxCandela reset, Filename and FileDateTime from path; no line-end check, no exponent
+// test. A failure gives the premature-end finding.
+void gsbReadIESText(const std::string& path, std::string text, std::string& message);
+// Which program's build of a reader runs. The host's makes ScratchRecords(1) afresh, repairs line
+// ends and keeps the header in keyword lines. The photometric library tool's fills element 1 in
+// place for its preview (only MaxCandela is reset first; the picture, symbol, keyword lines and
+// LCS fields keep what the library put there), refuses a file whose first line end is not CR LF
+// with its diagnostics and repairs nothing (noRepair is not read), ends every message with CR LF
+// and, for TM14, keeps the header only in the four text slots and Description and reads nothing
+// after the candela values.
+enum class ReaderBuild { Host, Library };
+// The library build of the EULUMDAT reader also takes no absolute photometry ("Number of lamps
+// must be >0."), scales by 1 without a flux, leaves Lamp, TotalLumens and the keyword lines alone
+// and keeps only the pseudo-keyword lines in Description.
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair);
+void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build);
 void gsbReadTM(std::string& path, std::string& message, int noRepair);
+void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build);
 
 }  // namespace VeldraMain
 

@@ -18,7 +18,8 @@ inline bool isSet(int flag) { return flag == -1; }
 // The plot's drawing primitives in one of the two modes.
 class PlotPainter : public CandelaPlot::PlotPen {
  public:
-  PlotPainter(int mode, platform::Surface* dc, platform::Surface& box) : mode_(mode), dc_(dc), box_(box) {}
+  PlotPainter(int mode, platform::Surface* dc, platform::Surface& box, int curveWidth)
+      : mode_(mode), dc_(dc), box_(box), curveWidth_(curveWidth) {}
 
   void setPrinterMapping(double tx, double ty, int labelHeight, const ReportFont& font) {
     tx_ = tx;
@@ -55,9 +56,9 @@ class PlotPainter : public CandelaPlot::PlotPen {
   void BeginCurve(long colour) override {
     if (mode_ == 0) {
       box_.ForeColor = colour;
-      box_.DrawWidth = PolarLineWeight;
+      box_.DrawWidth = curveWidth_;
     } else {
-      previous_ = dc_->SelectPen({colour, double(PolarLineWeight)});
+      previous_ = dc_->SelectPen({colour, double(curveWidth_)});
       curvePen_ = true;
     }
   }
@@ -72,6 +73,7 @@ class PlotPainter : public CandelaPlot::PlotPen {
   int mode_;
   platform::Surface* dc_;
   platform::Surface& box_;
+  int curveWidth_;
   double tx_ = 1, ty_ = 1;
   int labelHeight_ = 0;
   ReportFont font_;
@@ -101,7 +103,7 @@ void drawTypeC(PlotPainter& pp, const PhotometricRecord& rec, int curveLabels, d
 }
 
 void drawTypeB(PlotPainter& pp, const PhotometricRecord& rec, bool polar, int curveLabels,
-               double extent, const PolarFamilies& f) {
+               double extent, const PolarFamilies& f, const RectangularLayout& layout) {
   auto curve = [&](const std::vector<float>& angles, bool horizontal, long colour, const char* name,
                    double labelAbove) {
     pp.BeginCurve(colour);
@@ -117,8 +119,8 @@ void drawTypeB(PlotPainter& pp, const PhotometricRecord& rec, bool polar, int cu
         y = 500 - r * std::cos(a * kDegToRad);
       } else {
         const double m = extent / 16;
-        x = a * 5.5;
-        y = rt::Divide((c + m) * 990, extent + m);
+        x = a * layout.XPerDegree;
+        y = rt::Divide((c + m) * layout.Top, extent + m);
       }
       if (i > 0) pp.Line(px, py, x, y);
       if (isSet(curveLabels) && !placed && a > labelAbove) {
@@ -136,44 +138,42 @@ void drawTypeB(PlotPainter& pp, const PhotometricRecord& rec, bool polar, int cu
     curve(CandelaPlot::gfnSignedAngles(rec.VertAngles, rec.NumVertAngles), false, f.VertTypeBColor, "V", -30);
 }
 
-void drawCartesianGrid(PlotPainter& pp, int curveLabels, double extent, double m, double q) {
+void drawCartesianGrid(PlotPainter& pp, int curveLabels, double extent, double m, double q,
+                       const RectangularLayout& layout) {
+  const double d = layout.XPerDegree;
   for (int a = -90; a <= 90; a += 30) {
-    pp.Line(a * 5.5, m * q, a * 5.5, 990);
-    if (isSet(curveLabels) && a != 0) pp.Label(a == 90 ? a * 5.5 - 44 : a * 5.5, m * q, rt::CStr(a));
+    pp.Line(a * d, m * q, a * d, layout.Top);
+    if (isSet(curveLabels) && a != 0) pp.Label(a == 90 ? a * d - 44 : a * d, m * q, rt::CStr(a));
   }
   for (int n = 1; n <= 5; ++n) {
     const double y = ((n - 1) * extent / 4 + m) * q;
-    pp.Line(-495, y, 495, y);
+    pp.Line(-layout.HalfWidth, y, layout.HalfWidth, y);
     if (isSet(curveLabels)) pp.Label(0, y, wholeText((n - 1) / 4.0 * extent));
   }
 }
 
-}  // namespace
-
-void gsbDrawPolarCurves(platform::Surface* hDC, platform::PictureBox& target, int ringValues,
-                        int curveLabels, int mode, int left, int top, int width, int height,
-                        double extent, float maxCdHorAngle, float maxCdVertAngle,
-                        const ReportFont& font, const PolarFamilies& families,
-                        std::string& errorText) {
+void drawPolarCurves(const PhotometricRecord& rec, const RectangularLayout& layout, int curveWidth,
+                     platform::Surface* hDC, platform::Surface& box, int ringValues, int curveLabels,
+                     int mode, int left, int top, int width, int height, double extent,
+                     float maxCdHorAngle, float maxCdVertAngle, const ReportFont& font,
+                     const PolarFamilies& families, std::string& errorText) {
   errorText.clear();
   bool dcSaved = false;
   platform::Pen framePrevious;
   bool framePen = false;
   try {
-    const PhotometricRecord& rec = WorkingRecords(1);
     const int type = rec.PhotometricType;
     if (type != 1 && type != 2) return;
     if (mode != 0 && mode != 1) return;
     if (mode == 1 && !hDC) return;
     const bool polar = type == 1 || isSet(families.PolarTypeB);
-    platform::Surface& box = target.surface();
-    PlotPainter pp(mode, hDC, box);
+    PlotPainter pp(mode, hDC, box, curveWidth);
 
     // The cartesian scale needs the extent before anything is drawn.
     double m = 0, q = 0;
     if (!polar) {
       m = extent / 16;
-      q = rt::Divide(990.0, extent + m);
+      q = rt::Divide(layout.Top, extent + m);
     }
 
     if (mode == 0) {
@@ -198,14 +198,14 @@ void gsbDrawPolarCurves(platform::Surface* hDC, platform::PictureBox& target, in
     }
 
     if (polar) CandelaPlot::gsbPolarGrid(pp, kReportRules, isSet(ringValues), extent);
-    else drawCartesianGrid(pp, curveLabels, extent, m, q);
+    else drawCartesianGrid(pp, curveLabels, extent, m, q, layout);
     if (mode == 1) {
       hDC->SelectPen(framePrevious);
       framePen = false;
     }
 
     if (type == 1) drawTypeC(pp, rec, curveLabels, extent, maxCdHorAngle, maxCdVertAngle, families);
-    else drawTypeB(pp, rec, polar, curveLabels, extent, families);
+    else drawTypeB(pp, rec, polar, curveLabels, extent, families, layout);
   } catch (const rt::RuntimeError& e) {
     errorText = e.description();
   } catch (const std::exception& e) {
@@ -216,6 +216,32 @@ void gsbDrawPolarCurves(platform::Surface* hDC, platform::PictureBox& target, in
     if (framePen) hDC->SelectPen(framePrevious);
     hDC->RestoreDC();
   }
+}
+
+}  // namespace
+
+void gsbDrawPolarCurves(platform::Surface* hDC, platform::PictureBox& target, int ringValues,
+                        int curveLabels, int mode, int left, int top, int width, int height,
+                        double extent, float maxCdHorAngle, float maxCdVertAngle,
+                        const ReportFont& font, const PolarFamilies& families,
+                        std::string& errorText) {
+  errorText.clear();
+  try {
+    const PhotometricRecord& rec = WorkingRecords(1);
+    drawPolarCurves(rec, RectangularLayout{}, PolarLineWeight, hDC, target.surface(), ringValues,
+                    curveLabels, mode, left, top, width, height, extent, maxCdHorAngle,
+                    maxCdVertAngle, font, families, errorText);
+  } catch (const rt::RuntimeError& e) {
+    errorText = e.description();
+  }
+}
+
+void gsbDrawPolarCurvesOf(const PhotometricRecord& record, platform::Surface& box,
+                          const RectangularLayout& layout, int curveWidth, double extent,
+                          float maxCdHorAngle, float maxCdVertAngle, const PolarFamilies& families,
+                          std::string& errorText) {
+  drawPolarCurves(record, layout, curveWidth, nullptr, box, 0, 0, 0, 0, 0, 0, 0, extent,
+                  maxCdHorAngle, maxCdVertAngle, ReportFont{}, families, errorText);
 }
 
 }  // namespace ReportSupport

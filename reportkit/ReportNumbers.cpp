@@ -1,6 +1,7 @@
 // The report tools' number formats and text helpers without a display (ReportNumbers.h).
 #include "reportkit/ReportNumbers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,18 @@ std::string gfnFormatValue(double value, int decimals) {
 
 std::string gfnFormatValue(const std::string& value, int decimals) {
   return formatValue(rt::Val(value), decimals);
+}
+
+std::string gfnFormatPadded(double value, int decimals) {
+  std::string s = formatValue(value, decimals);
+  if (decimals < 1 || s.empty()) return s;
+  std::size_t point = s.find('.');
+  if (point == std::string::npos) {
+    point = s.size();
+    s += '.';
+  }
+  s.append(point + 1 + decimals - std::min(s.size(), point + 1 + decimals), '0');
+  return s;
 }
 
 std::string gfnFormatDecimals(double value, int n) {

@@ -12,6 +12,9 @@ std::string gfnFormatValue(const std::string& value, int decimals);
 // Rounded half up to 0..3 decimals, "." as the point, a 0 before it and that many decimals for a
 // whole number (0.8 gives "0.80" with 2); other decimals give "".
 std::string gfnFormatDecimals(double value, int decimals);
+// value rounded half up to decimals 0 to 4 and written with exactly that many digits after "."
+// ("0" before it below 1, no sign on a zero); any other count gives "".
+std::string gfnFormatPadded(double value, int decimals);
 int gfnRoundQuotient(int a, float b);
 int gfnDecimals(double value);
 int gfnDecimals(const std::string& value);

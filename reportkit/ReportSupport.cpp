@@ -4,6 +4,7 @@
 #include "platform/KnownFolders.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Convert.h"

@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "reportkit/ReportNumbers.h"
 #include "readers/PhotometricRecord.h"
+#include "reportkit/PolarFamilies.h"
 
 class QLineEdit;
 
@@ -39,32 +40,6 @@ float gfnCandelaAt(float h, float v);
 float gfnCandelaAt(const PhotometricRecord& record, float h, float v);
 
 // --- polar curves ---------------------------------------------------------------------------------
-// The plot families and their settings; a flag counts only when it holds -1.
-struct PolarFamilies {
-  int VertPlaneMaxCd = 0;
-  int VertPlaneRange1 = 0, VertPlaneRange2 = 0, VertPlaneRange3 = 0;
-  long VertPlaneMaxCdColor = 0;
-  float VertPlaneRange1Angle = 0;
-  long VertPlaneRange1Color = 0;
-  float VertPlaneRange2Angle = 0;
-  long VertPlaneRange2Color = 0;
-  float VertPlaneRange3Angle = 0;
-  long VertPlaneRange3Color = 0;
-  int HorPlaneMaxCd = 0;
-  int HorPlaneRange1 = 0, HorPlaneRange2 = 0, HorPlaneRange3 = 0;
-  long HorPlaneMaxCdColor = 0;
-  float HorPlaneRange1Angle = 0;
-  long HorPlaneRange1Color = 0;
-  float HorPlaneRange2Angle = 0;
-  long HorPlaneRange2Color = 0;
-  float HorPlaneRange3Angle = 0;
-  long HorPlaneRange3Color = 0;
-  int HorTypeB = 0;
-  int VertTypeB = 0;
-  int PolarTypeB = 0;
-  long HorTypeBColor = 0;
-  long VertTypeBColor = 0;
-};
 
 // Draws the candela distribution of record 1. mode 0: into target with its own methods, setting
 // its user scale; mode 1: onto the printer's device context hDC, into the box left, top, width,
@@ -75,6 +50,21 @@ void gsbDrawPolarCurves(platform::Surface* hDC, platform::PictureBox& target, in
                         double extent, float maxCdHorAngle, float maxCdVertAngle,
                         const ReportFont& font, const PolarFamilies& families,
                         std::string& errorText);
+
+// The rectangular type B layout: x = angle x XPerDegree, y = (cd + m) x Top / (m + extent) with
+// m = extent / 16; grid lines up to Top and from -HalfWidth to HalfWidth. The report tools' is the
+// default; the library preview's fills its frame (1000 / 180, 1000, 500).
+struct RectangularLayout {
+  double XPerDegree = 5.5;
+  double Top = 990;
+  double HalfWidth = 495;
+};
+// The curves of record in screen mode (mode 0) without ring values or curve labels, in the given
+// layout and curve width: the library preview's member of the family.
+void gsbDrawPolarCurvesOf(const PhotometricRecord& record, platform::Surface& box,
+                          const RectangularLayout& layout, int curveWidth, double extent,
+                          float maxCdHorAngle, float maxCdVertAngle, const PolarFamilies& families,
+                          std::string& errorText);
 
 // --- rotated text -------------------------------------------------------------------------------
 // Writes text at (x, y) with a font made for this call: face from font, flags 1 bold, 2 italic,

@@ -3,13 +3,18 @@
 #include "tools/library/Catalyx.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "platform/KnownFolders.h"
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+#include "runtime/TextFile.h"
 
 namespace Catalyx {
 
@@ -28,6 +33,80 @@ void gsbCalcLCS(int recordIndex) {
 
 std::string gfnReadFileText(const std::string& path, int fromTilt) {
   return VeldraMain::gfnReadFileText(path, fromTilt, VeldraMain::FileTextBuild::Library);
+}
+
+void gsbReadTM14File(const std::string& path, std::string& errorText) {
+  std::string file = path;
+  VeldraMain::gsbReadTM(file, errorText, 0, VeldraMain::ReaderBuild::Library);
+}
+
+void gsbReadEulumdatFile(const std::string& path, std::string& errorText) {
+  std::string file = path;
+  VeldraMain::gsbReadEulumdatFile(file, errorText, 0, VeldraMain::ReaderBuild::Library);
+}
+
+namespace {
+
+// The permutation: the 254 byte values other than LF (10) and CR (13), in ascending order, are
+// the list L; decoding takes L[i] to L[(77 i + 101) mod 254]. 77 is prime to 254, so every
+// value has one image.
+struct PpfTables {
+  std::array<unsigned char, 256> decode{}, encode{};
+  PpfTables() {
+    std::array<unsigned char, 254> list{};
+    int n = 0;
+    for (int b = 0; b < 256; ++b)
+      if (b != '\n' && b != '\r') list[n++] = static_cast<unsigned char>(b);
+    for (int b = 0; b < 256; ++b) decode[b] = encode[b] = static_cast<unsigned char>(b);
+    for (int i = 0; i < 254; ++i) {
+      const unsigned char from = list[i], to = list[(77 * i + 101) % 254];
+      decode[from] = to;
+      encode[to] = from;
+    }
+  }
+};
+const PpfTables& ppfTables() {
+  static const PpfTables tables;
+  return tables;
+}
+
+void mapBytes(std::string& text, const std::array<unsigned char, 256>& table) {
+  for (char& c : text) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+}
+
+}  // namespace
+
+std::string gfnDecodePPF(std::string& text) {
+  mapBytes(text, ppfTables().decode);
+  return text;
+}
+
+std::string gfnEncodePPF(std::string text) {
+  mapBytes(text, ppfTables().encode);
+  return text;
+}
+
+void gsbReadIESFile(const std::string& path, std::string& errorText) {
+  using VeldraMain::ScratchRecords;
+  const std::string file = path;
+  const bool preview = ScratchRecords.Count() >= 1 && &path == &ScratchRecords(1).Filename;
+  if (!preview) ScratchRecords.ReDim(1);
+  ScratchRecords(1).MaxCandela = 0;
+  std::string text;
+  try {
+    text = VeldraMain::detail::ReadPhotometricBytes(file).bytes;
+    if (rt::UCase(file).find(".PPF") != std::string::npos) {
+      gfnDecodePPF(text);
+      rt::WriteFileAtomic(platform::KnownFolders::UserDataFolder(true) + "/temp.tmp", text);
+    }
+  } catch (const rt::RuntimeError&) {
+    errorText = VeldraMain::detail::PrematureEndFinding({}) + "\r\n";
+    return;
+  } catch (const std::bad_alloc&) {
+    errorText = VeldraMain::detail::PrematureEndFinding({}) + "\r\n";
+    return;
+  }
+  VeldraMain::gsbReadIESText(file, std::move(text), errorText);
 }
 
 namespace {

@@ -1,11 +1,17 @@
 #pragma once
 // The photometric library tool's module Catalyx, display-free part (library veldra_library_core):
 // the LCS rating of a library record, the photometric file text with its raw read of *.PDE paths,
-// and the text routines of the subscription pages (URL decoding, the subscription reply, the
+// the library builds of the readers, and the text routines of the subscription pages (URL decoding, the subscription reply, the
 // clock text of download estimates). Tests and fuzz targets link it without a display.
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 
+#include "reportkit/LCSChart.h"
 #include "reportkit/LCSRating.h"
+#include "reportkit/PolarFamilies.h"
+#include "readers/VeldraMain.h"
 #include "runtime/Array.h"
 
 namespace Catalyx {
@@ -27,6 +33,48 @@ void gsbCalcLCS(int recordIndex);
 // failure gives " ".
 std::string gfnReadFileText(const std::string& path, int fromTilt);
 
+// The preview's plot options: the polar families of the candela preview, the LCS chart's zone
+// colours (zone order FL .. UH) and its label mode (0 zone lumens, 1 % of luminaire lumens, 2 % of
+// lamp lumens), with the library's defaults until gsbLoadPlotOptions reads them.
+extern ReportSupport::PolarFamilies PreviewPlotOptions;
+extern LCSChart::ZoneColors LCSZoneColors;
+extern int LCSPlotType;
+ReportSupport::PolarFamilies gfnDefaultPlotOptions();
+LCSChart::ZoneColors gfnDefaultZoneColors();
+// Reads the 38 options from section "Streetlux" of application "VeldraDesk" (the roadway tool's
+// keys), each missing or unreadable key taking its default. "LCSPlotType" is stored in the roadway
+// tool's codes (0 % lamp, 1 % luminaire, 2 lumens) and turned into the chart's; missing: lumens.
+void gsbLoadPlotOptions();
+
+// The library build of the TM14 reader (VeldraMain::gsbReadTM with ReaderBuild::Library): fills
+// VeldraMain::ScratchRecords(1) in place from the CIBSE TM14 file at path, keeping the record's
+// picture, symbol, keyword lines and LCS fields; errorText is empty on success, else each message
+// followed by CR LF. A file whose first line end is not CR LF is refused with its diagnostics.
+void gsbReadTM14File(const std::string& path, std::string& errorText);
+
+// The library build of the EULUMDAT reader (VeldraMain::gsbReadEulumdatFile with
+// ReaderBuild::Library), in place into element 1 as gsbReadTM14File: the header lines go to the
+// slots Manufac, Test, Luminaire, LumCat and IssueDate and Description holds only the
+// pseudo-keyword lines; a first lamp count of 0 or less gives "Number of lamps must be >0.".
+void gsbReadEulumdatFile(const std::string& path, std::string& errorText);
+
+// The library build of the IES reader. A path whose upper-cased form holds ".PPF" (a folder name
+// too) names scrambled input: its bytes pass through gfnDecodePPF, the decoded text goes to
+// "temp.tmp" in the per-user data folder (written whole, never read back) and is read from memory.
+// When path is element 1's own Filename field itself (the preview passes it), element 1 is filled
+// over its contents: the library fields stay and the file's lines continue Description and the
+// keyword slots; given any other text, ScratchRecords is made afresh. No line-end check and no
+// exponent test; Filename is the path and FileDateTime that of the passed file. errorText is
+// empty on success, else the findings, each followed by CR LF.
+void gsbReadIESFile(const std::string& path, std::string& errorText);
+
+// The suite's *.PPF substitution undone: every byte but CR and LF maps through one fixed
+// permutation of the other 254 byte values (docs/architecture.md gives it). text is decoded in
+// place and returned.
+std::string gfnDecodePPF(std::string& text);
+// The substitution itself (what makes a *.PPF file of an IES text), the inverse of gfnDecodePPF.
+std::string gfnEncodePPF(std::string text);
+
 // URL decoding: every "+" becomes a blank, then every "%" with two hexadecimal digits (either
 // case) becomes the byte they name, each escape once, left to right (so "%2525" gives "%25");
 // a "%" without two hexadecimal digits after it stays as it is.
@@ -46,5 +94,38 @@ void gsbParseSubscriberReply(const std::string& reply, std::string& subscriberId
 // A duration in minutes as "HH:mm:ss" (two digits each; 24 hours and more go on counting hours,
 // "25:00:00"); a negative duration or one that is no number gives "00:00:00".
 std::string gfnClockText(float minutes);
+
+// ---- Small routines --------------------------------------------------------------------------
+
+// value with decimals 0 to 4 (reportkit's number format, padded): halves rounded up, exactly that
+// many digits after a ".", "0" before it below 1, no sign on a zero; any other count gives "".
+std::string gfnFormatNumber(double value, int decimals);
+
+// A ".SY_" symbol file names itself: its first line (at most 64 KiB, up to CR or LF) with CR LF
+// after it, through gfnDecodePPF and upper-cased, holds the file's upper-cased base name. False
+// for a file that is missing, unreadable or empty.
+bool gfnSymbolNamesItself(const std::string& path);
+
+// Elements 1 .. UBound ascending (element 0 is never moved); texts compare byte by byte, numbers
+// numerically; equal elements keep no particular order.
+template <class T>
+void gsbQuickSort(rt::Array1<T>& values) {
+  if (values.Count() > 1) std::sort(values.begin(), values.end());
+}
+
+// VeldraMain::gsbSplitPath after every "\" (a library-relative name's separator) became "/":
+// path becomes the bare name, folder ends with "/", extension keeps its dot (the last dot of the
+// whole text counts, a folder's too).
+void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+
+// The download estimate: minutes per byte from the whole seconds since start (monotonic clock)
+// over bytesDone; totalMinutes and remainingMinutes from it, and completionClock the time of day
+// of the completion ("HH:mm:ss" from the wall clock's time of day, wrapping past midnight), or
+// "> 24 Hrs." when more than 24 hours remain. Without bytes done nothing changes. The two clocks
+// are replaceable for tests.
+extern std::function<std::chrono::steady_clock::time_point()> gfnNow;
+extern std::function<int()> gfnSecondsOfDay;
+void gsbTimeEstimate(std::chrono::steady_clock::time_point start, int bytesDone, int bytesTotal,
+                     float& remainingMinutes, std::string& completionClock, float& totalMinutes);
 
 }  // namespace Catalyx

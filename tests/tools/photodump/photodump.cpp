@@ -1,5 +1,8 @@
-// photodump [--scratch DIR] [--calc] FILE
+// photodump [--scratch DIR] [--calc | --library] FILE
 // Reads FILE with the host's readers (chosen by its extension) and prints the record as JSON.
+// --library reads it as the photometric library tool's preview does, with the library builds of
+// the readers: TM14 and EULUMDAT by extension, any other file (a scrambled *.PPF too) as IES,
+// into a record whose Filename is the file.
 // FILE is first copied into a scratch folder, so that a repaired copy never lands beside FILE:
 // a fresh temporary folder that is removed afterwards, or DIR (kept) with --scratch.
 // --calc prints the calculation component's figures of the record instead (tests/tools/photodump/CalcJson.h).
@@ -17,25 +20,28 @@
 #include "tests/tools/photodump/CalcJson.h"
 #include "tests/tools/photodump/RecordJson.h"
 #include "runtime/RuntimeError.h"
+#include "tools/library/Catalyx.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::string file, scratch;
-  bool calc = false;
+  bool calc = false, library = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--scratch" && i + 1 < argc)
       scratch = argv[++i];
     else if (a == "--calc")
       calc = true;
+    else if (a == "--library")
+      library = true;
     else if (file.empty() && (a.empty() || a[0] != '-'))
       file = a;
     else
       file.clear(), i = argc;
   }
   if (file.empty()) {
-    std::cerr << "usage: photodump [--scratch DIR] [--calc] FILE\n";
+    std::cerr << "usage: photodump [--scratch DIR] [--calc | --library] FILE\n";
     return 2;
   }
 
@@ -79,7 +85,18 @@ int main(int argc, char** argv) {
   });
 
   std::string path = copy, message;
-  ReadPhotometricFile(path, message);
+  if (!library) {
+    ReadPhotometricFile(path, message);
+  } else {
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::ScratchRecords(1).Filename = path;
+    const std::string& own = VeldraMain::ScratchRecords(1).Filename;
+    switch (FormatForPath(path)) {
+      case PhotometricFormat::TM14: Catalyx::gsbReadTM14File(own, message); break;
+      case PhotometricFormat::Eulumdat: Catalyx::gsbReadEulumdatFile(own, message); break;
+      default: Catalyx::gsbReadIESFile(own, message); break;
+    }
+  }
   const PhotometricRecord empty;
   const PhotometricRecord& record =
       VeldraMain::ScratchRecords.IsAllocated() ? VeldraMain::ScratchRecords(1) : empty;

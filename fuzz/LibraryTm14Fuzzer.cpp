@@ -1,0 +1,30 @@
+// Feeds each input to the photometric library tool's TM14 reader build as the file of element 1:
+// any crash, hang, leak or escaping exception is a fault, and so is a record read without a
+// message whose counts, angle arrays and candela grid disagree (the preview draws from them).
+#include <cstdint>
+#include <string>
+
+#include "fuzz/FuzzScratch.h"
+#include "readers/VeldraMain.h"
+#include "tools/library/Catalyx.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Initialize();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::Scratch& scratch = fuzz::Scratch::Get();
+  scratch.Clean();
+  VeldraMain::ScratchRecords.ReDim(1);
+  PhotometricRecord& r = VeldraMain::ScratchRecords(1);
+  r.Filename = scratch.Write("lamp.cib", data, size);
+  std::string message;
+  Catalyx::gsbReadTM14File(r.Filename, message);
+  if (message.empty() &&
+      (r.VertAngles.Count() != r.NumVertAngles || r.HorAngles.Count() != r.NumHorAngles ||
+       !r.Candela.IsAllocated() ||
+       r.Candela.UBound(1) != r.NumHorAngles || r.Candela.UBound(2) != r.NumVertAngles))
+    fuzz::Scratch::Fail("counts, angles and candela grid disagree");
+  return 0;
+}
