@@ -1,6 +1,7 @@
 // photodump --library reads a file as the library tool's preview does: every corpus file with
-// CR LF line ends that the host's readers read without a finding reads with an empty error text
-// and the host's angles and candela.
+// CR LF line ends that the host's readers read without a finding (and not as absolute photometry
+// from a negative lamp count, which the library build refuses) reads with an empty error text and
+// the host's angles and candela.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,6 +43,10 @@ TEST(CatalyxPhotodump, LibraryReadsTheCorpusAsTheHostDoes) {
       const std::string host = run("'" + path + "'");
       if (field(host, "ErrorText") != "\n  \"ErrorText\": \"\",") continue;
       const std::string library = run("--library '" + path + "'");
+      // The library build takes no absolute photometry, which the host reads from a negative count.
+      if (field(host, "LumensPerLamp") == "\n  \"LumensPerLamp\": -1," &&
+          field(library, "ErrorText") == "\n  \"ErrorText\": \"Number of lamps must be >0.\\r\\n\",")
+        continue;
       EXPECT_EQ(field(library, "ErrorText"), "\n  \"ErrorText\": \"\",");
       for (const char* name : {"VertAngles", "HorAngles", "Candela", "MaxCandela"})
         EXPECT_EQ(field(library, name), field(host, name)) << name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "platform/CommonDialog.h"
 #include "platform/RecordingTarget.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
@@ -248,6 +249,23 @@ TEST_F(CatalyxPreview, LCSChartWithoutValuesLeavesTheClearedBox) {
   const QImage& cleared = image.Image();
   for (int y = 0; y < cleared.height(); y += 3)
     for (int x = 0; x < cleared.width(); x += 3) ASSERT_EQ(cleared.pixel(x, y), cleared.pixel(0, 0));
+}
+
+// The folder picker opens on the start folder with its title; a cancel gives no folder.
+TEST(CatalyxBrowseForFolder, OpensOnTheStartFolder) {
+  testApp();
+  platform::CommonDialogScript::Reset();
+  platform::CommonDialogScript::Answer("/srv/packages");
+  EXPECT_EQ(Catalyx::gfnBrowseForFolder(nullptr, "Install to", "/srv/start"), "/srv/packages");
+  platform::CommonDialogScript::SetScripted(true);
+  EXPECT_EQ(Catalyx::gfnBrowseForFolder(nullptr, "Install to", "/srv/again"), "");
+  const auto& log = platform::CommonDialogScript::Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].dialog, "folder");
+  EXPECT_EQ(log[0].title, "Install to");
+  EXPECT_EQ(log[0].initDir, "/srv/start");
+  EXPECT_EQ(log[1].initDir, "/srv/again");
+  platform::CommonDialogScript::Reset();
 }
 
 }  // namespace
