@@ -1,4 +1,6 @@
 #include "reportkit/RTBModule.h"
+
+#include <cmath>
 #include "platform/QtText.h"
 
 namespace RTBModule {
@@ -36,6 +38,30 @@ void gsbStyleSpan(platform::RichTextBox& box, int span, int bold, int italic, in
   if (italic == -1) box.SetSelItalic(true);
   if (underline == -1) box.SetSelUnderline(true);
   if (colour != 0) box.SetSelColor(colour);
+}
+
+rt::Array1<int> gfnTabStops(double widthTwips, const std::vector<double>& fractions, bool truncate) {
+  rt::Array1<int> stops(int(fractions.size()));
+  for (size_t k = 0; k < fractions.size(); ++k) {
+    const double at = widthTwips * fractions[k];
+    stops(int(k) + 1) = truncate ? int(at) : int(std::nearbyint(at));
+  }
+  return stops;
+}
+
+void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabStops, const std::string& fileName,
+                         const rt::Array1<std::string>& lines, bool convertedFromTypeB) {
+  const std::string crlf = "\r\n";
+  gsbResetText(box, tabStops);
+  int span = 0;
+  gsbAppendSpan(box, ++span, "Photometric Filename:", 0);
+  gsbAppendSpan(box, ++span, fileName + crlf + crlf, 1);
+  gsbAppendSpan(box, ++span, "Descriptive Information (From Photometric File)" + crlf, 0);
+  for (int k = 1; k <= lines.Count(); ++k) gsbAppendSpan(box, ++span, lines(k) + crlf, 0);
+  if (convertedFromTypeB)
+    gsbAppendSpan(box, ++span, crlf + "Note: Candela values converted from Type-B to Type-C" + crlf, 0);
+  gsbStyleSpan(box, 1, -1, 0, 0, 0);
+  gsbStyleSpan(box, 3, -1, 0, -1, 0);
 }
 
 }  // namespace RTBModule

@@ -2,6 +2,7 @@
 // Rich-text report boxes built from numbered pieces (spans) laid out with tab stops, and styled
 // afterwards by span number.
 #include <string>
+#include <vector>
 
 #include "platform/RichText.h"
 #include "runtime/Array.h"
@@ -21,5 +22,15 @@ void gsbResetText(platform::RichTextBox& box, const rt::Array1<int>& tabStops);
 void gsbAppendSpan(platform::RichTextBox& box, int span, const std::string& text, int tabCount);
 // Adds the styles whose flag is -1 and the colour when it is not 0; never removes a style.
 void gsbStyleSpan(platform::RichTextBox& box, int span, int bold, int italic, int underline, long colour);
+
+// Tab stops (twips) at fractions of a box's width in twips, each rounded to the nearest twip with
+// a half to the even neighbour, or cut to whole twips when truncate is set.
+rt::Array1<int> gfnTabStops(double widthTwips, const std::vector<double>& fractions, bool truncate = false);
+
+// The report tools' description box: "Photometric Filename:" (bold), the file's name and extension,
+// "Descriptive Information (From Photometric File)" (bold, underlined), the keyword lines, and the
+// note of a web converted from Type B to Type C.
+void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabStops, const std::string& fileName,
+                         const rt::Array1<std::string>& lines, bool convertedFromTypeB);
 
 }  // namespace RTBModule

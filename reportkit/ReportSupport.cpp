@@ -1,9 +1,11 @@
 #include "reportkit/ReportSupport.h"
 #include "platform/QtText.h"
 
+#include "photocalc/PhotometricCalculator.h"
 #include "platform/KnownFolders.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -140,6 +142,62 @@ FigureOnPage gfnMapFigureOntoPage(platform::Surface& dc, double frameLeft, doubl
 void gsbSelectAll(QLineEdit* textBox) {
   if (textBox) textBox->setSelection(0, int(textBox->text().size()));
 }
+
+// --- maximum candela -----------------------------------------------------------------------------
+
+void gsbFindMaxCandela(PhotometricRecord& r, MaxTie tie) {
+  r.MaxCandela = 0;
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) {
+      const double c = r.Candela(h, v);
+      if (tie == MaxTie::First ? c > r.MaxCandela : c >= r.MaxCandela) {
+        r.MaxCandela = c;
+        r.MaxCandelaVertAngle = r.VertAngles(v);
+        r.MaxCandelaHorAngle = r.HorAngles(h);
+      }
+    }
+}
+
+void gsbCompleteTotalLumens(PhotometricRecord& r) {
+  if (r.LumensPerLamp == -1 && r.TotalLumens == 0) {
+    r.TotalLumens = -1;
+    photocalc::PhotometricCalculator calc;
+    calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0));
+    r.TotalLumens = photocalc::LuminaireLumens(r.PhotometricType);
+    // A completion that gives nothing leaves 0, not the -1 that marked the lumens as unknown.
+    if (r.TotalLumens < 0) r.TotalLumens = 0;
+  } else if (r.LumensPerLamp > 0 && r.TotalLumens == 0) {
+    r.TotalLumens = float(r.NumLamps) * r.LumensPerLamp;
+  }
+}
+
+// --- local number texts ---------------------------------------------------------------------------
+
+std::string gfnLocalNumberText(double value, bool single, const std::string& separator) {
+  // The single-precision digits, not those of the value widened to double (58.22, not
+  // 58.220001220703125); never an exponent.
+  std::string t = single ? rt::CStrLeadingZero(static_cast<float>(value)) : rt::CStrLeadingZero(value);
+  const auto point = t.find('.');
+  if (point != std::string::npos) t.replace(point, 1, separator);
+  return t;
+}
+
+std::string gfnRegionalSeparator() { return platform::FromQString(QLocale::system().decimalPoint()); }
+
+std::string gfnRegionalNumberText(double value, bool single) {
+  return gfnLocalNumberText(value, single, gfnRegionalSeparator());
+}
+
+std::string gfnRegionalToPoint(const std::string& text) {
+  const std::string separator = gfnRegionalSeparator();
+  std::string t = text;
+  if (separator != "." && !separator.empty())
+    for (std::size_t at = t.find(separator); at != std::string::npos; at = t.find(separator, at + 1))
+      t.replace(at, separator.size(), ".");
+  return t;
+}
+
+double gfnValRegional(const std::string& text) { return rt::Val(gfnRegionalToPoint(text)); }
 
 // --- scratch files ------------------------------------------------------------------------------------
 

@@ -112,6 +112,36 @@ void gfnPickColor(QWidget* form, long& colour);
 // --- text helpers (the number formats are ReportNumbers.h's) ---------------------------------------
 void gsbSelectAll(QLineEdit* textBox);
 
+// --- maximum candela -----------------------------------------------------------------------------
+// Which of equal maxima gives the angles: the first in scan order (horizontal outer, vertical
+// inner) or the last.
+enum class MaxTie { First, Last };
+// MaxCandela with MaxCandelaVertAngle and MaxCandelaHorAngle of r. First keeps the first strictly
+// greater value, so that a web without a value above 0 keeps the angles it held; Last takes every
+// value not below the maximum so far.
+void gsbFindMaxCandela(PhotometricRecord& r, MaxTie tie);
+
+// The record's lamp-lumen total before a report: absolute photometry without one gets the
+// luminaire lumens of its web (photocalc::LuminaireLumens after loading it, TotalLumens -1 meaning
+// unknown while it loads; a web that gives nothing leaves 0); lumens per lamp without a total get
+// lamps x lumens per lamp; any other total stays.
+void gsbCompleteTotalLumens(PhotometricRecord& r);
+
+// --- local number texts ---------------------------------------------------------------------------
+// The plain number text's digits (7 significant digits for a Single, 15 for a Double) with the
+// given decimal separator, a 0 before the separator below 1 and no leading blank: the local number
+// text with the regional separator, the point number text with ".".
+std::string gfnLocalNumberText(double value, bool single, const std::string& separator);
+// The desktop's decimal separator (QLocale::system()).
+std::string gfnRegionalSeparator();
+// The local number text with the desktop's separator.
+std::string gfnRegionalNumberText(double value, bool single);
+// The text with every desktop decimal separator turned into ".".
+std::string gfnRegionalToPoint(const std::string& text);
+// The leading-number rule (rt::Val) on a box's text, reading the desktop's decimal separator as
+// well as ".", so that a value a box shows in the regional format reads back unchanged.
+double gfnValRegional(const std::string& text);
+
 // --- scratch files ------------------------------------------------------------------------------------
 // The folder for the scratch files report code writes (banner.bmp); created when missing.
 std::string ScratchFolder();

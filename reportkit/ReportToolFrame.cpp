@@ -38,6 +38,10 @@ int gStartWidth = 0, gStartHeight = 0;
 std::string gCurrentCommand;
 std::string gBannerFilename;
 
+void gsbLog(const std::string& text) {
+  if (Tool.LogLine) Tool.LogLine(text);
+}
+
 std::string gfnFetchFailedMessage(const std::string& readerError) {
   return "A problem occured while attempt to retrieve data from the calling application: " + readerError +
          ". Please try again.";
@@ -72,17 +76,24 @@ int Main(int argc, char** argv, const ToolValues& values,
     gBannerFilename = platform::GetSetting(gAppName, "VeldraDesk", "BannerFilename", "");
 
     const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
-    if (!gfnTakeStartArgs(commandLine)) {
+    gsbLog("Start parse");
+    const bool hosted = gfnTakeStartArgs(commandLine);
+    gsbLog("End Parse");
+    if (!hosted) {
       rt::MsgBox(Tool.RefusalText + commandLine, rt::vbSystemModal + rt::vbExclamation, Tool.ToolName);
       return 0;
     }
+    gsbLog("Ready to load form");
     std::unique_ptr<frmReportTool> form = makeWindow();
     form->QuitOnUnload = true;
     form->Form_Load();
+    gsbLog(platform::FromQString(form->objectName()) + " loaded");
     form->setWindowTitle(platform::ToQString(Tool.Caption));
     gStartWidth = platform::PixelsToTwips(form->width());
     gStartHeight = platform::PixelsToTwips(form->height());
+    gsbLog("Get data");
     form->msbGetData();
+    gsbLog("Get data done");
     // A failed fetch has unloaded the window already.
     return form->Unloaded() ? 0 : QApplication::exec();
   } catch (const std::exception& e) {
@@ -123,10 +134,18 @@ std::string frmReportTool::ClosingCommand() const {
 }
 
 void frmReportTool::Form_Load() {
+  gsbLog("Load event");
   mLoadingPolarTab = -1;
   InitTool();
   // Embedded, the window lives inside the host window, where the host places it.
-  if (gEmbedded == -1) platform::Windows::Embed(this, gHostWindow);
+  if (gEmbedded == -1) {
+    // A window that has had no parent names none, and the style is the window's flags before.
+    const long long previousParent = parentWidget() ? (long long)parentWidget()->winId() : 0;
+    const long long previousStyle = (long long)windowFlags().toInt();
+    platform::Windows::Embed(this, gHostWindow);
+    gsbLog("Set parent:" + rt::Str(previousParent));
+    gsbLog("SetWindowLong:" + rt::Str(previousStyle));
+  }
   platform::Windows::Publish(this);
   tmrDataExchange.start();
 }
@@ -134,6 +153,7 @@ void frmReportTool::Form_Load() {
 void frmReportTool::msbGetData() {
   std::string message;
   const int result = ToolFrame::gfnReadRecords(gHostKey, "", message);
+  gsbLog("Get data: " + rt::Str(result));
   if (result == -1) {
     rt::MsgBox(NoFileMessage, rt::vbSystemModal + rt::vbExclamation, FetchFailedTitle);
     close();
@@ -147,6 +167,7 @@ void frmReportTool::msbGetData() {
   ReportSupport::WorkingRecords.ReDim(0);
   for (int i = 1; i <= VeldraMain::ScratchRecords.Count(); ++i)
     ToolFrame::gsbCopyRecord(VeldraMain::ScratchRecords, i, ReportSupport::WorkingRecords, 1, -1);
+  gsbLog("Populate datatype");
 }
 
 void frmReportTool::tmrDataExchange_Timer() {
@@ -197,6 +218,7 @@ void frmReportTool::handleStart() {
   show();
   rt::DoEvents();
   reload("msbLoadReport");
+  gsbLog("Start complete (show)");
 }
 
 void frmReportTool::handleMoveWin() {
@@ -212,7 +234,9 @@ void frmReportTool::handleMoveWin() {
 
 void frmReportTool::handleDataChanged() {
   std::string message;
-  if (ToolFrame::gfnReadRecords(gHostKey, "", message) != 0) return;
+  const int result = ToolFrame::gfnReadRecords(gHostKey, "", message);
+  gsbLog("Request Photo data: " + rt::Str(result));
+  if (result != 0) return;
   bool replaced = false;
   PhotometricRecords& working = ReportSupport::WorkingRecords;
   for (int i = 1; i <= working.Count(); ++i) {
@@ -238,6 +262,7 @@ void frmReportTool::handleDeleteFile() {
       return;
     }
 }
+
 
 void frmReportTool::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -12,6 +12,7 @@
 
 #include "TestApp.h"
 #include "platform/Clipboard.h"
+#include "reportkit/CandelaTables.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "road/RoadFixture.h"
@@ -56,10 +57,10 @@ TEST(RoadCandelaText, MultiplierNoteAndATabBeforeEveryLineEnd) {
   r.Candela.ReDim(1, 2);
   r.Candela(1, 1) = 92;
   r.Candela(1, 2) = -5;
-  EXPECT_EQ(gfnCandelaTableText(r),
+  EXPECT_EQ(ReportSupport::gfnCandelaTableText(r),
             "Note: .92 Multiplier Applied To All Values\r\n \t 0\t\r\n 0\t 92\t\r\n .5\t-5\t\r\n");
   r.Multiplier = 1;
-  EXPECT_EQ(gfnCandelaTableText(r).rfind(" \t 0\t\r\n", 0), 0u);
+  EXPECT_EQ(ReportSupport::gfnCandelaTableText(r).rfind(" \t 0\t\r\n", 0), 0u);
 }
 
 TEST_F(RoadSummary, RelativePhotometryRows) {
@@ -159,28 +160,28 @@ TEST_F(RoadSummary, CopyButtonsPutTheirPanelOnTheClipboard) {
   load(form, isotropic());
   form.cmdCopy[2]->click();
   EXPECT_TRUE(platform::Clipboard::GetRtf().contains("Characteristics"));
-  ASSERT_NE(form.labCopied, nullptr);
-  EXPECT_EQ(form.labCopied->text(), "Text Copied To Clipboard");
-  EXPECT_TRUE(form.tmrCopied.isActive());
-  form.tmrCopied_Timer();
-  EXPECT_TRUE(form.frmImageTextCopied->isHidden());
+  ASSERT_NE(form.Copied.labCopied, nullptr);
+  EXPECT_EQ(form.Copied.labCopied->text(), "Text Copied To Clipboard");
+  EXPECT_TRUE(form.Copied.tmrCopied.isActive());
+  form.Copied.tmrCopied_Timer();
+  EXPECT_TRUE(form.Copied.frmImageTextCopied->isHidden());
 
   form.cmdCopy_Click(5);
   EXPECT_EQ(platform::Clipboard::GetText().left(3), " \t ");
-  EXPECT_EQ(form.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
+  EXPECT_EQ(form.Copied.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
 
   // An empty image control copies nothing and says nothing.
-  form.tmrCopied_Timer();
+  form.Copied.tmrCopied_Timer();
   platform::Clipboard::SetText("kept");
   form.cmdCopy_Click(1);
   EXPECT_EQ(platform::Clipboard::GetText(), "kept");
-  EXPECT_EQ(form.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
-  EXPECT_FALSE(form.tmrCopied.isActive());
+  EXPECT_EQ(form.Copied.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
+  EXPECT_FALSE(form.Copied.tmrCopied.isActive());
 
   // The CU tab: the graph as a bitmap, the flux table as RTF.
   form.cmdCopy_Click(3);
   EXPECT_TRUE(platform::Clipboard::HasImage());
-  EXPECT_EQ(form.labCopied->text(), "Image Copied To Clipboard");
+  EXPECT_EQ(form.Copied.labCopied->text(), "Image Copied To Clipboard");
   form.cmdCopy_Click(8);
   EXPECT_TRUE(platform::Clipboard::GetRtf().contains("Flux Distribution"));
 }

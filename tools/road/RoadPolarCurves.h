@@ -1,11 +1,11 @@
 #pragma once
-// The roadway report's polar curves of the working record through reportkit's polar plotter: the
-// eight curves of the polar settings (vertical planes through the maximum and at three angles,
-// then horizontal cones likewise, always in that order), their plot extent, the Polar Curves
-// tab's plot and the printed polar page or pages.
+// The roadway report's polar curves of the working record: reportkit's PolarSettings on the
+// roadway settings and graph font (the eight curves of the polar settings, their plot extent, the
+// Polar Curves tab's plot and the printed polar page or pages).
 #include <array>
 #include <string>
 
+#include "reportkit/PolarSettings.h"
 #include "reportkit/ReportSupport.h"
 
 namespace platform {
@@ -14,7 +14,7 @@ class PictureBox;
 
 namespace RoadReportMod {
 
-inline constexpr int PolarCurveCount = 8;
+using ReportSupport::PolarCurveCount;
 // The curves' settings keys in curve order: "VertPlaneMaxCd", "VertPlaneRange1" .. "HorPlaneRange3".
 const std::array<std::string, PolarCurveCount>& gfnPolarCurveKeys();
 

@@ -66,23 +66,17 @@ void copySegments(const photocalc::IsolineTrace& t, rt::Array1<IsolineSegment>& 
 PhotometricRecord& gfnWorkingRecord() { return ReportSupport::WorkingRecords(1); }
 
 void gsbFindRoadMaxCandela(PhotometricRecord& r) {
-  r.MaxCandela = 0;
+  ReportSupport::gsbFindMaxCandela(r, ReportSupport::MaxTie::Last);
   r.MaxCandelaBelow90 = 0;
-  for (int i = 1; i <= r.NumHorAngles; ++i) {
+  for (int i = 1; i <= r.NumHorAngles; ++i)
     for (int j = 1; j <= r.NumVertAngles; ++j) {
       const double c = r.Candela(i, j);
-      if (c >= r.MaxCandela) {
-        r.MaxCandela = c;
-        r.MaxCandelaVertAngle = r.VertAngles(j);
-        r.MaxCandelaHorAngle = r.HorAngles(i);
-      }
       if (r.VertAngles(j) < 90 && c >= r.MaxCandelaBelow90) {
         r.MaxCandelaBelow90 = c;
         r.MaxCandelaBelow90VertAngle = r.VertAngles(j);
         r.MaxCandelaBelow90HorAngle = r.HorAngles(i);
       }
     }
-  }
 }
 
 float gfnLuminaireLumens(int recordIndex) {

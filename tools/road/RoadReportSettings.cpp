@@ -10,7 +10,7 @@
 
 namespace RoadReportMod {
 
-RoadReportSettingsValues RoadReportSettings;
+RoadReportSettingsValues RoadReportSettings(gfnSettingDefs);
 std::string gBannerFilenameSetting;
 
 namespace {
@@ -71,23 +71,6 @@ std::vector<SettingDef> makeDefs() {
   return d;
 }
 
-const SettingDef* defOf(const std::string& key) {
-  for (const SettingDef& d : gfnSettingDefs())
-    if (rt::UCase(d.Key) == rt::UCase(key)) return &d;
-  return nullptr;
-}
-
-double inKind(SettingKind kind, double v) {
-  switch (kind) {
-    case SettingKind::Boolean: return v != 0 ? -1 : 0;
-    case SettingKind::Integer:
-    case SettingKind::Long: return std::nearbyint(v);
-    case SettingKind::Single: return static_cast<float>(v);
-    case SettingKind::Double: return v;
-  }
-  return v;
-}
-
 }  // namespace
 
 const std::vector<SettingDef>& gfnSettingDefs() {
@@ -95,49 +78,12 @@ const std::vector<SettingDef>& gfnSettingDefs() {
   return defs;
 }
 
-double RoadReportSettingsValues::Num(const std::string& key) const {
-  const auto it = values_.find(key);
-  if (it != values_.end()) return it->second;
-  const SettingDef* d = defOf(key);
-  if (!d) rt::raise(rt::errInvalidProcedureCall, "No roadway setting " + key);
-  return d->Default;
-}
-
-void RoadReportSettingsValues::Set(const std::string& key, double value) {
-  const SettingDef* d = defOf(key);
-  if (!d) rt::raise(rt::errInvalidProcedureCall, "No roadway setting " + key);
-  values_[d->Key] = inKind(d->Kind, value);
-}
-
 std::string gfnSettingText(const SettingDef& def, double value) {
-  switch (def.Kind) {
-    case SettingKind::Boolean: return value != 0 ? "True" : "False";
-    case SettingKind::Integer:
-    case SettingKind::Long: return rt::CStr(static_cast<long long>(std::nearbyint(value)));
-    case SettingKind::Single: return rt::CStr(static_cast<float>(value));
-    case SettingKind::Double: return rt::CStr(value);
-  }
-  return {};
+  return ReportFrame::gfnSettingText(def, value, ReportFrame::NumberForm::Point);
 }
 
 bool gfnSettingFromText(const SettingDef& def, const std::string& text, double& value) {
-  const std::string t = rt::Trim(text);
-  try {
-    if (def.Kind == SettingKind::Boolean) {
-      if (rt::UCase(t) == "TRUE") value = -1;
-      else if (rt::UCase(t) == "FALSE") value = 0;
-      else value = rt::CDbl(t) != 0 ? -1 : 0;
-      return true;
-    }
-    const double v = rt::CDbl(t);
-    if (def.Kind == SettingKind::Integer) value = rt::CInt(v);
-    else if (def.Kind == SettingKind::Long) value = rt::CLng(v);
-    else if (def.Kind == SettingKind::Single) value = rt::CSng(v);
-    else value = v;
-    return true;
-  } catch (const rt::RuntimeError&) {
-    return false;
-  }
+  return ReportFrame::gfnSettingFromText(def, text, value, ReportFrame::NumberForm::Point);
 }
 
 void gsbDefaultSettings() {
@@ -147,23 +93,17 @@ void gsbDefaultSettings() {
 
 void gsbLoadSettings() {
   gBannerFilenameSetting = platform::GetSetting(kApp, "VeldraDesk", "BannerFilename", gBannerFilenameSetting);
-  for (const SettingDef& d : gfnSettingDefs()) {
-    const std::string text = platform::GetSetting(kApp, kSection, d.Key, "\x01");
-    if (text == "\x01") {
-      if (d.Key == "LCSScalingValue") RoadReportSettings.Set(d.Key, 1000);
-      if (d.Key == "LCSPlotType") RoadReportSettings.Set(d.Key, 2);
-      continue;
-    }
-    double v = 0;
-    // A text that does not convert keeps the key's value instead of a made-up number.
-    if (gfnSettingFromText(d, text, v)) RoadReportSettings.Set(d.Key, v);
-  }
+  ReportFrame::gsbReadSettings(RoadReportSettings, kApp, kSection, ReportFrame::NumberForm::Point,
+                               [](const SettingDef& d) {
+                                 if (d.Key == "LCSScalingValue") RoadReportSettings.Set(d.Key, 1000);
+                                 if (d.Key == "LCSPlotType") RoadReportSettings.Set(d.Key, 2);
+                               });
 }
 
 void gsbSaveSettings(bool reportSections, bool polarCurves, bool isolines, bool lcsGraph) {
   const bool groups[5] = {false, reportSections, polarCurves, isolines, lcsGraph};
-  for (const SettingDef& d : gfnSettingDefs())
-    if (groups[d.Group]) platform::SaveSetting(kApp, kSection, d.Key, gfnSettingText(d, RoadReportSettings.Num(d.Key)));
+  ReportFrame::gsbWriteSettings(RoadReportSettings, kApp, kSection, ReportFrame::NumberForm::Point,
+                                [&](const SettingDef& d) { return groups[d.Group]; });
 }
 
 }  // namespace RoadReportMod

@@ -4,40 +4,20 @@
 // isolines, 4 LCS graph). Booleans are stored as "True"/"False", numbers as decimal text, colours
 // as the old Long value (red + 256 green + 65536 blue). A stored text that does not convert to its
 // key's type keeps that key's value (the default at start-up).
-#include <map>
 #include <string>
 #include <vector>
 
-#include "exchange/ToolFrame.h"
+#include "reportkit/ReportSettings.h"
 
 namespace RoadReportMod {
 
-enum class SettingKind { Boolean, Integer, Long, Single, Double };
-
-struct SettingDef {
-  std::string Key;
-  SettingKind Kind;
-  double Default;
-  int Group;  // 1..4
-};
+using ReportFrame::SettingDef;
+using ReportFrame::SettingKind;
 
 // The 82 keys in table order.
 const std::vector<SettingDef>& gfnSettingDefs();
 
-// The values in memory, by key name (letter case ignored). Booleans hold -1 or 0.
-class RoadReportSettingsValues {
- public:
-  bool Bool(const std::string& key) const { return Num(key) != 0; }
-  double Num(const std::string& key) const;
-  long Color(const std::string& key) const { return static_cast<long>(Num(key)); }
-  // Stores a value in the key's own precision (a Single is rounded to float, whole kinds to whole).
-  void Set(const std::string& key, double value);
-  void SetBool(const std::string& key, bool value) { Set(key, value ? -1 : 0); }
-  std::size_t Count() const { return values_.size(); }
-
- private:
-  std::map<std::string, double, ToolFrame::NoCaseLess> values_;
-};
+using RoadReportSettingsValues = ReportFrame::ReportSettingsValues;
 extern RoadReportSettingsValues RoadReportSettings;
 // Setting BannerFilename of section VeldraDesk (shared with the host).
 extern std::string gBannerFilenameSetting;

@@ -35,16 +35,8 @@ std::string gfnMaxText(double candela, float h, float v) {
 }
 
 void gsbWriteDescription(platform::RichTextBox& box, const PhotometricRecord& r) {
-  resetBox(box, {0.25});
-  int span = 0;
-  RTBModule::gsbAppendSpan(box, ++span, "Photometric Filename:", 0);
-  RTBModule::gsbAppendSpan(box, ++span, bareName(r) + kCrLf + kCrLf, 1);
-  RTBModule::gsbAppendSpan(box, ++span, "Descriptive Information (From Photometric File)" + kCrLf, 0);
-  for (int k = 1; k <= gKeywordLines.Count(); ++k) RTBModule::gsbAppendSpan(box, ++span, gKeywordLines(k) + kCrLf, 0);
-  if (gConvertedFromTypeB == -1)
-    RTBModule::gsbAppendSpan(box, ++span, kCrLf + "Note: Candela values converted from Type-B to Type-C" + kCrLf, 0);
-  RTBModule::gsbStyleSpan(box, 1, -1, 0, 0, 0);
-  RTBModule::gsbStyleSpan(box, 3, -1, 0, -1, 0);
+  RTBModule::gsbWriteDescription(box, RTBModule::gfnTabStops(box.width() * 15.0, {0.25}, true), bareName(r),
+                                 gKeywordLines, gConvertedFromTypeB == -1);
 }
 
 void gsbWriteCharacteristics(platform::RichTextBox& box, const PhotometricRecord& r) {
@@ -187,41 +179,6 @@ void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r) {
   RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
 }
 
-std::string gfnUserNumberText(float value) {
-  // The single-precision digits, not those of the value widened to double (58.22, not
-  // 58.220001220703125).
-  QString text = QString::fromStdString(rt::CStrLeadingZero(value));
-  text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-  return platform::FromQString(text);
-}
-
-std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r) {
-  std::vector<std::vector<std::string>> cells(size_t(std::max(0, r.NumVertAngles)),
-                                              std::vector<std::string>(size_t(r.NumHorAngles + 1)));
-  for (int v = 1; v <= r.NumVertAngles; ++v)
-    cells[size_t(v - 1)][0] = ReportSupport::gfnFormatValue(r.VertAngles(v), gVertAngleDecimals);
-  for (int h = 1; h <= r.NumHorAngles; ++h)
-    for (int v = 1; v <= r.NumVertAngles; ++v)
-      cells[size_t(v - 1)][size_t(h)] = ReportSupport::gfnFormatValue(r.Candela(h, v), gCandelaDecimals);
-  return cells;
-}
-
-std::string gfnMultiplierNote(float multiplier) {
-  return "Note:" + rt::Str(multiplier) + " Multiplier Applied To All Values";
-}
-
-std::string gfnCandelaTableText(const PhotometricRecord& r) {
-  std::string t;
-  if (r.Multiplier != 1) t += gfnMultiplierNote(r.Multiplier) + kCrLf;
-  t += " \t";
-  for (int i = 1; i <= r.NumHorAngles; ++i) t += rt::Str(r.HorAngles(i)) + "\t";
-  t += kCrLf;
-  for (int j = 1; j <= r.NumVertAngles; ++j) {
-    t += rt::Str(r.VertAngles(j)) + "\t";
-    for (int i = 1; i <= r.NumHorAngles; ++i) t += rt::Str(r.Candela(i, j)) + "\t";
-    t += kCrLf;
-  }
-  return t;
-}
+std::string gfnUserNumberText(float value) { return ReportSupport::gfnRegionalNumberText(value, true); }
 
 }  // namespace RoadReportMod

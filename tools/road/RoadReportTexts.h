@@ -1,7 +1,7 @@
 #pragma once
 // The roadway report's text panels, built through RTBModule's numbered spans: the description and
-// characteristics boxes of the Summary tab, the LCS zone table, and the tab-delimited candela table
-// that the Candela Array tab copies.
+// characteristics boxes of the Summary tab and the LCS zone table (the candela table is reportkit's
+// CandelaTables).
 #include <string>
 #include <vector>
 
@@ -34,13 +34,5 @@ struct FluxRow {
 std::vector<FluxRow> gfnFluxRows(const PhotometricRecord& r);
 // A value in the user's number format, shortest form (a 0 before the point below 1).
 std::string gfnUserNumberText(float value);
-// The candela grid's cells: column 0 the vertical angles, column h the candela of horizontal
-// angle h, rows by vertical angle, with the calculation's decimals.
-std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r);
-// "Note: .92 Multiplier Applied To All Values".
-std::string gfnMultiplierNote(float multiplier);
-// The candela table as tab-delimited text: the multiplier note when it is not 1, the horizontal
-// angles, then one line per vertical angle; every line ends with TAB CR LF.
-std::string gfnCandelaTableText(const PhotometricRecord& r);
 
 }  // namespace RoadReportMod

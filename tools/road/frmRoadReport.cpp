@@ -20,7 +20,9 @@
 #include "platform/ScriptedActions.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
+#include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/ReportWindowParts.h"
 #include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -46,35 +48,16 @@ QRect twips(int left, int top, int width, int height) {
 
 const char* const kTabNames[6] = {"Summary", "Candela Array", "CU Graph", "Polar Curves", "Isolines", "LCS Graph"};
 
-// A label that acts on a click, as the placeholders over the empty image controls do.
-class ClickLabel : public QLabel {
- public:
-  ClickLabel(const QString& text, QWidget* parent, std::function<void()> click)
-      : QLabel(text, parent), click_(std::move(click)) {}
-
- protected:
-  void mousePressEvent(QMouseEvent*) override { click_(); }
-
- private:
-  std::function<void()> click_;
-};
+using ReportFrame::ClickLabel;
 
 // A colour swatch (shape) of a tab; a click on it picks its colour.
 QLabel* swatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
-  auto* l = new ClickLabel(QString(), parent, std::move(click));
-  l->setObjectName(name);
-  l->setGeometry(twips(left, top, 495, 255));
-  l->setAutoFillBackground(true);
-  return l;
+  return ReportFrame::gfnSwatch(parent, name, left, top, std::move(click));
 }
 
-void fill(QLabel* shape, long colour) {
-  QPalette p = shape->palette();
-  p.setColor(QPalette::Window, platform::ColorFromLong(colour));
-  shape->setPalette(p);
-}
+void fill(QLabel* shape, long colour) { ReportFrame::gsbFillSwatch(shape, colour); }
 
-long colourOf(const QLabel* shape) { return platform::LongFromColor(shape->palette().color(QPalette::Window)); }
+long colourOf(const QLabel* shape) { return ReportFrame::gfnSwatchColor(shape); }
 
 // A text box whose whole text is selected when it gets the focus.
 class SelectAllOnFocus : public QObject {
@@ -94,10 +77,7 @@ double numberIn(const QLineEdit* box) { return rt::Val(platform::FromQString(box
 
 // The point number text of a value: "." always, a 0 before the point below 1.
 QString pointText(double v, bool single) {
-  QString t = platform::ToQString(single ? rt::CStr(float(v)) : rt::CStr(v));
-  if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
-  if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
-  return t;
+  return platform::ToQString(ReportSupport::gfnLocalNumberText(v, single, "."));
 }
 
 }  // namespace
@@ -450,13 +430,9 @@ frmRoadReport::frmRoadReport() {
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
   resize(platform::TwipsToPixels(9435), platform::TwipsToPixels(8250));
-
-  tmrCopied.setInterval(1000);
-  tmrCopied.setSingleShot(true);
-  connect(&tmrCopied, &QTimer::timeout, this, [this] { tmrCopied_Timer(); });
 }
 
-frmRoadReport::~frmRoadReport() { delete frmImageTextCopied; }
+frmRoadReport::~frmRoadReport() = default;
 
 void frmRoadReport::InitTool() {
   sstIndoor->setCurrentIndex(0);
@@ -518,16 +494,7 @@ void frmRoadReport::msbLoadReport() {
     ~Restore() { QGuiApplication::restoreOverrideCursor(); }
   } restore;
 
-  if (r.LumensPerLamp != -1 || r.TotalLumens != 0) {
-    if (r.LumensPerLamp > 0 && r.TotalLumens == 0) r.TotalLumens = float(r.NumLamps) * r.LumensPerLamp;
-  } else {
-    r.TotalLumens = -1;
-    photocalc::PhotometricCalculator calc;
-    calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0));
-    r.TotalLumens = gfnLuminaireLumens(1);
-    // A completion that gives nothing leaves 0, not the -1 that marked the lumens as unknown.
-    if (r.TotalLumens < 0) r.TotalLumens = 0;
-  }
+  ReportSupport::gsbCompleteTotalLumens(r);
   msbCopyButtonDisplay();
   CalcRoadReport();
 
@@ -561,11 +528,11 @@ void frmRoadReport::msbFillPlotTabs() {
 
   SetTabVisible(1, s.Bool("InclCandela"));
   if (s.Bool("InclCandela")) {
-    labCdMultFactor->setText(platform::ToQString(gfnMultiplierNote(r.Multiplier)));
+    labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
     labCdMultFactor->setVisible(r.Multiplier != 1);
     gCandelaCols = r.NumHorAngles + 1;
     gCandelaRows = r.NumVertAngles;
-    gCandelaCells = gfnCandelaCells(r);
+    gCandelaCells = ReportSupport::gfnCandelaCells(r, gVertAngleDecimals, gCandelaDecimals);
     if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
       // The columns are built anew only for a new column count or a replaced record.
       mDataChanged = 0;
@@ -683,42 +650,14 @@ void frmRoadReport::cmdSaveIsoSettings_Click() { gsbSaveSettings(false, false, t
 
 void frmRoadReport::cmdSaveLCSSettings_Click() { gsbSaveSettings(false, false, false, true); }
 
-bool frmRoadReport::loadImageInto(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
-                                  QPushButton* copy) {
-  const QString path = QFile::decodeName(file.c_str());
-  // Only a regular file is read, through the size-capped reader; anything else is no picture.
-  const QFileInfo info(path);
-  QSize size;
-  if (ToolFrame::gfnFileExists(file) == -1 && info.isFile() && platform::ImageControl::ReadImageSize(path, size) &&
-      size.width() > 0 && size.height() > 0 && control->Load(path)) {
-    const double innerW = control->WidthTwips(), innerH = control->HeightTwips();
-    float w, h;
-    if (float(size.height()) / size.width() > innerH / innerW) {
-      h = float(innerH);
-      w = float(size.width() * innerH / size.height());
-    } else {
-      w = float(innerW);
-      h = float(size.height() * innerW / size.width());
-    }
-    control->SetDestinationTwips(QRectF(0, 0, w, h), QRectF(0, 0, w, h));
-    control->update();
-    placeholder->hide();
-    copy->setVisible(!RoadReportSettings.Bool("DisableCopyButtons"));
-    return true;
-  }
-  // Missing, or a picture that cannot be read (such as a metafile): the placeholder shows.
-  control->ClearPicture();
-  control->update();
-  placeholder->show();
-  placeholder->raise();
-  copy->hide();
-  return false;
+void frmRoadReport::msbLoadBanner() {
+  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
+                                  !RoadReportSettings.Bool("DisableCopyButtons"));
 }
 
-void frmRoadReport::msbLoadBanner() { loadImageInto(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4]); }
-
 void frmRoadReport::msbLoadImage() {
-  loadImageInto(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1]);
+  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
+                                  !RoadReportSettings.Bool("DisableCopyButtons"));
 }
 
 void frmRoadReport::msbCopyButtonDisplay() {
@@ -762,7 +701,7 @@ void frmRoadReport::msbCopy() {
     case 4: copyImage(LEAD2); break;
     case 5:
       platform::Clipboard::Clear();
-      platform::Clipboard::SetText(platform::ToQString(gfnCandelaTableText(gfnWorkingRecord())));
+      platform::Clipboard::SetText(platform::ToQString(ReportSupport::gfnCandelaTableText(gfnWorkingRecord())));
       message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
       break;
     case 7: copyPicture(picCUGraph); break;
@@ -772,29 +711,7 @@ void frmRoadReport::msbCopy() {
     default: return;
   }
   if (message.isEmpty()) return;
-  if (!frmImageTextCopied) {
-    frmImageTextCopied = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    frmImageTextCopied->setFixedSize(platform::TwipsToPixels(5445), platform::TwipsToPixels(525));
-    labCopied = new QLabel(frmImageTextCopied);
-    labCopied->setGeometry(frmImageTextCopied->rect());
-    labCopied->setAlignment(Qt::AlignCenter);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(12);
-    f.setBold(true);
-    labCopied->setFont(f);
-  }
-  labCopied->setText(message);
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect a = s->availableGeometry();
-    frmImageTextCopied->move(a.center() - frmImageTextCopied->rect().center());
-  }
-  frmImageTextCopied->show();
-  tmrCopied.start();
-}
-
-void frmRoadReport::tmrCopied_Timer() {
-  tmrCopied.stop();
-  if (frmImageTextCopied) frmImageTextCopied->hide();
+  Copied.Show(message);
 }
 
 // ---- Polar Curves tab: the rows of "Vertical Plane Through Horizontal Angles:" drive the VertPlane

@@ -21,6 +21,7 @@
 #include "platform/ImageControl.h"
 #include "platform/RichText.h"
 #include "reportkit/ReportToolFrame.h"
+#include "reportkit/ReportWindowParts.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -69,7 +70,6 @@ class frmRoadReport : public frmReportTool {
   void msbCopyButtonDisplay();
   void cmdCopy_Click(int index);
   void msbCopy();
-  void tmrCopied_Timer();
 
   QTabWidget* sstIndoor = nullptr;
   platform::RichTextBox* rtbDesc = nullptr;
@@ -82,10 +82,8 @@ class frmRoadReport : public frmReportTool {
   std::array<QPushButton*, 11> cmdCopy{};
   QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdAbout = nullptr,
               *cmdSettings = nullptr;
-  QTimer tmrCopied;
   // The notice of the last copy (frmImageTextCopied), shown for one second.
-  QWidget* frmImageTextCopied = nullptr;
-  QLabel* labCopied = nullptr;
+  ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // CU Graph tab.
   platform::PictureBox* picCUGraph = nullptr;
@@ -170,7 +168,4 @@ class frmRoadReport : public frmReportTool {
   // Shows or hides tab i.
   void SetTabVisible(int index, bool visible);
   bool TabVisible(int index) const;
-
- private:
-  bool loadImageInto(platform::ImageControl* control, const std::string& file, QLabel* placeholder, QPushButton* copy);
 };

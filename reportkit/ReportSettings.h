@@ -1,0 +1,64 @@
+#pragma once
+// A report tool's settings as one table of key, kind, default and save group, held in memory by
+// key (letter case ignored) and read from and written to the tool's section of the settings store.
+// Booleans are stored as "True"/"False", whole numbers and colours (the old Long value, red + 256
+// green + 65536 blue) as decimal text, fractional numbers either with "." or in the desktop's
+// regional format (each tool's rule), read back the same way. A stored text that does not convert
+// to its key's kind keeps the value the key had (its default at start-up). Used by the roadway and
+// interior tools.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exchange/ToolFrame.h"
+
+namespace ReportFrame {
+
+enum class SettingKind { Boolean, Integer, Long, Single, Double };
+
+struct SettingDef {
+  std::string Key;
+  SettingKind Kind;
+  double Default;
+  int Group = 0;  // the tool's save group, when it saves its settings in groups
+};
+
+// The values in memory, by key name (letter case ignored). Booleans hold -1 or 0.
+class ReportSettingsValues {
+ public:
+  using Defs = const std::vector<SettingDef>& (*)();
+  explicit ReportSettingsValues(Defs defs) : defs_(defs) {}
+  bool Bool(const std::string& key) const { return Num(key) != 0; }
+  double Num(const std::string& key) const;
+  long Color(const std::string& key) const { return static_cast<long>(Num(key)); }
+  // Stores a value in the key's own precision (a Single is rounded to float, whole kinds to whole).
+  void Set(const std::string& key, double value);
+  void SetBool(const std::string& key, bool value) { Set(key, value ? -1 : 0); }
+  std::size_t Count() const { return values_.size(); }
+  const std::vector<SettingDef>& Definitions() const { return defs_(); }
+  // Every key to its default.
+  void SetDefaults();
+  bool operator==(const ReportSettingsValues& other) const { return values_ == other.values_; }
+
+ private:
+  const SettingDef* defOf(const std::string& key) const;
+  Defs defs_;
+  std::map<std::string, double, ToolFrame::NoCaseLess> values_;
+};
+
+// How fractional numbers are written: with "." or in the desktop's regional format.
+enum class NumberForm { Point, Regional };
+
+// The store's text of a value, and the value of a stored text (false: it does not convert).
+std::string gfnSettingText(const SettingDef& def, double value, NumberForm form);
+bool gfnSettingFromText(const SettingDef& def, const std::string& text, double& value, NumberForm form);
+
+// Reads every key of the table present in the section; missing(def) runs for each absent key.
+void gsbReadSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
+                     NumberForm form, const std::function<void(const SettingDef&)>& missing = {});
+// Writes the keys that include(def) takes (every key when empty), in table order.
+void gsbWriteSettings(const ReportSettingsValues& values, const std::string& app, const std::string& section,
+                      NumberForm form, const std::function<bool(const SettingDef&)>& include = {});
+
+}  // namespace ReportFrame

@@ -1,0 +1,99 @@
+#include "reportkit/ReportWindowParts.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "exchange/ToolFrame.h"
+#include "platform/ImageControl.h"
+#include "platform/Units.h"
+
+namespace ReportFrame {
+
+QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
+  auto* l = new ClickLabel(QString(), parent, std::move(click));
+  l->setObjectName(name);
+  l->setGeometry(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(495),
+                 platform::TwipsToPixels(255));
+  l->setAutoFillBackground(true);
+  return l;
+}
+
+void gsbFillSwatch(QLabel* shape, long colour) {
+  QPalette p = shape->palette();
+  p.setColor(QPalette::Window, platform::ColorFromLong(colour));
+  shape->setPalette(p);
+}
+
+long gfnSwatchColor(const QLabel* shape) { return platform::LongFromColor(shape->palette().color(QPalette::Window)); }
+
+bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
+                        QPushButton* copy, bool copyShown) {
+  const QString path = QFile::decodeName(file.c_str());
+  // Only a regular file is read, through the size-capped reader; anything else is no picture.
+  const QFileInfo info(path);
+  QSize size;
+  if (ToolFrame::gfnFileExists(file) == -1 && info.isFile() && platform::ImageControl::ReadImageSize(path, size) &&
+      size.width() > 0 && size.height() > 0 && control->Load(path)) {
+    const double innerW = control->WidthTwips(), innerH = control->HeightTwips();
+    float w, h;
+    if (float(size.height()) / size.width() > innerH / innerW) {
+      h = float(innerH);
+      w = float(size.width() * innerH / size.height());
+    } else {
+      w = float(innerW);
+      h = float(size.height() * innerW / size.width());
+    }
+    control->SetDestinationTwips(QRectF(0, 0, w, h), QRectF(0, 0, w, h));
+    control->update();
+    placeholder->hide();
+    copy->setVisible(copyShown);
+    return true;
+  }
+  // Missing, or a picture that cannot be read (such as a metafile): the placeholder shows.
+  control->ClearPicture();
+  control->update();
+  placeholder->show();
+  placeholder->raise();
+  copy->hide();
+  return false;
+}
+
+CopyNotice::CopyNotice() {
+  tmrCopied.setInterval(1000);
+  tmrCopied.setSingleShot(true);
+  QObject::connect(&tmrCopied, &QTimer::timeout, [this] { tmrCopied_Timer(); });
+}
+
+CopyNotice::~CopyNotice() { delete frmImageTextCopied; }
+
+void CopyNotice::Show(const QString& message) {
+  if (!frmImageTextCopied) {
+    frmImageTextCopied = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    frmImageTextCopied->setObjectName(QStringLiteral("frmImageTextCopied"));
+    frmImageTextCopied->setFixedSize(platform::TwipsToPixels(5445), platform::TwipsToPixels(525));
+    labCopied = new QLabel(frmImageTextCopied);
+    labCopied->setObjectName(QStringLiteral("labCopied"));
+    labCopied->setGeometry(frmImageTextCopied->rect());
+    labCopied->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(12);
+    f.setBold(true);
+    labCopied->setFont(f);
+  }
+  labCopied->setText(message);
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect a = s->availableGeometry();
+    frmImageTextCopied->move(a.center() - frmImageTextCopied->rect().center());
+  }
+  frmImageTextCopied->show();
+  tmrCopied.start();
+}
+
+void CopyNotice::tmrCopied_Timer() {
+  tmrCopied.stop();
+  if (frmImageTextCopied) frmImageTextCopied->hide();
+}
+
+}  // namespace ReportFrame

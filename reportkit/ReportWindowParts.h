@@ -1,0 +1,58 @@
+#pragma once
+// Pieces of the report windows that every report tool's main window has: the placeholder label
+// that acts on a click, a colour swatch, the picture loader that fits a file's picture into an
+// image control's top-left corner, and the copy notice frmImageTextCopied that the copy buttons
+// show for one second.
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+class QPushButton;
+namespace platform {
+class ImageControl;
+}
+
+namespace ReportFrame {
+
+// A label that acts on a click, as the placeholders over the empty image controls do.
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(const QString& text, QWidget* parent, std::function<void()> click)
+      : QLabel(text, parent), click_(std::move(click)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { click_(); }
+
+ private:
+  std::function<void()> click_;
+};
+
+// A colour swatch (the shape in its picture box) at twips, 495 x 255, that runs click when clicked;
+// gsbFillSwatch shows a colour (the old Long value) and gfnSwatchColor reads it back.
+QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click = [] {});
+void gsbFillSwatch(QLabel* shape, long colour);
+long gfnSwatchColor(const QLabel* shape);
+
+// Shows the picture of file in control, fitted into its top-left corner with its proportions
+// kept, hides the placeholder and shows the copy button when copyShown. Only a regular file is
+// read, through the control's size-capped reader; a missing or unreadable file clears the
+// control, shows the placeholder and hides the copy button. True when a picture is shown.
+bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
+                        QPushButton* copy, bool copyShown);
+
+// The copy notice: the small window frmImageTextCopied with its label, centred on the screen and
+// closed by the report window's one-second timer tmrCopied.
+class CopyNotice {
+ public:
+  CopyNotice();
+  ~CopyNotice();
+  void Show(const QString& message);
+  void tmrCopied_Timer();
+  QWidget* frmImageTextCopied = nullptr;
+  QLabel* labCopied = nullptr;
+  QTimer tmrCopied;
+};
+
+}  // namespace ReportFrame

@@ -1,0 +1,190 @@
+#include "tools/interior/IndoorReportPages.h"
+
+#include <algorithm>
+
+#include "exchange/ToolFrame.h"
+#include "platform/ImageControl.h"
+#include "platform/Printer.h"
+#include "reportkit/PolarSettings.h"
+#include "reportkit/PrintedPages.h"
+#include "reportkit/ReportSupport.h"
+#include "runtime/Convert.h"
+#include "tools/interior/IndoorReportMod.h"
+#include "tools/interior/IndoorReportSettings.h"
+
+namespace IndoorReportMod {
+
+using ReportPages::gsbPrintAtColumn;
+using ReportPages::gsbPrintPageFooter;
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+platform::Surface& page() { return ReportPages::PagePrinter().surface(); }
+double pageHeight() { return ReportPages::PagePrinter().ScaleHeight(); }
+
+}  // namespace
+
+void gsbStartPage(int columnWidth) {
+  page().Font.setPointSizeF(ReportPages::gBodyFontSize);
+  page().CurrentY = ReportPages::gTopMargin;
+  ReportPages::gColumnWidth = columnWidth;
+  ReportPages::gsbPrintReportTitle();
+}
+
+void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::ImageControl& picture) {
+  page().Font.setPointSizeF(ReportPages::gBodyFontSize);
+  page().CurrentY = ReportPages::gTopMargin;
+  ReportPages::gColumnWidth = 1440;
+  if (IndoorReportSettings.Bool("InclBanner")) {
+    ReportPages::gsbPrintImage(banner, 6.5f, 1.25f, 720, 720);
+    page().CurrentY = 2880;
+  }
+  ReportPages::gsbPrintReportTitle();
+  gsbPrintAtColumn("DESCRIPTION INFORMATION (From Photometric File)" + kCrLf + kCrLf, 0, -1, 0);
+  for (int i = 1; i <= DescriptionLines.Count(); ++i) {
+    // A line that would run into the footer goes to the next page, after the title block.
+    if (page().CurrentY > pageHeight() - ReportPages::gFooterHeight - page().TextHeight(QStringLiteral("X"))) {
+      gsbPrintPageFooter();
+      gsbStartPage(1440);
+    }
+    gsbPrintAtColumn(DescriptionLines(i) + kCrLf, 0, 0, 0);
+  }
+  if (ConvertedFromTypeB == -1) {
+    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+    gsbPrintAtColumn("Note: Candela values converted from Type-B to Type-C" + kCrLf, 0, 0, 0);
+  }
+  gsbPrintAtColumn(kCrLf + kCrLf, 0, 0, 0);
+  if (page().CurrentY > pageHeight() - 4680) {
+    gsbPrintPageFooter();
+    gsbStartPage(1440);
+  }
+  const double pictureTop = page().CurrentY;
+  gsbPrintAtColumn("CHARACTERISTICS" + kCrLf + kCrLf, 0, -1, 0);
+  for (const TextRow& row : gfnCharacteristicRows(true)) {
+    gsbPrintAtColumn(row.Label, 0, 0, 0);
+    gsbPrintAtColumn(row.Value + kCrLf, 3, 0, 0);
+  }
+  ReportPages::gsbPrintImage(picture, 2, 2, float(pictureTop), float(ReportPages::PagePrinter().ScaleWidth() - 2880 - 720));
+  gsbPrintAtColumn(kCrLf + kCrLf, 0, 0, 0);
+  if (page().CurrentY > pageHeight() - 3600) {
+    gsbPrintPageFooter();
+    gsbStartPage(1440);
+  }
+  ReportPages::gColumnWidth = 1440;
+  gsbPrintAtColumn("LUMINANCE DATA (cd/sq.m)" + kCrLf + kCrLf, 0, -1, 0);
+  gsbPrintAtColumn("Angle In", 0, 0, 0);
+  gsbPrintAtColumn("Average", 1, 0, 0);
+  gsbPrintAtColumn("Average", 1, 0, 0);
+  gsbPrintAtColumn("Average" + kCrLf, 1, 0, 0);
+  gsbPrintAtColumn("Degrees", 0, 0, 0);
+  gsbPrintAtColumn("0-Deg", 1, 0, 0);
+  gsbPrintAtColumn("45-Deg", 1, 0, 0);
+  gsbPrintAtColumn("90-Deg" + kCrLf + kCrLf, 1, 0, 0);
+  static const char* const labels[5] = {"45", "55", "65", "75", "85"};
+  for (int angle = 1; angle <= 5; ++angle) {
+    gsbPrintAtColumn(labels[angle - 1], 0, 0, 0);
+    // The table is held (plane, angle): a row is an angle across the three planes, as on screen.
+    for (int plane = 1; plane <= 3; ++plane) gsbPrintAtColumn(rt::CStr(LuminanceTable(plane, angle)), 1, 0, 0);
+    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+  }
+  gsbPrintPageFooter();
+}
+
+void gsbPrintZonalPage() {
+  gsbStartPage(1440);
+  gsbPrintAtColumn("ZONAL LUMEN SUMMARY" + kCrLf + kCrLf, 0, -1, 0);
+  gsbPrintAtColumn("Zone", 0, 0, 0);
+  gsbPrintAtColumn("Lumens", 1, 0, 0);
+  gsbPrintAtColumn("%Lamp", 1, 0, 0);
+  gsbPrintAtColumn("%Fixt" + kCrLf + kCrLf, 1, 0, 0);
+  const std::vector<ZoneLine> lines = gfnZoneLines();
+  for (const ZoneLine& z : lines) {
+    gsbPrintAtColumn(z.Label, 0, 0, 0);
+    gsbPrintAtColumn(z.Lumens, 1, 0, 0);
+    gsbPrintAtColumn(z.PctLamp, 1, 0, 0);
+    gsbPrintAtColumn(z.PctFixt + kCrLf + (&z == &lines.back() ? kCrLf : ""), 1, 0, 0);
+  }
+  gsbPrintAtColumn("Total Luminaire Efficiency = " + lines.back().PctLamp + "%", 0, 0, 0);
+  gsbPrintAtColumn(kCrLf + kCrLf + kCrLf, 0, 0, 0);
+  gsbPrintAtColumn("ZONAL LUMEN SUMMARY" + kCrLf + kCrLf, 0, -1, 0);
+  gsbPrintAtColumn("Zone", 0, 0, 0);
+  gsbPrintAtColumn("Lumens" + kCrLf + kCrLf, 1, 0, 0);
+  for (int k = 1; k <= 18; ++k) {
+    gsbPrintAtColumn(gfnTenDegreeLabel(k), 0, 0, 0);
+    gsbPrintAtColumn(ReportSupport::gfnFormatDecimals(TenDegreeZoneLumens(k), 2) + kCrLf, 1, 0, 0);
+  }
+  gsbPrintPageFooter();
+}
+
+void gsbPrintCUTablePage() {
+  gsbStartPage(360);
+  gsbPrintAtColumn("COEFFICIENTS OF UTILIZATION - ZONAL CAVITY METHOD" + kCrLf + kCrLf, 0, -1, 0);
+  gsbPrintAtColumn("Effective Floor Cavity Reflectance 0.20" + kCrLf + kCrLf, 0, 0, 0);
+  const std::pair<std::string, int> ceilings[7] = {{"RC", 0}, {"80", 3}, {"70", 5}, {"50", 5},
+                                                   {"30", 4}, {"10", 4}, {"0" + kCrLf, 3}};
+  for (const auto& [text, step] : ceilings) gsbPrintAtColumn(text, step, 0, 0);
+  gsbPrintAtColumn("RW", 0, 0, 0);
+  const CURow& first = CUTable(1);
+  for (int c = 1; c <= first.Ceilings.Count(); ++c)
+    for (int w = 1; w <= first.Ceilings(c).Walls.Count(); ++w) {
+      const bool last = c == first.Ceilings.Count() && w == first.Ceilings(c).Walls.Count();
+      gsbPrintAtColumn(rt::CStr(ToolFrame::gfnRound(first.Ceilings(c).Walls(w).Reflectance * 100.0f, 0)) +
+                           (last ? kCrLf + kCrLf : ""),
+                       w == 1 ? 2 : 1, 0, 0);
+    }
+  for (int row = 1; row <= CUTable.Count(); ++row) {
+    const CURow& cuRow = CUTable(row);
+    gsbPrintAtColumn(rt::CStr(cuRow.RoomCavityRatio), 0, 0, 0);
+    for (int c = 1; c <= cuRow.Ceilings.Count(); ++c)
+      for (int w = 1; w <= cuRow.Ceilings(c).Walls.Count(); ++w)
+        gsbPrintAtColumn(gfnCUText(cuRow.Ceilings(c).Walls(w).Floors(1).CU), w == 1 ? 2 : 1, 0, 0);
+    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+  }
+  gsbPrintPageFooter();
+}
+
+void gsbPrintCandelaPages() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  const int columnWidth = int(0.65 * 1440);
+  const double blockLimit = rt::Int(pageHeight() - 2160);
+  const double rowLimit = rt::Int(pageHeight() - 1440);
+  gsbStartPage(columnWidth);
+  gsbPrintAtColumn("CANDELA TABULATION" + kCrLf + kCrLf, 0, -1, 0);
+  auto continuation = [&](double limit, int rowsPrinted) {
+    if (page().CurrentY >= limit && rowsPrinted < r.NumVertAngles) {
+      gsbPrintPageFooter();
+      gsbStartPage(columnWidth);
+      gsbPrintAtColumn("CANDELA TABULATION - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
+    }
+  };
+  for (int first = 1; first <= r.NumHorAngles; first += 10) {
+    const int last = std::min(first + 9, r.NumHorAngles);
+    continuation(blockLimit, 0);
+    gsbPrintAtColumn("Vert.", 0, -1, 0);
+    gsbPrintAtColumn("Horizontal Angles" + kCrLf, 1, -1, 0);
+    gsbPrintAtColumn("Angles", 0, -1, 0);
+    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+    for (int h = first; h <= last; ++h)
+      gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals), 1, -1, -1);
+    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+    for (int v = 1; v <= r.NumVertAngles; ++v) {
+      gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.VertAngles(v), VertAngleDecimals), 0, -1, 0);
+      for (int h = first; h <= last; ++h)
+        gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.Candela(h, v), CandelaDecimals), 1, 0, 0);
+      gsbPrintAtColumn(kCrLf, 0, 0, 0);
+      continuation(rowLimit, v);
+    }
+    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+  }
+  gsbPrintPageFooter();
+}
+
+void gsbPrintPolarPages() {
+  // Every separate page carries the ring values and no curve number.
+  ReportSupport::gsbPrintPolarPages(IndoorReportSettings, ReportSupport::ReportFont{},
+                                    [](int) { return ReportSupport::PolarPageSwitches{-1, 0}; });
+}
+
+}  // namespace IndoorReportMod

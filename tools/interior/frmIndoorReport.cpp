@@ -1,0 +1,538 @@
+#include "tools/interior/frmIndoorReport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/Clipboard.h"
+#include "platform/GridView.h"
+#include "platform/QtText.h"
+#include "platform/ScriptedActions.h"
+#include "platform/Units.h"
+#include "reportkit/CandelaTables.h"
+#include "reportkit/PolarSettings.h"
+#include "reportkit/ReportSupport.h"
+#include "reportkit/TDBGridApp.h"
+#include "runtime/Convert.h"
+#include "tools/interior/IndoorLog.h"
+#include "tools/interior/IndoorReportMod.h"
+#include "tools/interior/IndoorReportSettings.h"
+#include "tools/interior/IndoorReportTexts.h"
+#include "tools/interior/frmIndoorPrintDetails.h"
+#include "tools/interior/frmIndoorReportSettings.h"
+
+using namespace IndoorReportMod;
+using ReportFrame::ClickLabel;
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+  return QRect(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
+               platform::TwipsToPixels(height));
+}
+
+const char* const kTabNames[5] = {"Summary", "Candela Array", "Zonal Lumens", "CU Table", "Polar Curves"};
+
+template <class W>
+W* named(W* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QString local(double v, bool single) { return platform::ToQString(ReportSupport::gfnRegionalNumberText(v, single)); }
+
+double opposite(double angle) { return angle + 180 >= 360 ? angle + 180 - 360 : angle + 180; }
+
+std::string rowKey(const char* family, int row) {
+  return row == 0 ? std::string(family) + "MaxCd" : std::string(family) + "Range" + std::to_string(row);
+}
+
+}  // namespace
+
+frmIndoorReport::frmIndoorReport() {
+  setObjectName(QStringLiteral("frmIndoorReport"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  sstIndoor = named(new QTabWidget(central), QStringLiteral("sstIndoor"));
+  sstIndoor->setGeometry(twips(60, 60, 9255, 7500));
+  for (int i = 0; i < 5; ++i) {
+    tabPages[size_t(i)] = new QWidget;
+    sstIndoor->addTab(tabPages[size_t(i)], QString::fromLatin1(kTabNames[i]));
+  }
+  connect(sstIndoor, &QTabWidget::tabBarClicked, this, [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
+
+  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
+    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
+    b->setToolTip(QStringLiteral("Copy To Clipboard"));
+    b->setGeometry(twips(left, top, 228, 228));
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
+    cmdCopy[size_t(index)] = b;
+  };
+
+  // Summary tab.
+  QWidget* summary = tabPages[0];
+  rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
+  rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
+  copyButton(0, summary, 6225, 2772);
+  auto* fraTool = new QGroupBox(summary);
+  fraTool->setGeometry(twips(6540, 60, 2535, 3000));
+  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
+  LEAD2->setGeometry(twips(120, 180, 2115, 420));
+  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
+  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
+  QFont bold(QStringLiteral("MS Sans Serif"));
+  bold.setPointSizeF(8.25);
+  bold.setBold(true);
+  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Load"), LEAD2, [this] { labNoBanner_Click(); });
+  labNoBanner->setGeometry(twips(0, 0, 2115, 420));
+  labNoImage = new ClickLabel(
+      QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Load An Image"), LEAD1,
+      [this] { labNoImage_Click(); });
+  labNoImage->setGeometry(twips(60, 60, 1995, 1095));
+  for (QLabel* l : {labNoBanner, labNoImage}) {
+    l->setFont(bold);
+    l->setWordWrap(true);
+    l->setAutoFillBackground(true);
+    l->hide();
+  }
+  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
+  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+  copyButton(4, fraTool, 2265, 372);
+  copyButton(1, fraTool, 2265, 2607);
+  rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
+  rtbChars->setGeometry(twips(120, 3120, 4695, 3780));
+  copyButton(2, summary, 4845, 6672);
+  rtbLumData = named(new platform::RichTextBox(summary), QStringLiteral("rtbLumData"));
+  rtbLumData->setGeometry(twips(5160, 3120, 3615, 2400));
+  copyButton(3, summary, 8805, 5292);
+
+  // Candela Array tab.
+  QWidget* candela = tabPages[1];
+  (new QLabel(QStringLiteral("Vertical Angles"), candela))->setGeometry(twips(120, 240, 852, 432));
+  auto* horizontal = new QLabel(QStringLiteral("Horizontal Angles"), candela);
+  horizontal->setGeometry(twips(960, 420, 6852, 192));
+  horizontal->setAlignment(Qt::AlignCenter);
+  labCdMultFactor = named(new QLabel(candela), QStringLiteral("labCdMultFactor"));
+  labCdMultFactor->setGeometry(twips(3120, 120, 4692, 240));
+  labCdMultFactor->setAlignment(Qt::AlignRight);
+  labCdMultFactor->hide();
+  TDBGrid1 = named(new platform::GridView(candela), QStringLiteral("TDBGrid1"));
+  TDBGrid1->setGeometry(twips(120, 720, 8655, 6000));
+  TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
+  TDBGrid1Model->SetFetch([this](int row, int column) {
+    const auto cell = TDBGridApp::gfnFetchCell(gCandelaCells, gCandelaCols, gCandelaRows,
+                                               TDBGridApp::gfnBookmarkFromRow(row), column);
+    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
+  });
+  TDBGrid1->setModel(TDBGrid1Model);
+  copyButton(5, candela, 8805, 6492);
+
+  // Zonal Lumens tab.
+  rtbZonalLum1 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum1"));
+  rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6600));
+  copyButton(6, tabPages[2], 4695, 6492);
+  rtbZonalLum2 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum2"));
+  rtbZonalLum2->setGeometry(twips(4980, 120, 4035, 6600));
+  copyButton(7, tabPages[2], 8805, 6492);
+
+  // CU Table tab.
+  rtbCUTable = named(new platform::RichTextBox(tabPages[3]), QStringLiteral("rtbCUTable"));
+  rtbCUTable->setGeometry(twips(120, 120, 8655, 6600));
+  copyButton(8, tabPages[3], 8805, 6492);
+
+  // Polar Curves tab.
+  QWidget* polar = tabPages[4];
+  auto* fraPlanes = new QGroupBox(QStringLiteral("Vertical Plane Through Horizontal Angles:"), polar);
+  fraPlanes->setGeometry(twips(60, 60, 3000, 1800));
+  auto* fraCones = new QGroupBox(QStringLiteral("Horizontal Cone Through Vertical Angle:"), polar);
+  fraCones->setGeometry(twips(60, 1920, 3000, 1800));
+  for (int i = 0; i < 4; ++i) {
+    const int top = 300 + i * 360;
+    const size_t k = size_t(i);
+    chkHorAngles[k] = named(new QCheckBox(fraPlanes), QStringLiteral("chkHorAngles%1").arg(i));
+    chkHorAngles[k]->setGeometry(twips(120, top, 255, 255));
+    txtHorAngle[k] = named(new QLineEdit(fraPlanes), QStringLiteral("txtHorAngle%1").arg(i));
+    txtHorAngle[k]->setGeometry(twips(420, top, 735, 285));
+    txtHorAngle2[k] = named(new QLineEdit(fraPlanes), QStringLiteral("txtHorAngle2%1").arg(i));
+    txtHorAngle2[k]->setGeometry(twips(1200, top, 735, 285));
+    txtHorAngle2[k]->setReadOnly(true);
+    shpHorAngle[k] = ReportFrame::gfnSwatch(fraPlanes, QStringLiteral("shpHorAngle%1").arg(i), 1980, top, [this, i] { picHorAngle_Click(i); });
+    chkVertAngles[k] = named(new QCheckBox(fraCones), QStringLiteral("chkVertAngles%1").arg(i));
+    chkVertAngles[k]->setGeometry(twips(120, top, 255, 255));
+    txtVertAngle[k] = named(new QLineEdit(fraCones), QStringLiteral("txtVertAngle%1").arg(i));
+    txtVertAngle[k]->setGeometry(twips(420, top, 735, 285));
+    shpVertAngle[k] = ReportFrame::gfnSwatch(fraCones, QStringLiteral("shpVertAngle%1").arg(i), 1980, top, [this, i] { picVertAngle_Click(i); });
+    connect(chkHorAngles[k], &QCheckBox::toggled, this, [this, i] { chkHorAngles_Click(i); });
+    connect(chkVertAngles[k], &QCheckBox::toggled, this, [this, i] { chkVertAngles_Click(i); });
+    connect(txtHorAngle[k], &QLineEdit::textChanged, this, [this, i] { txtHorAngle_Change(i); });
+    connect(txtVertAngle[k], &QLineEdit::textChanged, this, [this, i] { txtVertAngle_Change(i); });
+  }
+  chkHorAngles[0]->setText(QStringLiteral("(Through Max. Cd.)"));
+  chkVertAngles[0]->setText(QStringLiteral("(Through Max. Cd.)"));
+  txtHorAngle[0]->setReadOnly(true);
+  txtVertAngle[0]->setReadOnly(true);
+  auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), polar);
+  fraScaling->setGeometry(twips(60, 3780, 3000, 2100));
+  txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
+  txtMaxCd->setGeometry(twips(120, 300, 1200, 285));
+  (new QLabel(QStringLiteral("Horizontal Angle"), fraScaling))->setGeometry(twips(1380, 120, 1500, 200));
+  txtMaxCdHorAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdHorAngle"));
+  txtMaxCdHorAngle->setGeometry(twips(1380, 300, 735, 285));
+  (new QLabel(QStringLiteral("Vertical Angle "), fraScaling))->setGeometry(twips(1380, 600, 1500, 200));
+  txtMaxCdVertAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdVertAngle"));
+  txtMaxCdVertAngle->setGeometry(twips(1380, 780, 735, 285));
+  for (QLineEdit* e : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) e->setReadOnly(true);
+  optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
+                              QStringLiteral("optPlotExtentsMaxCd"));
+  optPlotExtentsMaxCd->setGeometry(twips(120, 1140, 2400, 285));
+  optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
+                               QStringLiteral("optPlotExtentsStatic"));
+  optPlotExtentsStatic->setGeometry(twips(120, 1500, 1700, 285));
+  txtPlotExtents = named(new QLineEdit(fraScaling), QStringLiteral("txtPlotExtents"));
+  txtPlotExtents->setGeometry(twips(1860, 1500, 1000, 285));
+  connect(optPlotExtentsMaxCd, &QRadioButton::clicked, this, [this] { optPlotExtentsMaxCd_Click(); });
+  connect(optPlotExtentsStatic, &QRadioButton::clicked, this, [this] { optPlotExtentsStatic_Click(); });
+  connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
+  cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), polar),
+                          QStringLiteral("cmdSaveSettings"));
+  cmdSaveSettings->setGeometry(twips(60, 6000, 3000, 375));
+  connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
+  picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
+  picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
+  copyButton(9, polar, 8805, 6492);
+
+  // The frame's buttons, in a column at the right.
+  const char* const buttons[5][2] = {{"cmdClose", "Close"}, {"cmdPrint", "Print..."}, {"cmdHelp", "Help"},
+                                     {"cmdSettings", "Settings..."}, {"cmdAbout", "About..."}};
+  QPushButton** places[5] = {&cmdClose, &cmdPrint, &cmdHelp, &cmdSettings, &cmdAbout};
+  for (int i = 0; i < 5; ++i) {
+    *places[i] = named(new QPushButton(QString::fromLatin1(buttons[i][1]), central), QString::fromLatin1(buttons[i][0]));
+    (*places[i])->setGeometry(twips(9435, 420 + i * 420, 1272, 312));
+  }
+  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
+  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
+}
+
+frmIndoorReport::~frmIndoorReport() = default;
+
+void frmIndoorReport::InitTool() {
+  sstIndoor->setCurrentIndex(0);
+  ToolFrame::gsbLogLine("Set defaults");
+  gsbDefaultSettings();
+  ToolFrame::gsbLogLine("Reg get settings");
+  gsbLoadSettings();
+  ReportFrame::gBannerFilename = gBannerFilenameSetting;
+}
+
+void frmIndoorReport::LoadReport() {
+  msbInitNewPhotoData();
+  msbLoadReport();
+  // Tests drive the shown report through the action script (none is in use otherwise).
+  platform::RunScriptedActions(this, QStringLiteral("frmIndoorReport"));
+}
+
+void frmIndoorReport::ShowSettingsDialog() {
+  ReportSupport::gDialogCancelled = -1;
+  frmIndoorReportSettings dlg(this);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  // Tests answer the dialog through the action script; the user answers it otherwise.
+  if (const auto answer = platform::TakeScriptedActions(platform::ActionScriptVar, platform::ActionLogVar,
+                                                        QJsonObject{{"form", "frmIndoorReportSettings"}}, true)) {
+    if (!platform::ApplyScriptedActions(&dlg, *answer)) dlg.cmdCancel_Click();
+    return;
+  }
+  dlg.exec();
+}
+
+void frmIndoorReport::ShowPrintDialog() {
+  frmIndoorPrintDetails dlg(LEAD2, LEAD1, this);
+  dlg.ShowModal(QStringLiteral("frmIndoorPrintDetails"));
+}
+
+void frmIndoorReport::msbInitNewPhotoData() {
+  ConvertedFromTypeB = 0;
+  gsbFindMaxCandela();
+}
+
+void frmIndoorReport::SetTabVisible(int index, bool visible) {
+  QWidget* page = tabPages[size_t(index)];
+  const int at = sstIndoor->indexOf(page);
+  if (visible && at < 0) {
+    int position = 0;
+    for (int i = 0; i < index; ++i)
+      if (sstIndoor->indexOf(tabPages[size_t(i)]) >= 0) ++position;
+    sstIndoor->insertTab(position, page, QString::fromLatin1(kTabNames[index]));
+  } else if (!visible && at >= 0) {
+    sstIndoor->removeTab(at);
+  }
+}
+
+bool frmIndoorReport::TabVisible(int index) const { return sstIndoor->indexOf(tabPages[size_t(index)]) >= 0; }
+
+void frmIndoorReport::msbLoadReport() {
+  const auto& s = IndoorReportSettings;
+  PhotometricRecord& r = gfnWorkingRecord();
+  std::string name = r.Filename, folder, extension;
+  ReportSupport::gsbSplitPath(name, folder, extension);
+  setWindowTitle(platform::ToQString(ReportFrame::Tool.Caption + ": " + name + extension));
+  // The pointer comes back however the build ends; a failure is reported once by the frame.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+  } restore;
+  msbCopyButtonDisplay();
+  ToolFrame::gsbLogLine("Send data to DLL");
+  ReportSupport::gsbCompleteTotalLumens(r);
+  ToolFrame::gsbLogLine("Calc Report");
+  CalcIndoorReport();
+  ToolFrame::gsbLogLine("Calc done");
+
+  SetTabVisible(0, s.Bool("InclSummary"));
+  if (s.Bool("InclSummary")) {
+    gsbWriteDescription(*rtbDesc, r);
+    gsbWriteCharacteristics(*rtbChars);
+    gsbWriteLuminanceData(*rtbLumData);
+    if (s.Bool("InclBanner")) {
+      LEAD2->show();
+      msbLoadBanner();
+    } else {
+      LEAD2->hide();
+      cmdCopy[4]->hide();
+    }
+    msbLoadImage();
+  }
+  SetTabVisible(3, s.Bool("InclCUTable"));
+  if (s.Bool("InclCUTable")) gsbWriteCUTable(*rtbCUTable);
+  SetTabVisible(2, s.Bool("InclZonal"));
+  if (s.Bool("InclZonal")) {
+    gsbWriteZonalLumens(*rtbZonalLum1, rtbChars->width() * 15.0);
+    gsbWriteTenDegreeZones(*rtbZonalLum2, rtbChars->width() * 15.0);
+  }
+  SetTabVisible(1, s.Bool("InclCandela"));
+  if (s.Bool("InclCandela")) fillCandelaTab();
+  SetTabVisible(4, s.Bool("InclPolar"));
+  if (s.Bool("InclPolar")) fillPolarTab();
+}
+
+void frmIndoorReport::fillCandelaTab() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
+  labCdMultFactor->setVisible(r.Multiplier != 1);
+  gCandelaCols = r.NumHorAngles + 1;
+  gCandelaRows = r.NumVertAngles;
+  gCandelaCells = ReportSupport::gfnCandelaCells(r, VertAngleDecimals, CandelaDecimals);
+  if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
+    // The columns are built anew only for a new column count or a replaced record.
+    mDataChanged = 0;
+    QStringList captions{QString()};
+    for (int h = 1; h <= r.NumHorAngles; ++h)
+      captions << platform::ToQString(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals));
+    TDBGrid1Model->SetCaptions(captions);
+    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
+    TDBGrid1->SetFrozenColumns(1);
+    GridColumnCount = gCandelaCols;
+    ++GridRebuilds;
+  } else {
+    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);  // the cells are asked for again
+  }
+}
+
+void frmIndoorReport::fillPolarTab() {
+  const auto& s = IndoorReportSettings;
+  const PhotometricRecord& r = gfnWorkingRecord();
+  mLoadingPolarTab = -1;
+  for (int i = 0; i < 4; ++i) {
+    const size_t k = size_t(i);
+    const std::string plane = rowKey("VertPlane", i), cone = rowKey("HorPlane", i);
+    const double planeAngle = i == 0 ? double(r.MaxCandelaHorAngle) : s.Num(plane + "Angle");
+    const double coneAngle = i == 0 ? double(r.MaxCandelaVertAngle) : s.Num(cone + "Angle");
+    chkHorAngles[k]->setChecked(s.Bool(plane));
+    txtHorAngle[k]->setText(local(planeAngle, true));
+    txtHorAngle2[k]->setText(local(opposite(planeAngle), true));
+    ReportFrame::gsbFillSwatch(shpHorAngle[k], s.Color(plane + "Color"));
+    chkVertAngles[k]->setChecked(s.Bool(cone));
+    txtVertAngle[k]->setText(local(coneAngle, true));
+    ReportFrame::gsbFillSwatch(shpVertAngle[k], s.Color(cone + "Color"));
+  }
+  txtMaxCd->setText(local(r.MaxCandela, false));
+  txtMaxCdHorAngle->setText(local(r.MaxCandelaHorAngle, true));
+  txtMaxCdVertAngle->setText(local(r.MaxCandelaVertAngle, true));
+  if (s.Bool("PlotExtentsStatic") && s.Num("PlotExtentsStaticValue") > 0) {
+    txtPlotExtents->setText(local(s.Num("PlotExtentsStaticValue"), false));
+    optPlotExtentsStatic->setChecked(true);
+  } else {
+    optPlotExtentsMaxCd->setChecked(true);
+  }
+  mLoadingPolarTab = 0;
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::msbRedrawPolar() { drawPolar(ReportSupport::gfnPolarExtent(IndoorReportSettings, gfnWorkingRecord())); }
+
+void frmIndoorReport::drawPolar(double extent) {
+  // The plot's labels take the plotter's default face.
+  ReportSupport::gsbDrawPolarTab(IndoorReportSettings, *picPhotoMore, extent, ReportSupport::ReportFont{});
+  picPhotoMore->update();
+  ++PolarRedraws;
+}
+
+void frmIndoorReport::chkHorAngles_Click(int index) {
+  if (mLoadingPolarTab == -1) return;
+  IndoorReportSettings.SetBool(rowKey("VertPlane", index), chkHorAngles[size_t(index)]->isChecked());
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::chkVertAngles_Click(int index) {
+  if (mLoadingPolarTab == -1) return;
+  IndoorReportSettings.SetBool(rowKey("HorPlane", index), chkVertAngles[size_t(index)]->isChecked());
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::angleChanged(bool horizontal, int index) {
+  if (mLoadingPolarTab == -1) return;
+  QLineEdit* box = (horizontal ? txtHorAngle : txtVertAngle)[size_t(index)];
+  // The box shows the regional format: its own separator reads as the point.
+  const float angle = float(ReportSupport::gfnValRegional(platform::FromQString(box->text())));
+  if (angle < 0 || angle > 360) return;
+  if (horizontal) txtHorAngle2[size_t(index)]->setText(local(opposite(angle), true));
+  if (index > 0) IndoorReportSettings.Set(rowKey(horizontal ? "VertPlane" : "HorPlane", index) + "Angle", angle);
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::txtHorAngle_Change(int index) { angleChanged(true, index); }
+
+void frmIndoorReport::txtVertAngle_Change(int index) { angleChanged(false, index); }
+
+void frmIndoorReport::picHorAngle_Click(int index) {
+  if (mLoadingPolarTab == -1) return;
+  long colour = ReportFrame::gfnSwatchColor(shpHorAngle[size_t(index)]);
+  ReportSupport::gfnPickColor(this, colour);
+  ReportFrame::gsbFillSwatch(shpHorAngle[size_t(index)], colour);
+  IndoorReportSettings.Set(rowKey("VertPlane", index) + "Color", double(colour));
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::picVertAngle_Click(int index) {
+  if (mLoadingPolarTab == -1) return;
+  long colour = ReportFrame::gfnSwatchColor(shpVertAngle[size_t(index)]);
+  ReportSupport::gfnPickColor(this, colour);
+  ReportFrame::gsbFillSwatch(shpVertAngle[size_t(index)], colour);
+  IndoorReportSettings.Set(rowKey("HorPlane", index) + "Color", double(colour));
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::optPlotExtentsMaxCd_Click() {
+  if (mLoadingPolarTab == -1) return;
+  IndoorReportSettings.SetBool("PlotExtentsStatic", false);
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::optPlotExtentsStatic_Click() {
+  if (mLoadingPolarTab == -1) return;
+  IndoorReportSettings.SetBool("PlotExtentsStatic", true);
+  msbRedrawPolar();
+}
+
+void frmIndoorReport::txtPlotExtents_Change() {
+  if (mLoadingPolarTab == -1) return;
+  const double value = ReportSupport::gfnValRegional(platform::FromQString(txtPlotExtents->text()));
+  IndoorReportSettings.Set("PlotExtentsStaticValue", value);
+  // The value plots at once whichever option is selected; a later redraw applies the option again.
+  drawPolar(value > 0 ? value : gfnWorkingRecord().MaxCandela);
+}
+
+void frmIndoorReport::cmdSaveSettings_Click() {
+  auto& s = IndoorReportSettings;
+  for (int i = 0; i < 4; ++i) {
+    const size_t k = size_t(i);
+    for (const auto& [family, check, text, shape] :
+         {std::tuple{"VertPlane", chkHorAngles[k], txtHorAngle[k], shpHorAngle[k]},
+          std::tuple{"HorPlane", chkVertAngles[k], txtVertAngle[k], shpVertAngle[k]}}) {
+      const std::string key = rowKey(family, i);
+      s.SetBool(key, check->isChecked());
+      if (i > 0) s.Set(key + "Angle", ReportSupport::gfnValRegional(platform::FromQString(text->text())));
+      s.Set(key + "Color", double(ReportFrame::gfnSwatchColor(shape)));
+    }
+  }
+  if (optPlotExtentsStatic->isChecked()) {
+    s.SetBool("PlotExtentsStatic", true);
+    s.Set("PlotExtentsStaticValue", ReportSupport::gfnValRegional(platform::FromQString(txtPlotExtents->text())));
+  } else {
+    s.SetBool("PlotExtentsStatic", false);
+  }
+  gsbSaveSettings();
+}
+
+void frmIndoorReport::sstIndoor_Click() {
+  if (sstIndoor->currentWidget() == tabPages[1]) TDBGrid1->setFocus();
+}
+
+void frmIndoorReport::msbLoadBanner() {
+  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
+                                  !IndoorReportSettings.Bool("DisableCopyButtons"));
+}
+
+void frmIndoorReport::msbLoadImage() {
+  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
+                                  !IndoorReportSettings.Bool("DisableCopyButtons"));
+}
+
+void frmIndoorReport::msbCopyButtonDisplay() {
+  const bool shown = !IndoorReportSettings.Bool("DisableCopyButtons");
+  for (QPushButton* b : cmdCopy) b->setVisible(shown);
+}
+
+void frmIndoorReport::cmdCopy_Click(int index) {
+  static const int selection[10] = {0, 7, 1, 2, 8, 9, 4, 5, 3, 6};
+  mCopySource = selection[index];
+  msbCopy();
+}
+
+void frmIndoorReport::msbCopy() {
+  QString message;
+  auto copyBox = [&](platform::RichTextBox* box) {
+    box->setFocus();
+    box->Select(0, int(box->Text().size()));
+    platform::Clipboard::Clear();
+    box->CopyToClipboard();
+    message = QStringLiteral("Text Copied To Clipboard");
+  };
+  auto copyImage = [&](platform::ImageControl* control) {
+    // An empty control copies nothing and so reports nothing.
+    if (!control->HasPicture()) return;
+    control->CopyToClipboard();
+    message = QStringLiteral("Image Copied To Clipboard");
+  };
+  switch (mCopySource) {
+    case 0: copyBox(rtbDesc); break;
+    case 1: copyBox(rtbChars); break;
+    case 2: copyBox(rtbLumData); break;
+    case 3: copyBox(rtbCUTable); break;
+    case 4: copyBox(rtbZonalLum1); break;
+    case 5: copyBox(rtbZonalLum2); break;
+    case 6:
+      platform::Clipboard::Clear();
+      platform::Clipboard::SetImage(picPhotoMore->Picture());
+      message = QStringLiteral("Image Copied To Clipboard");
+      break;
+    case 7: copyImage(LEAD1); break;
+    case 8: copyImage(LEAD2); break;
+    case 9:
+      platform::Clipboard::Clear();
+      platform::Clipboard::SetText(platform::ToQString(ReportSupport::gfnCandelaTableText(gfnWorkingRecord())));
+      message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
+      break;
+    default: return;
+  }
+  if (!message.isEmpty()) Copied.Show(message);
+}

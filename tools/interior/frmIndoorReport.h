@@ -1,0 +1,104 @@
+#pragma once
+// frmIndoorReport, the interior report window on the report-tool frame: five tabs (Summary with
+// the description, characteristics and luminance boxes, the banner and the luminaire image; the
+// candela grid; the zonal lumen tables; the CU table; the polar curves with their controls), the
+// ten copy buttons with their one-second notice, and the frame's buttons in a column at the right.
+#include <QLabel>
+#include <QTabWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/ImageControl.h"
+#include "platform/RichText.h"
+#include "platform/Surface.h"
+#include "reportkit/ReportToolFrame.h"
+#include "reportkit/ReportWindowParts.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+namespace platform {
+class GridView;
+class UnboundGridModel;
+}  // namespace platform
+
+class frmIndoorReport : public frmReportTool {
+  Q_OBJECT
+ public:
+  frmIndoorReport();
+  ~frmIndoorReport() override;
+
+  // The frame's hooks.
+  void InitTool() override;
+  void LoadReport() override;
+  void LoadBanner() override { msbLoadBanner(); }
+  void LoadImage() override { msbLoadImage(); }
+  void ShowSettingsDialog() override;
+  void ShowPrintDialog() override;
+
+  void msbInitNewPhotoData();
+  void msbLoadReport();
+  void msbLoadBanner();
+  void msbLoadImage();
+  void msbCopyButtonDisplay();
+  void cmdCopy_Click(int index);
+  void msbCopy();
+  // The polar plot with the settings as they stand (every display handler redraws through it).
+  void msbRedrawPolar();
+
+  // Polar Curves tab handlers.
+  void chkHorAngles_Click(int index);
+  void chkVertAngles_Click(int index);
+  void txtHorAngle_Change(int index);
+  void txtVertAngle_Change(int index);
+  void picHorAngle_Click(int index);
+  void picVertAngle_Click(int index);
+  void optPlotExtentsMaxCd_Click();
+  void optPlotExtentsStatic_Click();
+  void txtPlotExtents_Change();
+  void cmdSaveSettings_Click();
+  void sstIndoor_Click();
+
+  // Shows or hides tab i (0 Summary, 1 Candela Array, 2 Zonal Lumens, 3 CU Table, 4 Polar Curves).
+  void SetTabVisible(int index, bool visible);
+  bool TabVisible(int index) const;
+
+  QTabWidget* sstIndoor = nullptr;
+  std::array<QWidget*, 5> tabPages{};
+  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbLumData = nullptr;
+  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
+  platform::ImageControl* LEAD2 = nullptr;  // banner
+  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
+  std::array<QPushButton*, 10> cmdCopy{};
+  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
+  ReportFrame::CopyNotice Copied;
+  int mCopySource = 0;
+  // CU Table and Zonal Lumens tabs.
+  platform::RichTextBox *rtbCUTable = nullptr, *rtbZonalLum1 = nullptr, *rtbZonalLum2 = nullptr;
+  // Candela Array tab: the grid reads gCandelaCells through its fetch.
+  QLabel* labCdMultFactor = nullptr;
+  platform::GridView* TDBGrid1 = nullptr;
+  platform::UnboundGridModel* TDBGrid1Model = nullptr;
+  std::vector<std::vector<std::string>> gCandelaCells;
+  int gCandelaCols = 0, gCandelaRows = 0;
+  int GridColumnCount = 0;  // the grid's columns as last built
+  int GridRebuilds = 0;     // how often the columns were built
+  // Polar Curves tab.
+  std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
+  std::array<QLineEdit*, 4> txtHorAngle{}, txtHorAngle2{}, txtVertAngle{};
+  std::array<QLabel*, 4> shpHorAngle{}, shpVertAngle{};
+  QLineEdit *txtMaxCd = nullptr, *txtMaxCdHorAngle = nullptr, *txtMaxCdVertAngle = nullptr, *txtPlotExtents = nullptr;
+  QRadioButton *optPlotExtentsMaxCd = nullptr, *optPlotExtentsStatic = nullptr;
+  platform::PictureBox* picPhotoMore = nullptr;
+  QPushButton* cmdSaveSettings = nullptr;
+  int PolarRedraws = 0;  // how often the plot was drawn
+
+ private:
+  void fillPolarTab();
+  void fillCandelaTab();
+  void angleChanged(bool horizontal, int index);
+  void drawPolar(double extent);
+};

@@ -1,0 +1,219 @@
+#include "tools/interior/frmIndoorReportSettings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "exchange/ToolFrameTools.h"
+#include "platform/QtText.h"
+#include "platform/Units.h"
+#include "reportkit/ReportSupport.h"
+
+using IndoorReportMod::IndoorReportSettings;
+
+namespace {
+
+QString local(double v, bool single) { return platform::ToQString(ReportSupport::gfnRegionalNumberText(v, single)); }
+// The leading number of a box's text in the regional format, 0 when it does not begin with one.
+double leading(const QLineEdit* box) { return ReportSupport::gfnValRegional(platform::FromQString(box->text())); }
+
+std::string rowKey(const char* family, int row) {
+  return row == 0 ? std::string(family) + "MaxCd" : std::string(family) + "Range" + std::to_string(row);
+}
+
+}  // namespace
+
+void frmIndoorReportSettings::Swatch::Set(long c) {
+  color = c;
+  pic->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                         .arg(platform::ColorFromLong(c).name()));
+}
+
+frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
+    : QDialog(parent), snapshot_(IndoorReportSettings) {
+  setObjectName(QStringLiteral("frmIndoorReportSettings"));
+  setWindowTitle(QStringLiteral("Settings"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto named = [](auto* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+  };
+  auto check = [&](const char* name, const char* text) {
+    return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
+  };
+  auto swatch = [&](Swatch& s, const QString& name) {
+    s.pic = named(new QPushButton, name);
+    s.pic->setFixedSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255));
+    connect(s.pic, &QPushButton::clicked, this, [this, &s] {
+      long c = s.color;
+      ReportSupport::gfnPickColor(this, c);
+      s.Set(c);
+    });
+    return s.pic;
+  };
+
+  auto* top = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  top->addLayout(left);
+  auto* general = named(new QGroupBox(QStringLiteral("General")), QStringLiteral("fraSettings1"));
+  auto* gl = new QVBoxLayout(general);
+  gl->addWidget(chkDisableCopyButtons = check("chkDisableCopyButtons", "Disable Copy Buttons"));
+  left->addWidget(general);
+  auto* setup = named(new QGroupBox(QStringLiteral("Report Setup")), QStringLiteral("fraSettings0"));
+  auto* sl = new QGridLayout(setup);
+  int row = 0;
+  sl->addWidget(chkSummary = check("chkSummary", "Summary"), row, 0);
+  sl->addWidget(chkBanner = check("chkBanner", "Banner"), row++, 1);
+  sl->addWidget(chkCandela = check("chkCandela", "Candela Array"), row++, 0);
+  sl->addWidget(chkZonal = check("chkZonal", "Zonal Lumens"), row++, 0);
+  sl->addWidget(chkCUTable = check("chkCUTable", "CU Table"), row++, 0);
+  sl->addWidget(chkPolar = check("chkPolar", "Polar Curves"), row, 0);
+  sl->addWidget(named(new QLabel(QStringLiteral("Line Weight")), QStringLiteral("labTool")), row, 1);
+  spnPolarLineWeight = named(new QSpinBox, QStringLiteral("spnPolarLineWeight"));
+  spnPolarLineWeight->setRange(0, 10);
+  spnPolarLineWeight->setSingleStep(1);
+  // The box takes no typing: only the spinner moves it.
+  if (auto* box = spnPolarLineWeight->findChild<QLineEdit*>()) box->setReadOnly(true);
+  sl->addWidget(spnPolarLineWeight, row++, 2);
+  sl->addWidget(named(new QLabel(QStringLiteral("Color")), QStringLiteral("labSettings")), row++, 2);
+  for (const auto& [family, caption, checks, texts, swatches] :
+       {std::tuple{"HorAngles", "Vertical Plane", &chkHorAngles, &txtHorAngle, &picHorAngle},
+        std::tuple{"VertAngles", "Horizontal Cone", &chkVertAngles, &txtVertAngle, &picVertAngle}}) {
+    const QString f = QString::fromLatin1(family);
+    const QString what = QString::fromLatin1(caption);
+    const QString angleWord = f == QLatin1String("HorAngles") ? QStringLiteral("Horizontal Angle") : QStringLiteral("Vertical Angle");
+    for (int n = 0; n < 4; ++n) {
+      const QString text = n == 0 ? what + QStringLiteral(" Through Maximum Candela")
+                                  : what + QStringLiteral(" #%1: ").arg(n) + angleWord;
+      (*checks)[size_t(n)] = named(new QCheckBox(text), QStringLiteral("chk%1%2").arg(f).arg(n));
+      sl->addWidget((*checks)[size_t(n)], row, 0);
+      if (n > 0) {
+        (*texts)[size_t(n)] = named(new QLineEdit, QStringLiteral("txt%1%2").arg(f.left(f.size() - 1)).arg(n));
+        sl->addWidget((*texts)[size_t(n)], row, 1);
+      }
+      sl->addWidget(swatch((*swatches)[size_t(n)], QStringLiteral("pic%1%2").arg(f.left(f.size() - 1)).arg(n)), row++, 2);
+    }
+  }
+  sl->addWidget(named(new QLabel(QStringLiteral("Plot Extents:")), QStringLiteral("Label1")), row++, 0);
+  sl->addWidget(optPlotMaxCd = named(new QRadioButton(QStringLiteral("Max. Candela")), QStringLiteral("optPlotMaxCd")), row++, 0);
+  sl->addWidget(optPlotStatic = named(new QRadioButton(QStringLiteral("Static - Value =")), QStringLiteral("optPlotStatic")), row, 0);
+  sl->addWidget(txtPlotStaticValue = named(new QLineEdit, QStringLiteral("txtPlotStaticValue")), row++, 1);
+  sl->addWidget(chkSeparatePlots = check("chkSeparatePlots", "Print Curves On Individual Pages"), row++, 0, 1, 3);
+  left->addWidget(setup);
+  connect(chkSummary, &QCheckBox::toggled, this, [this] { chkSummary_Click(); });
+
+  auto* buttons = new QVBoxLayout;
+  top->addLayout(buttons);
+  auto button = [&](QPushButton*& b, const char* name, const char* text) {
+    b = named(new QPushButton(QString::fromLatin1(text)), QString::fromLatin1(name));
+    b->setFixedSize(platform::TwipsToPixels(1272), platform::TwipsToPixels(312));
+    buttons->addWidget(b);
+  };
+  button(cmdOk, "cmdOk", "Ok");
+  button(cmdCancel, "cmdCancel", "Cancel");
+  button(cmdHelp, "cmdHelp", "Help");
+  button(cmdRestore, "cmdRestore", "Reset Defaults");
+  buttons->addStretch();
+  cmdOk->setDefault(true);
+  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  Form_Load();
+}
+
+void frmIndoorReportSettings::Form_Load() {
+  snapshot_.Save();
+  msbSetSettings();
+}
+
+void frmIndoorReportSettings::msbSetSettings() {
+  const auto& s = IndoorReportSettings;
+  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
+  chkSummary->setChecked(s.Bool("InclSummary"));
+  chkBanner->setChecked(s.Bool("InclBanner"));
+  chkBanner->setEnabled(s.Bool("InclSummary"));
+  chkCandela->setChecked(s.Bool("InclCandela"));
+  chkZonal->setChecked(s.Bool("InclZonal"));
+  chkCUTable->setChecked(s.Bool("InclCUTable"));
+  chkPolar->setChecked(s.Bool("InclPolar"));
+  spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
+  for (const auto& [family, checks, texts, swatches] :
+       {std::tuple{"VertPlane", &chkHorAngles, &txtHorAngle, &picHorAngle},
+        std::tuple{"HorPlane", &chkVertAngles, &txtVertAngle, &picVertAngle}}) {
+    for (int n = 0; n < 4; ++n) {
+      const std::string k = rowKey(family, n);
+      (*checks)[size_t(n)]->setChecked(s.Bool(k));
+      (*swatches)[size_t(n)].Set(s.Color(k + "Color"));
+      if (n > 0) (*texts)[size_t(n)]->setText(local(s.Num(k + "Angle"), true));
+    }
+  }
+  (s.Bool("PlotExtentsStatic") ? optPlotStatic : optPlotMaxCd)->setChecked(true);
+  txtPlotStaticValue->setText(local(s.Num("PlotExtentsStaticValue"), false));
+  chkSeparatePlots->setChecked(s.Bool("SeparatePlots"));
+}
+
+void frmIndoorReportSettings::cmdOk_Click() {
+  auto& s = IndoorReportSettings;
+  s.SetBool("InclSummary", chkSummary->isChecked());
+  s.SetBool("InclBanner", chkBanner->isChecked());
+  s.SetBool("InclCandela", chkCandela->isChecked());
+  s.SetBool("InclZonal", chkZonal->isChecked());
+  s.SetBool("InclCUTable", chkCUTable->isChecked());
+  s.SetBool("InclPolar", chkPolar->isChecked());
+  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
+  s.Set("PolarLineWeight", spnPolarLineWeight->value());
+  for (const auto& [family, checks, texts, swatches] :
+       {std::tuple{"VertPlane", &chkHorAngles, &txtHorAngle, &picHorAngle},
+        std::tuple{"HorPlane", &chkVertAngles, &txtVertAngle, &picVertAngle}}) {
+    for (int n = 0; n < 4; ++n) {
+      const std::string k = rowKey(family, n);
+      s.SetBool(k, (*checks)[size_t(n)]->isChecked());
+      if (n > 0) s.Set(k + "Angle", leading((*texts)[size_t(n)]));
+      s.Set(k + "Color", (*swatches)[size_t(n)].color);
+    }
+  }
+  if (optPlotStatic->isChecked()) {
+    s.SetBool("PlotExtentsStatic", true);
+    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
+  } else {
+    s.SetBool("PlotExtentsStatic", false);
+  }
+  s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
+  ReportSupport::gDialogCancelled = 0;
+  IndoorReportMod::gsbSaveSettings();
+  closingByCode_ = true;
+  accept();
+}
+
+void frmIndoorReportSettings::cmdCancel_Click() {
+  snapshot_.Restore();
+  ReportSupport::gDialogCancelled = -1;
+  closingByCode_ = true;
+  reject();
+}
+
+void frmIndoorReportSettings::cmdRestore_Click() {
+  IndoorReportMod::gsbDefaultSettings();
+  msbSetSettings();
+}
+
+void frmIndoorReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(607); }
+
+void frmIndoorReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }
+
+void frmIndoorReportSettings::reject() {
+  // The close box and Esc cancel; Cancel itself has done its part already.
+  if (!closingByCode_) {
+    snapshot_.Restore();
+    ReportSupport::gDialogCancelled = -1;
+  }
+  QDialog::reject();
+}

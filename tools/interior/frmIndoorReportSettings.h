@@ -1,0 +1,57 @@
+#pragma once
+// frmIndoorReportSettings: the interior tool's modal settings dialog ("Settings"). Ok takes the
+// controls into memory and writes section Roomlux; Cancel and the close box put every setting back
+// as it was when the dialog opened (the settings snapshot) and write nothing; Reset Defaults shows
+// the defaults without saving them. Angles and the static value are shown in the regional format
+// and read back with its separator as well as ".". Controls carry their names (chkSummary,
+// txtHorAngle1 ...), so that the action script can drive the dialog.
+#include <QDialog>
+
+#include <array>
+
+#include "reportkit/SettingsSnapshot.h"
+#include "tools/interior/IndoorReportSettings.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class frmIndoorReportSettings : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmIndoorReportSettings(QWidget* parent = nullptr);
+
+  void Form_Load();
+  void msbSetSettings();
+  void cmdOk_Click();
+  void cmdCancel_Click();
+  void cmdRestore_Click();
+  void cmdHelp_Click();
+  void chkSummary_Click();
+
+  // A colour swatch: a button filled with its colour; a click opens the colour dialog.
+  struct Swatch {
+    QPushButton* pic = nullptr;
+    long color = 0;
+    void Set(long c);
+  };
+
+  QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkCUTable, *chkPolar;
+  QSpinBox* spnPolarLineWeight;
+  std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
+  std::array<QLineEdit*, 4> txtHorAngle{}, txtVertAngle{};  // 1..3 used
+  std::array<Swatch, 4> picHorAngle{}, picVertAngle{};
+  QRadioButton *optPlotMaxCd, *optPlotStatic;
+  QLineEdit* txtPlotStaticValue;
+  QCheckBox* chkSeparatePlots;
+  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
+
+  // The close box and Esc come here.
+  void reject() override;
+
+ private:
+  ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;
+  bool closingByCode_ = false;
+};

@@ -1,0 +1,17 @@
+// Roomlux, the interior report tool: started by the host with the six start fields.
+#include <QApplication>
+
+#include "reportkit/ReportToolFrame.h"
+#include "tools/interior/IndoorLog.h"
+#include "tools/interior/frmIndoorReport.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The window stays hidden until START: closing a dialog must not end the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  ToolFrame::gsbStartLog();
+  ReportFrame::ToolValues values{"Roomlux", "Razida Vuziva", "CloseRemove,", 601,
+                                 "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."};
+  values.LogLine = ToolFrame::gsbLogLine;
+  return ReportFrame::Main(argc, argv, values, [] { return std::make_unique<frmIndoorReport>(); });
+}
