@@ -16,6 +16,7 @@
 #include "platform/Units.h"
 #include "reportkit/CandelaTables.h"
 #include "reportkit/PolarSettings.h"
+#include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
@@ -226,6 +227,7 @@ frmIndoorReport::frmIndoorReport() {
 frmIndoorReport::~frmIndoorReport() = default;
 
 void frmIndoorReport::InitTool() {
+  ReportPages::gReportTitle = ReportPages::InteriorTitle;
   sstIndoor->setCurrentIndex(0);
   ToolFrame::gsbLogLine("Set defaults");
   gsbDefaultSettings();

@@ -1,0 +1,276 @@
+// The interior report's printed sections on a printer that records what it prints (with the page
+// each text lies on), and the print dialog's copies and errors on a PDF printer read back with
+// pdftotext.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "IndoorFixture.h"
+#include "TestApp.h"
+#include "platform/ImageControl.h"
+#include "platform/Printer.h"
+#include "platform/RecordingTarget.h"
+#include "reportkit/PrintedPages.h"
+#include "reportkit/frmPrintDetails.h"
+#include "runtime/RuntimeError.h"
+#include "tools/interior/IndoorReportPages.h"
+#include "tools/interior/frmIndoorPrintDetails.h"
+
+using namespace IndoorReportMod;
+
+namespace {
+
+class IndoorPages : public IndoorTest {
+ protected:
+  void SetUp() override {
+    IndoorTest::SetUp();
+    testApp();
+    printer_ = std::make_unique<platform::Printer>();
+    printer_->RecordInto(&rec_);
+    ReportPages::SetPagePrinter(printer_.get());
+    ReportPages::gsbSetPageLayout();
+    ReportPages::gReportTitle = ReportPages::InteriorTitle;
+    ReportPages::gPageNumber = 1;
+  }
+  void TearDown() override {
+    printer_->KillDoc();
+    ReportPages::SetPagePrinter(nullptr);
+    IndoorTest::TearDown();
+  }
+  struct Printed {
+    QString text;
+    QPointF twips;
+    int page;
+  };
+  std::vector<Printed> printed() {
+    std::vector<Printed> out;
+    int page = 1;
+    for (const auto& c : rec_.calls) {
+      if (c.kind == platform::RecordingTarget::Call::Page) page = int(c.index);
+      if (c.kind == platform::RecordingTarget::Call::Text)
+        out.push_back({rec_.texts[c.index].text, printer_->surface().FromPixels(rec_.texts[c.index].topLeft), page});
+    }
+    return out;
+  }
+  int count(const QString& text) {
+    int n = 0;
+    for (const Printed& p : printed()) n += p.text == text;
+    return n;
+  }
+  std::optional<Printed> find(const QString& text, int from = 0) {
+    const std::vector<Printed> all = printed();
+    for (size_t i = size_t(from); i < all.size(); ++i)
+      if (all[i].text == text) return all[i];
+    return std::nullopt;
+  }
+  int indexOf(const QString& text) {
+    const std::vector<Printed> all = printed();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].text == text) return int(i);
+    return -1;
+  }
+  // The texts printed on the line of the text at index i.
+  std::vector<QString> lineAt(int i) {
+    const std::vector<Printed> all = printed();
+    std::vector<QString> out;
+    for (const Printed& p : all)
+      if (p.page == all[size_t(i)].page && std::abs(p.twips.y() - all[size_t(i)].twips.y()) < 1) out.push_back(p.text);
+    return out;
+  }
+  std::unique_ptr<platform::Printer> printer_;
+  platform::RecordingTarget rec_{QSize(816, 1056)};
+};
+
+TEST_F(IndoorPages, SummaryPrintsTheLuminanceTableByAngleRows) {
+  show(lambertian());
+  CalcIndoorReport();
+  for (int plane = 1; plane <= 3; ++plane)
+    for (int angle = 1; angle <= 5; ++angle) LuminanceTable(plane, angle) = float(plane * 100 + angle);
+  IndoorReportSettings.SetBool("InclBanner", false);
+  platform::ImageControl banner, picture;
+  gsbPrintSummaryPage(banner, picture);
+  EXPECT_EQ(find("IES RAZIDA VUZIVA")->twips.y(), 720);
+  const char* rows[5] = {"45", "55", "65", "75", "85"};
+  for (int angle = 1; angle <= 5; ++angle) {
+    const int at = indexOf(QString::fromLatin1(rows[angle - 1]));
+    ASSERT_GE(at, 0) << rows[angle - 1];
+    const std::vector<QString> line = lineAt(at);
+    EXPECT_EQ(line, (std::vector<QString>{QString::fromLatin1(rows[angle - 1]), QString::number(100 + angle),
+                                          QString::number(200 + angle), QString::number(300 + angle)}));
+  }
+  EXPECT_EQ(find("Lumens Per Lamp")->twips.x(), 720);
+  const int perLamp = indexOf("Lumens Per Lamp");
+  EXPECT_EQ(printed()[size_t(perLamp + 1)].twips.x(), 5040);
+  EXPECT_EQ(count("Page 1"), 1);
+
+  // With the banner on and no banner picture, the title block starts at 2880.
+  rec_.Clear();
+  IndoorReportSettings.SetBool("InclBanner", true);
+  gsbPrintSummaryPage(banner, picture);
+  EXPECT_EQ(find("IES RAZIDA VUZIVA")->twips.y(), 2880);
+}
+
+TEST_F(IndoorPages, LongDescriptionsBreakBeforeTheFooter) {
+  PhotometricRecord r = lambertian();
+  r.Keywords.ReDim(150);
+  for (int i = 1; i <= 150; ++i) r.Keywords(i) = "[OTHER] line " + std::to_string(i);
+  show(r);
+  CalcIndoorReport();
+  platform::ImageControl banner, picture;
+  gsbPrintSummaryPage(banner, picture);
+  const double bottom = printer_->ScaleHeight() - ReportPages::gFooterHeight;
+  for (const Printed& p : printed())
+    if (p.text.startsWith("[OTHER]")) EXPECT_LT(p.twips.y(), bottom) << p.text.toStdString() << " page " << p.page;
+  EXPECT_GE(count("IES RAZIDA VUZIVA"), 3);
+  EXPECT_GT(find("[OTHER] line 150")->page, 1);
+}
+
+TEST_F(IndoorPages, ZonalSharesCUColumnsAndNoDivisionByZero) {
+  show(lambertian());
+  CalcIndoorReport();
+  LampLumens = 1000;
+  ZonalLumenSummary.Zone0_20 = 452.7;
+  gsbPrintZonalPage();
+  const int at = indexOf("0-20");
+  EXPECT_EQ(lineAt(at)[2], "45.30");
+  EXPECT_EQ(printed()[size_t(at + 2)].twips.x(), 3600);
+  EXPECT_EQ(count("ZONAL LUMEN SUMMARY"), 2);
+  EXPECT_EQ(count("170-180"), 1);
+
+  // Lumens per lamp given without lamps: "N.A." in place of the share, and the page goes on.
+  rec_.Clear();
+  LampLumens = 0;
+  gsbPrintZonalPage();
+  EXPECT_EQ(lineAt(indexOf("0-20"))[2], "N.A.");
+  EXPECT_EQ(count("Page 2"), 1);
+
+  rec_.Clear();
+  gsbPrintCUTablePage();
+  const std::vector<double> walls = {1440, 1800, 2160, 2520, 3240, 3600, 3960, 4320, 5040,
+                                     5400, 5760, 6480, 6840, 7200, 7920, 8280, 8640, 9360};
+  const std::vector<Printed> all = printed();
+  const int rw = indexOf("RW");
+  for (size_t k = 0; k < walls.size(); ++k) EXPECT_EQ(all[size_t(rw) + 1 + k].twips.x(), walls[k]) << k;
+  const int ten = indexOf("10");  // the ceiling 10 heading stands over its second wall
+  EXPECT_EQ(all[size_t(ten)].twips.x(), 8280);
+}
+
+TEST_F(IndoorPages, CandelaBlocksOfTenAndContinuationPages) {
+  show(web(steps(0, 360, 10), steps(0, 90, 5), [](double h, double v) { return 5000 + 2 * h + v; }));  // 37 x 19
+  CalcIndoorReport();
+  gsbPrintCandelaPages();
+  EXPECT_EQ(count("Vert."), 4);
+  EXPECT_EQ(count("0"), 4 + 1);  // the first angle of each block's rows and of the first block's angles
+  const Printed last = *find("360");
+  EXPECT_EQ(last.twips.x(), 720 + 936 * 7);
+  EXPECT_EQ(count("CANDELA TABULATION"), 1);
+
+  rec_.Clear();
+  show(web({0, 90}, steps(0, 180, 1), [](double, double v) { return 1000 - v; }));
+  CalcIndoorReport();
+  gsbPrintCandelaPages();
+  EXPECT_GE(count("CANDELA TABULATION - (Cont.)"), 2);
+  EXPECT_EQ(count("Vert."), 1);  // a block that goes on repeats no angle header
+  EXPECT_EQ(count("180"), 1);
+}
+
+TEST_F(IndoorPages, PolarPagesCombinedOrOnePerCurve) {
+  show(lambertian());
+  CalcIndoorReport();
+  IndoorReportSettings.SetBool("SeparatePlots", true);
+  gsbPrintPolarPages();
+  EXPECT_EQ(count("POLAR GRAPH"), 2);
+  EXPECT_EQ(find("Vertical Plane Through Horizontal Angles (0 - 180) (Through Max. Cd.)")->page, 1);
+  EXPECT_EQ(find("Horizontal Cone Through Vertical Angle (0) (Through Max. Cd.)")->page, 2);
+
+  rec_.Clear();
+  IndoorReportSettings.SetBool("SeparatePlots", false);
+  IndoorReportSettings.SetBool("VertPlaneRange2", true);
+  IndoorReportSettings.Set("VertPlaneRange2Angle", 22.5);
+  gsbPrintPolarPages();
+  EXPECT_EQ(count("POLAR GRAPH"), 1);
+  EXPECT_TRUE(find("# 1 - Vertical Plane Through Horizontal Angles (0 - 180) (Through Max. Cd.)"));
+  EXPECT_TRUE(find("# 2 - Vertical Plane Through Horizontal Angles (22.5 - 202.5)"));
+  EXPECT_TRUE(find("# 3 - Horizontal Cone Through Vertical Angle (0) (Through Max. Cd.)"));
+}
+
+std::string pdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  if (!p.waitForFinished(30000)) return "<pdftotext did not end>";
+  return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(IndoorTest, ThreeCopiesAreThreeDocumentsAndAFailureLeavesNoneOpen) {
+  testApp();
+  show(lambertian());
+  CalcIndoorReport();
+  QTemporaryDir dir;
+  platform::Printer printer;
+  printer.SetPdfOutput(dir.filePath("report.pdf"));
+  ReportPages::SetPagePrinter(&printer);
+  ReportPages::gReportTitle = ReportPages::InteriorTitle;
+  platform::ImageControl banner, picture;
+  {
+    frmIndoorPrintDetails dlg(&banner, &picture);
+    for (QCheckBox* c : dlg.Checks) c->setChecked(c->objectName() == "chkSummary" || c->objectName() == "chkPolarCurves");
+    dlg.spnCopies->setValue(3);
+    EXPECT_EQ(dlg.txtCopies->text(), "3");
+    dlg.cmdOk_Click();
+  }
+  EXPECT_EQ(ReportSupport::gDialogCancelled, 0);
+  ASSERT_EQ(printer.DocumentsEnded(), 3);
+  for (int copy = 1; copy <= 3; ++copy) {
+    const std::string text = pdfText(printer.PdfDocument(copy));
+    EXPECT_NE(text.find("CHARACTERISTICS"), std::string::npos) << copy;
+    EXPECT_LT(text.find("CHARACTERISTICS"), text.find("POLAR GRAPH")) << copy;
+    EXPECT_NE(text.find("Page 1"), std::string::npos) << copy;
+    EXPECT_EQ(text.find("Page 4"), std::string::npos) << copy;
+  }
+
+  // A section that fails in the second copy: the first copy stays, the second is abandoned whole.
+  printer.SetPdfOutput(dir.filePath("failed.pdf"));
+  int runs = 0;
+  {
+    ReportFrame::frmPrintDetails dlg({{"chkSummary", "Summary", true, [&] { gsbPrintSummaryPage(banner, picture); }, 50},
+                                      {"chkFails", "Fails", true,
+                                       [&] {
+                                         if (++runs == 2) rt::raise(rt::errOverflow);
+                                       },
+                                       100}});
+    dlg.spnCopies->setValue(3);
+    dlg.cmdOk_Click();
+  }
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].title, "Print Error");
+  EXPECT_EQ(shown_[0].prompt,
+            "The following error occured while attempting to print 'Overflow'. If possible, correct the problem and try again.");
+  EXPECT_EQ(ReportSupport::gDialogCancelled, -1);
+  EXPECT_EQ(printer.DocumentsEnded(), 1);
+  EXPECT_FALSE(printer.Printing());
+  EXPECT_EQ(runs, 2);
+  ReportPages::SetPagePrinter(nullptr);
+}
+
+TEST_F(IndoorTest, PrintDialogTicksFromTheSettingsAndCancelPrintsNothing) {
+  testApp();
+  IndoorReportSettings.SetBool("InclZonal", false);
+  platform::ImageControl banner, picture;
+  frmIndoorPrintDetails dlg(&banner, &picture);
+  std::vector<std::pair<std::string, bool>> ticks;
+  for (QCheckBox* c : dlg.Checks) ticks.push_back({c->objectName().toStdString(), c->isChecked()});
+  EXPECT_EQ(ticks, (std::vector<std::pair<std::string, bool>>{
+                       {"chkSummary", true}, {"chkCandelaArray", true}, {"chkZonalLumens", false}, {"chkCUTable", true},
+                       {"chkPolarCurves", true}}));
+  EXPECT_EQ(dlg.spnCopies->maximum(), 10);
+  EXPECT_EQ(dlg.spnCopies->minimum(), 0);
+  dlg.reject();
+  EXPECT_EQ(ReportSupport::gDialogCancelled, -1);
+}
+
+}  // namespace
