@@ -38,8 +38,10 @@ int gStartWidth = 0, gStartHeight = 0;
 std::string gCurrentCommand;
 std::string gBannerFilename;
 
+std::function<void(const std::string&)> gLogLine;
+
 void gsbLog(const std::string& text) {
-  if (Tool.LogLine) Tool.LogLine(text);
+  if (gLogLine) gLogLine(text);
 }
 
 std::string gfnFetchFailedMessage(const std::string& readerError) {

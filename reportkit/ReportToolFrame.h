@@ -26,10 +26,10 @@ struct ToolValues {
   std::string ClosingWord;  // "CloseRemove," or "ReturnClose,"
   long HelpTopic = 0;       // the main window's help topic
   std::string RefusalText;  // shown, followed by the command line, when started without a host
-  // The tool's log (the interior tool keeps one): the frame writes a line at each step of the
-  // start, the fetch and the commands; empty writes none.
-  std::function<void(const std::string&)> LogLine;
 };
+// The tool's log (the interior tool keeps one): the frame writes a line at each step of the start,
+// the fetch and the commands; empty writes none.
+extern std::function<void(const std::string&)> gLogLine;
 // Writes a line into the tool's log, when it keeps one.
 void gsbLog(const std::string& text);
 

@@ -31,13 +31,13 @@ class IndoorWindow : public IndoorTest {
     testApp();
     ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601,
                          "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."};
-    ReportFrame::Tool.LogLine = ToolFrame::gsbLogLine;
+    ReportFrame::gLogLine = ToolFrame::gsbLogLine;
     ASSERT_TRUE(ReportFrame::gfnTakeStartArgs("4711,0,VeldraZV,7,3,Data Exchange"));
     ToolFrame::FilesToRead = ReportFrame::gFilesToRead;
     ReportSupport::WorkingRecords.ReDim(0);
   }
   void TearDown() override {
-    ReportFrame::Tool.LogLine = nullptr;
+    ReportFrame::gLogLine = nullptr;
     IndoorTest::TearDown();
   }
   static void offer(const PhotometricRecord& r) {

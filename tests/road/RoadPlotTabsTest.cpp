@@ -255,7 +255,7 @@ TEST_F(RoadPlotTabs, LCSOptionsLabelsAndTheScalingValueTimer) {
   platform::Clipboard::Clear();
   form.cmdCopy[10]->click();
   EXPECT_EQ(platform::Clipboard::GetImage().convertToFormat(form.picLCS->Picture().format()), form.picLCS->Picture());
-  EXPECT_EQ(form.labCopied->text(), "Image Copied To Clipboard");
+  EXPECT_EQ(form.Copied.labCopied->text(), "Image Copied To Clipboard");
 
   // A zone colour from the dialog; a cancel keeps it and redraws all the same.
   pickedColour = platform::RGB(200, 10, 10);

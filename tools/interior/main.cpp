@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   ToolFrame::gsbStartLog();
-  ReportFrame::ToolValues values{"Roomlux", "Razida Vuziva", "CloseRemove,", 601,
-                                 "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."};
-  values.LogLine = ToolFrame::gsbLogLine;
-  return ReportFrame::Main(argc, argv, values, [] { return std::make_unique<frmIndoorReport>(); });
+  ReportFrame::gLogLine = ToolFrame::gsbLogLine;
+  return ReportFrame::Main(argc, argv,
+                           {"Roomlux", "Razida Vuziva", "CloseRemove,", 601,
+                            "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."},
+                           [] { return std::make_unique<frmIndoorReport>(); });
 }
