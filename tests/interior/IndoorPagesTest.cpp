@@ -13,11 +13,10 @@
 #include "IndoorFixture.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
+#include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/RecordingTarget.h"
 #include "reportkit/PrintedPages.h"
-#include "reportkit/frmPrintDetails.h"
-#include "runtime/RuntimeError.h"
 #include "tools/interior/IndoorReportPages.h"
 #include "tools/interior/frmIndoorPrintDetails.h"
 
@@ -218,7 +217,7 @@ TEST_F(IndoorTest, ThreeCopiesAreThreeDocumentsAndAFailureLeavesNoneOpen) {
   platform::ImageControl banner, picture;
   {
     frmIndoorPrintDetails dlg(&banner, &picture);
-    for (QCheckBox* c : dlg.Checks) c->setChecked(c->objectName() == "chkSummary" || c->objectName() == "chkPolarCurves");
+    for (QCheckBox* c : {dlg.chkCandelaArray, dlg.chkZonalLumens, dlg.chkCUTable}) c->setChecked(false);
     dlg.spnCopies->setValue(3);
     EXPECT_EQ(dlg.txtCopies->text(), "3");
     dlg.cmdOk_Click();
@@ -233,27 +232,21 @@ TEST_F(IndoorTest, ThreeCopiesAreThreeDocumentsAndAFailureLeavesNoneOpen) {
     EXPECT_EQ(text.find("Page 4"), std::string::npos) << copy;
   }
 
-  // A section that fails in the second copy: the first copy stays, the second is abandoned whole.
-  printer.SetPdfOutput(dir.filePath("failed.pdf"));
-  int runs = 0;
+  // A printer that cannot take the document: "Print Error", and no document is left open.
+  printer.SetPdfOutput(dir.filePath("no/such/folder/failed.pdf"));
+  platform::MsgBoxScript::Reset();
+  platform::MsgBoxScript::SetScripted(true);
   {
-    ReportFrame::frmPrintDetails dlg({{"chkSummary", "Summary", true, [&] { gsbPrintSummaryPage(banner, picture); }, 50},
-                                      {"chkFails", "Fails", true,
-                                       [&] {
-                                         if (++runs == 2) rt::raise(rt::errOverflow);
-                                       },
-                                       100}});
-    dlg.spnCopies->setValue(3);
+    frmIndoorPrintDetails dlg(&banner, &picture);
     dlg.cmdOk_Click();
   }
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].title, "Print Error");
-  EXPECT_EQ(shown_[0].prompt,
-            "The following error occured while attempting to print 'Overflow'. If possible, correct the problem and try again.");
+  ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
+  EXPECT_EQ(platform::MsgBoxScript::Log()[0].title, "Print Error");
+  EXPECT_TRUE(platform::MsgBoxScript::Log()[0].prompt.startsWith("The following error occured while attempting to print '"));
+  platform::MsgBoxScript::Reset();
   EXPECT_EQ(ReportSupport::gDialogCancelled, -1);
-  EXPECT_EQ(printer.DocumentsEnded(), 1);
+  EXPECT_EQ(printer.DocumentsEnded(), 0);
   EXPECT_FALSE(printer.Printing());
-  EXPECT_EQ(runs, 2);
   ReportPages::SetPagePrinter(nullptr);
 }
 
@@ -262,15 +255,16 @@ TEST_F(IndoorTest, PrintDialogTicksFromTheSettingsAndCancelPrintsNothing) {
   IndoorReportSettings.SetBool("InclZonal", false);
   platform::ImageControl banner, picture;
   frmIndoorPrintDetails dlg(&banner, &picture);
-  std::vector<std::pair<std::string, bool>> ticks;
-  for (QCheckBox* c : dlg.Checks) ticks.push_back({c->objectName().toStdString(), c->isChecked()});
-  EXPECT_EQ(ticks, (std::vector<std::pair<std::string, bool>>{
-                       {"chkSummary", true}, {"chkCandelaArray", true}, {"chkZonalLumens", false}, {"chkCUTable", true},
-                       {"chkPolarCurves", true}}));
+  EXPECT_TRUE(dlg.chkSummary->isChecked());
+  EXPECT_TRUE(dlg.chkCandelaArray->isChecked());
+  EXPECT_FALSE(dlg.chkZonalLumens->isChecked());
+  EXPECT_TRUE(dlg.chkCUTable->isChecked());
+  EXPECT_TRUE(dlg.chkPolarCurves->isChecked());
   EXPECT_EQ(dlg.spnCopies->maximum(), 10);
   EXPECT_EQ(dlg.spnCopies->minimum(), 0);
   dlg.reject();
   EXPECT_EQ(ReportSupport::gDialogCancelled, -1);
+  EXPECT_FALSE(IndoorReportSettings.Bool("InclZonal"));
 }
 
 }  // namespace
