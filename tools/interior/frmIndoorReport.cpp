@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -248,12 +247,7 @@ void frmIndoorReport::ShowSettingsDialog() {
   frmIndoorReportSettings dlg(this);
   dlg.setWindowModality(Qt::ApplicationModal);
   // Tests answer the dialog through the action script; the user answers it otherwise.
-  if (const auto answer = platform::TakeScriptedActions(platform::ActionScriptVar, platform::ActionLogVar,
-                                                        QJsonObject{{"form", "frmIndoorReportSettings"}}, true)) {
-    if (!platform::ApplyScriptedActions(&dlg, *answer)) dlg.cmdCancel_Click();
-    return;
-  }
-  dlg.exec();
+  platform::ExecOrScripted(dlg, QStringLiteral("frmIndoorReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
 }
 
 void frmIndoorReport::ShowPrintDialog() {
