@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "readers/PhotometricRecord.h"
 #include "runtime/MessageHook.h"
 
 namespace fuzz {
@@ -85,6 +86,15 @@ class Scratch {
   }
   std::string path_;
 };
+
+// A record that a reader read without a message must hold what its counts say: the preview and
+// every tool draw from the angle arrays and the candela grid by those counts.
+inline void ExpectConsistentGrid(const PhotometricRecord& r) {
+  if (r.VertAngles.Count() != r.NumVertAngles || r.HorAngles.Count() != r.NumHorAngles ||
+      !r.Candela.IsAllocated() || r.Candela.UBound(1) != r.NumHorAngles ||
+      r.Candela.UBound(2) != r.NumVertAngles)
+    Scratch::Fail("counts, angles and candela grid disagree");
+}
 
 // Installs the quiet message-box hook and creates the scratch folder; call from
 // LLVMFuzzerInitialize.

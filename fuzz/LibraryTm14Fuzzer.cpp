@@ -21,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.Filename = scratch.Write("lamp.cib", data, size);
   std::string message;
   Catalyx::gsbReadTM14File(r.Filename, message);
-  if (message.empty() &&
-      (r.VertAngles.Count() != r.NumVertAngles || r.HorAngles.Count() != r.NumHorAngles ||
-       !r.Candela.IsAllocated() ||
-       r.Candela.UBound(1) != r.NumHorAngles || r.Candela.UBound(2) != r.NumVertAngles))
-    fuzz::Scratch::Fail("counts, angles and candela grid disagree");
+  if (message.empty()) fuzz::ExpectConsistentGrid(r);
   return 0;
 }

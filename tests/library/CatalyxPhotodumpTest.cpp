@@ -9,22 +9,11 @@
 #include <string>
 
 #include "tests/readers/ScratchDir.h"
+#include "tests/tools/photodump/RunPhotodump.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string run(const std::string& args) {
-  const std::string cmd = std::string(VELDRA_BIN_DIR) + "/photodump " + args + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // The JSON text of one field, from its name to the next field.
 std::string field(const std::string& json, const std::string& name) {
@@ -40,9 +29,9 @@ TEST(CatalyxPhotodump, LibraryReadsTheCorpusAsTheHostDoes) {
       const std::string path = entry.path().string();
       if (readBytes(path).find("\r\n") == std::string::npos) continue;
       SCOPED_TRACE(path);
-      const std::string host = run("'" + path + "'");
+      const std::string host = RunPhotodump("'" + path + "'");
       if (field(host, "ErrorText") != "\n  \"ErrorText\": \"\",") continue;
-      const std::string library = run("--library '" + path + "'");
+      const std::string library = RunPhotodump("--library '" + path + "'");
       // The library build takes no absolute photometry, which the host reads from a negative count.
       if (field(host, "LumensPerLamp") == "\n  \"LumensPerLamp\": -1," &&
           field(library, "ErrorText") == "\n  \"ErrorText\": \"Number of lamps must be >0.\\r\\n\",")
@@ -57,7 +46,7 @@ TEST(CatalyxPhotodump, LibraryReadsTheCorpusAsTheHostDoes) {
   // A TM14 file goes to the library's TM14 build, which writes no keyword lines.
   ScratchDir dir;
   const std::string tm14 = dir.write("lum.cib", readBytes(std::string(VELDRA_FIXTURES) + "/tm14/typeb.cib"));
-  const std::string json = run("--library " + tm14);
+  const std::string json = RunPhotodump("--library " + tm14);
   EXPECT_EQ(field(json, "ErrorText"), "\n  \"ErrorText\": \"\",");
   EXPECT_EQ(field(json, "Keywords"), "\n  \"Keywords\": [],");
 }

@@ -11,27 +11,16 @@
 #include <string>
 
 #include "tests/readers/ScratchDir.h"
+#include "tests/tools/photodump/RunPhotodump.h"
 
 namespace {
-
-std::string run(const std::string& args) {
-  const std::string cmd = std::string(VELDRA_BIN_DIR) + "/photodump " + args + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 TEST(Photodump, DumpsEveryFieldInOrder) {
   ScratchDir dir;
   const std::string file = dir.write("lamp.ies",
                                      "[TEST] caf\xe9 \"q\"\r\nTILT=NONE\r\n1 1000 1 2 2 1 1 0 0 0\r\n"
                                      "1 1 100\r\n0 90\r\n0 90\r\n1 2.5\r\n1 0.1\r\n");
-  const std::string json = run(file);
+  const std::string json = RunPhotodump(file);
   EXPECT_EQ(json.find("{\n  \"ErrorText\": \"\",\n  \"NodeType\": 0,"), 0u) << json;
   EXPECT_NE(json.find("\"Keywords\": [\"[TEST] caf\xc3\xa9 \\\"q\\\"\"]"), std::string::npos);
   EXPECT_NE(json.find("\"Candela\": [\n    [1, 2.5],\n    [1, 0.10000000000000001]]"),
@@ -46,10 +35,10 @@ TEST(Photodump, RepairsIntoScratchNotBesideTheFile) {
   ScratchDir dir, scratch;
   const std::string file =
       dir.write("lf.ies", "[T] x\nTILT=NONE\n1 1000 1 1 1 1 1 0 0 0\n1 1 1\n0\n0\n3\n");
-  std::string json = run(file);
+  std::string json = RunPhotodump(file);
   EXPECT_NE(json.find("\"ErrorText\": \"Last vertical angle must be 90 or 180.\\r\\n\""),
             std::string::npos) << json;
-  json = run("--scratch " + scratch.path() + " " + file);
+  json = RunPhotodump("--scratch " + scratch.path() + " " + file);
   EXPECT_NE(json.find("\"Filename\": \"" + scratch.file("lf_Repaired.ies") + "\""), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(scratch.file("lf_Repaired.ies")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("lf_Repaired.ies")));
