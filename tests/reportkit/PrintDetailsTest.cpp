@@ -18,6 +18,7 @@
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/frmPrintDetails.h"
+#include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(PrintDetailsTest, APrinterThatCannotStartIsAPrintError) {
             frmPrintDetails::ErrorMessage("Printer error"));
 }
 
-TEST_F(PrintDetailsTest, CancelCloseBoxAndPrintSetup) {
+TEST_F(PrintDetailsTest, CancelCloseBoxPrintSetupAndHelp) {
   {
     TwoSectionDialog dlg;
     dlg.cmdCancel->click();
@@ -172,6 +173,18 @@ TEST_F(PrintDetailsTest, CancelCloseBoxAndPrintSetup) {
     EXPECT_EQ(owner, &dlg);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ReportSupport::gDialogCancelled, 7);
+  }
+  {
+    // Help opens the print dialog's topic (here: says that help is not installed for it).
+    std::string said;
+    rt::SetMsgBoxHook([&said](const std::string& prompt, int, const std::string&) {
+      said = prompt;
+      return 1;
+    });
+    TwoSectionDialog dlg;
+    dlg.cmdHelp->click();
+    rt::SetMsgBoxHook({});
+    EXPECT_NE(said.find("19.htm"), std::string::npos) << said;
   }
 }
 

@@ -171,6 +171,43 @@ TEST_F(RoadPrint, LongHeaderMovesTheCharacteristicsAndTheBannerMovesTheTitle) {
   EXPECT_EQ(titles, 2);
 }
 
+// The LCS block starts a new page, with the title block, when it would start below H - 5040.
+TEST_F(RoadPrint, LCSBlockMovesToANewPageBelowItsLimit) {
+  bool movedSeen = false, stayedSeen = false;
+  for (int lines = 0; lines <= 40; lines += 2) {
+    printer_->KillDoc();  // each summary on a fresh document from page 1
+    rec_.Clear();
+    PhotometricRecord r = isotropic();
+    r.Keywords.ReDim(lines);
+    for (int k = 1; k <= lines; ++k) r.Keywords(k) = "[MORE] line " + std::to_string(k);
+    show(r);
+    CalcRoadReport();
+    gsbPrintSummaryPage(nullptr, nullptr);
+    const auto texts = printed();
+    const Printed* cutoff = find(texts, "Cutoff Classification (deprecated)");
+    const Printed* lcs = find(texts, "LUMINAIRE CLASSIFICATION SYSTEM (LCS)");
+    ASSERT_TRUE(cutoff && lcs);
+    if (cutoff->page != 1) continue;  // the characteristics themselves moved
+    printer_->surface().Font.setPointSizeF(10);
+    // The block would start after the cutoff row's line and its two empty lines.
+    const double start = cutoff->at.y() + 3 * printer_->surface().TextHeight("X");
+    const bool moved = lcs->page == 2;
+    EXPECT_EQ(moved, start > H() - 5040) << lines << " keyword lines";
+    if (moved) {
+      movedSeen = true;
+      int titles = 0;
+      for (const Printed& p : texts)
+        if (p.page == 2 && p.text.trimmed() == "IES ROAD REPORT") ++titles;
+      EXPECT_EQ(titles, 1);
+    } else {
+      stayedSeen = true;
+      EXPECT_NEAR(lcs->at.y(), start, 1);
+    }
+  }
+  EXPECT_TRUE(movedSeen);
+  EXPECT_TRUE(stayedSeen);
+}
+
 // ---- candela tabulation -------------------------------------------------------------------------
 
 TEST_F(RoadPrint, CandelaBlocksOfTenOverContinuationPages) {

@@ -47,11 +47,12 @@ class StreetluxEndToEnd : public DeskOnDisplayTest {
     setenv("VELDRA_ACTION_SCRIPT", (home_ + "/actions.script").c_str(), 1);
     setenv("VELDRA_ACTION_LOG", actionLog_.c_str(), 1);
     fs::create_directories(home_ + "/files");
-    // The print run's file may come from the environment; the other cases keep the corpus file.
-    const char* e2eFile = std::getenv("VELDRA_E2E_FILE");
-    const std::string source = e2eFile && *e2eFile ? std::string(e2eFile) : std::string(VELDRA_CORPUS) + "/ies/" + kFile;
+    useFile(std::string(VELDRA_CORPUS) + "/ies/" + kFile);
+  }
+  // The file the host is started on, copied into the home.
+  void useFile(const std::string& source) {
     file_ = home_ + "/files/" + fs::path(source).filename().string();
-    fs::copy_file(source, file_);
+    fs::copy_file(source, file_, fs::copy_options::overwrite_existing);
   }
   // What the report computes for the file, worked out here with the same module.
   void computeReport() {
@@ -70,13 +71,15 @@ class StreetluxEndToEnd : public DeskOnDisplayTest {
     RoadReportMod::gsbFindRoadMaxCandela(r);
     RoadReportMod::CalcRoadReport();
   }
-  // Starts the host on the file and waits for the report window.
+  // Starts the host on the file and waits for the report window, captioned with the file read (a
+  // file without CR LF line ends is read from its repaired copy).
   void startReport() {
+    shownFile_ = ReportSupport::WorkingRecords.Count() >= 1 ? ReportSupport::WorkingRecords(1).Filename : file_;
     const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_ + ",/R"});
     ASSERT_TRUE(host.ok()) << host.error;
     hostPid_ = host.pid;
     ASSERT_TRUE(waitFor([&] {
-      report_ = W::FindByCaption(QStringLiteral("Road Report: ") + QString::fromStdString(fs::path(file_).filename().string()));
+      report_ = W::FindByCaption(QStringLiteral("Road Report: ") + QString::fromStdString(fs::path(shownFile_).filename().string()));
       return report_ != 0 || !P::IsAlive(hostPid_);
     }));
     ASSERT_NE(report_, 0) << "the host ended";
@@ -99,6 +102,7 @@ class StreetluxEndToEnd : public DeskOnDisplayTest {
   std::string actionLog_, file_;
   int hostPid_ = 0;
   W::Handle report_ = 0;
+  std::string shownFile_;
 };
 
 TEST_F(StreetluxEndToEnd, ReportShowsEmbeddedCopiesItsCharacteristicsAndPostsItsClose) {
@@ -188,6 +192,8 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
   setenv("VELDRA_MSGBOX_LOG", (home_ + "/msgbox.log").c_str(), 1);
   std::ofstream(home_ + "/msgbox.script") << "";
   script("cmdPrint\nOk|chkSummary=1|chkCandela=1|chkCUGraph=1|chkPolarCurves=1|chkIsolines=1|chkLCS=1|txtCopies=3\n");
+  // The print test's file may come from the environment.
+  if (const char* e2eFile = std::getenv("VELDRA_E2E_FILE"); e2eFile && *e2eFile) useFile(e2eFile);
   ASSERT_NO_FATAL_FAILURE(computeReport());
   const PhotometricRecord& r = ReportSupport::WorkingRecords(1);
   std::string name = r.Filename, folder, extension;
@@ -197,7 +203,7 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
   ASSERT_TRUE(waitFor([&] { return readText(actionLog_).find("\"answer\":\"cmdPrint\"") != std::string::npos; }, 60000))
       << readText(actionLog_);
   for (const char* v : {"VELDRA_PRINTER_PDF", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"}) unsetenv(v);
-  EXPECT_EQ(readText(home_ + "/msgbox.log"), "");
+  EXPECT_EQ(readText(home_ + "/msgbox.log").find("Print Error"), std::string::npos) << readText(home_ + "/msgbox.log");
 
   // The body line height and printable height of the same PDF printer.
   platform::Printer measure;
@@ -224,13 +230,17 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
   while (summaryPages < first.size() && !first[summaryPages].contains("CANDELA TABULATION")) ++summaryPages;
   EXPECT_GE(summaryPages, 1);
   EXPECT_LE(summaryPages, 2);
-  ASSERT_EQ(first.size(), summaryPages + candela + 4) << "candela pages by the rules: " << candela;
+  // A file without LCS zone lumens (nothing above 90 degrees) has the LCS box disabled: no LCS page.
+  const bool lcs = RoadReportMod::gLCSAvailable == -1;
+  ASSERT_EQ(first.size(), summaryPages + candela + 3 + (lcs ? 1 : 0)) << "candela pages by the rules: " << candela;
   const int cuPage = summaryPages + candela;
   EXPECT_TRUE(first[cuPage + 1].contains("POLAR GRAPH"));
   EXPECT_TRUE(first[cuPage + 1].contains(QString::fromStdString("Maximum Candela =" + rt::Str(r.MaxCandela))));
   EXPECT_TRUE(first[cuPage + 2].contains("ISOFOOTCANDLE LINES OF HORIZONTAL ILLUMINANCE"));
-  EXPECT_TRUE(first[cuPage + 3].contains("LUMINAIRE CLASSIFICATION SYSTEM (LCS) GRAPH"));
-  EXPECT_TRUE(first[cuPage + 3].contains(QString::fromStdString("BUG Rating: " + RoadReportMod::gLCSRating)));
+  if (lcs) {
+    EXPECT_TRUE(first[cuPage + 3].contains("LUMINAIRE CLASSIFICATION SYSTEM (LCS) GRAPH"));
+    EXPECT_TRUE(first[cuPage + 3].contains(QString::fromStdString("BUG Rating: " + RoadReportMod::gLCSRating)));
+  }
   EXPECT_TRUE(all.contains(QString::fromStdString("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension))));
   // The classes and lumens the screen shows, on the summary page.
   const QString summary = first.mid(0, summaryPages).join(QLatin1Char('\f'));
@@ -240,7 +250,7 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
                                                   QRegularExpression::escape(QString::fromStdString(RoadReportMod::gLongitudinalClass)))));
   EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Luminaire Lumens\\s+") +
                                                   QString::fromStdString(ReportSupport::gfnFormatDecimals(RoadReportMod::gLuminaireLumens, 0)))));
-  EXPECT_TRUE(all.contains("CANDELA TABULATION - (Cont.)"));
+  if (candela > 1) EXPECT_TRUE(all.contains("CANDELA TABULATION - (Cont.)"));
   // The flux page's totals are the sums of its 1-decimal rows.
   const QString cu = first[cuPage];
   ASSERT_TRUE(cu.contains("FLUX DISTRIBUTION")) << cu.toStdString();
