@@ -40,20 +40,50 @@ void UnboundGridModel::SetSize(int rows, int columns) {
 
 void UnboundGridModel::SetWrite(Write write) { write_ = std::move(write); }
 
+void UnboundGridModel::SetWriteRequest(WriteRequest write) { writeRequest_ = std::move(write); }
+void UnboundGridModel::SetAppendRequest(AppendRequest append) { append_ = std::move(append); }
+void UnboundGridModel::SetDeleteRequest(DeleteRequest remove) { remove_ = std::move(remove); }
+
 void UnboundGridModel::Refetch() {
   if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
 }
 
 Qt::ItemFlags UnboundGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  if (write_ && index.isValid()) f |= Qt::ItemIsEditable;
+  if ((write_ || writeRequest_) && index.isValid()) f |= Qt::ItemIsEditable;
   return f;
 }
 
 bool UnboundGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!write_ || !index.isValid() || role != Qt::EditRole) return false;
-  write_(index.row(), index.column(), value.toString());
+  if ((!write_ && !writeRequest_) || !index.isValid() || role != Qt::EditRole) return false;
+  bool taken = true;
+  if (writeRequest_) taken = writeRequest_(index.row(), index.column(), value.toString());
+  else write_(index.row(), index.column(), value.toString());
   emit dataChanged(index, index);
+  return taken;
+}
+
+bool UnboundGridModel::insertRows(int row, int count, const QModelIndex& parent) {
+  // Rows are only ever added at the end, one request each.
+  if (!append_ || parent.isValid() || row != rows_ || count < 1) return false;
+  int added = 0;
+  while (added < count && append_()) ++added;
+  if (added == 0) return false;
+  beginInsertRows(parent, rows_, rows_ + added - 1);
+  rows_ += added;
+  endInsertRows();
+  return added == count;
+}
+
+bool UnboundGridModel::removeRows(int row, int count, const QModelIndex& parent) {
+  if (!remove_ || parent.isValid() || row < 0 || count < 1 || row + count > rows_) return false;
+  for (int k = 0; k < count; ++k) {
+    // Each request deletes the row that now stands at row.
+    if (!remove_(row)) return false;
+    beginRemoveRows(parent, row, row);
+    --rows_;
+    endRemoveRows();
+  }
   return true;
 }
 

@@ -24,6 +24,17 @@ class UnboundGridModel : public QAbstractTableModel {
   // editable. The cell shows what fetch gives afterwards, whether the write took the text or not.
   using Write = std::function<void(int row, int column, const QString& text)>;
   void SetWrite(Write write);
+  // The unbound grid's other edit requests. write(row, column, text) answers whether the cell was
+  // stored: a refused write keeps the cell as fetch gives it. append() adds a row at the end (a
+  // view's insertRows at the row count) and remove(row) deletes one (removeRows); each answers
+  // whether it did, and the counts follow only when it did. A write request makes every cell
+  // editable, as SetWrite does.
+  using WriteRequest = std::function<bool(int row, int column, const QString& text)>;
+  using AppendRequest = std::function<bool()>;
+  using DeleteRequest = std::function<bool(int row)>;
+  void SetWriteRequest(WriteRequest write);
+  void SetAppendRequest(AppendRequest append);
+  void SetDeleteRequest(DeleteRequest remove);
   // Every cell is asked for again (the old grid's ReBind), the counts kept.
   void Refetch();
   void SetCaptions(const QStringList& captions);
@@ -36,12 +47,17 @@ class UnboundGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+  bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
  private:
   Fetch fetch_;
   Fetch background_;
   Fetch tip_;
   Write write_;
+  WriteRequest writeRequest_;
+  AppendRequest append_;
+  DeleteRequest remove_;
   QStringList captions_;
   int rows_ = 0;
   int columns_ = 0;

@@ -88,7 +88,7 @@ class frmReportTool : public QMainWindow {
   void Form_Load();
   void msbGetData();
   void tmrDataExchange_Timer();
-  void msbCmd();
+  virtual void msbCmd();
   void cmdClose_Click();
   void cmdPrint_Click() { ShowPrintDialog(); }
   void cmdHelp_Click();

@@ -19,17 +19,6 @@ double Lumens(const PhotometricRecord& r, double* upward = nullptr) {
   return photocalc::PhotometricCalculator::HeldLuminaireLumens();
 }
 
-ConvertData::Choices Defaults(bool typeC) {
-  ConvertData::Choices c;
-  c.Convert = true;
-  c.DesiredTypeC = typeC;
-  ConvertAngles::msbUpdateGrid(c.HorGridStore,
-                               (typeC ? ConvertAngles::HorPresetsTypeC() : ConvertAngles::HorPresetsTypeB()).DefaultEntry());
-  ConvertAngles::msbUpdateGrid(c.VertGridStore,
-                               (typeC ? ConvertAngles::VertPresetsTypeC() : ConvertAngles::VertPresetsTypeB()).DefaultEntry());
-  return c;
-}
-
 TEST(CorpusConvert, WebsWithoutUpwardLightKeepTheirLumensThroughEitherType) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(VELDRA_CORPUS) / "ies";
@@ -51,7 +40,7 @@ TEST(CorpusConvert, WebsWithoutUpwardLightKeepTheirLumensThroughEitherType) {
     for (bool typeC : {true, false}) {
       MsgBoxLog boxes;
       PhotometricRecord converted;
-      ASSERT_TRUE(ConvertData::mfnConvertData(Defaults(typeC), working(1), converted))
+      ASSERT_TRUE(ConvertData::mfnConvertData(ConvertData::gfnDefaultChoices(typeC, working(1).PhotometricType), working(1), converted))
           << (boxes.shown.empty() ? "" : boxes.shown[0].prompt);
       EXPECT_NEAR(Lumens(converted), lumens, 0.01 * lumens) << (typeC ? "to Type C" : "to Type B");
     }

@@ -83,6 +83,19 @@ void appendKeyword(PhotometricRecord& record, const std::string& line) {
 
 }  // namespace
 
+Choices gfnDefaultChoices(bool desiredTypeC, int fileType) {
+  Choices c;
+  c.Convert = true;
+  c.DesiredTypeC = desiredTypeC;
+  ConvertAngles::msbUpdateGrid(c.HorGridStore, (desiredTypeC ? ConvertAngles::HorPresetsTypeC()
+                                                             : ConvertAngles::HorPresetsTypeB()).DefaultEntry());
+  ConvertAngles::msbUpdateGrid(c.VertGridStore, (desiredTypeC ? ConvertAngles::VertPresetsTypeC()
+                                                              : ConvertAngles::VertPresetsTypeB()).DefaultEntry());
+  c.AddConvertKeyword = true;
+  c.ConvertKeyword = gfnConvertKeywordText(desiredTypeC, fileType);
+  return c;
+}
+
 std::string gfnConvertKeywordText(bool desiredTypeC, int fileType) {
   if (desiredTypeC && fileType == 1) return "[_CONVERT] Photometric web converted from original test data";
   return "[_CONVERT] Photometric type and web converted from original test data";

@@ -28,6 +28,10 @@ struct Choices {
   std::string ApplyKeyword;
 };
 
+// The window's choices once the convert section is ticked and the desired type chosen: both combos
+// on their default presets, the convert keyword line offered for a file of fileType.
+Choices gfnDefaultChoices(bool desiredTypeC, int fileType);
+
 // The keyword texts the two sections offer.
 std::string gfnConvertKeywordText(bool desiredTypeC, int fileType);
 std::string gfnApplyKeywordText();

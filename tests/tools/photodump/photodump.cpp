@@ -1,4 +1,4 @@
-// photodump [--scratch DIR] [--calc | --library] FILE
+// photodump [--scratch DIR] [--convert B|C] [--calc | --library] FILE
 // Reads FILE with the host's readers (chosen by its extension) and prints the record as JSON.
 // --library reads it as the photometric library tool's preview does, with the library builds of
 // the readers: TM14 and EULUMDAT by extension, any other file (a scrambled *.PPF too) as IES,
@@ -6,6 +6,9 @@
 // FILE is first copied into a scratch folder, so that a repaired copy never lands beside FILE:
 // a fresh temporary folder that is removed afterwards, or DIR (kept) with --scratch.
 // --calc prints the calculation component's figures of the record instead (tests/tools/photodump/CalcJson.h).
+// --convert B|C first turns the record into type B or C as the conversion tool does on its default
+// target sets (candela times the multiplier as fetched, the default presets of both angle combos,
+// the offered "[_CONVERT]" line); the converted record (or with --calc its figures) is printed.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -21,11 +24,15 @@
 #include "tests/tools/photodump/RecordJson.h"
 #include "runtime/RuntimeError.h"
 #include "tools/library/Catalyx.h"
+#ifdef PHOTODUMP_CONVERT
+#include "exchange/ToolFrame.h"
+#include "tools/convert/ConvertData.h"
+#endif
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  std::string file, scratch;
+  std::string file, scratch, convert;
   bool calc = false, library = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -35,13 +42,15 @@ int main(int argc, char** argv) {
       calc = true;
     else if (a == "--library")
       library = true;
+    else if (a == "--convert" && i + 1 < argc && (std::string(argv[i + 1]) == "B" || std::string(argv[i + 1]) == "C"))
+      convert = argv[++i];
     else if (file.empty() && (a.empty() || a[0] != '-'))
       file = a;
     else
       file.clear(), i = argc;
   }
   if (file.empty()) {
-    std::cerr << "usage: photodump [--scratch DIR] [--calc | --library] FILE\n";
+    std::cerr << "usage: photodump [--scratch DIR] [--convert B|C] [--calc | --library] FILE\n";
     return 2;
   }
 
@@ -98,11 +107,36 @@ int main(int argc, char** argv) {
     }
   }
   const PhotometricRecord empty;
-  const PhotometricRecord& record =
-      VeldraMain::ScratchRecords.IsAllocated() ? VeldraMain::ScratchRecords(1) : empty;
+  const PhotometricRecord* read = VeldraMain::ScratchRecords.IsAllocated() ? &VeldraMain::ScratchRecords(1) : &empty;
+  PhotometricRecord converted;
+  if (!convert.empty()) {
+#ifdef PHOTODUMP_CONVERT
+    if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated()) {
+      std::cerr << "photodump: " << message << "\n";
+      if (removeScratch) fs::remove_all(scratch, ec);
+      return 1;
+    }
+    // The record as the tool fetches it: candela times the file's multiplier.
+    PhotometricRecords fetched(1);
+    ToolFrame::gsbCopyRecord(VeldraMain::ScratchRecords, 1, fetched, 1, -1);
+    const bool typeC = convert == "C";
+    if (!ConvertData::mfnConvertData(ConvertData::gfnDefaultChoices(typeC, fetched(1).PhotometricType), fetched(1),
+                                     converted)) {
+      // The conversion's message went to stderr.
+      if (removeScratch) fs::remove_all(scratch, ec);
+      return 1;
+    }
+    read = &converted;
+#else
+    std::cerr << "photodump: built without the conversion tool\n";
+    if (removeScratch) fs::remove_all(scratch, ec);
+    return 2;
+#endif
+  }
+  const PhotometricRecord& record = *read;
   if (!calc) {
     WriteRecordJson(std::cout, record, message);
-  } else if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated()) {
+  } else if (convert.empty() && (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated())) {
     std::cerr << "photodump: " << message << "\n";
     if (removeScratch) fs::remove_all(scratch, ec);
     return 1;

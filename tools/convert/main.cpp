@@ -1,0 +1,11 @@
+// Transmuter, the conversion tool: started by the host with the six start fields on one file.
+#include <QApplication>
+
+#include "tools/convert/frmConvert.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The window stays hidden until START: closing a dialog must not end the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return ConvertMod::Main(argc, argv);
+}
