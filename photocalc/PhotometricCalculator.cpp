@@ -171,6 +171,15 @@ double ProjectedArea(int shape, double w, double l, double h, double c, double g
 
 }  // namespace
 
+void PhotometricWebOut::ApplyTo(PhotometricRecord& r) const {
+  r.PhotometricType = PhotometricType;
+  r.NumVertAngles = NumVertAngles;
+  r.NumHorAngles = NumHorAngles;
+  r.VertAngles = VertAngles;
+  r.HorAngles = HorAngles;
+  r.Candela = Candela;
+}
+
 LoadPhotometryArgs LoadPhotometryArgs::FromRecord(const PhotometricRecord& r, int convertTypeB,
                                                   int convertStandardTypeB) {
   LoadPhotometryArgs a;

@@ -42,6 +42,8 @@ struct LoadPhotometryArgs {
 };
 
 struct PhotometricWebOut {
+  // Puts the web (type, counts, angles, candela) into the record in place of its own.
+  void ApplyTo(PhotometricRecord& r) const;
   int PhotometricType = 0;
   int NumVertAngles = 0;
   int NumHorAngles = 0;

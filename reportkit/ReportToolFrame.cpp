@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QTabWidget>
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmBanner.h"
+#include "platform/GridView.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
@@ -16,7 +19,9 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
+#include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/TDBGridApp.h"
 #include "reportkit/frmLumImage.h"
 #include "reportkit/frmRoadAbout.h"
 #include "runtime/Clock.h"
@@ -317,4 +322,71 @@ void frmReportTool::ShowAbout() {
   frmRoadAbout dlg(v, this);
   dlg.setWindowModality(Qt::ApplicationModal);
   dlg.exec();
+}
+
+void frmReportTool::CreateTabs(QWidget* parent, const QRect& geometry, const std::vector<const char*>& captions) {
+  sstIndoor = new QTabWidget(parent);
+  sstIndoor->setObjectName(QStringLiteral("sstIndoor"));
+  sstIndoor->setGeometry(geometry);
+  tabCaptions = captions;
+  for (const char* caption : captions) {
+    tabPages.push_back(new QWidget);
+    sstIndoor->addTab(tabPages.back(), QString::fromLatin1(caption));
+  }
+}
+
+void frmReportTool::SetTabVisible(int index, bool visible) {
+  QWidget* page = tabPages[size_t(index)];
+  const int at = sstIndoor->indexOf(page);
+  if (visible && at < 0) {
+    int position = 0;
+    for (int i = 0; i < index; ++i)
+      if (sstIndoor->indexOf(tabPages[size_t(i)]) >= 0) ++position;
+    sstIndoor->insertTab(position, page, QString::fromLatin1(tabCaptions[size_t(index)]));
+  } else if (!visible && at >= 0) {
+    sstIndoor->removeTab(at);
+  }
+}
+
+bool frmReportTool::TabVisible(int index) const { return sstIndoor->indexOf(tabPages[size_t(index)]) >= 0; }
+
+void frmReportTool::CreateCandelaGrid(QWidget* parent, const QRect& geometry, const QRect& noteGeometry) {
+  labCdMultFactor = new QLabel(parent);
+  labCdMultFactor->setObjectName(QStringLiteral("labCdMultFactor"));
+  labCdMultFactor->setGeometry(noteGeometry);
+  labCdMultFactor->setAlignment(Qt::AlignRight);
+  labCdMultFactor->hide();
+  TDBGrid1 = new platform::GridView(parent);
+  TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+  TDBGrid1->setGeometry(geometry);
+  TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
+  TDBGrid1Model->SetFetch([this](int row, int column) {
+    const auto cell = TDBGridApp::gfnFetchCell(gCandelaCells, gCandelaCols, gCandelaRows,
+                                               TDBGridApp::gfnBookmarkFromRow(row), column);
+    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
+  });
+  TDBGrid1->setModel(TDBGrid1Model);
+}
+
+void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals,
+                                    int candelaDecimals) {
+  labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
+  labCdMultFactor->setVisible(r.Multiplier != 1);
+  gCandelaCols = r.NumHorAngles + 1;
+  gCandelaRows = r.NumVertAngles;
+  gCandelaCells = ReportSupport::gfnCandelaCells(r, vertAngleDecimals, candelaDecimals);
+  if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
+    mDataChanged = 0;
+    QStringList captions{QString()};
+    for (int h = 1; h <= r.NumHorAngles; ++h)
+      captions << platform::ToQString(ReportSupport::gfnFormatValue(r.HorAngles(h), horAngleDecimals));
+    TDBGrid1Model->SetCaptions(captions);
+    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
+    TDBGrid1->SetFrozenColumns(1);
+    GridColumnCount = gCandelaCols;
+    ++GridRebuilds;
+  } else {
+    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);  // the cells are asked for again
+  }
 }

@@ -12,10 +12,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "readers/PhotometricRecord.h"
 
 class QCloseEvent;
+class QLabel;
+class QTabWidget;
+namespace platform {
+class GridView;
+class UnboundGridModel;
+}  // namespace platform
 
 namespace ReportFrame {
 
@@ -101,6 +108,32 @@ class frmReportTool : public QMainWindow {
   static std::function<bool(QWidget* owner, std::string& bannerFilename)> ShowBannerDialog;
   // The luminaire image dialog: false when cancelled.
   static std::function<bool(QWidget* owner)> ShowLumImageDialog;
+
+  // ---- the report tabs and the candela grid, which every report window has ----
+  // The tab control sstIndoor at geometry (pixels) with one page per caption, in design order.
+  void CreateTabs(QWidget* parent, const QRect& geometry, const std::vector<const char*>& captions);
+  // Shows or hides tab index: a hidden page is taken out, a shown one goes back to its place among
+  // the visible ones.
+  void SetTabVisible(int index, bool visible);
+  bool TabVisible(int index) const;
+  QTabWidget* sstIndoor = nullptr;
+  std::vector<QWidget*> tabPages;
+  std::vector<const char*> tabCaptions;
+
+  // The unbound candela grid TDBGrid1 at geometry (pixels) in parent, reading gCandelaCells through
+  // its fetch, and the multiplier note labCdMultFactor at noteGeometry.
+  void CreateCandelaGrid(QWidget* parent, const QRect& geometry, const QRect& noteGeometry);
+  // The Candela Array tab's fill: the note shown when the multiplier is not 1, the cells with the
+  // calculation's decimals, and the columns (the vertical angles frozen at the left) built anew
+  // only for a new column count or a replaced record (mDataChanged, which the build clears).
+  void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals, int candelaDecimals);
+  QLabel* labCdMultFactor = nullptr;
+  platform::GridView* TDBGrid1 = nullptr;
+  platform::UnboundGridModel* TDBGrid1Model = nullptr;
+  std::vector<std::vector<std::string>> gCandelaCells;
+  int gCandelaCols = 0, gCandelaRows = 0;
+  int GridColumnCount = 0;  // the grid's columns as last built
+  int GridRebuilds = 0;     // how often the columns were built (a reload of the same file keeps them)
 
   QTimer tmrDataExchange;
   int mDataChanged = 0;      // -1 after a DATACHANGED replaced the working record

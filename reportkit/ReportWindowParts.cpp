@@ -6,7 +6,12 @@
 #include <QScreen>
 
 #include "exchange/ToolFrame.h"
+#include "platform/Clipboard.h"
 #include "platform/ImageControl.h"
+#include "platform/QtText.h"
+#include "platform/RichText.h"
+#include "platform/Surface.h"
+#include "reportkit/CandelaTables.h"
 #include "platform/Units.h"
 
 namespace ReportFrame {
@@ -58,6 +63,32 @@ bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file
   placeholder->raise();
   copy->hide();
   return false;
+}
+
+QString gfnCopyRichText(platform::RichTextBox* box) {
+  box->setFocus();
+  box->Select(0, int(box->Text().size()));
+  platform::Clipboard::Clear();
+  box->CopyToClipboard();
+  return QStringLiteral("Text Copied To Clipboard");
+}
+
+QString gfnCopyImage(const platform::ImageControl* control) {
+  if (!control->HasPicture()) return {};
+  control->CopyToClipboard();
+  return QStringLiteral("Image Copied To Clipboard");
+}
+
+QString gfnCopyPicture(platform::PictureBox* box) {
+  platform::Clipboard::Clear();
+  platform::Clipboard::SetImage(box->Picture());
+  return QStringLiteral("Image Copied To Clipboard");
+}
+
+QString gfnCopyCandelaTable(const PhotometricRecord& r) {
+  platform::Clipboard::Clear();
+  platform::Clipboard::SetText(platform::ToQString(ReportSupport::gfnCandelaTableText(r)));
+  return QStringLiteral("Tab Delimited Text Copied To Clipboard");
 }
 
 CopyNotice::CopyNotice() {

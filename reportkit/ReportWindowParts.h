@@ -9,9 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "readers/PhotometricRecord.h"
+
 class QPushButton;
 namespace platform {
 class ImageControl;
+class PictureBox;
+class RichTextBox;
 }
 
 namespace ReportFrame {
@@ -41,6 +45,16 @@ long gfnSwatchColor(const QLabel* shape);
 // control, shows the placeholder and hides the copy button. True when a picture is shown.
 bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
                         QPushButton* copy, bool copyShown);
+
+// The copy buttons' copies; each gives the notice's text, empty when nothing was copied.
+// A rich-text box: focused, all selected, as RTF (with a plain-text form).
+QString gfnCopyRichText(platform::RichTextBox* box);
+// An image control's picture; an empty control copies nothing and so reports nothing.
+QString gfnCopyImage(const platform::ImageControl* control);
+// A plot: the picture box's persistent picture as a bitmap.
+QString gfnCopyPicture(platform::PictureBox* box);
+// The candela table as tab-delimited text (CandelaTables).
+QString gfnCopyCandelaTable(const PhotometricRecord& r);
 
 // The copy notice: the small window frmImageTextCopied with its label, centred on the screen and
 // closed by the report window's one-second timer tmrCopied.

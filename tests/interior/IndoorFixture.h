@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportTestWebs.h"
 #include "exchange/ExchangeFixture.h"
 #include "reportkit/ReportSupport.h"
 #include "tools/interior/IndoorReportMod.h"
@@ -24,33 +25,9 @@ class IndoorTest : public ExchangeTest {
   // A type C web over the given angles with candela f(h, v), one lamp of `lumens`.
   static PhotometricRecord web(const std::vector<float>& hor, const std::vector<float>& vert,
                                const std::function<double(double, double)>& f, float lumens = 1000, float watts = 100) {
-    PhotometricRecord r;
-    r.Filename = "/t/web.ies";
-    r.Keywords.ReDim(0);
-    r.NumLamps = 1;
-    r.LumensPerLamp = lumens;
-    r.TotalLumens = lumens;
-    r.Multiplier = 1;
-    r.PhotometricType = 1;
-    r.UnitsType = 1;
-    r.BallastFactor = 1;
-    r.InputWatts = watts;
-    r.NumHorAngles = int(hor.size());
-    r.NumVertAngles = int(vert.size());
-    r.HorAngles.ReDim(r.NumHorAngles);
-    r.VertAngles.ReDim(r.NumVertAngles);
-    r.Candela.ReDim(r.NumHorAngles, r.NumVertAngles);
-    for (int i = 1; i <= r.NumHorAngles; ++i) r.HorAngles(i) = hor[size_t(i - 1)];
-    for (int j = 1; j <= r.NumVertAngles; ++j) r.VertAngles(j) = vert[size_t(j - 1)];
-    for (int i = 1; i <= r.NumHorAngles; ++i)
-      for (int j = 1; j <= r.NumVertAngles; ++j) r.Candela(i, j) = f(r.HorAngles(i), r.VertAngles(j));
-    return r;
+    return ReportTestWeb(hor, vert, f, lumens, watts);
   }
-  static std::vector<float> steps(float first, float last, float step) {
-    std::vector<float> v;
-    for (float a = first; a <= last + 1e-3f; a += step) v.push_back(a);
-    return v;
-  }
+  static std::vector<float> steps(float first, float last, float step) { return ReportTestSteps(first, last, step); }
   // A Lambertian downlight: I0 cos v below the horizontal, nothing above; its lamp lumens are
   // its luminaire lumens, pi I0.
   static PhotometricRecord lambertian(double i0 = 1000) {

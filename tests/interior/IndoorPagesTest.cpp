@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "IndoorFixture.h"
+#include "PrintedTexts.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/MsgBox.h"
@@ -41,21 +42,8 @@ class IndoorPages : public IndoorTest {
     ReportPages::SetPagePrinter(nullptr);
     IndoorTest::TearDown();
   }
-  struct Printed {
-    QString text;
-    QPointF twips;
-    int page;
-  };
-  std::vector<Printed> printed() {
-    std::vector<Printed> out;
-    int page = 1;
-    for (const auto& c : rec_.calls) {
-      if (c.kind == platform::RecordingTarget::Call::Page) page = int(c.index);
-      if (c.kind == platform::RecordingTarget::Call::Text)
-        out.push_back({rec_.texts[c.index].text, printer_->surface().FromPixels(rec_.texts[c.index].topLeft), page});
-    }
-    return out;
-  }
+  using Printed = PrintedText;
+  std::vector<Printed> printed() { return PrintedTexts(rec_, printer_->surface()); }
   int count(const QString& text) {
     int n = 0;
     for (const Printed& p : printed()) n += p.text == text;
@@ -78,7 +66,7 @@ class IndoorPages : public IndoorTest {
     const std::vector<Printed> all = printed();
     std::vector<QString> out;
     for (const Printed& p : all)
-      if (p.page == all[size_t(i)].page && std::abs(p.twips.y() - all[size_t(i)].twips.y()) < 1) out.push_back(p.text);
+      if (p.page == all[size_t(i)].page && std::abs(p.at.y() - all[size_t(i)].at.y()) < 1) out.push_back(p.text);
     return out;
   }
   std::unique_ptr<platform::Printer> printer_;
@@ -93,7 +81,7 @@ TEST_F(IndoorPages, SummaryPrintsTheLuminanceTableByAngleRows) {
   IndoorReportSettings.SetBool("InclBanner", false);
   platform::ImageControl banner, picture;
   gsbPrintSummaryPage(banner, picture);
-  EXPECT_EQ(find("IES RAZIDA VUZIVA")->twips.y(), 720);
+  EXPECT_EQ(find("IES RAZIDA VUZIVA")->at.y(), 720);
   const char* rows[5] = {"45", "55", "65", "75", "85"};
   for (int angle = 1; angle <= 5; ++angle) {
     const int at = indexOf(QString::fromLatin1(rows[angle - 1]));
@@ -102,16 +90,16 @@ TEST_F(IndoorPages, SummaryPrintsTheLuminanceTableByAngleRows) {
     EXPECT_EQ(line, (std::vector<QString>{QString::fromLatin1(rows[angle - 1]), QString::number(100 + angle),
                                           QString::number(200 + angle), QString::number(300 + angle)}));
   }
-  EXPECT_EQ(find("Lumens Per Lamp")->twips.x(), 720);
+  EXPECT_EQ(find("Lumens Per Lamp")->at.x(), 720);
   const int perLamp = indexOf("Lumens Per Lamp");
-  EXPECT_EQ(printed()[size_t(perLamp + 1)].twips.x(), 5040);
+  EXPECT_EQ(printed()[size_t(perLamp + 1)].at.x(), 5040);
   EXPECT_EQ(count("Page 1"), 1);
 
   // With the banner on and no banner picture, the title block starts at 2880.
   rec_.Clear();
   IndoorReportSettings.SetBool("InclBanner", true);
   gsbPrintSummaryPage(banner, picture);
-  EXPECT_EQ(find("IES RAZIDA VUZIVA")->twips.y(), 2880);
+  EXPECT_EQ(find("IES RAZIDA VUZIVA")->at.y(), 2880);
 }
 
 TEST_F(IndoorPages, LongDescriptionsBreakBeforeTheFooter) {
@@ -124,7 +112,7 @@ TEST_F(IndoorPages, LongDescriptionsBreakBeforeTheFooter) {
   gsbPrintSummaryPage(banner, picture);
   const double bottom = printer_->ScaleHeight() - ReportPages::gFooterHeight;
   for (const Printed& p : printed())
-    if (p.text.startsWith("[OTHER]")) EXPECT_LT(p.twips.y(), bottom) << p.text.toStdString() << " page " << p.page;
+    if (p.text.startsWith("[OTHER]")) EXPECT_LT(p.at.y(), bottom) << p.text.toStdString() << " page " << p.page;
   EXPECT_GE(count("IES RAZIDA VUZIVA"), 3);
   EXPECT_GT(find("[OTHER] line 150")->page, 1);
 }
@@ -137,7 +125,7 @@ TEST_F(IndoorPages, ZonalSharesCUColumnsAndNoDivisionByZero) {
   gsbPrintZonalPage();
   const int at = indexOf("0-20");
   EXPECT_EQ(lineAt(at)[2], "45.30");
-  EXPECT_EQ(printed()[size_t(at + 2)].twips.x(), 3600);
+  EXPECT_EQ(printed()[size_t(at + 2)].at.x(), 3600);
   EXPECT_EQ(count("ZONAL LUMEN SUMMARY"), 2);
   EXPECT_EQ(count("170-180"), 1);
 
@@ -154,9 +142,9 @@ TEST_F(IndoorPages, ZonalSharesCUColumnsAndNoDivisionByZero) {
                                      5400, 5760, 6480, 6840, 7200, 7920, 8280, 8640, 9360};
   const std::vector<Printed> all = printed();
   const int rw = indexOf("RW");
-  for (size_t k = 0; k < walls.size(); ++k) EXPECT_EQ(all[size_t(rw) + 1 + k].twips.x(), walls[k]) << k;
+  for (size_t k = 0; k < walls.size(); ++k) EXPECT_EQ(all[size_t(rw) + 1 + k].at.x(), walls[k]) << k;
   const int ten = indexOf("10");  // the ceiling 10 heading stands over its second wall
-  EXPECT_EQ(all[size_t(ten)].twips.x(), 8280);
+  EXPECT_EQ(all[size_t(ten)].at.x(), 8280);
 }
 
 TEST_F(IndoorPages, CandelaBlocksOfTenAndContinuationPages) {
@@ -166,7 +154,7 @@ TEST_F(IndoorPages, CandelaBlocksOfTenAndContinuationPages) {
   EXPECT_EQ(count("Vert."), 4);
   EXPECT_EQ(count("0"), 4 + 1);  // the first angle of each block's rows and of the first block's angles
   const Printed last = *find("360");
-  EXPECT_EQ(last.twips.x(), 720 + 936 * 7);
+  EXPECT_EQ(last.at.x(), 720 + 936 * 7);
   EXPECT_EQ(count("CANDELA TABULATION"), 1);
 
   rec_.Clear();

@@ -88,13 +88,7 @@ void CalcIndoorReport() {
   r.CandelaFactor = 1.0f;
   calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, ConvertToTypeC));
   if (ConvertToTypeC == -1) {
-    const photocalc::PhotometricWebOut web = calc.GetPhotometricWeb();
-    r.PhotometricType = web.PhotometricType;
-    r.NumVertAngles = web.NumVertAngles;
-    r.NumHorAngles = web.NumHorAngles;
-    r.VertAngles = web.VertAngles;
-    r.HorAngles = web.HorAngles;
-    r.Candela = web.Candela;
+    calc.GetPhotometricWeb().ApplyTo(r);
     gsbFindMaxCandela();
   }
 

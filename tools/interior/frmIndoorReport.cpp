@@ -8,16 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/Clipboard.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
-#include "reportkit/CandelaTables.h"
 #include "reportkit/PolarSettings.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
-#include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
 #include "tools/interior/IndoorLog.h"
 #include "tools/interior/IndoorReportMod.h"
@@ -58,12 +55,7 @@ frmIndoorReport::frmIndoorReport() {
   setObjectName(QStringLiteral("frmIndoorReport"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  sstIndoor = named(new QTabWidget(central), QStringLiteral("sstIndoor"));
-  sstIndoor->setGeometry(twips(60, 60, 9255, 7500));
-  for (int i = 0; i < 5; ++i) {
-    tabPages[size_t(i)] = new QWidget;
-    sstIndoor->addTab(tabPages[size_t(i)], QString::fromLatin1(kTabNames[i]));
-  }
+  CreateTabs(central, twips(60, 60, 9255, 7500), {std::begin(kTabNames), std::end(kTabNames)});
   connect(sstIndoor, &QTabWidget::tabBarClicked, this, [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
@@ -117,20 +109,7 @@ frmIndoorReport::frmIndoorReport() {
   auto* horizontal = new QLabel(QStringLiteral("Horizontal Angles"), candela);
   horizontal->setGeometry(twips(960, 420, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
-  labCdMultFactor = named(new QLabel(candela), QStringLiteral("labCdMultFactor"));
-  labCdMultFactor->setGeometry(twips(3120, 120, 4692, 240));
-  labCdMultFactor->setAlignment(Qt::AlignRight);
-  labCdMultFactor->hide();
-  TDBGrid1 = named(new platform::GridView(candela), QStringLiteral("TDBGrid1"));
-  TDBGrid1->setGeometry(twips(120, 720, 8655, 6000));
-  TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
-  TDBGrid1Model->SetFetch([this](int row, int column) {
-    const auto cell = TDBGridApp::gfnFetchCell(gCandelaCells, gCandelaCols, gCandelaRows,
-                                               TDBGridApp::gfnBookmarkFromRow(row), column);
-    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
-  });
-  TDBGrid1->setModel(TDBGrid1Model);
+  CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(3120, 120, 4692, 240));
   copyButton(5, candela, 8805, 6492);
 
   // Zonal Lumens tab.
@@ -260,21 +239,6 @@ void frmIndoorReport::msbInitNewPhotoData() {
   gsbFindMaxCandela();
 }
 
-void frmIndoorReport::SetTabVisible(int index, bool visible) {
-  QWidget* page = tabPages[size_t(index)];
-  const int at = sstIndoor->indexOf(page);
-  if (visible && at < 0) {
-    int position = 0;
-    for (int i = 0; i < index; ++i)
-      if (sstIndoor->indexOf(tabPages[size_t(i)]) >= 0) ++position;
-    sstIndoor->insertTab(position, page, QString::fromLatin1(kTabNames[index]));
-  } else if (!visible && at >= 0) {
-    sstIndoor->removeTab(at);
-  }
-}
-
-bool frmIndoorReport::TabVisible(int index) const { return sstIndoor->indexOf(tabPages[size_t(index)]) >= 0; }
-
 void frmIndoorReport::msbLoadReport() {
   const auto& s = IndoorReportSettings;
   PhotometricRecord& r = gfnWorkingRecord();
@@ -315,32 +279,9 @@ void frmIndoorReport::msbLoadReport() {
     gsbWriteTenDegreeZones(*rtbZonalLum2, rtbChars->width() * 15.0);
   }
   SetTabVisible(1, s.Bool("InclCandela"));
-  if (s.Bool("InclCandela")) fillCandelaTab();
+  if (s.Bool("InclCandela")) FillCandelaGrid(r, HorAngleDecimals, VertAngleDecimals, CandelaDecimals);
   SetTabVisible(4, s.Bool("InclPolar"));
   if (s.Bool("InclPolar")) fillPolarTab();
-}
-
-void frmIndoorReport::fillCandelaTab() {
-  const PhotometricRecord& r = gfnWorkingRecord();
-  labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
-  labCdMultFactor->setVisible(r.Multiplier != 1);
-  gCandelaCols = r.NumHorAngles + 1;
-  gCandelaRows = r.NumVertAngles;
-  gCandelaCells = ReportSupport::gfnCandelaCells(r, VertAngleDecimals, CandelaDecimals);
-  if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
-    // The columns are built anew only for a new column count or a replaced record.
-    mDataChanged = 0;
-    QStringList captions{QString()};
-    for (int h = 1; h <= r.NumHorAngles; ++h)
-      captions << platform::ToQString(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals));
-    TDBGrid1Model->SetCaptions(captions);
-    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
-    TDBGrid1->SetFrozenColumns(1);
-    GridColumnCount = gCandelaCols;
-    ++GridRebuilds;
-  } else {
-    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);  // the cells are asked for again
-  }
 }
 
 void frmIndoorReport::fillPolarTab() {
@@ -495,39 +436,19 @@ void frmIndoorReport::cmdCopy_Click(int index) {
 }
 
 void frmIndoorReport::msbCopy() {
+  using namespace ReportFrame;
   QString message;
-  auto copyBox = [&](platform::RichTextBox* box) {
-    box->setFocus();
-    box->Select(0, int(box->Text().size()));
-    platform::Clipboard::Clear();
-    box->CopyToClipboard();
-    message = QStringLiteral("Text Copied To Clipboard");
-  };
-  auto copyImage = [&](platform::ImageControl* control) {
-    // An empty control copies nothing and so reports nothing.
-    if (!control->HasPicture()) return;
-    control->CopyToClipboard();
-    message = QStringLiteral("Image Copied To Clipboard");
-  };
   switch (mCopySource) {
-    case 0: copyBox(rtbDesc); break;
-    case 1: copyBox(rtbChars); break;
-    case 2: copyBox(rtbLumData); break;
-    case 3: copyBox(rtbCUTable); break;
-    case 4: copyBox(rtbZonalLum1); break;
-    case 5: copyBox(rtbZonalLum2); break;
-    case 6:
-      platform::Clipboard::Clear();
-      platform::Clipboard::SetImage(picPhotoMore->Picture());
-      message = QStringLiteral("Image Copied To Clipboard");
-      break;
-    case 7: copyImage(LEAD1); break;
-    case 8: copyImage(LEAD2); break;
-    case 9:
-      platform::Clipboard::Clear();
-      platform::Clipboard::SetText(platform::ToQString(ReportSupport::gfnCandelaTableText(gfnWorkingRecord())));
-      message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
-      break;
+    case 0: message = gfnCopyRichText(rtbDesc); break;
+    case 1: message = gfnCopyRichText(rtbChars); break;
+    case 2: message = gfnCopyRichText(rtbLumData); break;
+    case 3: message = gfnCopyRichText(rtbCUTable); break;
+    case 4: message = gfnCopyRichText(rtbZonalLum1); break;
+    case 5: message = gfnCopyRichText(rtbZonalLum2); break;
+    case 6: message = gfnCopyPicture(picPhotoMore); break;
+    case 7: message = gfnCopyImage(LEAD1); break;
+    case 8: message = gfnCopyImage(LEAD2); break;
+    case 9: message = gfnCopyCandelaTable(gfnWorkingRecord()); break;
     default: return;
   }
   if (!message.isEmpty()) Copied.Show(message);

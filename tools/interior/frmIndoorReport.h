@@ -62,12 +62,8 @@ class frmIndoorReport : public frmReportTool {
   void cmdSaveSettings_Click();
   void sstIndoor_Click();
 
-  // Shows or hides tab i (0 Summary, 1 Candela Array, 2 Zonal Lumens, 3 CU Table, 4 Polar Curves).
-  void SetTabVisible(int index, bool visible);
-  bool TabVisible(int index) const;
-
-  QTabWidget* sstIndoor = nullptr;
-  std::array<QWidget*, 5> tabPages{};
+  // The tabs (the frame's sstIndoor): 0 Summary, 1 Candela Array, 2 Zonal Lumens, 3 CU Table,
+  // 4 Polar Curves; the Candela Array tab's grid is the frame's.
   platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbLumData = nullptr;
   platform::ImageControl* LEAD1 = nullptr;  // luminaire image
   platform::ImageControl* LEAD2 = nullptr;  // banner
@@ -78,14 +74,6 @@ class frmIndoorReport : public frmReportTool {
   int mCopySource = 0;
   // CU Table and Zonal Lumens tabs.
   platform::RichTextBox *rtbCUTable = nullptr, *rtbZonalLum1 = nullptr, *rtbZonalLum2 = nullptr;
-  // Candela Array tab: the grid reads gCandelaCells through its fetch.
-  QLabel* labCdMultFactor = nullptr;
-  platform::GridView* TDBGrid1 = nullptr;
-  platform::UnboundGridModel* TDBGrid1Model = nullptr;
-  std::vector<std::vector<std::string>> gCandelaCells;
-  int gCandelaCols = 0, gCandelaRows = 0;
-  int GridColumnCount = 0;  // the grid's columns as last built
-  int GridRebuilds = 0;     // how often the columns were built
   // Polar Curves tab.
   std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
   std::array<QLineEdit*, 4> txtHorAngle{}, txtHorAngle2{}, txtVertAngle{};
@@ -98,7 +86,6 @@ class frmIndoorReport : public frmReportTool {
 
  private:
   void fillPolarTab();
-  void fillCandelaTab();
   void angleChanged(bool horizontal, int index);
   void drawPolar(double extent);
 };

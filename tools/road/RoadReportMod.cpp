@@ -106,13 +106,7 @@ void CalcRoadReport() {
   r.CandelaFactor = 1.0f;
   loadRecord(calc, r, gConvertTypeB);
   if (gConvertTypeB == -1) {
-    const photocalc::PhotometricWebOut web = calc.GetPhotometricWeb();
-    r.PhotometricType = web.PhotometricType;
-    r.NumVertAngles = web.NumVertAngles;
-    r.NumHorAngles = web.NumHorAngles;
-    r.VertAngles = web.VertAngles;
-    r.HorAngles = web.HorAngles;
-    r.Candela = web.Candela;
+    calc.GetPhotometricWeb().ApplyTo(r);
     gsbFindRoadMaxCandela(r);
     loadRecord(calc, r, 0);
   }

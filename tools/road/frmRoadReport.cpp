@@ -13,17 +13,14 @@
 
 #include "exchange/ToolFrame.h"
 #include "photocalc/PhotometricCalculator.h"
-#include "platform/Clipboard.h"
 #include "platform/GridView.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
-#include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/ReportWindowParts.h"
-#include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "tools/road/RoadGraphFont.h"
@@ -107,13 +104,7 @@ frmRoadReport::frmRoadReport() {
   setObjectName(QStringLiteral("frmRoadReport"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  sstIndoor = new QTabWidget(central);
-  sstIndoor->setObjectName(QStringLiteral("sstIndoor"));
-  sstIndoor->setGeometry(twips(60, 60, 9255, 7500));
-  for (int i = 0; i < 6; ++i) {
-    tabPages[size_t(i)] = new QWidget;
-    sstIndoor->addTab(tabPages[size_t(i)], QString::fromLatin1(kTabNames[i]));
-  }
+  CreateTabs(central, twips(60, 60, 9255, 7500), {std::begin(kTabNames), std::end(kTabNames)});
   QWidget* summary = tabPages[0];
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
@@ -189,20 +180,7 @@ frmRoadReport::frmRoadReport() {
   auto* horizontal = new QLabel(QStringLiteral("Horizontal Angles"), fraCandela);
   horizontal->setGeometry(twips(960, 420, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
-  labCdMultFactor = named(new QLabel(fraCandela), QStringLiteral("labCdMultFactor"));
-  labCdMultFactor->setGeometry(twips(3120, 180, 4692, 192));
-  labCdMultFactor->setAlignment(Qt::AlignRight);
-  labCdMultFactor->hide();
-  TDBGrid1 = named(new platform::GridView(fraCandela), QStringLiteral("TDBGrid1"));
-  TDBGrid1->setGeometry(twips(120, 720, 8655, 5895));
-  TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
-  TDBGrid1Model->SetFetch([this](int row, int column) {
-    const auto cell = TDBGridApp::gfnFetchCell(gCandelaCells, gCandelaCols, gCandelaRows,
-                                               TDBGridApp::gfnBookmarkFromRow(row), column);
-    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
-  });
-  TDBGrid1->setModel(TDBGrid1Model);
+  CreateCandelaGrid(fraCandela, twips(120, 720, 8655, 5895), twips(3120, 180, 4692, 192));
   copyButton(5, fraCandela, 8895 - 300, 6735 - 300);
 
   // Polar Curves tab: the two curve frames and "Scaling" on the left, the plot on the right.
@@ -469,21 +447,6 @@ void frmRoadReport::msbInitNewPhotoData() {
   gsbFindRoadMaxCandela(gfnWorkingRecord());
 }
 
-void frmRoadReport::SetTabVisible(int index, bool visible) {
-  QWidget* page = tabPages[size_t(index)];
-  const int at = sstIndoor->indexOf(page);
-  if (visible && at < 0) {
-    int position = 0;
-    for (int i = 0; i < index; ++i)
-      if (sstIndoor->indexOf(tabPages[size_t(i)]) >= 0) ++position;
-    sstIndoor->insertTab(position, page, QString::fromLatin1(kTabNames[index]));
-  } else if (!visible && at >= 0) {
-    sstIndoor->removeTab(at);
-  }
-}
-
-bool frmRoadReport::TabVisible(int index) const { return sstIndoor->indexOf(tabPages[size_t(index)]) >= 0; }
-
 void frmRoadReport::msbLoadReport() {
   PhotometricRecord& r = gfnWorkingRecord();
   std::string name = r.Filename, folder, extension;
@@ -527,27 +490,7 @@ void frmRoadReport::msbFillPlotTabs() {
   }
 
   SetTabVisible(1, s.Bool("InclCandela"));
-  if (s.Bool("InclCandela")) {
-    labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
-    labCdMultFactor->setVisible(r.Multiplier != 1);
-    gCandelaCols = r.NumHorAngles + 1;
-    gCandelaRows = r.NumVertAngles;
-    gCandelaCells = ReportSupport::gfnCandelaCells(r, gVertAngleDecimals, gCandelaDecimals);
-    if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
-      // The columns are built anew only for a new column count or a replaced record.
-      mDataChanged = 0;
-      QStringList captions{QString()};
-      for (int h = 1; h <= r.NumHorAngles; ++h)
-        captions << platform::ToQString(ReportSupport::gfnFormatValue(r.HorAngles(h), gHorAngleDecimals));
-      TDBGrid1Model->SetCaptions(captions);
-      TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
-      TDBGrid1->SetFrozenColumns(1);
-      GridColumnCount = gCandelaCols;
-      ++GridRebuilds;
-    } else {
-      TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);  // the cells are asked for again
-    }
-  }
+  if (s.Bool("InclCandela")) FillCandelaGrid(r, gHorAngleDecimals, gVertAngleDecimals, gCandelaDecimals);
 
   SetTabVisible(3, s.Bool("InclPolar"));
   if (s.Bool("InclPolar")) {
@@ -672,46 +615,23 @@ void frmRoadReport::cmdCopy_Click(int index) {
 }
 
 void frmRoadReport::msbCopy() {
+  using namespace ReportFrame;
   QString message;
-  auto copyBox = [&](platform::RichTextBox* box) {
-    box->setFocus();
-    box->Select(0, int(box->Text().size()));
-    platform::Clipboard::Clear();
-    box->CopyToClipboard();
-    message = QStringLiteral("Text Copied To Clipboard");
-  };
-  // A plot: the box's persistent picture as a bitmap.
-  auto copyPicture = [&](platform::PictureBox* box) {
-    platform::Clipboard::Clear();
-    platform::Clipboard::SetImage(box->Picture());
-    message = QStringLiteral("Image Copied To Clipboard");
-  };
-  auto copyImage = [&](platform::ImageControl* control) {
-    // An empty control copies nothing and so reports nothing.
-    if (!control->HasPicture()) return;
-    control->CopyToClipboard();
-    message = QStringLiteral("Image Copied To Clipboard");
-  };
   switch (mCopySource) {
-    case 0: copyBox(rtbDesc); break;
-    case 1: copyBox(rtbChars); break;
-    case 9: copyBox(rtbChars2); break;
-    case 3: copyImage(LEAD1); break;
-    case 8: copyBox(rtbCUTable); break;
-    case 4: copyImage(LEAD2); break;
-    case 5:
-      platform::Clipboard::Clear();
-      platform::Clipboard::SetText(platform::ToQString(ReportSupport::gfnCandelaTableText(gfnWorkingRecord())));
-      message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
-      break;
-    case 7: copyPicture(picCUGraph); break;
-    case 2: copyPicture(picPhotoMore); break;
-    case 6: copyPicture(picIsoCD); break;
-    case 10: copyPicture(picLCS); break;
+    case 0: message = gfnCopyRichText(rtbDesc); break;
+    case 1: message = gfnCopyRichText(rtbChars); break;
+    case 9: message = gfnCopyRichText(rtbChars2); break;
+    case 3: message = gfnCopyImage(LEAD1); break;
+    case 8: message = gfnCopyRichText(rtbCUTable); break;
+    case 4: message = gfnCopyImage(LEAD2); break;
+    case 5: message = gfnCopyCandelaTable(gfnWorkingRecord()); break;
+    case 7: message = gfnCopyPicture(picCUGraph); break;
+    case 2: message = gfnCopyPicture(picPhotoMore); break;
+    case 6: message = gfnCopyPicture(picIsoCD); break;
+    case 10: message = gfnCopyPicture(picLCS); break;
     default: return;
   }
-  if (message.isEmpty()) return;
-  Copied.Show(message);
+  if (!message.isEmpty()) Copied.Show(message);
 }
 
 // ---- Polar Curves tab: the rows of "Vertical Plane Through Horizontal Angles:" drive the VertPlane

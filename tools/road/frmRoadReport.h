@@ -71,7 +71,6 @@ class frmRoadReport : public frmReportTool {
   void cmdCopy_Click(int index);
   void msbCopy();
 
-  QTabWidget* sstIndoor = nullptr;
   platform::RichTextBox* rtbDesc = nullptr;
   platform::RichTextBox* rtbChars = nullptr;
   platform::RichTextBox* rtbChars2 = nullptr;
@@ -88,14 +87,6 @@ class frmRoadReport : public frmReportTool {
   // CU Graph tab.
   platform::PictureBox* picCUGraph = nullptr;
   platform::RichTextBox* rtbCUTable = nullptr;
-  // Candela Array tab: the grid reads gCandelaCells through its fetch.
-  QLabel* labCdMultFactor = nullptr;
-  platform::GridView* TDBGrid1 = nullptr;
-  platform::UnboundGridModel* TDBGrid1Model = nullptr;
-  std::vector<std::vector<std::string>> gCandelaCells;
-  int gCandelaCols = 0, gCandelaRows = 0;
-  int GridColumnCount = 0;  // the grid's columns as last built
-  int GridRebuilds = 0;     // how often the columns were built (a reload of the same file keeps them)
   // Polar Curves tab.
   std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
   std::array<QLineEdit*, 4> txtHorAngle{}, txtHorAngle2{}, txtVertAngle{};
@@ -162,10 +153,4 @@ class frmRoadReport : public frmReportTool {
   void cmdSaveIsoSettings_Click();
   void cmdSaveLCSSettings_Click();
 
-  // The tabs of sstIndoor by their index 0..5 (hidden tabs are taken out of the widget).
-  std::array<QWidget*, 6> tabPages{};
-
-  // Shows or hides tab i.
-  void SetTabVisible(int index, bool visible);
-  bool TabVisible(int index) const;
 };
