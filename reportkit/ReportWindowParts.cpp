@@ -1,6 +1,8 @@
 #include "reportkit/ReportWindowParts.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -12,9 +14,18 @@
 #include "platform/RichText.h"
 #include "platform/Surface.h"
 #include "reportkit/CandelaTables.h"
+#include "reportkit/ReportSupport.h"
 #include "platform/Units.h"
 
 namespace ReportFrame {
+
+bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn)
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+      // After the click that gave the focus has placed the cursor.
+      QTimer::singleShot(0, box, [box] { ReportSupport::gsbSelectAll(box); });
+  return false;
+}
 
 QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
   auto* l = new ClickLabel(QString(), parent, std::move(click));

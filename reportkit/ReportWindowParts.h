@@ -33,6 +33,13 @@ class ClickLabel : public QLabel {
   std::function<void()> click_;
 };
 
+// A text box filter that selects the box's whole text when it gets the focus (installEventFilter).
+class SelectAllOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // A colour swatch (the shape in its picture box) at twips, 495 x 255, that runs click when clicked;
 // gsbFillSwatch shows a colour (the old Long value) and gfnSwatchColor reads it back.
 QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click = [] {});

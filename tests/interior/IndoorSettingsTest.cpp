@@ -2,7 +2,9 @@
 // in memory and the store, the boxes read by the leading-number rule with the regional separator.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -80,6 +82,15 @@ TEST_F(IndoorTest, ResetThenCancelChangesNothingAndOkWritesEveryKey) {
 
 TEST_F(IndoorTest, AngleBoxesReadTheirLeadingNumber) {
   testApp();
+  {
+    // A box that gets the focus has its whole text selected.
+    frmIndoorReportSettings dlg;
+    dlg.txtPlotStaticValue->setText(QStringLiteral("1234.5"));
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(dlg.txtPlotStaticValue, &focus);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.txtPlotStaticValue->selectedText(), QStringLiteral("1234.5"));
+  }
   const std::pair<const char*, float> cases[] = {{"22.5", 22.5f}, {" 45 deg", 45}, {"22,5", 22}, {"abc", 0}};
   for (const auto& [text, expected] : cases) {
     frmIndoorReportSettings dlg;

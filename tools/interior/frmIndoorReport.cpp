@@ -182,6 +182,10 @@ frmIndoorReport::frmIndoorReport() {
                           QStringLiteral("cmdSaveSettings"));
   cmdSaveSettings->setGeometry(twips(60, 6000, 3000, 375));
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
+  auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
+  for (QLineEdit* box : {txtHorAngle[1], txtHorAngle[2], txtHorAngle[3], txtVertAngle[1], txtVertAngle[2],
+                         txtVertAngle[3], txtPlotExtents})
+    box->installEventFilter(selectAll);
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
   copyButton(9, polar, 8805, 6492);

@@ -4,11 +4,8 @@
 // candela grid; the zonal lumen tables; the CU table; the polar curves with their controls), the
 // ten copy buttons with their one-second notice, and the frame's buttons in a column at the right.
 #include <QLabel>
-#include <QTabWidget>
 
 #include <array>
-#include <string>
-#include <vector>
 
 #include "platform/ImageControl.h"
 #include "platform/RichText.h"
@@ -20,10 +17,6 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-namespace platform {
-class GridView;
-class UnboundGridModel;
-}  // namespace platform
 
 class frmIndoorReport : public frmReportTool {
   Q_OBJECT

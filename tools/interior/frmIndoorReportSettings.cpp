@@ -15,6 +15,7 @@
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/ReportWindowParts.h"
 
 using IndoorReportMod::IndoorReportSettings;
 
@@ -108,6 +109,10 @@ frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
   sl->addWidget(chkSeparatePlots = check("chkSeparatePlots", "Print Curves On Individual Pages"), row++, 0, 1, 3);
   left->addWidget(setup);
   connect(chkSummary, &QCheckBox::toggled, this, [this] { chkSummary_Click(); });
+  auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
+  for (QLineEdit* box : {txtHorAngle[1], txtHorAngle[2], txtHorAngle[3], txtVertAngle[1], txtVertAngle[2],
+                         txtVertAngle[3], txtPlotStaticValue})
+    box->installEventFilter(selectAll);
 
   auto* buttons = new QVBoxLayout;
   top->addLayout(buttons);

@@ -56,18 +56,7 @@ void fill(QLabel* shape, long colour) { ReportFrame::gsbFillSwatch(shape, colour
 
 long colourOf(const QLabel* shape) { return ReportFrame::gfnSwatchColor(shape); }
 
-// A text box whose whole text is selected when it gets the focus.
-class SelectAllOnFocus : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn)
-      if (auto* box = qobject_cast<QLineEdit*>(watched))
-        // After the click that gave the focus has placed the cursor.
-        QTimer::singleShot(0, box, [box] { ReportSupport::gsbSelectAll(box); });
-    return false;
-  }
-};
+using ReportFrame::SelectAllOnFocus;
 
 // The numeric value at the start of a text box's text (0 when there is none).
 double numberIn(const QLineEdit* box) { return rt::Val(platform::FromQString(box->text())); }
