@@ -220,6 +220,19 @@ TEST_F(IndoorTest, ThreeCopiesAreThreeDocumentsAndAFailureLeavesNoneOpen) {
     EXPECT_EQ(text.find("Page 4"), std::string::npos) << copy;
   }
 
+  // No copy, or no section ticked: nothing is printed, and the dialog ends as after a run.
+  for (const bool noSection : {false, true}) {
+    frmIndoorPrintDetails dlg(&banner, &picture);
+    if (noSection)
+      for (QCheckBox* c : {dlg.chkSummary, dlg.chkCandelaArray, dlg.chkZonalLumens, dlg.chkCUTable, dlg.chkPolarCurves})
+        c->setChecked(false);
+    else
+      dlg.spnCopies->setValue(0);
+    dlg.cmdOk_Click();
+    EXPECT_EQ(ReportSupport::gDialogCancelled, 0);
+    EXPECT_EQ(printer.DocumentsEnded(), 3) << noSection;
+  }
+
   // A printer that cannot take the document: "Print Error", and no document is left open.
   printer.SetPdfOutput(dir.filePath("no/such/folder/failed.pdf"));
   platform::MsgBoxScript::Reset();
