@@ -146,4 +146,9 @@ int gfnCanWriteFile(const std::string& path, std::string& errorText) {
   return -1;
 }
 
+int gfnRoundUp(double x) {
+  const double whole = rt::Int(x);
+  return static_cast<int>(whole == x ? whole : whole + 1);
+}
+
 }  // namespace ReportSupport

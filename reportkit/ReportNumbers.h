@@ -16,6 +16,8 @@ std::string gfnFormatDecimals(double value, int decimals);
 // ("0" before it below 1, no sign on a zero); any other count gives "".
 std::string gfnFormatPadded(double value, int decimals);
 int gfnRoundQuotient(int a, float b);
+// The smallest whole number not below x (Int(x), plus 1 unless x is whole).
+int gfnRoundUp(double x);
 int gfnDecimals(double value);
 int gfnDecimals(const std::string& value);
 // path becomes the bare file name; folder ends with "/"; extension keeps its dot.

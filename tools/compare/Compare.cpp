@@ -1,0 +1,313 @@
+// Compare: the module state, the loading step and the lumen normalisation.
+#include "tools/compare/Compare.h"
+
+#include <algorithm>
+
+#include "exchange/ToolFrame.h"
+#include "photocalc/PhotometricCalculator.h"
+#include "platform/SettingsStore.h"
+#include "reportkit/MaxCandela.h"
+#include "runtime/Convert.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+
+namespace Compare {
+
+PhotometricRecords ScratchRecords;
+PhotometricRecords ReceivedRecords;
+PhotometricRecords CompareRecords;
+int CompareFileCount = 0;
+int CurrentFileIndex = 0;
+rt::Array1<double> OriginalLumensPerLamp;
+rt::Array1<double> OriginalTotalLumens;
+rt::Array1<int> SymmetryCodes;
+rt::Array1<int> MaxVertIndex;
+rt::Array1<int> MaxHorIndex;
+rt::Array1<IndoorValue> IndoorValues;
+rt::Array1<RoadValue> RoadValues;
+rt::Array1<FloodValue> FloodValues;
+std::string LCSRatingTitle;
+bool FilesLoaded = false;
+int TumbleOrient = 5, TumbleTilt = 1, TumbleRoll = 0, TumbleSpin = 0;
+int CurrentReportIndex = 0;
+std::string StepName;
+double NormalizedTarget = 0;
+DriverHooks gDrivers;
+WindowHooks gWindow;
+
+namespace {
+
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+PhotometricRecord& slot(int s) { return CompareRecords(s); }
+
+}  // namespace
+
+void gsbResetState() {
+  FilesLoaded = false;
+  ScratchRecords.ReDim(0);
+  ReceivedRecords.ReDim(0);
+  CompareRecords.ReDim(0);
+  CompareFileCount = 0;
+  CurrentFileIndex = 0;
+  SymmetryCodes.ReDim(6);
+  MaxVertIndex.ReDim(6);
+  MaxHorIndex.ReDim(6);
+  IndoorValues.ReDim(6);
+  RoadValues.ReDim(6);
+  FloodValues.ReDim(6);
+  OriginalLumensPerLamp.ReDim(6);
+  OriginalTotalLumens.ReDim(6);
+  LCSRatingTitle.clear();
+  NormalizedTarget = 0;
+  CurrentReportIndex = 0;
+}
+
+// ---- Maximum scans and the default drivers -----------------------------------------------------
+
+void gsbFindMaxCandela(int s) {
+  PhotometricRecord& r = slot(s);
+  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::FirstStays);
+  r.MaxCandela = scan.Max;
+  r.MaxCandelaVertAngle = scan.VertAngle;
+  r.MaxCandelaHorAngle = scan.HorAngle;
+  MaxVertIndex(s) = scan.VertIndex;
+  MaxHorIndex(s) = scan.HorIndex;
+}
+
+void gsbFindMaxBelow90(PhotometricRecord& r) {
+  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::FirstStays);
+  r.MaxCandelaBelow90 = scan.MaxBelow90;
+  r.MaxCandelaBelow90VertAngle = scan.Below90VertAngle;
+  r.MaxCandelaBelow90HorAngle = scan.Below90HorAngle;
+}
+
+void gsbDefaultDrivers() {
+  gDrivers.CalcRoadReport = [] {
+    slot(CurrentFileIndex).CandelaFactor = 1;
+    gsbFindMaxCandela(CurrentFileIndex);
+    gsbFindMaxBelow90(slot(CurrentFileIndex));
+  };
+  gDrivers.CalcIndoorReport = [] { gsbFindMaxCandela(CurrentFileIndex); };
+  gDrivers.CalcFloodReport = [] {
+    slot(CurrentFileIndex).CandelaFactor = 1;
+    gsbFindMaxCandela(CurrentFileIndex);
+  };
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+void gsbLampLumens(int s, int fileIndex) {
+  PhotometricRecord& r = slot(s);
+  if (r.LumensPerLamp != -1.0f || r.TotalLumens != 0) {
+    if (r.LumensPerLamp > 0 && r.TotalLumens == 0)
+      r.TotalLumens = static_cast<float>(r.NumLamps) * r.LumensPerLamp;
+    return;
+  }
+  // Absolute photometry without a total: the luminaire lumens of the component.
+  r.TotalLumens = -1;
+  photocalc::PhotometricCalculator calc;
+  calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r));
+  r.TotalLumens = photocalc::LuminaireLumens(ReceivedRecords(fileIndex).PhotometricType);
+}
+
+int gfnSymmetryCode(const PhotometricRecord& r, int previous) {
+  if (r.NumHorAngles < 1 || r.NumVertAngles < 1) return previous;
+  const float first = r.HorAngles(1), last = r.HorAngles(r.NumHorAngles);
+  const float firstV = r.VertAngles(1);
+  if (r.PhotometricType == 1) {
+    if (first == 0) {
+      if (last == 0) return 0;
+      if (last == 90) return 1;
+      if (last == 180) return 2;
+      if (last == 360) return 3;
+      return previous;
+    }
+    return last == 270 ? 4 : previous;
+  }
+  if (first == 0) return firstV != -90 ? 5 : 6;
+  if (first == -90) return firstV != -90 ? 7 : 8;
+  return previous;
+}
+
+bool gsbLoadFiles() {
+  FilesLoaded = false;
+  try {
+    StepName = "redim reports";
+    // The floodlight copy of file i stands at i + 3, so a fourth file would overwrite the first
+    // copy: the comparison takes the first three.
+    CompareFileCount = std::min(ReceivedRecords.Count(), MaxFiles);
+    CompareRecords.ReDimPreserve(6);
+    RoadValues.ReDim(6);
+    IndoorValues.ReDim(6);
+    FloodValues.ReDim(6);
+    OriginalLumensPerLamp.ReDim(6);
+    OriginalTotalLumens.ReDim(6);
+    MaxVertIndex.ReDim(6);
+    MaxHorIndex.ReDim(6);
+    if (SymmetryCodes.Count() < 6) SymmetryCodes.ReDimPreserve(6);
+    for (int i = 1; i <= CompareFileCount; ++i) {
+      StepName = "report setup " + std::to_string(i);
+      CurrentFileIndex = i;
+      // The record copy leaves the fields it does not carry as the slot had them: a slot starts
+      // empty, so that no lamp-lumen total or maximum of an earlier load stays with a new file.
+      slot(i) = PhotometricRecord{};
+      ToolFrame::gsbCopyRecord(ReceivedRecords, i, CompareRecords, i, -1);
+      slot(i).Multiplier = 1;
+      gsbLampLumens(i, i);
+      call(gDrivers.CalcRoadReport);
+      call(gDrivers.CalcIndoorReport);
+      CurrentFileIndex = i + 3;
+      slot(i + 3) = PhotometricRecord{};
+      ToolFrame::gsbCopyRecord(ReceivedRecords, i, CompareRecords, i + 3, -1);
+      slot(i + 3).Multiplier = 1;
+      gsbLampLumens(i + 3, i);
+      call(gDrivers.CalcFloodReport);
+      OriginalLumensPerLamp(i) = OriginalLumensPerLamp(i + 3) = slot(i).LumensPerLamp;
+      OriginalTotalLumens(i) = OriginalTotalLumens(i + 3) = slot(i).TotalLumens;
+      StepName = "symmetry test";
+      SymmetryCodes(i) = gfnSymmetryCode(slot(i), SymmetryCodes(i));
+      SymmetryCodes(i + 3) = 8;
+    }
+    StepName = "load reports and names";
+    gsbReadReportTemplates();
+    call(gWindow.FillReportList);
+    StepName = "prep 2D display";
+    call(gWindow.Prep2D);
+    StepName = "pull 3D display";
+    auto tumble = [](const char* key, const char* def) {
+      return rt::CInt(rt::Val(platform::GetSetting(AppName, ToolName, key, def)));
+    };
+    TumbleOrient = tumble("Orient", "5");
+    TumbleTilt = tumble("Tilt", "1");
+    TumbleRoll = tumble("Roll", "0");
+    TumbleSpin = tumble("Spin", "0");
+    StepName = "prep 3D";
+    call(gWindow.Prep3D);
+  } catch (const std::exception& e) {
+    rt::MsgBox("Error on load at " + StepName + " " + rt::errorTextOf(e), rt::vbOKOnly, rt::AppTitle());
+    return false;
+  }
+  // A reload after a normalisation starts from the received files; the target in force is
+  // applied again, so that the shown values stay on the lumen basis the user chose.
+  if (NormalizedTarget > 0) {
+    try {
+      gsbNormalize(NormalizedTarget);
+    } catch (const std::exception& e) {
+      rt::MsgBox("Error on load at normalize " + rt::errorTextOf(e), rt::vbOKOnly, rt::AppTitle());
+    }
+  }
+  CurrentReportIndex = 0;
+  CurrentFileIndex = 1;
+  try {
+    StepName = "select current report";
+    CurrentReportIndex = rt::CInt(platform::GetSetting(AppName, ToolName, "currentReport", "0"));
+    if (gWindow.SelectReport) gWindow.SelectReport(CurrentReportIndex);
+  } catch (const std::exception&) {
+    // A stored report that is no number or no position of the list selects nothing.
+  }
+  FilesLoaded = true;
+  call(gWindow.ShowWindow);
+  return true;
+}
+
+bool gsbLoadFromScratch() {
+  ReceivedRecords.ReDim(0);
+  for (int i = 1; i <= ScratchRecords.Count(); ++i)
+    ToolFrame::gsbCopyRecord(ScratchRecords, i, ReceivedRecords, i, 0);
+  return gsbLoadFiles();
+}
+
+bool gfnMergeDataChanged(const PhotometricRecords& fresh) {
+  PhotometricRecords merged;
+  bool used = false;
+  for (int i = 1; i <= CompareFileCount; ++i) {
+    ToolFrame::gsbCopyRecord(ReceivedRecords, i, merged, i, 0);
+    for (int j = 1; j <= fresh.Count(); ++j)
+      if (fresh(j).Filename == ReceivedRecords(i).Filename) {
+        ToolFrame::gsbCopyRecord(fresh, j, merged, i, 0);
+        used = true;
+      }
+  }
+  ScratchRecords.ReDim(0);
+  for (int i = 1; i <= merged.Count(); ++i) ToolFrame::gsbCopyRecord(merged, i, ScratchRecords, i, 0);
+  if (used) ReceivedRecords = merged;
+  return used;
+}
+
+void gsbCalcAllReports() {
+  try {
+    for (int i = 1; i <= CompareFileCount; ++i) {
+      CurrentFileIndex = i;
+      call(gDrivers.CalcRoadReport);
+      call(gDrivers.CalcIndoorReport);
+      CurrentFileIndex = i + 3;
+      call(gDrivers.CalcFloodReport);
+    }
+  } catch (const std::exception&) {
+    // The later files keep their earlier values.
+  }
+}
+
+// ---- Lumen normalisation ------------------------------------------------------------------------
+
+double gfnRoundCandela(double value) { return rt::CDbl(rt::Format(value, "#0.00#")); }
+
+namespace {
+
+void scaleCandela(PhotometricRecord& r, double factor) {
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) r.Candela(h, v) = gfnRoundCandela(r.Candela(h, v) * factor);
+}
+
+void normalizeRecord(PhotometricRecord& r, double target) {
+  double factor = 0;
+  if (r.LumensPerLamp > 0) {
+    // A lamp count of 0 gives no lumens per lamp to aim at: the record is left as it is.
+    if (r.NumLamps == 0) return;
+    factor = target / r.NumLamps / r.LumensPerLamp;
+  } else {
+    // An absolute record without luminaire lumens, or without lamps, has no factor.
+    if (r.TotalLumens == 0 || r.NumLamps == 0) return;
+    factor = target / r.TotalLumens;
+  }
+  r.LumensPerLamp = static_cast<float>(target / r.NumLamps);
+  r.TotalLumens = static_cast<float>(r.NumLamps) * r.LumensPerLamp;
+  scaleCandela(r, factor);
+}
+
+void restoreRecord(PhotometricRecord& r, int i) {
+  double factor = 1;
+  if (OriginalLumensPerLamp(i) > 0) {
+    if (r.LumensPerLamp != 0) factor = OriginalLumensPerLamp(i) / r.LumensPerLamp;
+  } else if (r.LumensPerLamp > 0 && r.TotalLumens != 0) {
+    factor = OriginalTotalLumens(i) / r.TotalLumens;
+  }
+  scaleCandela(r, factor);
+  r.LumensPerLamp = static_cast<float>(OriginalLumensPerLamp(i));
+  r.TotalLumens = static_cast<float>(OriginalTotalLumens(i));
+}
+
+}  // namespace
+
+void gsbNormalize(double target) {
+  auto each = [](const std::function<void(PhotometricRecord&, int)>& f) {
+    for (int i = 1; i <= CompareFileCount; ++i) f(slot(i), i);
+    for (int i = 4; i <= CompareFileCount + 3; ++i) f(slot(i), i);
+  };
+  if (target > 0) {
+    each([target](PhotometricRecord& r, int) { normalizeRecord(r, target); });
+    NormalizedTarget = target;
+  } else if (target == -1) {
+    each([](PhotometricRecord& r, int i) { restoreRecord(r, i); });
+    NormalizedTarget = 0;
+  }
+  gsbCalcAllReports();
+  call(gWindow.Prep2D);
+  call(gWindow.Prep3D);
+  call(gWindow.FillReport);
+}
+
+}  // namespace Compare

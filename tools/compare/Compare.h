@@ -1,0 +1,194 @@
+#pragma once
+// The comparison tool's engine, module Compare, free of the display (library
+// veldra_compare_core): the compared records with their floodlight copies, the loading step with
+// the lamp-lumens rule and the symmetry codes, the report templates and their file, the report
+// item values of every code, and the lumen normalisation with its restore.
+//
+// The calculation drivers that fill the result arrays and the window's parts of the load (report
+// list, 2-D and 3-D preparation, the stored report's selection) are reached through the hooks of
+// gDrivers and gWindow, so that the module runs and is tested without them.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "readers/PhotometricRecord.h"
+#include "runtime/Array.h"
+
+namespace Compare {
+
+// ---- Result records of the calculation drivers ----------------------------------------------------
+
+// One file's interior values (entries 1 to 3 of IndoorValues).
+struct IndoorValue {
+  double TotalLampLumens = 0;              // lamps x lumens per lamp; not above 0 for absolute photometry
+  float TotalEfficiency = 0;               // fraction
+  double LuminaireLumens = 0;              // sum of the eighteen ten-degree zones
+  std::array<double, 8> ZoneSums{};        // 0-30, 0-40, 0-60, 0-90, 90-120, 90-130, 90-150, 90-180
+  std::array<double, 11> ZoneLumens{};     // 90-110, 0-20, 0-80, 10-90, 20-40, 20-50, 40-70, 60-80,
+                                           // 70-80, 80-90, 110-180
+  std::string CieType;
+  std::array<float, 3> SpacingCriteria{};  // 0-180, 90-270, diagonal; rounded to 2 decimals
+  int UnitsType = 0;                       // 1 feet, else metres
+  float Width = 0, Length = 0, Height = 0;  // in the file's units
+  int LuminousShape = 0;                   // 0 to 12
+  // [plane 1..3: 0, 45, 90 degrees horizontal][angle 1..5: 45, 55, 65, 75, 85 vertical]; index 0 unused.
+  std::array<std::array<float, 6>, 4> LuminanceTable{};
+  std::array<float, 19> TenDegreeZones{};  // 1..18: 0-10 ... 170-180; index 0 unused
+  float Ler = 0;
+};
+
+// One LCS zone of a roadway result.
+struct LcsZone {
+  float Lumens = 0, PctLamp = 0, PctLuminaire = 0;
+};
+
+// One file's roadway values (entries 1 to 3 of RoadValues).
+struct RoadValue {
+  float DownwardEfficiency = 0;  // percent of the lamp lumens
+  double TotalLampLumens = 0;    // lamps x lumens per lamp; luminaire lumens for absolute photometry
+  float LuminaireLumens = 0;
+  float LuminaireEfficiency = 0;  // percent
+  float UpwardWasteRatio = 0;     // fraction of the luminaire lumens
+  float StreetDownLumens = 0, StreetUpLumens = 0, HouseDownLumens = 0, HouseUpLumens = 0;
+  std::string LateralClass, LongitudinalClass, CutoffClass;
+  double MaxCd80To90 = 0, MaxCdAt90 = 0;  // candela
+  float MaxCd80To90Pct = 0, MaxCdAt90Pct = 0;
+  bool LcsAvailable = false;
+  std::string LcsRating;
+  std::array<LcsZone, 10> LcsZones{};  // FL, FM, FH, FVH, BL, BM, BH, BVH, UL, UH
+  float LcsTotalLumens = 0;
+};
+
+// One file's floodlight values (entries 4 to 6 of FloodValues, on the working copies).
+struct FloodValue {
+  std::string NemaTypeH, NemaTypeV;
+  float HorBeamAngle = 0, VertBeamAngle = 0, HorFieldAngle = 0, VertFieldAngle = 0;  // degrees
+  float TotalLampLumens = 0;  // negative for absolute photometry
+  float LuminaireLumens = 0, TotalEfficiency = 0, BeamLumens = 0, BeamEfficiency = 0;
+  float FieldLumens = 0, FieldEfficiency = 0, SpillLumens = 0, SpillEfficiency = 0;
+};
+
+// ---- Module state -------------------------------------------------------------------------------
+
+inline constexpr const char* ToolName = "Matchwell";
+inline constexpr const char* AppName = "VeldraDesk";
+inline constexpr int MaxFiles = 3;
+
+// Records read from the exchange section (1-based).
+extern PhotometricRecords ScratchRecords;
+// The compared files as received (without the multiplier applied): every load starts from them, so
+// that a reload never takes a converted or normalised working copy for the received file.
+extern PhotometricRecords ReceivedRecords;
+// Slots 1..CompareFileCount the compared files, i + 3 the floodlight copy of file i (0..6).
+extern PhotometricRecords CompareRecords;
+extern int CompareFileCount;
+extern int CurrentFileIndex;
+extern rt::Array1<double> OriginalLumensPerLamp;  // 1..6
+extern rt::Array1<double> OriginalTotalLumens;    // 1..6
+extern rt::Array1<int> SymmetryCodes;             // 1..6, never cleared
+// The maximum's 1-based angle indexes per slot (1..6), filled by the maximum scan.
+extern rt::Array1<int> MaxVertIndex;
+extern rt::Array1<int> MaxHorIndex;
+extern rt::Array1<IndoorValue> IndoorValues;  // 1..6
+extern rt::Array1<RoadValue> RoadValues;      // 1..6
+extern rt::Array1<FloodValue> FloodValues;    // 1..6
+// The LCS rating table's title, which the roadway driver reads with the table; label of 2131.
+extern std::string LCSRatingTitle;
+extern bool FilesLoaded;
+// Tumble increments: "Orient", "Tilt", "Roll", "Spin" of section Matchwell.
+extern int TumbleOrient, TumbleTilt, TumbleRoll, TumbleSpin;
+extern int CurrentReportIndex;
+// The name of the load's step under way.
+extern std::string StepName;
+// The lumen target in force (0 when none): a reload applies it again.
+extern double NormalizedTarget;
+
+// ---- Hooks --------------------------------------------------------------------------------------
+
+// The three calculation drivers, each on the slot of CurrentFileIndex. Until they are given, the
+// defaults only find the maximum candela (and the maximum below 90 degrees) of the slot.
+struct DriverHooks {
+  std::function<void()> CalcRoadReport;
+  std::function<void()> CalcIndoorReport;
+  std::function<void()> CalcFloodReport;
+};
+extern DriverHooks gDrivers;
+void gsbDefaultDrivers();
+
+// The window's parts of the load and of the re-preparation; each may be empty.
+struct WindowHooks {
+  std::function<void()> FillReportList;        // gsbFillReportList
+  std::function<void()> Prep2D;
+  std::function<void()> Prep3D;
+  std::function<void()> FillReport;            // the grid refill after a normalisation
+  // Selects report list position k (0-based) when it is one; false when it is not.
+  std::function<bool(int)> SelectReport;
+  std::function<void()> ShowWindow;
+};
+extern WindowHooks gWindow;
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+// Empties the module's arrays as at start-up.
+void gsbResetState();
+// The maximum scans of the drivers: the first of equal values stays.
+void gsbFindMaxCandela(int slot);        // MaxCandela with its angles and indexes
+void gsbFindMaxBelow90(PhotometricRecord& r);
+// TotalLumens of slot s as the load settles it; fileIndex names the received record.
+void gsbLampLumens(int slot, int fileIndex);
+// The symmetry code of a record by the load's table; previous when no row matches.
+int gfnSymmetryCode(const PhotometricRecord& r, int previous);
+// Loads ReceivedRecords (at most MaxFiles) into the comparison. A failure before the report's
+// selection shows "Error on load at <step> <text>" and ends the load; returns false then.
+bool gsbLoadFiles();
+// ReceivedRecords := ScratchRecords (the records of the exchange section), then the load.
+bool gsbLoadFromScratch();
+// DATACHANGED's merge: each compared file's received record, replaced by the last re-read record
+// of the same path (exact); true when one was, and ReceivedRecords and ScratchRecords then hold the
+// merged files.
+bool gfnMergeDataChanged(const PhotometricRecords& fresh);
+// Recomputes every file's values on the working copies; stops at the first failure.
+void gsbCalcAllReports();
+
+// ---- Report templates ---------------------------------------------------------------------------
+
+struct ReportTemplate {
+  std::string Name;
+  std::vector<int> Items;  // the code of each row, top to bottom
+};
+extern std::vector<ReportTemplate> ReportTemplates;
+extern std::string FactoryTemplateFile;
+extern std::string UserTemplateFile;
+inline constexpr const char* FactoryTemplateName = "Reports-Factory-v1dot91.txt";
+inline constexpr const char* UserTemplateName = "Reports-User-v1dot91.txt";
+// The file paths: the factory file in the program folder, the user file in the per-user folder.
+void gsbSetTemplatePaths();
+void gsbFactoryReportTemplates();
+void gsbReadReportTemplates();
+// Lays a template file's text over ReportTemplates (the reading's rules, without the file).
+void gsbParseReportTemplates(const std::string& text);
+// The file text of ReportTemplates (each line ended by CR LF).
+std::string gfnReportTemplatesText();
+void gsbWriteReportTemplates();
+// Whether the report list is refilled from ReportTemplates (there is a template).
+bool gfnRefillReportList();
+
+// ---- Report item values -------------------------------------------------------------------------
+
+// The two characters before the next code of a skip text; the template editor tests the same.
+inline constexpr const char* SkipMarker = "~>";
+std::string gfnGetData(int code, int fileIndex, int mode);
+std::string gfnKeywordValue(int fileIndex, std::string& keyword);
+std::string gfnGetIndoorData(int code, int mode, int fileIndex);
+std::string gfnGetRoadData(int code, int mode, int fileIndex);
+std::string gfnGetFloodData(int code, int mode, int copyIndex);
+
+// ---- Lumen normalisation ------------------------------------------------------------------------
+
+// target > 0 normalises, -1 restores, any other value rescales nothing; then re-prepares.
+void gsbNormalize(double target);
+// A candela value rounded through "#0.00#".
+double gfnRoundCandela(double value);
+
+}  // namespace Compare
