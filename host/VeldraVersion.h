@@ -1,5 +1,7 @@
 #pragma once
 // The host program's version (major, minor, revision) and its copyright text.
+#include "platform/VersionInfo.h"
+
 namespace VeldraMain {
 #ifndef VELDRA_VERSION_MAJOR
 #define VELDRA_VERSION_MAJOR 1
@@ -9,5 +11,5 @@ namespace VeldraMain {
 inline constexpr int kVersionMajor = VELDRA_VERSION_MAJOR;
 inline constexpr int kVersionMinor = VELDRA_VERSION_MINOR;
 inline constexpr int kVersionRevision = VELDRA_VERSION_REVISION;
-inline constexpr const char* kLegalCopyright = "Copyright (C) Marrowfield, Inc. All rights reserved.";
+inline constexpr const char* kLegalCopyright = platform::VersionInfo::LegalCopyright;
 }  // namespace VeldraMain

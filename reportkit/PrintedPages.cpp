@@ -3,6 +3,7 @@
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
+#include "platform/VersionInfo.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -23,6 +24,7 @@ float gFooterFontSize = 8;
 int gColumnWidth = 1440;
 int gPageNumber = 1;
 int gColumnCount = 0;
+std::vector<std::string> gFooterLines;
 
 namespace {
 platform::Printer* gPrinter = nullptr;
@@ -43,6 +45,17 @@ void gsbSetPageLayout() {
   gGraphFontSize = 11;
   gFooterHeight = 860;
   gFooterFontSize = 8;
+  gFooterLines.clear();
+}
+
+void gsbSetTemplatePageLayout(int plotSize) {
+  gsbSetPageLayout();
+  gTopMargin = 0;
+  if (plotSize == 0) gLeftMargin = 720;
+  else if (plotSize == 1 || plotSize == 2) gLeftMargin = 0;
+  gFooterLines = {std::string("Veldra Vantage Edition - ") + platform::VersionInfo::LegalCopyright,
+                  "Calculations based on published IES Methods and recommendations.",
+                  "Results derived from content of manufacturers photometric file."};
 }
 
 void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline) {
@@ -78,15 +91,17 @@ void gsbPrintPageFooter() {
   s.Line(gLeftMargin, rule, printer.ScaleWidth() - gLeftMargin, rule);
   setFontSize(s, gFooterFontSize);
   s.CurrentY = printer.ScaleHeight() - (gFooterHeight - 40);
-  // The footer's notice lines print nothing.
+  for (const std::string& line : gFooterLines) gsbPrintAtColumn(line + "\r\n", 0, 0, 0);
   gColumnWidth = gColumnFull;
   setFontSize(s, gBodyFontSize);
   s.CurrentY = printer.ScaleHeight() - (gFooterHeight - 40);
   // The page number stands one full column from the margin whatever the page's last line did, so
   // that it is never pushed off the paper (or into an overflow) by the columns of that line.
   gColumnCount = 0;
-  gsbPrintAtColumn("Page" + rt::Str(gPageNumber) + "\r\n", 1, -1, 0);
-  ++gPageNumber;
+  if (gPageNumber > 0) {
+    gsbPrintAtColumn("Page" + rt::Str(gPageNumber) + "\r\n", 1, -1, 0);
+    ++gPageNumber;
+  }
   printer.NewPage();
   gColumnWidth = columnWidth;
 }

@@ -3,12 +3,15 @@
 // page layout values, text at a relative tab column, the report title block, the page footer
 // (which ends the page) and a picture fitted into a box. The roadway, interior and floodlight
 // tools use all five (each with its own title, gReportTitle); the comparison tool the column,
-// layout and picture routines; the layout template tool the picture routine.
+// layout and picture routines; the layout template tool the column, footer and picture routines
+// with a layout of its own (gsbSetTemplatePageLayout: margins by template size, the footer's notice
+// lines, page numbers only when gPageNumber is above 0).
 //
 // Calling order: the print dialog calls gsbSetPageLayout once and sets gPageNumber to 1 at the
 // start of each copy (each copy is a document of its own); a page sets its font size, CurrentY
 // and gColumnWidth, prints the title block, its body, and ends with gsbPrintPageFooter.
 #include <string>
+#include <vector>
 
 namespace platform {
 class ImageControl;
@@ -37,6 +40,9 @@ extern float gFooterFontSize; // 8 points
 extern int gColumnWidth;      // set by each page: the step of gsbPrintAtColumn
 extern int gPageNumber;       // printed and advanced by the footer
 extern int gColumnCount;      // columns advanced since the last column-0 print
+// The footer's notice lines, each at column 0 in the footer's size above the page number; none
+// but the layout template tool's.
+extern std::vector<std::string> gFooterLines;
 
 // The printer the routines print on: the program's current printer unless a test names another
 // (null: the current printer again).
@@ -44,6 +50,10 @@ platform::Printer& PagePrinter();
 void SetPagePrinter(platform::Printer* printer);
 
 void gsbSetPageLayout();
+// The layout template tool's layout: gsbSetPageLayout's values, then top margin 0, left margin 720
+// for template size 0 and 0 for sizes 1 and 2 (another size keeps 720), and the three notice lines
+// with the suite's legal notice.
+void gsbSetTemplatePageLayout(int plotSize);
 // Prints text (Windows-1252 bytes) at a column of the current line without a line end of its
 // own (a CR LF in the text ends a line). bold and underline are on only when -1. column 0 or less
 // is the left margin and resets gColumnCount; a larger column is a step to the right from the
@@ -52,7 +62,8 @@ void gsbPrintAtColumn(const std::string& text, int column, int bold, int underli
 // The title block of a page for ReportSupport::WorkingRecords(1): the title, the file name line,
 // an empty line.
 void gsbPrintReportTitle();
-// The footer rule, "Page" with the page number, and a new page.
+// The footer rule, the notice lines, "Page" with the page number when it is above 0 (it then
+// grows by 1), and a new page.
 void gsbPrintPageFooter();
 // The picture of image fitted into a box (width and height in inches, top and left in twips),
 // at the box's top-left corner; nothing without a picture. Every error is swallowed.

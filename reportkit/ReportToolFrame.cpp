@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
 #include "platform/Units.h"
+#include "platform/VersionInfo.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/CandelaTables.h"
@@ -222,6 +223,12 @@ void frmReportTool::reload(const char* where) {
 }
 
 void frmReportTool::handleStart() {
+  try {
+    InitReport();
+  } catch (const std::exception& e) {
+    ++FailedLoads;
+    rt::MsgBox(rt::diedInSubText("msbInitReport", e), rt::vbExclamation, Tool.ToolName);
+  }
   show();
   rt::DoEvents();
   reload("msbLoadReport");
@@ -319,6 +326,7 @@ void frmReportTool::ShowAbout() {
   v.Minor = VELDRA_VERSION_MINOR;
   v.Revision = VELDRA_VERSION_REVISION;
   v.FileDescription = platform::ToQString(Tool.ToolName);
+  v.LegalCopyright = QString::fromLatin1(platform::VersionInfo::LegalCopyright);
   frmRoadAbout dlg(v, this);
   dlg.setWindowModality(Qt::ApplicationModal);
   dlg.exec();

@@ -90,6 +90,8 @@ class frmReportTool : public QMainWindow {
   virtual void ShowPrintDialog() {}
   // The program's version information for "About...".
   virtual void ShowAbout();
+  // START's part before the window shows (the layout template tool's msbInitTemplate).
+  virtual void InitReport() {}
 
   // ---- the frame ----
   void Form_Load();

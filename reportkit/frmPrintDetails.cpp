@@ -143,16 +143,16 @@ bool frmPrintDetails::gsbPrintCopies(const std::vector<Section>& sections) {
   } hourglass;
   try {
     // The printer's surface is in twips already.
-    ReportPages::gsbSetPageLayout();
+    SetPageLayout();
     prgBar->setValue(0);
     prgBar->show();
     const int copies = Copies();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     hourglass.on = true;
     for (int copy = 1; copy <= copies; ++copy) {
-      ReportPages::gPageNumber = 1;
+      ReportPages::gPageNumber = FirstPageNumber();
       for (const Section& s : sections) {
-        if (s.box && s.box->isEnabled() && s.box->isChecked() && s.print) s.print();
+        if ((!s.box || (s.box->isEnabled() && s.box->isChecked())) && s.print) s.print();
         prgBar->setValue(s.progress);
       }
       printer.EndDoc();
@@ -172,6 +172,8 @@ bool frmPrintDetails::gsbPrintCopies(const std::vector<Section>& sections) {
   unload(QDialog::Accepted);
   return true;
 }
+
+void frmPrintDetails::SetPageLayout() { ReportPages::gsbSetPageLayout(); }
 
 void frmPrintDetails::cmdCancel_Click() {
   ReportSupport::gDialogCancelled = -1;

@@ -35,8 +35,8 @@ class frmPrintDetails : public QDialog {
     int MinCopies = 1;
     int MaxCopies = 99;
   };
-  // A section of the report: printed when its box is ticked; the bar shows progress after it,
-  // whether or not it was printed.
+  // A section of the report: printed when its box is ticked (always when it has none); the bar
+  // shows progress after it, whether or not it was printed.
   struct Section {
     QCheckBox* box = nullptr;
     std::function<void()> print;
@@ -62,6 +62,9 @@ class frmPrintDetails : public QDialog {
   bool gsbPrintCopies(const std::vector<Section>& sections);
 
   virtual void cmdOk_Click() = 0;
+  // The page layout of the run and the first page number of each copy (0: no page numbers).
+  virtual void SetPageLayout();
+  virtual int FirstPageNumber() const { return 1; }
   void cmdCancel_Click();
   void cmdHelp_Click();
   void cmdPrintSetup_Click();

@@ -4,6 +4,7 @@
 #include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
+#include "reportkit/PlotDrawer.h"
 #include "reportkit/PrintedPages.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -19,66 +20,7 @@ constexpr double U = IsoUnit;
 constexpr double kLeft = 75, kBottom = 110;
 const long kScreenGrey = platform::RGB(192, 192, 192);
 
-// The plot's strokes and texts in one of the two modes. On the printer every point is divided by
-// the printer's twips per pixel and rounded, and each element's pen is selected for it and put
-// back after it (also when the drawing stops on an error).
-class IsoDrawer {
- public:
-  explicit IsoDrawer(platform::Surface& box) : s_(box), printer_(false) {}
-  IsoDrawer(platform::Surface& dc, double tx, double ty, int textHeight, const ReportSupport::ReportFont& font)
-      : s_(dc), printer_(true), tx_(tx), ty_(ty), textHeight_(textHeight), font_(font) {}
-  ~IsoDrawer() { release(); }
-
-  // The pen of the next element: width in pixels on screen, in logical units on paper.
-  void Pen(long colour, int width, int style) {
-    if (!printer_) {
-      s_.DrawStyle = style;
-      s_.DrawWidth = width;
-      s_.ForeColor = colour;
-      return;
-    }
-    const platform::Pen old = s_.SelectPen({colour, double(width), style});
-    if (!selected_) previous_ = old;
-    selected_ = true;
-  }
-  void Line(double x1, double y1, double x2, double y2) {
-    if (!printer_) {
-      s_.Line(x1, y1, x2, y2);
-      return;
-    }
-    s_.MoveTo(rt::CLng(x1 / tx_), rt::CLng(y1 / ty_));
-    s_.LineTo(rt::CLng(x2 / tx_), rt::CLng(y2 / ty_));
-  }
-  // On screen in colour (the box's drawing colour); on paper in the device's text colour.
-  void Text(double x, double y, const std::string& text, long colour) {
-    if (!printer_) {
-      s_.ForeColor = colour;
-      s_.CurrentX = x;
-      s_.CurrentY = y;
-      s_.Print(platform::ToQString(text));
-      return;
-    }
-    int flags = 0, height = textHeight_;
-    std::string t = text;
-    double px = rt::CLng(x / tx_), py = rt::CLng(y / ty_);
-    float angle = 0, sx = 1, sy = 1;
-    ReportSupport::gsbDrawRotatedText(s_, font_, flags, t, px, py, height, angle, sx, sy);
-  }
-  void release() {
-    if (selected_) s_.SelectPen(previous_);
-    selected_ = false;
-  }
-  bool printer() const { return printer_; }
-
- private:
-  platform::Surface& s_;
-  bool printer_;
-  double tx_ = 1, ty_ = 1;
-  int textHeight_ = 0;
-  ReportSupport::ReportFont font_;
-  platform::Pen previous_;
-  bool selected_ = false;
-};
+using IsoDrawer = ReportSupport::PlotDrawer;
 
 void drawSegments(IsoDrawer& d, const rt::Array1<IsolineSegment>& segments, int width, int style, double mh) {
   for (int i = 1; i <= segments.Count(); ++i) {

@@ -52,6 +52,17 @@ float gfnCalcFactor(float currentLumensPerLamp, float fileLumensPerLamp, float l
   return ratio * factor;
 }
 
+void gsbCompleteTotalLumens(PhotometricRecord& r) {
+  if (r.LumensPerLamp > 0 && r.TotalLumens == 0) {
+    r.TotalLumens = float(r.NumLamps) * r.LumensPerLamp;
+  } else if (r.LumensPerLamp == -1 && r.TotalLumens == 0) {
+    r.TotalLumens = -1;
+    photocalc::PhotometricCalculator calc;
+    calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
+    r.TotalLumens = photocalc::LuminaireLumens(r.PhotometricType);
+  }
+}
+
 void gsbCalcTemplate(PhotometricRecord& r) {
   const TemplateSettingsValues& s = TemplateSettings;
   rt::Array1<float> values(0);

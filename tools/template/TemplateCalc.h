@@ -47,6 +47,10 @@ TemplateGrid gfnTemplateGrid(int inputUnits, float scale, int plotSize, int grid
 // light loss factor (1 unless above 0).
 float gfnCalcFactor(float currentLumensPerLamp, float fileLumensPerLamp, float llf);
 
+// The record's total lumens where it has none: lamps x lumens per lamp, or for absolute photometry
+// the luminaire lumens of its photometry (photocalc::LuminaireLumens).
+void gsbCompleteTotalLumens(PhotometricRecord& record);
+
 // Calculates the template of record (WorkingRecords(1)): sets its CandelaFactor and each
 // luminaire's TiltFactor, and replaces the three results.
 void gsbCalcTemplate(PhotometricRecord& record);

@@ -1,0 +1,146 @@
+// The real VeldraDesk starts the real Stencilor on a corpus IES file under X: the template shows
+// inside the host's window with its isolines drawn, a scripted print gives the template and layout
+// pages as a PDF (left as test-output/Stencilor-report.pdf), and closing the tool posts its closing
+// command to the host.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <fstream>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "platform/Processes.h"
+#include "platform/Windows.h"
+#include "runtime/Text.h"
+#include "tests/EventWait.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
+
+namespace W = platform::Windows;
+namespace P = platform::Processes;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kFile = "eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies";
+
+class StencilorEndToEnd : public DeskOnDisplayTest {
+ protected:
+  void SetUp() override {
+    DeskOnDisplayTest::SetUp();
+    if (IsSkipped()) return;
+    registerTool("Stencilor", VELDRA_BIN_DIR, 1, 1);
+    actionLog_ = home_ + "/actions.log";
+    setenv("VELDRA_ACTION_SCRIPT", (home_ + "/actions.script").c_str(), 1);
+    setenv("VELDRA_ACTION_LOG", actionLog_.c_str(), 1);
+    fs::create_directories(home_ + "/files");
+    const char* e2eFile = std::getenv("VELDRA_E2E_FILE");
+    const std::string source = e2eFile && *e2eFile ? std::string(e2eFile) : std::string(VELDRA_CORPUS) + "/ies/" + kFile;
+    file_ = home_ + "/files/" + fs::path(source).filename().string();
+    fs::copy_file(source, file_);
+  }
+  void TearDown() override {
+    if (hostPid_ > 0) {
+      kill(hostPid_, SIGCONT);
+      P::Terminate(hostPid_);
+    }
+    for (const char* v : {"VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG", "VELDRA_PRINTER_PDF"}) unsetenv(v);
+    DeskOnDisplayTest::TearDown();
+  }
+  void script(const std::string& lines) { std::ofstream(home_ + "/actions.script") << lines; }
+  QString caption() const { return QStringLiteral("Template: ") + QString::fromStdString(fs::path(file_).filename().string()); }
+  void startTemplate() {
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_ + ",/T"});
+    ASSERT_TRUE(host.ok()) << host.error;
+    hostPid_ = host.pid;
+    ASSERT_TRUE(waitFor([&] {
+      window_ = W::FindByCaption(caption());
+      return window_ != 0 || !P::IsAlive(hostPid_);
+    }));
+    ASSERT_NE(window_, 0) << "the host ended";
+  }
+  static std::string instanceKey() {
+    for (const auto& [name, value] : platform::GetAllSettings("VeldraDesk", ToolFrame::ExchangeSection))
+      if (rt::UCase(name).rfind("STENCILOR|", 0) == 0) return name.substr(10);
+    return {};
+  }
+  std::string actionLog_, file_;
+  int hostPid_ = 0;
+  W::Handle window_ = 0;
+};
+
+// Pixels in the colours of the default isolines 2 to 5 (red, green, blue, magenta).
+int isolinePixels(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      for (const QColor& want : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 0, 255)})
+        if (c == want) ++n;
+    }
+  return n;
+}
+
+TEST_F(StencilorEndToEnd, TemplateShowsEmbeddedWithIsolinesAndPostsItsClose) {
+  script("");
+  ASSERT_NO_FATAL_FAILURE(startTemplate());
+  const QRect hostRect = W::Rect(W::FindByCaption(QStringLiteral("Veldra Vantage Edition v1.7")));
+  EXPECT_TRUE(hostRect.contains(W::Rect(window_).topLeft()));
+  // The template on the screen: its isolines in their colours, once the first refresh has drawn.
+  int pixels = 0;
+  EXPECT_TRUE(waitFor([&] {
+    pixels = isolinePixels(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(W::Rect(window_)));
+    return pixels > 100;
+  }, 30000)) << pixels;
+
+  const std::string instance = instanceKey();
+  ASSERT_FALSE(instance.empty());
+  ASSERT_EQ(kill(hostPid_, SIGSTOP), 0);
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty(); }));
+  ToolFrame::gsbPostCommand("Stencilor", instance, "Close");
+  ASSERT_TRUE(waitFor([&] { return !key("VeldraZV").empty(); }));
+  EXPECT_EQ(key("VeldraZV"), "CloseRemove,Stencilor," + instance);
+  kill(hostPid_, SIGCONT);
+}
+
+TEST_F(StencilorEndToEnd, PrintsTheTemplateAndLayoutPages) {
+  const QString out = QStringLiteral(VELDRA_BIN_DIR "/../test-output");
+  QDir().mkpath(out);
+  const QString pdf = QDir(out).absoluteFilePath(QStringLiteral("Stencilor-report.pdf"));
+  QFile::remove(pdf);
+  setenv("VELDRA_PRINTER_PDF", pdf.toLocal8Bit().constData(), 1);
+  script("cmdPrint\nOk|chkInclEchoPage=1\n");
+  ASSERT_NO_FATAL_FAILURE(startTemplate());
+  ASSERT_TRUE(waitFor([&] { return readText(actionLog_).find("\"answer\":\"Ok|chkInclEchoPage=1\"") != std::string::npos; }, 60000))
+      << readText(actionLog_);
+  ASSERT_TRUE(waitFor([&] { return QFile(pdf).size() > 0; }));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  QStringList pages = text.split(QLatin1Char('\f'));
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  ASSERT_EQ(pages.size(), 2) << text.toStdString();
+  EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("Page 1\\s")))) << pages[0].toStdString();
+  EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Page 2\\s"))));
+  for (const char* line : {"Horizontal Footcandles", "Scale: 1 Inch = 10 Ft.", "Light Loss Factor = 1.00",
+                           "Mounting Height = 10.00 Ft", "Maximum Calculated Value =", "Arrangement: Single"})
+    EXPECT_TRUE(pages[0].contains(QString::fromLatin1(line))) << line << "\n" << pages[0].toStdString();
+  const QString name = QString::fromStdString(rt::UCase(fs::path(file_).filename().string()));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("PHOTOMETRIC FILENAME : ") + name));
+  EXPECT_TRUE(pages[1].contains("LUMINAIRE LAYOUT INFORMATION"));
+  EXPECT_TRUE(pages[1].contains("Results derived from content of manufacturers photometric file."));
+
+  ToolFrame::gsbPostCommand("Stencilor", instanceKey(), "Close");
+  EXPECT_TRUE(waitFor([&] { return W::FindByCaption(caption()) == 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The template tool's refresh at its largest: 50 luminaires of a corpus roadway file on the 15-inch
+// template in high resolution at 20 ft to the inch and 20 ft mounting height (151 x 151 points),
+// placed symbols and the isolines included; and START to the first drawn template in the window
+// (offscreen), settings, arrangement list, symbol and load included.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/SettingsStore.h"
+#include "readers/VeldraMain.h"
+#include "reportkit/ReportSupport.h"
+#include "tools/template/TemplateArrangements.h"
+#include "tools/template/TemplateCalc.h"
+#include "tools/template/TemplateSettings.h"
+#include "tools/template/TemplateSymbols.h"
+#include "tools/template/frmTemplate.h"
+
+using namespace TemplateMod;
+
+namespace {
+
+const char* kFile = "/ies/eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies";
+
+PhotometricRecord corpusRecord() {
+  std::string path = std::string(VELDRA_CORPUS) + kFile, message;
+  ReadPhotometricFile(path, message);
+  return VeldraMain::ScratchRecords(1);
+}
+
+void privateHome() {
+  static std::string home;
+  if (!home.empty()) return;
+  home = (std::filesystem::temp_directory_path() / "veldra-template-bench").string();
+  std::filesystem::create_directories(home);
+  setenv("VELDRA_HOME", home.c_str(), 1);
+  platform::SettingsStore::ResetInstance();
+}
+
+void BM_RefreshOf50Luminaires(benchmark::State& state) {
+  privateHome();
+  TemplateSettings = TemplateSettingsValues{};
+  gsbDefaultSettings(true, true, true);
+  TemplateSettings.PlotSize = 2;
+  TemplateSettings.GridRes = 1;
+  TemplateSettings.Scale = 20;
+  PhotometricRecord r = corpusRecord();
+  LuminaireList.ReDim(50);
+  for (int i = 1; i <= 50; ++i)
+    LuminaireList(i) = LuminaireLocation{double((i - 1) % 10) * 25 - 112.5, double((i - 1) / 10) * 50 - 100, 20,
+                                         float(i * 7 % 360), 0, 0, 0, 0};
+  SymbolOutline.ReDim(3);
+  for (int k = 1; k <= 3; ++k) SymbolOutline(k) = SymbolLine{0, 0, 0, float(k), 0.5f, 0, 0, k};
+  const TemplateGrid grid = gfnTemplateGrid(0, 20, 2, 1, 20);
+  for (auto _ : state) {
+    gsbPlaceSymbols(true);
+    gsbCalcTemplate(r);
+    benchmark::DoNotOptimize(IsolineSegments.Count());
+  }
+  state.counters["points"] = double((2 * grid.Steps + 1) * (2 * grid.Steps + 1));
+  state.counters["segments"] = IsolineSegments.Count();
+}
+BENCHMARK(BM_RefreshOf50Luminaires)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstTemplate(benchmark::State& state) {
+  privateHome();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "template_bench";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  const PhotometricRecord r = corpusRecord();
+  for (auto _ : state) {
+    ReportSupport::WorkingRecords.ReDim(1);
+    ReportSupport::WorkingRecords(1) = r;
+    frmTemplate form;
+    form.InitTool();
+    ArrangementsFolder = std::string(VELDRA_RESOURCES) + "/Arrangements/";
+    SymbolsFolder = std::string(VELDRA_RESOURCES) + "/Symbols";
+    form.msbInitTemplate();
+    form.LoadReport();
+    benchmark::DoNotOptimize(IsolineSegments.Count());
+  }
+}
+BENCHMARK(BM_StartToFirstTemplate)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Stencilor, the layout template tool: started by the host with the six start fields.
+#include <QApplication>
+
+#include "reportkit/ReportToolFrame.h"
+#include "tools/template/frmTemplate.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The window stays hidden until START: closing a dialog must not end the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return ReportFrame::Main(argc, argv,
+                           {"Stencilor", "Template", "CloseRemove,", 1001,
+                            "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."},
+                           [] { return std::make_unique<frmTemplate>(); });
+}
