@@ -178,6 +178,9 @@ bool gfnRefillReportList();
 
 // The two characters before the next code of a skip text; the template editor tests the same.
 inline constexpr const char* SkipMarker = "~>";
+// The report's general number form: the display conversion with a 0 before a leading point.
+std::string gfnGeneralText(float value);
+std::string gfnGeneralText(double value);
 std::string gfnGetData(int code, int fileIndex, int mode);
 std::string gfnKeywordValue(int fileIndex, std::string& keyword);
 std::string gfnGetIndoorData(int code, int mode, int fileIndex);
@@ -190,5 +193,73 @@ std::string gfnGetFloodData(int code, int mode, int copyIndex);
 void gsbNormalize(double target);
 // A candela value rounded through "#0.00#".
 double gfnRoundCandela(double value);
+
+
+// ---- Report grid, window layout and clipboard ------------------------------------------------------
+
+inline constexpr int RowTwips = 240;
+// The height a cell's text needs in a column: a line of 240 twips for each column width it covers.
+int gfnCellHeight(double textWidthTwips, double columnWidthTwips);
+// Each file column of the report grid: (grid width - 3250) / n, to a whole twip.
+int gfnFileColumnWidth(int gridWidthTwips, int fileCount);
+// The file's name after the last "\" or "/", trimmed (the whole path when there is none).
+std::string gfnFileName(const std::string& path);
+// A file caption: the name cut to keep characters and "..." when it is longer than limit.
+std::string gfnFileCaption(const std::string& path, std::size_t limit, std::size_t keep);
+// The window's places for an outer size in twips; Placed false below 10000 x 5000.
+struct WindowLayout {
+  bool Placed = false;
+  int ButtonLeft = 0, FrameLeft = 0, TabWidth = 0, TabHeight = 0, GridWidth = 0, GridHeight = 0;
+  int FileColumnWidth = 0, PlotSide = 0, CanvasWidth = 0, CanvasHeight = 0, CopyLeft = 0, CopyTop = 0;
+};
+WindowLayout gfnWindowLayout(int widthTwips, int heightTwips, int fileCount);
+// The current report as tab-delimited text: the heading line, then a label and the files' values
+// for each code, every line ended by CR LF.
+std::string gfnReportText();
+
+// ---- 2-D comparison plot --------------------------------------------------------------------------
+
+// What one call of the candela plot is given (its 38 arguments; the target is the caller's).
+struct PlotCandelaArgs {
+  void* Target = nullptr;
+  bool RingLabels = false, NumberCurves = false;
+  int TargetKind = 0;  // 0 picture box, 1 printer
+  int Left = 0, Top = 0, Width = 1000, Height = 1000;
+  double ScaleCandela = 0;
+  float MaxHorAngle = 0, MaxVertAngle = 0;
+  std::string FontName = "0";
+  bool MaxPlane = false;
+  std::array<bool, 3> Planes{};
+  long MaxPlaneColor = 0;
+  std::array<float, 3> PlaneAngles{};
+  std::array<long, 3> PlaneColors{};
+  bool MaxCone = false;
+  std::array<bool, 3> Cones{};
+  long MaxConeColor = 0;
+  std::array<float, 3> ConeAngles{};
+  std::array<long, 3> ConeColors{};
+  bool Polar = true;
+  std::string Message;
+  int PrinterLineStyle = 1;
+  int FileIndex = 0;  // CurrentFileIndex during the call
+};
+// The plot routine; until it is given nothing is drawn.
+extern std::function<void(PlotCandelaArgs&)> gPlotCandela;
+extern int PlotLineWidth;
+// The curve colours of files 1 to 3 (0x00BBGGRR).
+inline constexpr std::array<long, 3> FileColors = {0x0000FF, 0x00FF00, 0xFF0000};
+// A picker's text as an angle: a text holding "MAX" loses its last four characters.
+std::string gfnAngleText(const std::string& pickerText);
+// The picker entries of a file: its horizontal (planes) or vertical angles, the maximum's marked
+// " MAX"; marked is the index of that entry (-1 when none).
+std::vector<std::string> gfnPickerEntries(int file, bool planes, int& marked);
+// The included-plots line of the pickers' angle texts.
+std::string gfnIncludedPlotSpec(bool vertical, bool horizontal, const std::vector<std::string>& planeTexts,
+                                const std::vector<std::string>& coneTexts);
+// The record (1 to 3) whose maximum candela is the largest; the lower one on a tie.
+int gfnScaleRecord();
+// The plot calls of the 2-D tab for the pickers' texts (one per file and group).
+void gsbDraw2DCalls(void* target, bool vertical, bool horizontal, const std::vector<std::string>& planeTexts,
+                    const std::vector<std::string>& coneTexts);
 
 }  // namespace Compare

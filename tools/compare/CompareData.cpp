@@ -356,6 +356,9 @@ bool floodItem(int code, int c, Item& item) {
 
 }  // namespace
 
+std::string gfnGeneralText(float value) { return general(value); }
+std::string gfnGeneralText(double value) { return general(value); }
+
 std::string gfnKeywordValue(int fileIndex, std::string& keyword) {
   keyword = rt::UCase(keyword);
   const PhotometricRecord& r = record(fileIndex);

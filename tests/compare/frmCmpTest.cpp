@@ -1,0 +1,170 @@
+// The comparison window on the offscreen platform: the stored report in the grid, the wheel kept
+// within the rows, the plane pickers matched to 30, the 3-D handlers through a recording view, and
+// the copy button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CompareFixture.h"
+#include "platform/Clipboard.h"
+#include "platform/GridView.h"
+#include "platform/Surface.h"
+#include "platform/Units.h"
+#include "tools/compare/frmCmp.h"
+
+using namespace Compare;
+
+namespace {
+
+struct RecordingView : CompareView3D {
+  std::vector<std::string>* log;
+  explicit RecordingView(std::vector<std::string>* l) : log(l) {}
+  void InitGL() override { log->push_back("InitGL"); }
+  void InitWEB() override { log->push_back("InitWEB"); }
+  void Reshape(int, int) override { log->push_back("Reshape"); }
+  void Draw() override { log->push_back("Draw"); }
+  void Tumble() override { log->push_back("Tumble"); }
+  void Stabilize() override { log->push_back("Stabilize"); }
+  void ZoomIn() override { log->push_back("ZoomIn"); }
+  void ZoomOut() override { log->push_back("ZoomOut"); }
+  void ZoomExt() override { log->push_back("ZoomExt"); }
+  void KeyDown(int code, int) override { log->push_back("KeyDown " + std::to_string(code)); }
+  void KeyPress(int) override { log->push_back("KeyPress"); }
+  void MouseDown(int, int, float, float) override { log->push_back("MouseDown"); }
+  void MouseMove(int, int, float, float) override { log->push_back("MouseMove"); }
+  void MouseUp(int, int, float, float) override { log->push_back("MouseUp"); }
+};
+
+class CompareWindowTest : public CompareTest {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "compare_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    CompareTest::SetUp();
+    gNew3DView = [this](platform::PictureBox*) { return std::make_unique<RecordingView>(&views_); };
+    form_ = std::make_unique<frmCmp>();
+    form_->resize(platform::TwipsToPixels(12000), platform::TwipsToPixels(8000));
+  }
+  void TearDown() override {
+    form_.reset();
+    gNew3DView = {};
+    CompareTest::TearDown();
+  }
+  // Three quarter webs whose maxima lie in the planes 0, 30 and 90.
+  void loadThree() {
+    const std::vector<float> maxPlane = {0, 30, 90};
+    ReceivedRecords.ReDim(3);
+    for (int f = 1; f <= 3; ++f) {
+      const float m = maxPlane[f - 1];
+      PhotometricRecord r = WebByAngle(1, {0, 30, 60, 90}, {0, 45, 90}, [m](float h, float v) {
+        return (h == m ? 500.0 : 100.0) + v;
+      });
+      r.Filename = "/data/file" + std::to_string(f) + ".ies";
+      r.Keywords.ReDim(1);
+      r.Keywords(1) = "[MANUFAC] Maker " + std::to_string(f);
+      r.NumLamps = 1;
+      r.LumensPerLamp = 1000;
+      ReceivedRecords(f) = r;
+    }
+    ASSERT_TRUE(gsbLoadFiles());
+  }
+  std::vector<std::string> views_;
+  std::unique_ptr<frmCmp> form_;
+};
+
+}  // namespace
+
+TEST_F(CompareWindowTest, StoredReportFillsTheGridWithAColumnPerFile) {
+  platform::SaveSetting("VeldraDesk", "Matchwell", "currentReport", "0");
+  loadThree();
+  QStandardItemModel& m = *form_->gridModel;
+  ASSERT_EQ(m.columnCount(), 4);
+  EXPECT_EQ(m.rowCount(), 45);
+  EXPECT_EQ(m.item(0, 0)->text(), "Description");
+  EXPECT_EQ(m.item(0, 2)->text(), "file2.ies");
+  EXPECT_EQ(m.item(1, 0)->text(), "[MANUFAC] keyword");
+  EXPECT_EQ(m.item(1, 3)->text(), "Maker 3");
+  EXPECT_EQ(form_->cmbCurrentReport->count(), 5);
+  EXPECT_EQ(form_->cmbCurrentReport->currentText(), "Dark Sky");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Matchwell", "currentReport"), "0");
+  EXPECT_TRUE(form_->isVisible());
+  // A template of two codes leaves the grid as it was.
+  ReportTemplates.push_back({"Two", {400, 401}});
+  form_->cmbCurrentReport_Click(5);
+  EXPECT_EQ(m.rowCount(), 45);
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Matchwell", "currentReport"), "5");
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(CompareWindowTest, WheelKeepsTheTopRowWithinTheRows) {
+  loadThree();
+  QScrollBar* bar = form_->grid->verticalScrollBar();
+  bar->setValue(0);
+  form_->MouseWheel(0, 120, 0, 0);
+  EXPECT_EQ(bar->value(), 0);
+  form_->MouseWheel(0, -120, 0, 0);
+  EXPECT_EQ(bar->value(), 1);
+  for (int i = 0; i < 200; ++i) form_->MouseWheel(0, -120, 0, 0);
+  EXPECT_LE(bar->value(), form_->gridModel->rowCount() - 1);
+}
+
+TEST_F(CompareWindowTest, MatchAngleSetsThePlanePickersTo30) {
+  loadThree();
+  EXPECT_EQ(form_->lstInclude->item(0)->text(), "V:0,30,90");
+  EXPECT_EQ(form_->cmb2d[0]->currentText(), "0 MAX");
+  form_->zchkLock->click();
+  form_->cmb2d[1]->setEditText("30");
+  EXPECT_EQ(form_->cmb2d[0]->currentText(), "30");
+  EXPECT_EQ(form_->cmb2d[1]->currentText(), "30 MAX");
+  EXPECT_EQ(form_->cmb2d[2]->currentText(), "30");
+  form_->cmdAdd_Click();
+  EXPECT_EQ(form_->lstInclude->item(1)->text(), "V:30,30,30");
+}
+
+TEST_F(CompareWindowTest, ThreeDHandlersDriveTheView) {
+  loadThree();
+  EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + 3),
+            (std::vector<std::string>{"InitGL", "InitWEB", "Reshape"}));
+  EXPECT_EQ(form_->chkFile[1]->text(), "file2.ies");
+  form_->tabCore->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  // Showing the tab draws the view.
+  EXPECT_NE(std::find(views_.begin(), views_.end(), "Draw"), views_.end());
+  views_.clear();
+  form_->Command1[0]->click();
+  form_->Command1[1]->click();
+  form_->Command1[2]->click();
+  form_->chkHUD->click();
+  form_->cmbPho->setEditText("Type B");
+  QTest::keyClick(form_->Canvas3D, Qt::Key_Up);
+  QTest::mouseDClick(form_->Canvas3D, Qt::LeftButton);
+  ASSERT_GE(views_.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + 6),
+            (std::vector<std::string>{"ZoomIn", "ZoomOut", "ZoomExt", "Draw", "Draw", "KeyDown 38"}));
+  EXPECT_NE(std::find(views_.begin(), views_.end(), "Stabilize"), views_.end());
+  views_.clear();
+  form_->chkTumble->click();
+  QTest::qWait(160);
+  form_->chkTumble->click();
+  EXPECT_GE(std::count(views_.begin(), views_.end(), "Tumble"), 1);
+}
+
+TEST_F(CompareWindowTest, CopyPutsTheReportOnTheClipboard) {
+  platform::SaveSetting("VeldraDesk", "Matchwell", "currentReport", "4");
+  loadThree();
+  form_->tabCore->setCurrentIndex(0);
+  form_->cmdCopy_Click();
+  EXPECT_EQ(platform::Clipboard::GetText().toStdString(), gfnReportText());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, "Tab delimited Report has been copied to the clipboard.");
+}

@@ -1,0 +1,59 @@
+// Compare::Main: the start-up with a host (hidden, embedded, the records received), or the refusal.
+#include <QApplication>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "platform/KnownFolders.h"
+#include "platform/StoreStartup.h"
+#include "platform/Units.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+#include "tools/compare/Compare.h"
+#include "tools/compare/frmCmp.h"
+
+namespace Compare {
+
+long long HostWindow = 0;
+bool EmbedFlag = false;
+std::string HostCommandKey;
+std::string InstanceKey;
+int StartWidth = 0, StartHeight = 0;
+
+int Main(int argc, char** argv) {
+  try {
+    rt::SetAppTitle(ToolName);
+    if (!platform::OpenStoreForStart()) return 1;
+    gsbResetState();
+    gsbDefaultDrivers();
+    gsbSetTemplatePaths();
+    ToolFrame::FilesToRead = ToolFrame::MaxExchangeSlots;
+    ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
+
+    const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
+    ToolFrame::ToolStartArgs args;
+    std::string reason;
+    if (ToolFrame::gfnParseToolStartArgs(commandLine, args, reason)) {
+      HostWindow = args.HostWindow;
+      EmbedFlag = args.Embed != 0;
+      HostCommandKey = args.HostKey;
+      InstanceKey = args.InstanceKey;
+      ToolFrame::ExchangeSection = args.Section;
+    }
+    if (HostWindow == 0) {
+      rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra or Halvorn." + commandLine,
+                 rt::vbExclamation + rt::vbSystemModal, ToolName);
+      return 0;
+    }
+    frmCmp form;
+    form.Form_Load();
+    form.msbGetData();
+    StartWidth = platform::PixelsToTwips(form.width());
+    StartHeight = platform::PixelsToTwips(form.height());
+    return QApplication::exec();
+  } catch (const std::exception& e) {
+    rt::MsgBox(rt::diedInSubText("Main", e), rt::vbOKOnly, rt::AppTitle());
+    return 1;
+  }
+}
+
+}  // namespace Compare

@@ -1,0 +1,13 @@
+// Matchwell, the comparison tool: started by the host with the six start fields.
+#include <QApplication>
+
+#include "platform/MsgBox.h"
+#include "tools/compare/frmCmp.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The window stays hidden until "START": a message box closing must not end the tool.
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform::InstallMsgBox();
+  return Compare::Main(argc, argv);
+}
