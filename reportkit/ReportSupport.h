@@ -9,7 +9,6 @@
 #include "platform/Surface.h"
 #include "reportkit/ReportNumbers.h"
 #include "readers/PhotometricRecord.h"
-#include "reportkit/PolarFamilies.h"
 
 class QLineEdit;
 
@@ -40,6 +39,32 @@ float gfnCandelaAt(float h, float v);
 float gfnCandelaAt(const PhotometricRecord& record, float h, float v);
 
 // --- polar curves ---------------------------------------------------------------------------------
+// The plot families and their settings; a flag counts only when it holds -1.
+struct PolarFamilies {
+  int VertPlaneMaxCd = 0;
+  int VertPlaneRange1 = 0, VertPlaneRange2 = 0, VertPlaneRange3 = 0;
+  long VertPlaneMaxCdColor = 0;
+  float VertPlaneRange1Angle = 0;
+  long VertPlaneRange1Color = 0;
+  float VertPlaneRange2Angle = 0;
+  long VertPlaneRange2Color = 0;
+  float VertPlaneRange3Angle = 0;
+  long VertPlaneRange3Color = 0;
+  int HorPlaneMaxCd = 0;
+  int HorPlaneRange1 = 0, HorPlaneRange2 = 0, HorPlaneRange3 = 0;
+  long HorPlaneMaxCdColor = 0;
+  float HorPlaneRange1Angle = 0;
+  long HorPlaneRange1Color = 0;
+  float HorPlaneRange2Angle = 0;
+  long HorPlaneRange2Color = 0;
+  float HorPlaneRange3Angle = 0;
+  long HorPlaneRange3Color = 0;
+  int HorTypeB = 0;
+  int VertTypeB = 0;
+  int PolarTypeB = 0;
+  long HorTypeBColor = 0;
+  long VertTypeBColor = 0;
+};
 
 // Draws the candela distribution of record 1. mode 0: into target with its own methods, setting
 // its user scale; mode 1: onto the printer's device context hDC, into the box left, top, width,

@@ -1,7 +1,8 @@
-// The library preview's two plots drawn on a recording surface and into an image, against the
-// closed forms of their geometry: a candela value c ends at radius c x 500 / maximum (polar
+// The library preview's plot options, and its two plots drawn on a recording surface and into an
+// image against the closed forms of their geometry: a candela value c ends at radius c x 500 / maximum (polar
 // preview), a zone value v at radius v x 450 / the largest (LCS chart).
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QImage>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "TestApp.h"
 #include "platform/CommonDialog.h"
 #include "platform/RecordingTarget.h"
+#include "platform/SettingsStore.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -266,6 +268,85 @@ TEST(CatalyxBrowseForFolder, OpensOnTheStartFolder) {
   EXPECT_EQ(log[0].initDir, "/srv/start");
   EXPECT_EQ(log[1].initDir, "/srv/again");
   platform::CommonDialogScript::Reset();
+}
+
+// The preview's plot options from the roadway tool's settings.
+class CatalyxPlotOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("VELDRA_HOME", home_.path().c_str(), 1);
+    platform::SettingsStore::ResetInstance();
+  }
+  void TearDown() override {
+    platform::SettingsStore::ResetInstance();
+    ::unsetenv("VELDRA_HOME");
+  }
+  static void save(const char* key, const char* value) { platform::SaveSetting("VeldraDesk", "Streetlux", key, value); }
+  ScratchDir home_;
+};
+
+TEST_F(CatalyxPlotOptions, WithoutTheSectionEveryOptionTakesItsDefault) {
+  Catalyx::PreviewPlotOptions = {};
+  Catalyx::LCSPlotType = 5;
+  Catalyx::gsbLoadPlotOptions();
+  const ReportSupport::PolarFamilies& o = Catalyx::PreviewPlotOptions;
+  EXPECT_EQ(o.VertPlaneMaxCd, -1);
+  EXPECT_EQ(o.VertPlaneMaxCdColor, 16711680);  // blue
+  EXPECT_EQ(o.VertPlaneRange1, 0);
+  EXPECT_EQ(o.HorPlaneMaxCd, -1);
+  EXPECT_EQ(o.HorPlaneMaxCdColor, 255);  // red
+  EXPECT_EQ(o.HorPlaneRange3Color, 0);
+  EXPECT_EQ(o.HorTypeB, -1);
+  EXPECT_EQ(o.VertTypeB, -1);
+  EXPECT_EQ(o.PolarTypeB, -1);
+  EXPECT_EQ(o.HorTypeBColor, 16711680);
+  EXPECT_EQ(o.VertTypeBColor, 255);
+  EXPECT_EQ(Catalyx::LCSZoneColors[0], 138 + 256 * 255 + 65536 * 141);
+  EXPECT_EQ(Catalyx::LCSZoneColors[9], 230 + 256 * 155 + 65536 * 155);
+  EXPECT_EQ(Catalyx::LCSPlotType, 0);  // zone lumens
+}
+
+TEST_F(CatalyxPlotOptions, StoredValuesAndUnreadableOnes) {
+  save("VertPlaneRange1", "True");
+  save("VertPlaneRange1Angle", "45");
+  save("VertPlaneRange1Color", "65280");
+  save("VertPlaneMaxCd", "0");
+  save("HorPlaneRange2", "7");  // a number other than 0 is true
+  save("HorPlaneRange2Angle", "12.5");
+  save("PolarTypeB", "False");
+  save("HorPlaneMaxCd", "maybe");      // unreadable: the default
+  save("HorPlaneMaxCdColor", "red");   // unreadable: the default
+  save("VertPlaneRange2Angle", "");    // unreadable: the default
+  save("LCSBMColor", "123");
+  save("LCSUHColor", "1e400");  // unreadable: the default
+  Catalyx::gsbLoadPlotOptions();
+  const ReportSupport::PolarFamilies& o = Catalyx::PreviewPlotOptions;
+  EXPECT_EQ(o.VertPlaneRange1, -1);
+  EXPECT_EQ(o.VertPlaneRange1Angle, 45);
+  EXPECT_EQ(o.VertPlaneRange1Color, 65280);
+  EXPECT_EQ(o.VertPlaneMaxCd, 0);
+  EXPECT_EQ(o.HorPlaneRange2, -1);
+  EXPECT_EQ(o.HorPlaneRange2Angle, 12.5f);
+  EXPECT_EQ(o.PolarTypeB, 0);
+  EXPECT_EQ(o.HorPlaneMaxCd, -1);
+  EXPECT_EQ(o.HorPlaneMaxCdColor, 255);
+  EXPECT_EQ(o.VertPlaneRange2Angle, 0);
+  EXPECT_EQ(Catalyx::LCSZoneColors[5], 123);
+  EXPECT_EQ(Catalyx::LCSZoneColors[9], Catalyx::gfnDefaultZoneColors()[9]);
+}
+
+// The roadway tool stores 0 % lamp, 1 % luminaire, 2 lumens; the chart takes 0 lumens, 1 %
+// luminaire, 2 % lamp.
+TEST_F(CatalyxPlotOptions, TheStoredChartCodeIsTurnedIntoTheChartsCode) {
+  const struct {
+    const char* stored;
+    int chart;
+  } cases[] = {{"0", 2}, {"1", 1}, {"2", 0}, {"7", 7}, {"lamp", 0}};
+  for (const auto& c : cases) {
+    save("LCSPlotType", c.stored);
+    Catalyx::gsbLoadPlotOptions();
+    EXPECT_EQ(Catalyx::LCSPlotType, c.chart) << c.stored;
+  }
 }
 
 }  // namespace

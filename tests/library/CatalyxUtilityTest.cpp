@@ -1,5 +1,5 @@
-// The library module's small routines (number format, path split, sort, symbol self-check, download estimate on
-// fixed clocks) and the preview's plot options from the roadway tool's settings.
+// The library module's small routines: number format, path split, sort, symbol self-check,
+// download estimate on fixed clocks.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/SettingsStore.h"
 #include "tests/readers/ScratchDir.h"
 #include "tools/library/Catalyx.h"
 
@@ -137,84 +136,6 @@ TEST_F(CatalyxTimeEstimate, CompletionClockOnAFixedClock) {
   EXPECT_EQ(remaining, 7);
   EXPECT_EQ(total, 8);
   EXPECT_EQ(clockText, "kept");
-}
-
-class CatalyxPlotOptions : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::setenv("VELDRA_HOME", home_.path().c_str(), 1);
-    platform::SettingsStore::ResetInstance();
-  }
-  void TearDown() override {
-    platform::SettingsStore::ResetInstance();
-    ::unsetenv("VELDRA_HOME");
-  }
-  static void save(const char* key, const char* value) { platform::SaveSetting("VeldraDesk", "Streetlux", key, value); }
-  ScratchDir home_;
-};
-
-TEST_F(CatalyxPlotOptions, WithoutTheSectionEveryOptionTakesItsDefault) {
-  Catalyx::PreviewPlotOptions = {};
-  Catalyx::LCSPlotType = 5;
-  Catalyx::gsbLoadPlotOptions();
-  const ReportSupport::PolarFamilies& o = Catalyx::PreviewPlotOptions;
-  EXPECT_EQ(o.VertPlaneMaxCd, -1);
-  EXPECT_EQ(o.VertPlaneMaxCdColor, 16711680);  // blue
-  EXPECT_EQ(o.VertPlaneRange1, 0);
-  EXPECT_EQ(o.HorPlaneMaxCd, -1);
-  EXPECT_EQ(o.HorPlaneMaxCdColor, 255);  // red
-  EXPECT_EQ(o.HorPlaneRange3Color, 0);
-  EXPECT_EQ(o.HorTypeB, -1);
-  EXPECT_EQ(o.VertTypeB, -1);
-  EXPECT_EQ(o.PolarTypeB, -1);
-  EXPECT_EQ(o.HorTypeBColor, 16711680);
-  EXPECT_EQ(o.VertTypeBColor, 255);
-  EXPECT_EQ(Catalyx::LCSZoneColors[0], 138 + 256 * 255 + 65536 * 141);
-  EXPECT_EQ(Catalyx::LCSZoneColors[9], 230 + 256 * 155 + 65536 * 155);
-  EXPECT_EQ(Catalyx::LCSPlotType, 0);  // zone lumens
-}
-
-TEST_F(CatalyxPlotOptions, StoredValuesAndUnreadableOnes) {
-  save("VertPlaneRange1", "True");
-  save("VertPlaneRange1Angle", "45");
-  save("VertPlaneRange1Color", "65280");
-  save("VertPlaneMaxCd", "0");
-  save("HorPlaneRange2", "7");  // a number other than 0 is true
-  save("HorPlaneRange2Angle", "12.5");
-  save("PolarTypeB", "False");
-  save("HorPlaneMaxCd", "maybe");      // unreadable: the default
-  save("HorPlaneMaxCdColor", "red");   // unreadable: the default
-  save("VertPlaneRange2Angle", "");    // unreadable: the default
-  save("LCSBMColor", "123");
-  save("LCSUHColor", "1e400");  // unreadable: the default
-  Catalyx::gsbLoadPlotOptions();
-  const ReportSupport::PolarFamilies& o = Catalyx::PreviewPlotOptions;
-  EXPECT_EQ(o.VertPlaneRange1, -1);
-  EXPECT_EQ(o.VertPlaneRange1Angle, 45);
-  EXPECT_EQ(o.VertPlaneRange1Color, 65280);
-  EXPECT_EQ(o.VertPlaneMaxCd, 0);
-  EXPECT_EQ(o.HorPlaneRange2, -1);
-  EXPECT_EQ(o.HorPlaneRange2Angle, 12.5f);
-  EXPECT_EQ(o.PolarTypeB, 0);
-  EXPECT_EQ(o.HorPlaneMaxCd, -1);
-  EXPECT_EQ(o.HorPlaneMaxCdColor, 255);
-  EXPECT_EQ(o.VertPlaneRange2Angle, 0);
-  EXPECT_EQ(Catalyx::LCSZoneColors[5], 123);
-  EXPECT_EQ(Catalyx::LCSZoneColors[9], Catalyx::gfnDefaultZoneColors()[9]);
-}
-
-// The roadway tool stores 0 % lamp, 1 % luminaire, 2 lumens; the chart takes 0 lumens, 1 %
-// luminaire, 2 % lamp.
-TEST_F(CatalyxPlotOptions, TheStoredChartCodeIsTurnedIntoTheChartsCode) {
-  const struct {
-    const char* stored;
-    int chart;
-  } cases[] = {{"0", 2}, {"1", 1}, {"2", 0}, {"7", 7}, {"lamp", 0}};
-  for (const auto& c : cases) {
-    save("LCSPlotType", c.stored);
-    Catalyx::gsbLoadPlotOptions();
-    EXPECT_EQ(Catalyx::LCSPlotType, c.chart) << c.stored;
-  }
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "reportkit/LCSChart.h"
 #include "reportkit/LCSRating.h"
-#include "reportkit/PolarFamilies.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Array.h"
 
@@ -32,19 +30,6 @@ void gsbCalcLCS(int recordIndex);
 // path holding ".PDE" (any letter case, folder names too) gives the file's bytes as they are. Any
 // failure gives " ".
 std::string gfnReadFileText(const std::string& path, int fromTilt);
-
-// The preview's plot options: the polar families of the candela preview, the LCS chart's zone
-// colours (zone order FL .. UH) and its label mode (0 zone lumens, 1 % of luminaire lumens, 2 % of
-// lamp lumens), with the library's defaults until gsbLoadPlotOptions reads them.
-extern ReportSupport::PolarFamilies PreviewPlotOptions;
-extern LCSChart::ZoneColors LCSZoneColors;
-extern int LCSPlotType;
-ReportSupport::PolarFamilies gfnDefaultPlotOptions();
-LCSChart::ZoneColors gfnDefaultZoneColors();
-// Reads the 38 options from section "Streetlux" of application "VeldraDesk" (the roadway tool's
-// keys), each missing or unreadable key taking its default. "LCSPlotType" is stored in the roadway
-// tool's codes (0 % lamp, 1 % luminaire, 2 lumens) and turned into the chart's; missing: lumens.
-void gsbLoadPlotOptions();
 
 // The library build of the TM14 reader (VeldraMain::gsbReadTM with ReaderBuild::Library): fills
 // VeldraMain::ScratchRecords(1) in place from the CIBSE TM14 file at path, keeping the record's

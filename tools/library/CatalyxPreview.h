@@ -1,14 +1,30 @@
 #pragma once
 // The photometric library tool's module Catalyx, display part (library veldra_library): the two
 // preview plots of the browser's square picture box (the polar candela preview of element 1 of
-// VeldraMain::ScratchRecords and the LCS zone chart) and the folder picker of package installation.
+// VeldraMain::ScratchRecords and the LCS zone chart) with their plot options from the roadway
+// tool's settings, and the folder picker of package installation.
 #include <QWidget>
 #include <string>
 
 #include "platform/Surface.h"
+#include "reportkit/LCSChart.h"
+#include "reportkit/ReportSupport.h"
 #include "tools/library/Catalyx.h"
 
 namespace Catalyx {
+
+// The preview's plot options: the polar families of the candela preview, the LCS chart's zone
+// colours (zone order FL .. UH) and its label mode (0 zone lumens, 1 % of luminaire lumens, 2 % of
+// lamp lumens), with the library's defaults until gsbLoadPlotOptions reads them.
+extern ReportSupport::PolarFamilies PreviewPlotOptions;
+extern LCSChart::ZoneColors LCSZoneColors;
+extern int LCSPlotType;
+ReportSupport::PolarFamilies gfnDefaultPlotOptions();
+LCSChart::ZoneColors gfnDefaultZoneColors();
+// Reads the 38 options from section "Streetlux" of application "VeldraDesk" (the roadway tool's
+// keys), each missing or unreadable key taking its default. "LCSPlotType" is stored in the roadway
+// tool's codes (0 % lamp, 1 % luminaire, 2 lumens) and turned into the chart's; missing: lumens.
+void gsbLoadPlotOptions();
 
 // The polar candela preview of ScratchRecords(1), on reportkit's polar curves in screen mode
 // without text: type C planes (each with its opposite half) and cones as options chooses them;
