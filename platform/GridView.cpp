@@ -187,6 +187,19 @@ void GridView::resizeEvent(QResizeEvent* event) {
   updateFrozen();
 }
 
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const bool wasEditing = state() == QAbstractItemView::EditingState;
+  const bool started = QTableView::edit(index, trigger, event);
+  if (started && !wasEditing && state() == QAbstractItemView::EditingState) emit EditStarting(index);
+  return started;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const QModelIndex index = currentIndex();
+  QTableView::closeEditor(editor, hint);
+  emit EditFinished(index);
+}
+
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   QModelIndex current = QTableView::moveCursor(action, modifiers);
   int frozenWidth = 0;

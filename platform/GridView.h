@@ -76,8 +76,17 @@ class GridView : public QTableView {
   // Hands a cell edit still open to the model (the old grid's Update), so that what the user
   // typed is written before the program reads its lists.
   void CommitEdit();
+  using QTableView::edit;
+
+ signals:
+  // A cell edit begins in the cell (the old grid's BeforeColEdit), and an open edit has ended,
+  // written or not (AfterColEdit).
+  void EditStarting(const QModelIndex& index);
+  void EditFinished(const QModelIndex& index);
 
  protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void resizeEvent(QResizeEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -17,34 +17,56 @@ void SurfacePen::Label(double x, double y, const std::string& text) {
   s_.Print(platform::ToQString(text));
 }
 
-double gfnPolarRadius(double c, double extent) { return rt::Divide(c * 500.0, extent); }
+double gfnPolarRadius(double c, double extent, double outer) { return rt::Divide(c * outer, extent); }
 
 void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double extent) {
-  const double spacing = 1000.0 / 4 / 2;
+  const double R = rules.size, m = R / 2;
+  const double spacing = R / 4 / 2;
   const double rad = rules.degToRad;
-  pen.Line(0, 500, 1000, 500);
-  pen.Line(500, 0, 500, 1000);
+  pen.Line(0, m, R, m);
+  pen.Line(m, 0, m, R);
   for (int a = 0; a <= 360; a += 10) {
     const double c = std::cos(a * rad), s = std::sin(a * rad);
-    pen.Line(500 + spacing * c, 500 + spacing * s, 500 + 500 * c, 500 + 500 * s);
+    pen.Line(m + spacing * c, m + spacing * s, m + m * c, m + m * s);
   }
   for (int i = 1; i <= 4; ++i) {
-    double px = 500 + spacing * i, py = 500;
+    double px = m + spacing * i, py = m;
     for (int a = 10; a <= 360; a += 10) {
-      const double x = 500 + spacing * i * std::cos(a * rad);
-      const double y = 500 + spacing * i * std::sin(a * rad);
+      const double x = m + spacing * i * std::cos(a * rad);
+      const double y = m + spacing * i * std::sin(a * rad);
       pen.Line(px, py, x, y);
       px = x;
       py = y;
     }
-    if (ringLabels) pen.Label(500, 500 + spacing * i, rules.ringLabel(i / 4.0 * extent));
+    if (ringLabels) pen.Label(m, m + spacing * i, rules.ringLabel(i / 4.0 * extent));
+  }
+}
+
+void gsbPolarSideSweep(PlotPen& pen, const PolarRules& rules, double extent, const std::vector<float>& angles,
+                       const std::function<double(float)>& lookup) {
+  const double m = rules.size / 2, rad = rules.degToRad;
+  double px = 0, py = 0;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    const float a = angles[i];
+    const double r = gfnPolarRadius(lookup(a), extent, m);
+    const double x = m + r * std::sin(a * rad), y = m - r * std::cos(a * rad);
+    if (i > 0) pen.Line(px, py, x, y);
+    px = x;
+    py = y;
   }
 }
 
 void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const PhotometricRecord& rec,
                          bool curveLabels, double extent, const std::vector<Curve>& chosenPlanes,
                          const std::vector<Curve>& cones) {
+  gsbPolarTypeCCurves(pen, rules, ReportSupport::WebOf(rec), curveLabels, extent, chosenPlanes, cones);
+}
+
+void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupport::CandelaWeb& rec,
+                         bool curveLabels, double extent, const std::vector<Curve>& chosenPlanes,
+                         const std::vector<Curve>& cones) {
   const double rad = rules.degToRad;
+  const double m = rules.size / 2;
   std::vector<Curve> planes;
   for (const Curve& p : chosenPlanes) {
     float opposite = p.angle + 180;
@@ -55,13 +77,13 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const Photometri
 
   int counter = 0;
   bool placed = false;
-  const int nv = rec.NumVertAngles, nh = rec.NumHorAngles;
+  const int nv = rec.NV, nh = rec.NH;
   for (std::size_t e = 0; e < planes.size(); ++e) {
     const int k = int(e) + 1;
     const float p = planes[e].angle;
     if (k % 2 == 1) placed = false;  // the two halves of one plane share one number
     double threshold;
-    if (rec.VertAngles(1) == 90) {
+    if (rec.V(1) == 90) {
       threshold = 110.0 * k;
     } else {
       threshold = (rt::Int(k / 2.0) + 1) * 20;
@@ -71,10 +93,10 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const Photometri
     pen.BeginCurve(planes[e].colour);
     double px = 0, py = 0;
     for (int j = 1; j <= nv; ++j) {
-      const float v = rec.VertAngles(j);
-      const double r = gfnPolarRadius(ReportSupport::gfnCandelaAt(rec, p, v), extent);
-      const double y = 500 - r * std::cos(v * rad);
-      const double x = right ? 500 + r * std::sin(v * rad) : 500 - r * std::sin(v * rad);
+      const float v = rec.V(j);
+      const double r = gfnPolarRadius(ReportSupport::gfnCandelaAt(rec, p, v), extent, m);
+      const double y = m - r * std::cos(v * rad);
+      const double x = right ? m + r * std::sin(v * rad) : m - r * std::sin(v * rad);
       if (j > 1) pen.Line(px, py, x, y);
       if (curveLabels && !placed && v > threshold) {
         pen.Label(x, y, rt::CStr(++counter));
@@ -86,7 +108,7 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const Photometri
     pen.EndCurve();
   }
 
-  const float last = rec.HorAngles(nh);
+  const float last = rec.H(nh);
   for (std::size_t e = 0; e < cones.size(); ++e) {
     const int k = int(e) + 1;
     const float v = cones[e].angle;
@@ -97,11 +119,11 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const Photometri
       double px = 0, py = 0;
       const int count = stepped ? 37 : nh;
       for (int i = 1; i <= count; ++i) {
-        const float h = stepped ? float((i - 1) * 10) : rec.HorAngles(i);
+        const float h = stepped ? float((i - 1) * 10) : rec.H(i);
         const double t = theta(h);
-        const double r = gfnPolarRadius(ReportSupport::gfnCandelaAt(rec, h, v), extent);
-        const double x = 500 + r * std::cos(t * rad);
-        const double y = 500 + r * std::sin(t * rad);
+        const double r = gfnPolarRadius(ReportSupport::gfnCandelaAt(rec, h, v), extent, m);
+        const double x = m + r * std::cos(t * rad);
+        const double y = m + r * std::sin(t * rad);
         if (i > 1) pen.Line(px, py, x, y);
         if (labelled && curveLabels && !placed && h > 20.0 * k) {
           pen.Label(x, y, rt::CStr(++counter));
@@ -112,7 +134,7 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const Photometri
       }
     };
     if (last == 0) {
-      sweep([](float h) { return double(h); }, true, true);
+      sweep([](float h) { return double(h); }, rules.numberSteppedCone, true);
     } else if (last == 90) {
       sweep([](float h) { return double(h); }, true, false);
       sweep([](float h) { return 180.0 - h; }, false, false);

@@ -9,11 +9,13 @@
 // (500, 500) and the outer ring at radius 500; y grows upward. Every candela value comes from
 // ReportSupport::gfnCandelaAt (folded by the record's symmetry, interpolated).
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Surface.h"
 #include "readers/PhotometricRecord.h"
+#include "reportkit/ReportSupport.h"
 
 namespace CandelaPlot {
 
@@ -57,20 +59,32 @@ struct PolarRules {
   double degToRad = 0.01745329;
   // The text of a ring label for the candela value it stands for.
   std::string (*ringLabel)(double value) = nullptr;
+  // The plot square's side R: the centre lies at (R/2, R/2), the outer ring at radius R/2.
+  double size = 1000;
+  // A cone of a file with one horizontal angle (a 10-degree sweep) gets its curve number too.
+  bool numberSteppedCone = true;
 };
 
-// Radius of a candela value c when the outer ring (500) stands for extent; an extent of 0 raises
+// Radius of a candela value c when the outer ring (outer) stands for extent; an extent of 0 raises
 // "Division by zero" instead of giving an infinite radius.
-double gfnPolarRadius(double c, double extent);
+double gfnPolarRadius(double c, double extent, double outer = 500);
 
 // Axes, 37 spokes from the first ring out and four rings of 36 lines, each ring labelled at the
 // top of the vertical axis when ringLabels.
 void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double extent);
 
+// A half-range sweep of types B and A in the side view: one polyline through the angles, the
+// point of angle a at the radius of lookup(a), at (cx + r sin a, cy - r cos a).
+void gsbPolarSideSweep(PlotPen& pen, const PolarRules& rules, double extent, const std::vector<float>& angles,
+                       const std::function<double(float)>& lookup);
+
 // Polar type C: each plane (in order) with its opposite half-plane, then each cone drawn by the
 // record's last horizontal angle (0: a 10-degree sweep; 90, 180, 270: the mirror copies; 360: as
 // measured; any other: none). Curve numbers count across planes and cones.
 void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const PhotometricRecord& record,
+                         bool curveLabels, double extent, const std::vector<Curve>& planes,
+                         const std::vector<Curve>& cones);
+void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupport::CandelaWeb& web,
                          bool curveLabels, double extent, const std::vector<Curve>& planes,
                          const std::vector<Curve>& cones);
 

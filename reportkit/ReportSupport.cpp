@@ -30,10 +30,11 @@ struct Brackets {
   int firstAbove;  // 0 when no angle lies above the value
 };
 
-Brackets bracket(const rt::Array1<float>& angles, int count, float value) {
+// The bracket of value in a list: the first entry above it (below it for a descending list).
+Brackets bracket(const rt::Array1<float>& angles, int count, float value, bool descending = false) {
   int j = 0;
   for (int i = 1; i <= count; ++i)
-    if (angles(i) > value) { j = i; break; }
+    if (descending ? angles(i) < value : angles(i) > value) { j = i; break; }
   if (j == 0) return {count, count, 0};
   if (j == 1) return {1, 1, 1};
   const int upper = std::fabs(angles(j - 1) - value) <= 0.1f ? j - 1 : j;
@@ -43,12 +44,18 @@ Brackets bracket(const rt::Array1<float>& angles, int count, float value) {
 
 float gfnCandelaAt(float h, float v) { return gfnCandelaAt(WorkingRecords(1), h, v); }
 
-float gfnCandelaAt(const PhotometricRecord& r, float h, float v) {
-  const int nh = r.NumHorAngles;
-  const int nv = r.NumVertAngles;
-  const auto& H = r.HorAngles;
-  const auto& V = r.VertAngles;
-  if (r.PhotometricType == 1) {
+CandelaWeb WebOf(const PhotometricRecord& r) {
+  return {r.PhotometricType, r.HorAngles, r.NumHorAngles, r.VertAngles, r.NumVertAngles, r.Candela, false};
+}
+
+float gfnCandelaAt(const PhotometricRecord& r, float h, float v) { return gfnCandelaAt(WebOf(r), h, v); }
+
+float gfnCandelaAt(const CandelaWeb& w, float h, float v) {
+  const int nh = w.NH;
+  const int nv = w.NV;
+  const auto& H = w.H;
+  const auto& V = w.V;
+  if (w.PhotometricType == 1) {
     const float last = H(nh);
     if (last == 90) {
       if (h > 90 && h <= 180) h = 180 - h;
@@ -67,18 +74,18 @@ float gfnCandelaAt(const PhotometricRecord& r, float h, float v) {
     } else if (V(nv) == 180) {
       if (v > 180 && v <= 360) v = 360 - v;
     }
-  } else if (r.PhotometricType == 2) {
+  } else if (w.PhotometricType == 2) {
     if (h <= 0 && H(1) == 0) h = std::fabs(h);
-    if (v <= 0 && V(1) == 0) v = std::fabs(v);
+    if (v <= 0 && V(w.VertDescending ? nv : 1) == 0) v = std::fabs(v);
   }
   const Brackets bh = bracket(H, nh, h);
-  const Brackets bv = bracket(V, nv, v);
-  if (bv.firstAbove != 0 && V(bv.firstAbove) == 0 && r.PhotometricType == 1)
-    return static_cast<float>(r.Candela(1, 1));
+  const Brackets bv = bracket(V, nv, v, w.VertDescending);
+  if (bv.firstAbove != 0 && V(bv.firstAbove) == 0 && w.PhotometricType == 1)
+    return static_cast<float>(w.C(1, 1));
   const int hl = bh.lower, hu = bh.upper, vl = bv.lower, vu = bv.upper;
   const float fv = vl == vu ? 0.0f : (v - V(vl)) / (V(vl) - V(vu));
-  const float c1 = static_cast<float>(r.Candela(hl, vl) + fv * (r.Candela(hl, vl) - r.Candela(hl, vu)));
-  const float c2 = static_cast<float>(r.Candela(hu, vl) + fv * (r.Candela(hu, vl) - r.Candela(hu, vu)));
+  const float c1 = static_cast<float>(w.C(hl, vl) + fv * (w.C(hl, vl) - w.C(hl, vu)));
+  const float c2 = static_cast<float>(w.C(hu, vl) + fv * (w.C(hu, vl) - w.C(hu, vu)));
   const float fh = hl == hu ? 0.0f : (h - H(hl)) / (H(hl) - H(hu));
   return c1 + fh * (c1 - c2);
 }

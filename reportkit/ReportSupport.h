@@ -37,6 +37,21 @@ struct ReportFont {
 // Candela of record 1 in direction (h, v), folded by the file's symmetry and interpolated.
 float gfnCandelaAt(float h, float v);
 float gfnCandelaAt(const PhotometricRecord& record, float h, float v);
+// A candela table with its angle lists as a plot reads it: a record's, or an editor's working
+// lists. VertDescending: the vertical list runs from the largest angle down (the editor's grid of
+// a type B file); the vertical bracket then stops at the first smaller entry, snaps to the upper
+// neighbour, and the lowest angle is the last.
+struct CandelaWeb {
+  int PhotometricType = 0;
+  const rt::Array1<float>& H;
+  int NH = 0;
+  const rt::Array1<float>& V;
+  int NV = 0;
+  const rt::Array2<double>& C;
+  bool VertDescending = false;
+};
+CandelaWeb WebOf(const PhotometricRecord& record);
+float gfnCandelaAt(const CandelaWeb& web, float h, float v);
 
 // --- polar curves ---------------------------------------------------------------------------------
 // The plot families and their settings; a flag counts only when it holds -1.

@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -301,6 +304,8 @@ void frmEdit::buildKeywordsTab(QWidget* tab) {
   auto* grid = new QGridLayout(tab);
   keyLstPos = new QListWidget;
   keyLstPos->setDragEnabled(true);
+  keyLstPos->setDragDropMode(QAbstractItemView::DragOnly);
+  keyLstPos->setDefaultDropAction(Qt::CopyAction);
   grid->addWidget(new QLabel(QStringLiteral("Available Keywords")), 0, 0);
   grid->addWidget(keyLstPos, 1, 0, 2, 1);
   rtbDesc = new QTextEdit;
@@ -321,22 +326,38 @@ void frmEdit::buildKeywordsTab(QWidget* tab) {
   grid->setColumnStretch(1, 1);
   connect(keyCmdLoad, &QPushButton::clicked, this, [this] { keyCmdLoad_Click(); });
   connect(keyCmdSave, &QPushButton::clicked, this, [this] { keyCmdSave_Click(); });
-  // A keyword from the list goes in at the double-clicked entry's line start.
-  connect(keyLstPos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    QTextCursor c = keyRtb->textCursor();
+  // A keyword dragged from the list goes in where it is dropped on the keyword text.
+  keyRtb->viewport()->installEventFilter(this);
+}
+
+void frmEdit::keyRtb_DragDrop(const QPoint& at) {
+  QListWidgetItem* item = keyLstPos->currentItem();
+  if (at.y() <= 0 || !item) return;
+  QTextDocument* doc = keyRtb->document();
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  bold.setForeground(Qt::black);
+  QTextCharFormat plain;
+  plain.setFontWeight(QFont::Normal);
+  plain.setForeground(Qt::black);
+  // The line under the point; below the last line there is none.
+  const double y = at.y() + keyRtb->verticalScrollBar()->value();
+  const bool onALine = y <= doc->documentLayout()->blockBoundingRect(doc->lastBlock()).bottom();
+  QTextCursor c = keyRtb->cursorForPosition(at);
+  if (onALine) {
     c.movePosition(QTextCursor::StartOfBlock);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    bold.setForeground(Qt::black);
+    c.insertText(item->text() + QLatin1Char(' '), bold);
+    c.insertBlock(c.blockFormat(), bold);
+  } else {
+    c.movePosition(QTextCursor::End);
     c.insertText(item->text(), bold);
-    QTextCharFormat plain;
-    plain.setForeground(Qt::black);
     c.insertText(QStringLiteral(" "), plain);
-    c.insertBlock();
-    c.movePosition(QTextCursor::PreviousCharacter);
-    keyRtb->setTextCursor(c);
-    keyRtb->setCurrentCharFormat(plain);
-  });
+    c.insertBlock(c.blockFormat(), plain);
+  }
+  // Back to the end of the new line, so that the value typed next is plain.
+  c.movePosition(QTextCursor::PreviousCharacter);
+  keyRtb->setTextCursor(c);
+  keyRtb->setCurrentCharFormat(plain);
 }
 
 void frmEdit::buildAnglesTab(QWidget* tab) {
@@ -453,6 +474,15 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
     paintCda();
   });
   connect(cdaGridCd, &QAbstractItemView::doubleClicked, this, [this] { paintCda(); });
+  // An edit starting shows the plane in its two-angle form whatever the type; the highlight stays.
+  connect(cdaGridCd, &platform::GridView::EditStarting, this, [this](const QModelIndex& index) {
+    if (index.column() < 1) return;
+    showPlaneCone(true, true);
+    paintCda();
+  });
+  connect(cdaGridCd, &platform::GridView::EditFinished, this, [this](const QModelIndex& index) {
+    if (index.column() >= 1) cdaGridCd->setColumnWidth(index.column(), candelaColumnWidth());
+  });
 }
 
 void frmEdit::Form_Load() {
@@ -612,8 +642,7 @@ void frmEdit::SSTab1_Click(int previousTab) {
   }
   if (SSTab1->currentIndex() == 3) {
     paintCda();
-    const int width = int(1.1 * QFontMetrics(font()).horizontalAdvance(QStringLiteral("1000000.00")));
-    cdaGridCd->horizontalHeader()->setDefaultSectionSize(width);
+    cdaGridCd->horizontalHeader()->setDefaultSectionSize(candelaColumnWidth());
     cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
     cdaGridCd->setFocus();
   }
@@ -680,6 +709,19 @@ void frmEdit::msbLampChanged(bool multiplierChanged) {
 }
 
 bool frmEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (keyRtb && watched == keyRtb->viewport()) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      // Only the keyword list's entries drop here; anything else is the text box's own.
+      if (drag->source() == keyLstPos || drag->source() == keyLstPos->viewport()) {
+        if (t == QEvent::Drop) keyRtb_DragDrop(drag->position().toPoint());
+        drag->setDropAction(Qt::CopyAction);  // a copy: the list keeps its entry
+        drag->accept();
+        return true;
+      }
+    }
+  }
   if (event->type() == QEvent::FocusIn) {
     if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, &QLineEdit::selectAll);
   }
@@ -775,9 +817,13 @@ void frmEdit::msbFollowCell(int column, int row, bool reduceAlways) {
   paintCda();
 }
 
-void frmEdit::showPlaneCone(bool reduce) {
+int frmEdit::candelaColumnWidth() const {
+  return int(1.1 * QFontMetrics(font()).horizontalAdvance(QStringLiteral("1000000.00")));
+}
+
+void frmEdit::showPlaneCone(bool reduce, bool twoAngles) {
   if (reduce && gsgPlaneAngle >= 180) gsgPlaneAngle -= 180;
-  if (typeC())
+  if (twoAngles || typeC())
     rtbVert->setText(q(gfnBoxText(gsgPlaneAngle) + "-" + gfnBoxText(gsgPlaneAngle + 180)));
   else
     rtbVert->setText(q(gfnBoxText(gsgPlaneAngle)));
@@ -797,18 +843,23 @@ void frmEdit::tmrFlip_Timer() {
 
 void frmEdit::paintCda() {
   if (!haveRecord()) return;
+  const bool c = typeC();
   plotCD::PlotArgs args;
+  args.RingLabels = -1;
   args.MaxCandela = gdbMaxCandela;
   args.MaxVertAngle = gsgMaxVertAngle;
-  args.PlaneAngle = gsgPlaneAngle;
-  args.PlaneColour = platform::RGB(0, 0, 255);
-  args.ConeAngle = gsgConeAngle;
-  args.ConeColour = platform::RGB(255, 0, 0);
-  args.TypeBLayout = !typeC();
-  args.TypeBConeColour = platform::RGB(255, 0, 0);
-  args.TypeBPlaneColour = platform::RGB(0, 0, 255);
-  args.LineWidth = 1;
-  plotCD::gsbPlotCandela(picCda->surface(), args);
+  args.Plane1Flag = -1;
+  args.Plane1Angle = c && gsgPlaneAngle >= 180 ? gsgPlaneAngle - 180 : gsgPlaneAngle;
+  args.Plane1Colour = platform::RGB(0, 0, 255);
+  args.Cone1Flag = -1;
+  args.Cone1Angle = gsgConeAngle;
+  args.Cone1Colour = platform::RGB(255, 0, 0);
+  args.TypeBConeFlag = args.TypeBPlaneFlag = args.TypeBPlotFlag = c ? 0 : -1;
+  args.TypeBConeColour = c ? 0 : platform::RGB(255, 0, 0);
+  args.TypeBPlaneColour = c ? 0 : platform::RGB(0, 0, 255);
+  plotCD::ginPlotLineWidth = 1;
+  std::string message;  // a drawing that stops keeps what it drew; the window says nothing
+  plotCD::gsbPlotCandela(picCda->surface(), args, message);
   picCda->update();
 }
 

@@ -69,6 +69,9 @@ class frmEdit : public QMainWindow {
   void cmdCopy_Click();
   void keyCmdSave_Click();
   void keyCmdLoad_Click();
+  // A keyword of the list dropped at a point of the keyword text (viewport coordinates): at the
+  // start of the line under it, or after the last line, bold, followed by a plain " " and a break.
+  void keyRtb_DragDrop(const QPoint& at);
   void SSTab1_Click(int previousTab);
   void lmpCmbVersion_Click(int index);
   void lmpCmbShape_Click(int index);
@@ -79,6 +82,8 @@ class frmEdit : public QMainWindow {
   void msbCopyCandela();
   void msbPasteCandela();
   void paintCda();
+  // A candela column's width: 1.1 times the text "1000000.00".
+  int candelaColumnWidth() const;
   // The plane and cone texts, the column highlight and the plot, for the cell (column, row).
   void msbFollowCell(int column, int row, bool reduceAlways);
 
@@ -109,7 +114,7 @@ class frmEdit : public QMainWindow {
   QLineEdit* lmpTxtNumAngles;
   platform::GridView* lmpGridTiltMultiplier;
   QListWidget* keyLstPos;
-  QTextEdit* keyRtb;
+  QTextEdit* keyRtb = nullptr;
   QTextEdit* rtbDesc;
   QPushButton *keyCmdLoad, *keyCmdSave;
   QLabel* Label4;
@@ -148,7 +153,9 @@ class frmEdit : public QMainWindow {
   void showShapeFields();
   void drawHousing(int shapeIndex);
   void layOutGrids();
-  void showPlaneCone(bool reduce);
+  // The plane text (the two-angle form for type C, or when twoAngles) and the cone text.
+  void showPlaneCone(bool reduce, bool twoAngles = false);
+
   void repaintHighlight();
   bool candelaKey(int key, Qt::KeyboardModifiers modifiers);
   void keywordKey(int key);
