@@ -1,6 +1,8 @@
 // The editing tool on the corpus's largest web (263 x 361 angles, built here as the corpus file
 // holds it): load until the window is shown, OK up to its post, and one keystroke in the
-// multiplier box with the candela values rescaled (lamp-change mode 1).
+// multiplier box with the candela values rescaled (lamp-change mode 1). On a 361 x 181 web (about
+// 0.5 MB of raw text): the Edit Raw dialog's OK until the window shows the edit, and one redraw of
+// the candela plot (it runs on every cursor move).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,11 +13,13 @@
 #include "tests/TestApp.h"
 #include "tools/edit/DataOps.h"
 #include "tools/edit/EditCore.h"
+#include "tools/edit/SaveIES.h"
+#include "tools/edit/dlgPreview.h"
 #include "tools/edit/frmEdit.h"
 
 namespace {
 
-PhotometricRecord largeRecord() {
+PhotometricRecord largeRecord(int h = 263, int v = 361, float vStep = 0.5f) {
   PhotometricRecord r;
   r.Filename = "/bench/eu_Preliminar_Interlab_IPT_fotometria_1.ies";
   r.Keywords.ReDim(5);
@@ -26,11 +30,10 @@ PhotometricRecord largeRecord() {
   r.Keywords(5) = "[ISSUEDATE] 2024";
   r.NumLamps = 1, r.LumensPerLamp = 10000, r.Multiplier = 1, r.PhotometricType = 1, r.UnitsType = 2;
   r.BallastFactor = 1, r.InputWatts = 100, r.Width = 0.5f, r.Length = 0.5f, r.Height = 0.1f;
-  const int h = 263, v = 361;
   r.NumHorAngles = h, r.NumVertAngles = v;
   r.HorAngles.ReDim(h), r.VertAngles.ReDim(v), r.Candela.ReDim(h, v);
   for (int i = 1; i <= h; ++i) r.HorAngles(i) = float(360.0 * (i - 1) / (h - 1));
-  for (int j = 1; j <= v; ++j) r.VertAngles(j) = float(0.5 * (j - 1));
+  for (int j = 1; j <= v; ++j) r.VertAngles(j) = vStep * float(j - 1);
   for (int i = 1; i <= h; ++i)
     for (int j = 1; j <= v; ++j) r.Candela(i, j) = std::round(1000 * std::fabs(std::cos(r.VertAngles(j) * 0.0174533)) * 100) / 100;
   return r;
@@ -89,5 +92,36 @@ void BM_MultiplierKeystrokeRescalesTheValues(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MultiplierKeystrokeRescalesTheValues)->Unit(benchmark::kMillisecond);
+
+void BM_RawOkUntilShownAgain(benchmark::State& state) {
+  setUp();
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::ScratchRecords(1) = largeRecord(361, 181, 1);
+  frmEdit form;
+  EditCore::gfnDoStuff(form);
+  std::string text = SaveIES::gfnBuildIESText();
+  text.replace(text.find("\r\n1 10000 "), 10, "\r\n2 10000 ");  // an edit, so that OK takes it back
+  dlgPreview& d = form.Preview();
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.SetText(text);
+    state.ResumeTiming();
+    d.OKButton_Click();
+    QCoreApplication::processEvents();
+  }
+  state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_RawOkUntilShownAgain)->Unit(benchmark::kMillisecond);
+
+void BM_PlotRedraw(benchmark::State& state) {
+  setUp();
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::ScratchRecords(1) = largeRecord(361, 181, 1);
+  frmEdit form;
+  EditCore::gfnDoStuff(form);
+  form.SSTab1->setCurrentIndex(3);
+  for (auto _ : state) form.paintCda();
+}
+BENCHMARK(BM_PlotRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
