@@ -31,6 +31,27 @@ TEST(Photodump, DumpsEveryFieldInOrder) {
   EXPECT_NE(json.find("\"InfoURL\": \"\"\n}"), std::string::npos);
 }
 
+TEST(Photodump, RawRoundTripGivesTheRecordBackOrNothing) {
+  ScratchDir dir;
+  const std::string body = "TILT=NONE\r\n1 1000 1 2 2 1 1 0.5 0 0\r\n1 1 ";
+  const std::string tail = "\r\n0 90\r\n0 90\r\n1 2.5\r\n1 7.1264\r\n";
+  const std::string file = dir.write("lamp.ies", "[TEST] x\r\n[MORE]  y\r\n" + body + "100" + tail);
+  // Both runs read their copy in one scratch folder, so that the file names agree.
+  const std::string scratch = dir.file("scratch");
+  std::filesystem::create_directories(scratch);
+  const std::string plain = RunPhotodump("--scratch " + scratch + " " + file);
+  const std::string raw = RunPhotodump("--scratch " + scratch + " --raw-roundtrip " + file);
+  ASSERT_FALSE(raw.empty());
+  // Only what the composer's three decimals change differs.
+  std::string expected = plain;
+  const std::string value = "7.1264000000000003", rounded = "7.1260000000000003";
+  ASSERT_NE(expected.find(value), std::string::npos) << plain;
+  expected.replace(expected.find(value), value.size(), rounded);
+  EXPECT_EQ(raw, expected);
+  // Input watts of 0: the parser refuses the text, nothing is printed.
+  EXPECT_EQ(RunPhotodump("--raw-roundtrip " + dir.write("zero.ies", "[TEST] x\r\n" + body + "0" + tail)), "");
+}
+
 TEST(Photodump, RepairsIntoScratchNotBesideTheFile) {
   ScratchDir dir, scratch;
   const std::string file =

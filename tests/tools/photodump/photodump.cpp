@@ -1,4 +1,4 @@
-// photodump [--scratch DIR] [--convert B|C] [--calc | --library] FILE
+// photodump [--scratch DIR] [--convert B|C] [--calc | --library | --raw-roundtrip] FILE
 // Reads FILE with the host's readers (chosen by its extension) and prints the record as JSON.
 // --library reads it as the photometric library tool's preview does, with the library builds of
 // the readers: TM14 and EULUMDAT by extension, any other file (a scrambled *.PPF too) as IES,
@@ -6,6 +6,9 @@
 // FILE is first copied into a scratch folder, so that a repaired copy never lands beside FILE:
 // a fresh temporary folder that is removed afterwards, or DIR (kept) with --scratch.
 // --calc prints the calculation component's figures of the record instead (tests/tools/photodump/CalcJson.h).
+// --raw-roundtrip prints the record after the editing tool's raw editing without an edit: the text
+// of its composer (SaveIES::gfnBuildIESText) read back by its parser (RawIES::gfnParseIES) into the
+// record; a text the parser refuses ends with exit code 1.
 // --convert B|C first turns the record into type B or C as the conversion tool does on its default
 // target sets (candela times the multiplier as fetched, the default presets of both angle combos,
 // the offered "[_CONVERT]" line); the converted record (or with --calc its figures) is printed.
@@ -23,6 +26,8 @@
 #include "tests/tools/photodump/CalcJson.h"
 #include "tests/tools/photodump/RecordJson.h"
 #include "runtime/RuntimeError.h"
+#include "tools/edit/RawIES.h"
+#include "tools/edit/SaveIES.h"
 #include "tools/library/Catalyx.h"
 #ifdef PHOTODUMP_CONVERT
 #include "exchange/ToolFrame.h"
@@ -33,7 +38,7 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::string file, scratch, convert;
-  bool calc = false, library = false;
+  bool calc = false, library = false, raw = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--scratch" && i + 1 < argc)
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
       calc = true;
     else if (a == "--library")
       library = true;
+    else if (a == "--raw-roundtrip")
+      raw = true;
     else if (a == "--convert" && i + 1 < argc && (std::string(argv[i + 1]) == "B" || std::string(argv[i + 1]) == "C"))
       convert = argv[++i];
     else if (file.empty() && (a.empty() || a[0] != '-'))
@@ -49,8 +56,8 @@ int main(int argc, char** argv) {
     else
       file.clear(), i = argc;
   }
-  if (file.empty()) {
-    std::cerr << "usage: photodump [--scratch DIR] [--convert B|C] [--calc | --library] FILE\n";
+  if (file.empty() || (calc && raw)) {
+    std::cerr << "usage: photodump [--scratch DIR] [--convert B|C] [--calc | --library | --raw-roundtrip] FILE\n";
     return 2;
   }
 
@@ -105,6 +112,17 @@ int main(int argc, char** argv) {
       case PhotometricFormat::Eulumdat: Catalyx::gsbReadEulumdatFile(own, message); break;
       default: Catalyx::gsbReadIESFile(own, message); break;
     }
+  }
+  if (raw && message.empty() && VeldraMain::ScratchRecords.IsAllocated()) {
+    // As the Edit Raw dialog's OK: a scratch reading first, then record 1 itself.
+    const std::string text = SaveIES::gfnBuildIESText();
+    PhotometricRecord scratchRecord;
+    if (!RawIES::gfnParseIES(scratchRecord, text, text.size())) {
+      std::cerr << "photodump: the raw text is not valid\n";
+      if (removeScratch) fs::remove_all(scratch, ec);
+      return 1;
+    }
+    RawIES::gfnParseIES(VeldraMain::ScratchRecords(1), text, text.size());
   }
   const PhotometricRecord empty;
   const PhotometricRecord* read = VeldraMain::ScratchRecords.IsAllocated() ? &VeldraMain::ScratchRecords(1) : &empty;
