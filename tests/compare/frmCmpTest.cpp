@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -15,7 +16,9 @@
 
 #include "CompareFixture.h"
 #include "platform/Clipboard.h"
+#include "exchange/ToolFrame.h"
 #include "platform/GridView.h"
+#include "readers/VeldraMain.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "tools/compare/frmCmp.h"
@@ -167,4 +170,60 @@ TEST_F(CompareWindowTest, CopyPutsTheReportOnTheClipboard) {
   EXPECT_EQ(platform::Clipboard::GetText().toStdString(), gfnReportText());
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt, "Tab delimited Report has been copied to the clipboard.");
+}
+
+namespace {
+
+// Writes records into the exchange section as the host does.
+void hostWrites(const std::vector<PhotometricRecord>& records) {
+  VeldraMain::ScratchRecords.ReDim(int(records.size()));
+  for (std::size_t i = 0; i < records.size(); ++i) VeldraMain::ScratchRecords(int(i) + 1) = records[i];
+  ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 25, 1), int(records.size()));
+}
+
+// What a command adds to the command log (the text box shows each CR LF as one line end).
+std::string command(frmCmp& form, const std::string& text) {
+  const std::string before = form.txtCmds->toPlainText().toStdString();
+  form.lastCommand = text;
+  form.msbCmd();
+  return form.txtCmds->toPlainText().toStdString().substr(before.size());
+}
+
+}  // namespace
+
+TEST_F(CompareWindowTest, CommandsOfTheHost) {
+  const PhotometricRecord one = quarterWeb("/data/One.ies", 1000), two = quarterWeb("/data/Two.ies", 2000);
+  hostWrites({one, two});
+  form_->msbGetData();
+  EXPECT_EQ(form_->txtFiles->toPlainText().toStdString(), "/data/One.ies\n/data/Two.ies\n");
+  // Before START there is no compared file.
+  EXPECT_EQ(command(*form_, "DataChanged"), "DataChanged\nData received but not used");
+  command(*form_, "Start");
+  ASSERT_TRUE(FilesLoaded);
+  EXPECT_EQ(CompareFileCount, 2);
+  // A file of another letter case is not used; the compared file is, and the load runs again.
+  hostWrites({quarterWeb("/data/one.ies", 5)});
+  EXPECT_EQ(command(*form_, "DataChanged"), "DataChanged\nData received but not used");
+  hostWrites({quarterWeb("/data/Two.ies", 2500)});
+  EXPECT_EQ(command(*form_, "DataChanged"), "DataChanged\nUpdated data received and used");
+  EXPECT_EQ(CompareRecords(2).LumensPerLamp, 2500);
+  EXPECT_EQ(CompareRecords(1).LumensPerLamp, 1000);
+  ToolFrame::gsbClearRecords();
+  EXPECT_EQ(command(*form_, "DataChanged").rfind("DataChanged\nNo data or error -1", 0), 0u);
+  // Other words are only logged.
+  EXPECT_EQ(command(*form_, "Unsaved"), "Unsaved\n");
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(CompareWindowTest, DeleteFileOfAComparedFileClosesAndPostsTheClose) {
+  HostCommandKey = "VeldraZV";
+  InstanceKey = "4";
+  loadThree();
+  command(*form_, "DeleteFile,/data/other.ies");
+  EXPECT_FALSE(form_->Unloaded());
+  command(*form_, "DeleteFile,  /DATA/FILE2.IES ");
+  EXPECT_TRUE(form_->Unloaded());
+  EXPECT_EQ(key("VeldraZV"), "CloseRemove,Matchwell,4");
+  HostCommandKey.clear();
+  InstanceKey.clear();
 }
