@@ -19,6 +19,7 @@
 
 #include "TemplateFixture.h"
 #include "TestApp.h"
+#include "platform/GridView.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
 #include "platform/RecordingTarget.h"
@@ -357,4 +358,27 @@ TEST_F(TemplateWindow, WrappedTextBreaksOnceAtTheLastBlankThatFits) {
   EXPECT_EQ(rec.texts[0].text, " ARROW wide ");
   EXPECT_EQ(rec.texts[1].text, " angle beam");
   EXPECT_NEAR(rec.texts[1].topLeft.x(), 10, 0.5);
+}
+
+TEST_F(TemplateWindow, TheGridsRowsAreAddedAndDeletedInItsCells) {
+  frmTemplate form;
+  start(form, constantWeb(1000));
+  auto* model = form.TDBGrid1Model;
+  // The "#" column takes no edit; another cell is stored as typed.
+  EXPECT_FALSE(model->setData(model->index(0, 0), QStringLiteral("9"), Qt::EditRole));
+  EXPECT_TRUE(model->setData(model->index(0, 2), QStringLiteral("4.5"), Qt::EditRole));
+  ASSERT_TRUE(model->insertRows(model->rowCount(), 1));
+  EXPECT_EQ(model->rowCount(), 2);
+  EXPECT_TRUE(model->setData(model->index(1, 3), QStringLiteral("12"), Qt::EditRole));
+  update(form);
+  ASSERT_EQ(LuminaireList.Count(), 2);
+  EXPECT_DOUBLE_EQ(LuminaireList(1).Y, 4.5);
+  EXPECT_DOUBLE_EQ(LuminaireList(2).Z, 12);
+  ASSERT_TRUE(model->removeRows(0, 1));
+  shown_.clear();
+  EXPECT_FALSE(model->removeRows(0, 1));  // the last row stays, with the store's message
+  EXPECT_EQ(shown_.size(), 1u);
+  form.tmrAutoUpdate_Timer();
+  ASSERT_EQ(LuminaireList.Count(), 1);
+  EXPECT_DOUBLE_EQ(LuminaireList(1).Z, 12);
 }

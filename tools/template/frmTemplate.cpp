@@ -32,6 +32,7 @@
 #include "platform/Units.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/RTBModule.h"
+#include "reportkit/TDBGridBind.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/ReportWindowParts.h"
 #include "runtime/Convert.h"
@@ -247,21 +248,15 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   TDBGrid1->setGeometry(twips(120, 270, 6015, 1530));
   TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
   TDBGrid1Model->SetCaptions({"#", "X", "Y", "Z", "Orient", "Tilt", "Roll", "Spin"});
-  TDBGrid1Model->SetFetch([](int row, int column) -> QVariant {
-    const TDBGrid::Cell cell = TDBGrid::gfnFetchCell(LayoutGridCells, TDBGridApp::gfnBookmarkFromRow(row), column);
-    if (const double* n = std::get_if<double>(&cell)) {
-      if (column == 0) return QString::number(int(*n));
-      std::string t = rt::CStrLeadingZero(*n);
-      return platform::ToQString(t);
-    }
-    if (const std::string* t = std::get_if<std::string>(&cell)) return platform::ToQString(*t);
-    return {};
-  });
+  // The cell store's row handlers (rows appended and deleted, the last one kept), with the
+  // template's own checks of a typed cell.
+  TDBGrid::gsbBindModel(*TDBGrid1Model, LayoutGridCells, {});
   TDBGrid1Model->SetBackground([this](int, int column) -> QVariant {
     if (column == 0) return palette().color(QPalette::Button);
     return {};
   });
-  TDBGrid1Model->SetWrite([this](int row, int column, const QString& text) { TDBGrid1_CellEdited(row, column, text); });
+  TDBGrid1Model->SetWriteRequest(
+      [this](int row, int column, const QString& text) { return TDBGrid1_CellEdited(row, column, text); });
   TDBGrid1->setModel(TDBGrid1Model);
   TDBGrid1->SetFrozenColumns(0);
 
@@ -423,7 +418,6 @@ void frmTemplate::InitTool() {
   gDecimalPoint = point.isEmpty() || point.at(0).toLatin1() == 0 ? '.' : point.at(0).toLatin1();
   tmrAutoUpdate.stop();
   LocationsFromArrangement = DescNeedsRebuild = InitialisingFlag = -1;
-  for (int k = 0; k < 9; ++k) shpIso[size_t(k)]->setMinimumWidth(shpIso[size_t(k)]->width());
   sstIndoor->setCurrentIndex(0);
   ArrangementLocations.ReDim(0);
   LuminaireList.ReDim(0);
@@ -773,8 +767,8 @@ void frmTemplate::msbGridToCalcLumList() {
   gsbGridToLuminaireList();
 }
 
-void frmTemplate::TDBGrid1_CellEdited(int row, int column, const QString& text) {
-  if (column == 0) return;  // the "#" column is not edited
+bool frmTemplate::TDBGrid1_CellEdited(int row, int column, const QString& text) {
+  if (column == 0) return false;  // the "#" column is not edited
   const std::string typed = platform::FromQString(text);
   const TDBGrid::Bookmark mark = TDBGridApp::gfnBookmarkFromRow(row);
   if (!gfnCellAccepted(column, rt::Val(typed))) {
@@ -786,6 +780,7 @@ void frmTemplate::TDBGrid1_CellEdited(int row, int column, const QString& text) 
   labPlotChanged->show();
   if (column == 1) LocationsFromArrangement = 0;
   StartAutoUpdate();
+  return true;
 }
 
 // ---- boxes ---------------------------------------------------------------------------------------

@@ -106,8 +106,8 @@ class frmTemplate : public frmReportTool {
   void txtSymbolSize_Change();
   void txtSymbolLineWidth_Change();
   // The grid's edit of a cell (row, column from 0): the checks, the stored cell, the notice, the
-  // end of the edit.
-  void TDBGrid1_CellEdited(int row, int column, const QString& text);
+  // end of the edit; false when the cell is not taken ("#").
+  bool TDBGrid1_CellEdited(int row, int column, const QString& text);
 
   // Writes a box as the program does: its change handler runs at once.
   static void SetBoxText(QLineEdit* box, const QString& text);
