@@ -94,6 +94,8 @@ TEST_F(TemplateWindow, StartShowsTheTemplateOfTheShippedArrangement) {
   EXPECT_GT(IsolineSegments.Count(), 0);
   EXPECT_GT(SymbolSegments.Count(), 0);  // the shipped arrow
   EXPECT_EQ(form.fraSymbol->title(), "Symbol: Arrow");
+  EXPECT_EQ(form.txtSymbolSize->text(), "1");
+  EXPECT_EQ(form.txtSymbolLineWidth->text(), "1");
   const std::string s = specs(form);
   EXPECT_TRUE(has(s, "Horizontal Footcandles\r\nScale: 1 Inch = 10 Ft.\r\n")) << s;
   EXPECT_TRUE(has(s, "Mounting Height = 10.00 Ft\r\n")) << s;
@@ -104,6 +106,8 @@ TEST_F(TemplateWindow, StartShowsTheTemplateOfTheShippedArrangement) {
   EXPECT_EQ(form.txtTemplateDesc->text(), "const: MH=10.00ft");
   EXPECT_GT(coloured(form.picIsoCD->Picture()), 50);
   EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
+  // The window as a person sees it, left with the test run's pictures.
+  form.grab().save(testOutputDir() + QStringLiteral("/Stencilor-window.png"));
 }
 
 TEST_F(TemplateWindow, AnEditIsTakenByTheNextRefresh) {

@@ -143,12 +143,12 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   // General Setup.
   auto* general = new QGroupBox(QStringLiteral("General Setup"), tab);
   general->setGeometry(twips(120, 120, 3000, 2400));
-  label(general, "Lumens Per Lamp", 120, 300, 1500);
-  txtLumens = box(general, QStringLiteral("txtLumens"), 1680, 270, 1140);
-  label(general, "Light Loss Factor", 120, 660, 1500);
-  txtLLF = box(general, QStringLiteral("txtLLF"), 1680, 630, 1140);
-  labUnits = named(label(general, "Scale (or Ratio)", 120, 1020, 1500), QStringLiteral("labUnits"));
-  txtScale = box(general, QStringLiteral("txtScale"), 1680, 990, 1140);
+  label(general, "Lumens Per Lamp", 120, 300, 1740);
+  txtLumens = box(general, QStringLiteral("txtLumens"), 1860, 270, 1020);
+  label(general, "Light Loss Factor", 120, 660, 1740);
+  txtLLF = box(general, QStringLiteral("txtLLF"), 1860, 630, 1020);
+  labUnits = named(label(general, "Scale (or Ratio)", 120, 1020, 1740), QStringLiteral("labUnits"));
+  txtScale = box(general, QStringLiteral("txtScale"), 1860, 990, 1020);
   auto* input = new QGroupBox(QStringLiteral("Input Units"), general);
   input->setGeometry(twips(120, 1380, 1320, 900));
   optFt = named(new QRadioButton(QStringLiteral("Feet"), input), QStringLiteral("optFt"));
@@ -200,7 +200,7 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   cbxArrangement = named(new QComboBox(setup), QStringLiteral("cbxArrangement"));
   cbxArrangement->setGeometry(twips(1380, 270, 2700, 315));
   connect(cbxArrangement, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { cbxArrangement_Click(); });
-  labNumberLocations = label(setup, "Number of Locations", 120, 700, 1800);
+  labNumberLocations = label(setup, "Number of Locations", 60, 700, 1980);
   txtNumberLocations = box(setup, QStringLiteral("txtNumberLocations"), 2040, 670, 900);
   labMH = label(setup, "Mounting Height", 120, 1030, 1800);
   txtMH = box(setup, QStringLiteral("txtMH"), 2040, 1000, 900);
@@ -442,8 +442,11 @@ void frmTemplate::msbInitTemplate() {
   msbUnitCaptions();
   msbArrangementLoad();
   msbSymbolLoad();
+  // The spinners write their value into the boxes beside them, also when it does not change.
   spnSymbolSize->setValue(int(std::lround(TemplateSettings.SymbolScaleX)));
+  SetBoxText(txtSymbolSize, QString::number(spnSymbolSize->value()));
   spnSymbolLineWidth->setValue(TemplateSettings.SymbolLineWidth);
+  SetBoxText(txtSymbolLineWidth, QString::number(spnSymbolLineWidth->value()));
   InitialisingFlag = 0;
 }
 
