@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -226,4 +227,35 @@ TEST_F(CompareWindowTest, DeleteFileOfAComparedFileClosesAndPostsTheClose) {
   EXPECT_EQ(key("VeldraZV"), "CloseRemove,Matchwell,4");
   HostCommandKey.clear();
   InstanceKey.clear();
+}
+
+TEST_F(CompareWindowTest, FirstLoadTakesTheDesignSizeAndStoresItsHeight) {
+  form_->Form_Load();
+  EXPECT_EQ(platform::PixelsToTwips(form_->width()), 12345);
+  EXPECT_EQ(platform::PixelsToTwips(form_->height()), 8910);
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Matchwell", "default_height"), "8910");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Matchwell", "default_width"), "");
+  EXPECT_EQ(form_->tabCore->currentIndex(), 0);
+  EXPECT_FALSE(form_->labNormalized->isVisible());
+}
+
+TEST_F(CompareWindowTest, MoveWinNeedsFiveFieldsAndZeroGivesTheStartSize) {
+  loadThree();
+  StartWidth = 9000;
+  StartHeight = 6000;
+  form_->resize(700, 500);
+  command(*form_, "MoveWin,10,20");
+  EXPECT_EQ(form_->size(), QSize(700, 500));
+  command(*form_, "MoveWin,10,20,-1,-1");
+  EXPECT_EQ(form_->size(), QSize(700, 500));
+  command(*form_, "MoveWin,10,20,0,500");
+  EXPECT_EQ(form_->size(), QSize(platform::TwipsToPixels(9000), platform::TwipsToPixels(6000)));
+}
+
+TEST_F(CompareWindowTest, AReportOutsideTheTemplatesIsAFillError) {
+  loadThree();
+  CurrentReportIndex = 9;
+  form_->gsbFillReport();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, "Error in Fill Report 9Subscript out of range");
 }

@@ -122,4 +122,15 @@ TEST_F(MatchwellEndToEnd, ShowsTheStoredReportOfThreeFilesCopiesItAndPostsItsClo
   kill(hostPid_, SIGCONT);
 }
 
+// Five start fields are no host: the refusal with the command line, and the program ends.
+TEST_F(MatchwellEndToEnd, StartWithoutHostIsRefused) {
+  const auto r = P::Start(std::string(VELDRA_BIN_DIR) + "/Matchwell", {"1,2,3,4,5"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(P::Wait(r.pid, 10));
+  EXPECT_NE(readText(home_ + "/msgbox.log")
+                .find("This 'tool' can not be used directly. Must be called from Veldra or Halvorn.1,2,3,4,5"),
+            std::string::npos)
+      << readText(home_ + "/msgbox.log");
+}
+
 }  // namespace
