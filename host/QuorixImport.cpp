@@ -12,6 +12,7 @@
 
 #include "host/JSON.h"
 #include "host/VeldraMainSplitText.h"
+#include "platform/ContainedPath.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -57,12 +58,7 @@ ImportFailure CreateFailure(const std::string& description, const std::string& p
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// One plain name: not empty, not "." or "..", no separator, drive colon or NUL, and short enough
-// for one path component.
-bool IsPlainName(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
-  return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
-}
+using platform::IsPlainName;
 
 std::string JoinPath(const std::string& root, const std::vector<std::string>& folders,
                      const std::string& name) {

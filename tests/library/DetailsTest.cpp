@@ -1,0 +1,82 @@
+// The node details' texts byte for byte, and the send's limit message.
+#include <gtest/gtest.h>
+
+#include "tools/library/CatalyxDetails.h"
+
+namespace {
+
+PhotometricRecord Zones(float value) {
+  PhotometricRecord r;
+  for (float* f : {&r.FL, &r.FM, &r.FH, &r.FVH, &r.BL, &r.BM, &r.BH, &r.BVH, &r.UL, &r.UH,
+                   &r.FLptLamp, &r.FMptLamp, &r.FHptLamp, &r.FVHptLamp, &r.BLptLamp, &r.BMptLamp,
+                   &r.BHptLamp, &r.BVHptLamp, &r.ULptLamp, &r.UHptLamp, &r.FLptLum, &r.FMptLum,
+                   &r.FHptLum, &r.FVHptLum, &r.BLptLum, &r.BMptLum, &r.BHptLum, &r.BVHptLum,
+                   &r.ULptLum, &r.UHptLum})
+    *f = value;
+  r.LCSSet = -1;
+  return r;
+}
+
+TEST(NodeDetails, DescriptionHasItsNineLinesEvenWhenSlotsAreEmpty) {
+  PhotometricRecord r;
+  r.Filename = "/lib/files/a.ies";
+  r.Test = "T1";
+  r.Lamp = "LED";
+  r.Description = "line one\r\nline two";
+  EXPECT_EQ(Catalyx::gfnDescriptionText(r),
+            "Filename: /lib/files/a.ies\r\n[TEST] T1\r\n[ISSUEDATE] \r\n[MANUFAC] \r\n[LUMCAT] \r\n"
+            "[LUMINAIRE] \r\n[LAMPCAT] \r\n[LAMP] LED\r\n[BALLAST] \r\n\r\nline one\r\nline two");
+}
+
+TEST(NodeDetails, ClassificationLinesAppearByTheirConditions) {
+  PhotometricRecord r;
+  EXPECT_EQ(Catalyx::gfnClassificationText(r, ""), "");
+  r.LongClass = "Short";
+  EXPECT_EQ(Catalyx::gfnClassificationText(r, ""), "") << "no roadway lines without IESClass";
+  r.IESClass = "Type II";
+  r.Cutoff = "Full";
+  r.CIEType = "Direct";
+  r.LER = 0.5f;
+  r.NemaTypeH = "6";
+  r.NemaTypeV = "5";
+  EXPECT_EQ(Catalyx::gfnClassificationText(r, "IES TM-15\t\tB1 U2 G1"),
+            "Roadway Classification\t\tType II\r\nLongitudinal Classification\t\tShort\r\n"
+            "Cutoff Classification (deprecated)\tFull\r\nIndoor Classification\t\t\tDirect\r\n"
+            "Luminaire Efficacy Rating (LER)\t.5\r\nFlood NEMA Type\t\t\t6H x 5 V\r\n"
+            "IES TM-15\t\tB1 U2 G1\r\n");
+}
+
+TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
+  PhotometricRecord r = Zones(0.05f);
+  r.FL = 12.34f;
+  r.FM = 0;
+  const std::string text = Catalyx::gfnLCSSummaryText(r, Catalyx::gfnRatingLine("N.A.", ""));
+  EXPECT_EQ(text,
+            "LCS Zone\t\tLumens\t%Lamp\t%Lum\r\n"
+            "Front: Low (0-30)\t\t12.3\t0.1\t0.1\r\n"
+            "Front: Medium (30-60)\t0.0\t0.1\t0.1\r\n"
+            "Front: High (60-80)\t\t0.1\t0.1\t0.1\r\n"
+            "Front: Very High (80-90)\t0.1\t0.1\t0.1\r\n"
+            "Back: Low (0-30)\t\t0.1\t0.1\t0.1\r\n"
+            "Back: Medium (30-60)\t0.1\t0.1\t0.1\r\n"
+            "Back: High (60-80)\t\t0.1\t0.1\t0.1\r\n"
+            "Back: Very High (80-90)\t0.1\t0.1\t0.1\r\n"
+            "Uplight: Low (90-100)\t0.1\t0.1\t0.1\r\n"
+            "Uplight: High (100-180)\t0.1\t0.1\t0.1\r\n"
+            "Total\t\t\t13.1\t1.0\t100.0\r\n"
+            "N.A.\t\t");
+  r.LumensPerLamp = -1;
+  const std::string absolute = Catalyx::gfnLCSSummaryText(r, "R");
+  EXPECT_NE(absolute.find("Front: Low (0-30)\t\t12.3\tN.A.\t0.1\r\n"), std::string::npos);
+  EXPECT_NE(absolute.find("Total\t\t\t13.1\tN.A.\t100.0\r\nR"), std::string::npos);
+}
+
+TEST(NodeDetails, LimitMessageNamesTheLimitAndWhatWasTaken) {
+  EXPECT_EQ(Catalyx::gfnLimitMessage(23),
+            "You have selected more luminaires than can be loaded into the calling application (can "
+            "load 25) files total. The first ( 2) selected files have been loaded. If you wish to load "
+            "additional files, please close photometric files in Veldra ZV.");
+  EXPECT_NE(Catalyx::gfnLimitMessage(27).find("The first (-2)"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// What the library window shows of a node and how it builds its tree, without a display: the
+// three detail texts, the rows of a branch that become tree nodes, the full paths of a library's
+// stored file names and the send's limit message.
+#include <string>
+#include <vector>
+
+#include "readers/PhotometricRecord.h"
+#include "tools/library/PhotoDB.h"
+
+namespace Catalyx {
+
+// The Description tab of a file node: the file line and the eight keyword lines, each ending in
+// CR LF, one more CR LF, then Description as stored.
+std::string gfnDescriptionText(const PhotometricRecord& r);
+// The Classification tab: roadway, longitudinal and cutoff lines (IESClass not empty), indoor,
+// LER, flood NEMA, each ending in CR LF; ratingLine (without its line end) is added last when
+// not empty.
+std::string gfnClassificationText(const PhotometricRecord& r, const std::string& ratingLine);
+// The LCS tab of a record whose LCSSet is True: header, ten zone lines, the total and, last and
+// without a line end, ratingLine. %Lamp reads "N.A." for absolute photometry.
+std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& ratingLine);
+// The rating line: the rating table's title, two tabs, the rating text.
+std::string gfnRatingLine(const std::string& title, const std::string& ratingText);
+inline constexpr const char* NoLCSText = "Not applicable (or not calculated)";
+
+// One tree node made from row Row of a node selection; Parent is the index (into the returned
+// list) of its parent node, -1 for a top-level node.
+struct TreeRow {
+  int Row = 0;
+  int Parent = -1;
+};
+// The nodes of branch key, in row order: the top-level rows (NodeType 0) whose key is branchKey
+// (without letter case; any top-level row for an empty key) and the rows below them, each the
+// child of the node whose key equals its Relative. Rows of another branch that the prefix
+// selection also took, rows whose parent is not a node before them, a key already in the tree and
+// NodeTypes other than 0, 1 and 2 give no node.
+std::vector<TreeRow> gfnTreeRows(const PhotoDB::NodeArrays& rows, const std::string& branchKey);
+
+// The full path of a library-relative stored name inside folder (platform::ResolveInside), empty
+// when it is missing or would leave the folder; and the path as the messages show it.
+std::string gfnLibraryFile(const std::string& folder, const std::string& stored);
+std::string gfnShownLibraryPath(const std::string& folder, const std::string& stored);
+
+// Reads the photometric file at path into VeldraMain::ScratchRecords(1) with the reader its
+// upper-cased extension names (FormatForPath: TM14, EULUMDAT), any other (.IES, .PPF, .PDE ...)
+// with the IES reader; errorText as the readers leave it.
+void gsbReadLibraryFile(const std::string& path, std::string& errorText);
+
+// The send's limit message for a host that holds loadedCount files (of 25).
+std::string gfnLimitMessage(int loadedCount);
+inline constexpr int MaxCheckedFiles = 25;
+
+}  // namespace Catalyx

@@ -1,0 +1,424 @@
+#include "tools/library/PhotoDB.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/ContainedPath.h"
+#include "platform/SettingsStore.h"
+#include "readers/VeldraMain.h"
+#include "runtime/Convert.h"
+#include "runtime/FileDescriptor.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+#include "tools/library/Catalyx.h"
+
+namespace Catalyx {
+
+std::string LibraryAppName = FileSystemAppName;
+std::string CurrentLibraryFolder;
+
+namespace {
+// A setting that reads as true: the word True in any letter case or a number other than 0.
+bool ReadsTrue(const std::string& value) {
+  const std::string v = rt::Trim(value);
+  if (rt::UCase(v) == "TRUE") return true;
+  return rt::IsNumeric(v) && rt::Val(v) != 0;
+}
+}  // namespace
+
+std::string gfnChooseLibraryAppName() {
+  if (platform::GetSetting(OlderAppName, "Catalyx", "CatalyxCurLocation").empty())
+    return FileSystemAppName;
+  if (ReadsTrue(platform::GetSetting(OlderAppName, "Catalyx", "_CatalyxMovedToFSSettings")))
+    return FileSystemAppName;
+  return OlderAppName;
+}
+
+}  // namespace Catalyx
+
+namespace PhotoDB {
+
+namespace {
+
+constexpr int kErrObjectNotSet = 91;
+constexpr int kErrInvalidUseOfNull = 94;
+constexpr int kErrFileInUse = 3045;
+constexpr int kErrNotADatabase = 3343;
+constexpr int kErrCouldNotFindFile = 3024;
+
+bool FileSystemMode() { return Catalyx::LibraryAppName == Catalyx::FileSystemAppName; }
+
+// One open library file: its advisory lock and its connection.
+class Library {
+ public:
+  ~Library() { Close(); }
+  // Opens path with the lock (exclusive or shared, never waiting) and the connection (read-only
+  // or read-write); raises the engine's error when the file cannot be had or is no database.
+  void Open(const std::string& path, bool exclusive, bool readOnly) {
+    Close();
+    fd_ = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0 && !readOnly && errno == EACCES)
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) {
+      const int err = errno;
+      Close();
+      if (err == ENOENT) throw rt::RuntimeError(kErrCouldNotFindFile, "Could not find file '" + path + "'.");
+      throw rt::RuntimeError(kErrFileInUse, "Could not use '" + path + "'; file already in use.");
+    }
+    if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      Close();
+      throw rt::RuntimeError(kErrFileInUse, "Could not use '" + path + "'; file already in use.");
+    }
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      Close();
+      throw rt::RuntimeError(kErrNotADatabase, "Unrecognized database format '" + path + "'.");
+    }
+    // A library is outside input: its schema may not run functions with side effects.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+#endif
+    sqlite3_busy_timeout(db_, 0);
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Close();
+      throw rt::RuntimeError(kErrNotADatabase, "Unrecognized database format '" + path + "'.");
+    }
+  }
+  void Close() noexcept {
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  sqlite3* db() const { return db_; }
+
+ private:
+  int fd_ = -1;
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, finalized with its owner.
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  std::map<std::string, int> columns;  // upper-cased column name -> index
+  ~Statement() { Reset(); }
+  void Reset() noexcept {
+    if (stmt != nullptr) sqlite3_finalize(stmt);
+    stmt = nullptr;
+    columns.clear();
+  }
+  void Prepare(sqlite3* db, const Selection& selection) {
+    Reset();
+    if (db == nullptr) throw rt::RuntimeError(kErrObjectNotSet, "Object variable or With block variable not set");
+    if (sqlite3_prepare_v2(db, selection.Sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      const std::string message = sqlite3_errmsg(db);
+      Reset();
+      throw rt::RuntimeError(3061, message);
+    }
+    for (std::size_t i = 0; i < selection.Params.size(); ++i)
+      sqlite3_bind_text(stmt, static_cast<int>(i) + 1, selection.Params[i].c_str(),
+                        static_cast<int>(selection.Params[i].size()), SQLITE_TRANSIENT);
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) columns.emplace(rt::UCase(sqlite3_column_name(stmt, i)), i);
+  }
+  // Steps to the next row: false at the end; an engine error raises.
+  bool Next() {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw rt::RuntimeError(3343, sqlite3_errmsg(sqlite3_db_handle(stmt)));
+  }
+  int Column(const std::string& name) const {
+    const auto it = columns.find(rt::UCase(name));
+    if (it == columns.end()) throw rt::RuntimeError(3265, "Item not found in this collection.");
+    return it->second;
+  }
+  bool IsNull(int col) const { return sqlite3_column_type(stmt, col) == SQLITE_NULL; }
+  std::string Text(int col) const {
+    if (IsNull(col)) throw rt::RuntimeError(kErrInvalidUseOfNull);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+  }
+  double Number(int col) const {
+    switch (sqlite3_column_type(stmt, col)) {
+      case SQLITE_NULL: throw rt::RuntimeError(kErrInvalidUseOfNull);
+      case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(stmt, col));
+      case SQLITE_FLOAT: return sqlite3_column_double(stmt, col);
+      case SQLITE_TEXT: return rt::CDbl(Text(col));
+      default: throw rt::RuntimeError(rt::errTypeMismatch);
+    }
+  }
+};
+
+Library gLibrary;
+bool gOpen = false;
+Statement gNodeRows;
+
+const char* const kZones[] = {"FL", "FM", "FH", "FVH", "BL", "BM", "BH", "BVH", "UL", "UH"};
+
+// Adds each added column that Photo lacks, and General when it is missing; failures are passed
+// over so that a library that cannot be written goes through unchanged.
+void Upgrade(sqlite3* db) {
+  std::map<std::string, bool> have;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(Photo)", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      have[rt::UCase(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))] = true;
+  }
+  sqlite3_finalize(st);
+  auto add = [&](const AddedColumn& c) {
+    if (have.count(rt::UCase(c.Name)) != 0) return;
+    const std::string sql = std::string("ALTER TABLE Photo ADD COLUMN \"") + c.Name + "\" " + c.Type;
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  };
+  const auto& cols = AddedPhotoColumns();
+  add(cols[0]);
+  add(cols[1]);
+  bool general = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'General' COLLATE NOCASE",
+                         -1, &st, nullptr) == SQLITE_OK)
+    general = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  if (!general)
+    sqlite3_exec(db, "CREATE TABLE General (DateCreated TEXT, TimeCreated TEXT, Creator TEXT, Password TEXT)",
+                 nullptr, nullptr, nullptr);
+  for (std::size_t i = 2; i < cols.size(); ++i) add(cols[i]);
+}
+
+std::string EscapeLike(const std::string& key) {
+  std::string out;
+  for (const char c : key) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+float Single(double v) { return rt::CSng(v); }
+
+}  // namespace
+
+const std::vector<AddedColumn>& AddedPhotoColumns() {
+  static const std::vector<AddedColumn> columns = [] {
+    std::vector<AddedColumn> c{{"Symbol", "TEXT"}, {"ParentSymbol", "TEXT"}};
+    static std::vector<std::string> names;
+    names.reserve(30);
+    for (const char* suffix : {"", "ptLamp", "ptLum"})
+      for (const char* z : kZones) names.push_back(std::string(z) + suffix);
+    for (const auto& n : names) c.push_back({n.c_str(), "REAL"});
+    c.push_back({"LCSRating", "TEXT"});
+    c.push_back({"LCSSet", "INTEGER"});
+    c.push_back({"LER", "REAL"});
+    c.push_back({"InfoURLFilename", "TEXT"});
+    for (const char* n : {"TotalLumens", "TotalLLF", "LumLumens", "LumEff", "LumLLF", "LumensPerLamp"})
+      c.push_back({n, "REAL"});
+    return c;
+  }();
+  return columns;
+}
+
+Selection BranchSelection(const std::string& key) {
+  return {"SELECT * FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' OR Key LIKE ?1 ESCAPE '\\' "
+          "ORDER BY Photo_idx",
+          {EscapeLike(key) + "%"}};
+}
+
+void gsbOpenLibrary(const std::string& path) {
+  gsbCloseLibrary();
+  const bool fileSystem = FileSystemMode();
+  bool probed = true;
+  try {
+    Library probe;
+    probe.Open(path, true, fileSystem);
+  } catch (const rt::RuntimeError&) {
+    probed = false;
+  }
+  if (!probed) {
+    // In use elsewhere, missing or no database: shared, without the upgrade.
+    gLibrary.Open(path, false, false);
+    gOpen = true;
+    return;
+  }
+  try {
+    Library upgrade;
+    upgrade.Open(path, true, false);
+    Upgrade(upgrade.db());
+  } catch (const rt::RuntimeError&) {
+  }
+  if (fileSystem)
+    gLibrary.Open(path, true, true);
+  else
+    gLibrary.Open(path, false, false);
+  gOpen = true;
+}
+
+void gsbCloseLibrary() noexcept {
+  gNodeRows.Reset();
+  gLibrary.Close();
+  gOpen = false;
+}
+
+bool gfnLibraryOpen() { return gOpen; }
+
+void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
+  gNodeRows.Reset();
+  rows = NodeArrays{};
+  rows.NodeType.ReDim(0);
+  rows.Relative.ReDim(0);
+  rows.Key.ReDim(0);
+  rows.Text.ReDim(0);
+  rows.PhotoIdx.ReDim(0);
+  rows.Fullpath.ReDim(0);
+  gNodeRows.Prepare(gLibrary.db(), selection);
+  const int cType = gNodeRows.Column("NodeType"), cRelative = gNodeRows.Column("Relative"),
+            cKey = gNodeRows.Column("Key"), cText = gNodeRows.Column("Text"),
+            cIdx = gNodeRows.Column("Photo_idx"), cFull = gNodeRows.Column("Fullpath");
+  // The counts are 32-bit: a branch of more than 32,767 rows is read whole.
+  int n = 0;
+  while (gNodeRows.Next()) {
+    ++n;
+    rows.NodeType.ReDimPreserve(n);
+    rows.Relative.ReDimPreserve(n);
+    rows.Key.ReDimPreserve(n);
+    rows.Text.ReDimPreserve(n);
+    rows.PhotoIdx.ReDimPreserve(n);
+    rows.Fullpath.ReDimPreserve(n);
+    rows.NodeType(n) = rt::CInt(gNodeRows.Number(cType));
+    rows.Relative(n) = gNodeRows.Text(cRelative);
+    rows.Key(n) = gNodeRows.Text(cKey);
+    rows.Text(n) = gNodeRows.Text(cText);
+    rows.PhotoIdx(n) = rt::CLng(gNodeRows.Number(cIdx));
+    rows.Fullpath(n) = gNodeRows.Text(cFull);
+  }
+}
+
+void gsbReadBranchKeys(rt::Array1<std::string>& keys) {
+  keys.ReDim(0);
+  Statement st;
+  st.Prepare(gLibrary.db(), {"SELECT Key FROM Photo WHERE NodeType = 0", {}});
+  int n = 0;
+  while (st.Next()) {
+    ++n;
+    keys.ReDimPreserve(n);
+    keys(n) = st.Text(0);
+  }
+}
+
+int gfnReadGeneral(const std::string& path, std::string& dateCreated, std::string& timeCreated,
+                   std::string& creator, std::string& password) {
+  try {
+    Library file;
+    if (FileSystemMode())
+      file.Open(path, true, true);
+    else
+      file.Open(path, false, false);
+    Statement st;
+    st.Prepare(file.db(), {"SELECT DateCreated, TimeCreated, Creator, Password FROM General LIMIT 1", {}});
+    if (st.Next()) {
+      std::string* outputs[] = {&dateCreated, &timeCreated, &creator, &password};
+      for (int i = 0; i < 4; ++i)
+        if (!st.IsNull(i)) *outputs[i] = st.Text(i);
+    }
+    return -1;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void gsbLoadRecord(const std::string& nodePath) {
+  auto& records = VeldraMain::ScratchRecords;
+  records.ReDim(0);
+  if (gNodeRows.stmt == nullptr) return;
+  try {
+    sqlite3_reset(gNodeRows.stmt);
+    const int cFull = gNodeRows.Column("Fullpath");
+    bool found = false;
+    while (gNodeRows.Next()) {
+      if (!gNodeRows.IsNull(cFull) && gNodeRows.Text(cFull) == nodePath) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return;
+  } catch (const std::exception&) {
+    records.ReDim(0);
+    return;
+  }
+  records.ReDim(1);
+  PhotometricRecord& r = records(1);
+  const Statement& row = gNodeRows;
+  auto text = [&](const char* column, std::string& field, bool nullTested) {
+    const int c = row.Column(column);
+    if (nullTested && row.IsNull(c)) return;
+    field = row.Text(c);
+  };
+  auto single = [&](const std::string& column, float& field) {
+    const int c = row.Column(column);
+    if (row.IsNull(c)) return;
+    field = Single(row.Number(c));
+  };
+  try {
+    r.NodeType = rt::CInt(row.Number(row.Column("NodeType")));
+    text("Fullpath", r.FullPath, false);
+    text("Picture", r.PictureFilename, false);
+    text("ParentPicture", r.ParentPicture, false);
+    text("Symbol", r.Symbol, true);
+    text("ParentSymbol", r.ParentSymbol, true);
+    if (!r.Symbol.empty() && rt::UCase(r.Symbol).find(".SY_") != std::string::npos) {
+      // The symbol's name is resolved inside the library folder: one that leaves it counts as
+      // missing, as one that is not there does.
+      const std::string symbolPath = platform::ResolveInside(Catalyx::CurrentLibraryFolder, r.Symbol);
+      if (symbolPath.empty() || !Catalyx::gfnSymbolNamesItself(symbolPath)) {
+        r.Symbol.clear();
+        r.ParentSymbol.clear();
+      }
+    }
+    text("Manufac", r.Manufac, false);
+    text("Filename", r.Filename, false);
+    text("FileDateTime", r.FileDateTime, false);
+    text("IESClass", r.IESClass, false);
+    text("LongClass", r.LongClass, false);
+    text("Cutoff", r.Cutoff, false);
+    text("CIEType", r.CIEType, false);
+    text("NemaTypeH", r.NemaTypeH, false);
+    text("NemaTypeV", r.NemaTypeV, false);
+    text("Description", r.Description, false);
+    text("Test", r.Test, false);
+    text("Date", r.IssueDate, false);
+    text("LumCat", r.LumCat, false);
+    text("Luminaire", r.Luminaire, false);
+    text("LampCat", r.LampCat, false);
+    text("Lamp", r.Lamp, false);
+    text("Ballast", r.Ballast, false);
+    float* lumens[] = {&r.FL, &r.FM, &r.FH, &r.FVH, &r.BL, &r.BM, &r.BH, &r.BVH, &r.UL, &r.UH};
+    float* lamp[] = {&r.FLptLamp, &r.FMptLamp, &r.FHptLamp, &r.FVHptLamp, &r.BLptLamp,
+                     &r.BMptLamp, &r.BHptLamp, &r.BVHptLamp, &r.ULptLamp, &r.UHptLamp};
+    float* lum[] = {&r.FLptLum, &r.FMptLum, &r.FHptLum, &r.FVHptLum, &r.BLptLum,
+                    &r.BMptLum, &r.BHptLum, &r.BVHptLum, &r.ULptLum, &r.UHptLum};
+    for (int i = 0; i < 10; ++i) single(kZones[i], *lumens[i]);
+    for (int i = 0; i < 10; ++i) single(std::string(kZones[i]) + "ptLamp", *lamp[i]);
+    for (int i = 0; i < 10; ++i) single(std::string(kZones[i]) + "ptLum", *lum[i]);
+    text("LCSRating", r.LCSRating, true);
+    {
+      const int c = row.Column("LCSSet");
+      if (!row.IsNull(c)) r.LCSSet = row.Number(c) != 0 ? -1 : 0;
+    }
+    single("LER", r.LER);
+    text("InfoURLFilename", r.InfoURLFilename, true);
+    single("TotalLumens", r.TotalLumens);
+    single("TotalLLF", r.TotalLLF);
+    single("LumLumens", r.LumLumens);
+    single("LumEff", r.LumEff);
+    single("LumensPerLamp", r.LumensPerLamp);
+  } catch (const std::exception&) {
+    // The fields read before the failing column stay; the rest stay as cleared.
+  }
+}
+
+}  // namespace PhotoDB
