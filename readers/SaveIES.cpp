@@ -19,6 +19,12 @@ void appendList(IesLineWrap::Buffer& out, const rt::Array1<float>& values, int c
 }  // namespace
 
 void gsbComposeIES(const PhotometricRecord& r, const char* candelaForm, IesLineWrap::Buffer& out) {
+  const std::string form = candelaForm;
+  gsbComposeIES(r, [&form](double value) { return rt::Format(value, form); }, out);
+}
+
+void gsbComposeIES(const PhotometricRecord& r, const std::function<std::string(double)>& candelaText,
+                   IesLineWrap::Buffer& out) {
   const std::string crlf = "\r\n";
   for (int i = 1; i <= r.Keywords.Count(); ++i) out.Append(r.Keywords(i) + crlf);
 
@@ -52,7 +58,7 @@ void gsbComposeIES(const PhotometricRecord& r, const char* candelaForm, IesLineW
     if (h > 1) out.Append(crlf);
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       if (v > 1) out.Append(" ");
-      out.Append(rt::Format(r.Candela(h, v), candelaForm));
+      out.Append(candelaText(r.Candela(h, v)));
     }
   }
 }

@@ -3,6 +3,7 @@
 // the saving tool writes files with it, the editing tool composes the text of its raw editing,
 // the new-file wizard writes its file. Each caller gives the line limit (readers/IesLineWrap.h)
 // and the form of the candela values.
+#include <functional>
 #include <string>
 
 #include "readers/IesLineWrap.h"
@@ -19,6 +20,9 @@ namespace SaveIES {
 // other line is appended whole. A failure (9 for a count larger than its array, 6 for an overflow)
 // is raised with out holding the text composed up to it.
 void gsbComposeIES(const PhotometricRecord& record, const char* candelaForm, IesLineWrap::Buffer& out);
+// The same with each candela value's text from candelaText (the wizard's plain 15-digit form).
+void gsbComposeIES(const PhotometricRecord& record, const std::function<std::string(double)>& candelaText,
+                   IesLineWrap::Buffer& out);
 
 // The two spellings of the error table: the IES writer's, and the TM14 and EULUMDAT writers',
 // whose text for error 53 begins with a small "funny".

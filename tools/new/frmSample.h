@@ -1,0 +1,159 @@
+#pragma once
+// The wizard's window frmSample and its start-up (modNew::Main): six pages, one shown at a time,
+// over the display-free module (tools/new/modNew.h); the host link (mailbox poll, DATACHANGED,
+// START, MOVEWIN, CLOSE, DELETEFILE) and the finish that saves under a chosen name or sends the
+// file unnamed.
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reportkit/dlgWarn.h"
+#include "tools/new/modNew.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QWidget;
+namespace platform {
+class GridView;
+class PictureBox;
+class UnboundGridModel;
+}  // namespace platform
+
+namespace modNew {
+
+// Run values (ToolStartArgs).
+extern long long HostWindow;        // field 1; 0 without a host
+extern bool EmbedFlag;              // field 2
+extern std::string HostCommandKey;  // field 3
+extern std::string InstanceKey;     // field 4 ("SendData" until a host names one)
+extern int HostLoadedCount;         // field 5
+extern bool gblnCandelaGridFilled;
+
+// The host's units choice (VeldraDesk's "InputUnits"): true for metres.
+bool gfnInputUnitsMeters();
+
+int Main(int argc, char** argv);
+
+}  // namespace modNew
+
+class frmSample : public QMainWindow {
+  Q_OBJECT
+ public:
+  frmSample();
+  ~frmSample() override;
+
+  void Form_Load();
+  void tmrDataExchange_Timer();
+  void msbCmd(const std::string& command);
+
+  // Pages, cancel and finish.
+  void gsbShowPage(int page);
+  void gsbStartWizard();
+  void gfnCancelWizard();
+  void gsbFinish(bool saveAs);
+  int ShownPage() const { return page_; }
+
+  void cmdNext10_Click();
+  void cmdNext15_Click();
+  void cmdNext20_Click();
+  void cmdNext30_Click();
+  void cmdNext50_Click();
+  void lmpCmbShape_Click(int index);
+  void gsbDrawLuminaireGeo(int index);
+  void lmpTxtNumAngles_Change();
+  void msbFillKeywordTable();
+  void cmdDefaultLoad_Click();
+  void cmdSaveDefaults_Click();
+  void rdoType_Click(bool typeB);
+  void phoCmb_Change(bool vertical);
+  void lsbStart();
+  void msbCopyCandela();
+  void msbPasteCandela();
+  // The plane and cone through the grid cell (column 1..H, row 1..V), and the plot.
+  void msbFollowCell(int column, int row, bool foldFrom180);
+  void paintCda();
+
+  bool Unloaded() const { return unloaded_; }
+  // Unloads the window (posting the close notice unless quiet) and ends the program.
+  void Unload(bool quiet);
+
+  // Page 1.
+  QLineEdit *txtNumLamps, *txtLumPerLamp, *txtMultiplier, *txtBallast, *txtWatt;
+  QComboBox* lmpCmbShape;
+  QRadioButton *rdoFeet, *rdoMeters;
+  QLabel *lmpLabWidth, *lmpLabLength, *lmpLabHeight;
+  QLineEdit *txtWidth, *txtLength, *txtHeight;
+  platform::PictureBox* lmpPicHousing;
+  QCheckBox* chkIncludeTilt;
+  // Page 2.
+  QLineEdit* lmpTxtNumAngles;
+  std::array<QRadioButton*, 3> l2lg{};
+  platform::GridView* lmpGridTiltMultiplier;
+  // Page 3.
+  platform::GridView* keyGrid;
+  // Page 4.
+  QRadioButton *rdoC, *rdoB;
+  QWidget* fraAngles;
+  QComboBox *phoCmbVert, *phoCmbHorz;
+  platform::GridView *phoGridVert, *phoGridHorz;
+  // Page 5.
+  platform::GridView* cdaGridCd;
+  platform::PictureBox* picCda;
+  QLineEdit *rtbVert, *rtbHorz;
+  QLabel* Label50a;
+  QAction *cdaCopy, *cdaPaste;
+  // Page 6.
+  QPushButton *cmdUnname, *cmdSaveAs;
+
+  QPlainTextEdit* txtCmds;
+  QTimer tmrDataExchange, tmrFlip;
+  dlgWarn Warn;
+
+  // Page data.
+  modNew::TiltPage Tilt;
+  std::vector<modNew::KeywordRow> mKeyRows;
+  bool mKeyRowsFilled = false;
+  std::optional<modNew::AngleSet> mVertAngles, mHorzAngles;
+  modNew::CandelaPage Candela;
+  float gsnPlaneAngle = 0, gsnConeAngle = 0;
+  int BlueIndex = 1, BlueOldIndex = 1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildGeneralPage();
+  QWidget* buildTiltPage();
+  QWidget* buildKeywordPage();
+  QWidget* buildAnglesPage();
+  QWidget* buildCandelaPage();
+  QWidget* buildFinishPage();
+  // The four buttons at a page's foot; Back and Next are returned for the page to connect.
+  void addButtons(QWidget* page, int index, const char* back, const char* next, const char* help, const char* cancel);
+  bool showWarnings();
+  void post(const std::string& verb);
+  void layOutCandelaGrid();
+  void tint();
+
+  QStackedWidget* pages_;
+  std::array<QWidget*, 6> nfra_{};
+  platform::UnboundGridModel *tiltModel_, *keyModel_, *vertModel_, *horzModel_, *cdaModel_;
+  int page_ = -1;
+  bool unloaded_ = false;
+  bool closingFromCode_ = false;
+  bool inCountChange_ = false;
+};
