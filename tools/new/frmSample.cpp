@@ -1024,6 +1024,14 @@ int Main(int argc, char** argv) {
                  rt::vbExclamation | rt::vbSystemModal, ToolName);
       return 0;
     }
+    // While message boxes are scripted the warning list goes through them, logged and answered,
+    // rather than waiting in a window for a press that never comes.
+    if (platform::HasScriptedActions(platform::MsgBoxScriptVar))
+      dlgWarn::ShowHook = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        rt::MsgBox(text, rt::vbOKOnly, "  Data incomplete!");
+      };
     frmSample form;
     form.Form_Load();
     form.setWindowTitle(QString::fromLatin1(ToolName));
