@@ -35,6 +35,7 @@ TEST(CandelaEntry, RefusesWordsNegativesAndTenMillionAndStoresTheRest) {
     const char* title;
   };
   for (const Case& c : {Case{"abc", "Not a number I know.", "Invalid entry"},
+                        Case{"1D500", "Not a number I know.", "Invalid entry"},
                         Case{"-1", "candela values cannot be negative!", ""},
                         Case{"10000000", "candel values must be less than 10 million.", ""}}) {
     const auto refusal = p.write(1, 2, c.text);
@@ -101,7 +102,8 @@ TEST(CandelaClipboard, AWrongCountOrAWordChangesNothing) {
   for (const Case& c : {Case{"", "0 values read; need 6"}, Case{"1\t2\t3\t4\t5", "5 values read; need 6"},
                         Case{"1\t2\t3\t4\t5\t6\r\n\r\n", "7 values read; need 6"},
                         Case{"1\t2\t3\tfour\t5\t6", "Not a number I know."},
-                        Case{"1\t2\t\t4\t5\t6", "Not a number I know."}}) {
+                        Case{"1\t2\t\t4\t5\t6", "Not a number I know."},
+                        Case{"1D500\t2\t3\t4\t5\t6", "Not a number I know."}}) {
     EXPECT_EQ(p.page.gfnPaste(c.text, '.', p.mirror), c.message) << c.text;
     EXPECT_EQ(p.page.Cell(1, 1), 7.0f);
     EXPECT_FALSE(p.page.Cell(2, 1));

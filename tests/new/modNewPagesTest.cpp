@@ -88,6 +88,10 @@ TEST(GeneralPage, AValueASingleCannotHoldIsAFault) {
   PhotometricRecord r;
   EXPECT_FALSE(modNew::gfnGeneralNext(p, list, r, '.'));
   EXPECT_EQ(lines(list), (std::vector<std::string>{"Watts is too large."}));
+  p.Watt = "1D500";  // past the Double range: said, never raised
+  EXPECT_FALSE(modNew::gfnGeneralNext(p, list, r, '.'));
+  ASSERT_EQ(list.Lines().size(), 1u);
+  EXPECT_EQ(list.Lines()[0].rfind("Watts ", 0), 0u) << list.Text();
 }
 
 // Typed w, l, h and what each shape stores: the LM-63-2002 luminous-opening table (negative for a
@@ -367,6 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountBox,
                                            CountCase{"negative", "-3", false, 1, true},
                                            CountCase{"letters", "abc", false, 1, true},
                                            CountCase{"empty", "", false, 1, true},
+                                           CountCase{"past_the_double_range", "1D500", false, 1, true},
                                            CountCase{"type_c_item_under_type_b", "10, Downlight 0 to 90, 10 degree increments",
                                                      true, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });

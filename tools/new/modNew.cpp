@@ -39,14 +39,36 @@ std::string gfnShortText(float value, char decimalPoint) {
   return text;
 }
 
+std::optional<double> gfnNumber(const std::string& text, char decimalPoint) {
+  const std::string number = gfnPointText(text, decimalPoint);
+  try {
+    if (rt::Trim(number).empty() || !rt::IsNumeric(number)) return std::nullopt;
+    const double value = rt::Val(number);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  } catch (const rt::RuntimeError&) {
+    return std::nullopt;  // a number beyond the Double range
+  }
+}
+
 namespace {
 
-// The number of a box's text that passed its check.
-double number(const std::string& text, char decimalPoint) { return rt::Val(gfnPointText(text, decimalPoint)); }
+// The number of a box's text that passed its check (0 for one beyond the Double range).
+double number(const std::string& text, char decimalPoint) { return gfnNumber(text, decimalPoint).value_or(0); }
+
+// The field check, with a number beyond the Double range said as too large rather than raised.
+void check(WarnList& list, const std::string& value, const std::string& label, int flags, char decimalPoint) {
+  try {
+    gsbCheckField(list, value, label, flags, decimalPoint);
+  } catch (const rt::RuntimeError&) {
+    list.Add(label + " is too large.");
+  }
+}
 
 // A checked value as a Single; a value past the Single range is said in list (and gives 0).
 float single(const std::string& text, const std::string& label, char decimalPoint, WarnList& list) {
-  const double value = number(text, decimalPoint);
+  const std::optional<double> read = gfnNumber(text, decimalPoint);
+  const double value = read.value_or(HUGE_VAL);
   if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
     list.Add(label + " is too large.");
     return 0;
@@ -127,14 +149,14 @@ bool gfnShapeDimensions(int shape, float w, float l, float h, float& width, floa
 
 bool gfnGeneralNext(const GeneralPage& p, WarnList& list, PhotometricRecord& r, char dp) {
   list.Clear();
-  gsbCheckField(list, p.NumLamps, "Number of Lamps", CheckPositive | CheckWhole, dp);
-  gsbCheckField(list, p.LumPerLamp, "Lumens per Lamp", CheckPositive | CheckOrMinusOne, dp);
-  gsbCheckField(list, p.Multiplier, "Candela Multiplier", CheckPositive, dp);
-  gsbCheckField(list, p.Ballast, "Ballast Factor", CheckPositive, dp);
-  gsbCheckField(list, p.Watt, "Watts", CheckPositive, dp);
-  gsbCheckField(list, p.Width, "Width", 0, dp);
-  gsbCheckField(list, p.Length, "Length", 0, dp);
-  gsbCheckField(list, p.Height, "Height", 0, dp);
+  check(list, p.NumLamps, "Number of Lamps", CheckPositive | CheckWhole, dp);
+  check(list, p.LumPerLamp, "Lumens per Lamp", CheckPositive | CheckOrMinusOne, dp);
+  check(list, p.Multiplier, "Candela Multiplier", CheckPositive, dp);
+  check(list, p.Ballast, "Ballast Factor", CheckPositive, dp);
+  check(list, p.Watt, "Watts", CheckPositive, dp);
+  check(list, p.Width, "Width", 0, dp);
+  check(list, p.Length, "Length", 0, dp);
+  check(list, p.Height, "Height", 0, dp);
   if (!list.Clean()) return false;
   // A value that passes its check but that a Single cannot hold is a fault like the others.
   const float lumens = single(p.LumPerLamp, "Lumens per Lamp", dp, list);
@@ -159,9 +181,9 @@ bool gfnGeneralNext(const GeneralPage& p, WarnList& list, PhotometricRecord& r, 
 // ---- Page 2 ------------------------------------------------------------------------------------
 
 bool gfnTiltCountChanged(TiltPage& page, char dp) {
-  const std::string text = gfnPointText(page.Count, dp);
-  if (rt::Trim(text).empty() || !rt::IsNumeric(text)) return false;
-  const double value = rt::Val(text);
+  const std::optional<double> read = gfnNumber(page.Count, dp);
+  if (!read) return false;
+  const double value = *read;
   // A count that rounds to no row, or past what a 16-bit count holds, leaves the rows as they are.
   if (!(value > 0) || value > 32767) return false;
   const int n = rt::CInt(value);
@@ -173,7 +195,7 @@ bool gfnTiltCountChanged(TiltPage& page, char dp) {
 
 bool gfnTiltNext(const TiltPage& page, WarnList& list, PhotometricRecord& r, char dp) {
   list.Clear();
-  gsbCheckField(list, page.Count, "Number of Tilt Angles", CheckPositive | CheckWhole, dp);
+  check(list, page.Count, "Number of Tilt Angles", CheckPositive | CheckWhole, dp);
   if (!list.Clean()) return false;
   const int n = rt::CInt(number(page.Count, dp));
   // The lists follow the count box, so they hold n rows; a row past them reads 0.

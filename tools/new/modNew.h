@@ -177,6 +177,10 @@ class CandelaPage {
   float maxCd_ = 0, maxAngle_ = 0;
 };
 
+// A text read as a number with the decimal point given ("." is read too): nullopt for a text that
+// is empty, no number, or a number beyond the Double range ("1D500"), which never raises.
+std::optional<double> gfnNumber(const std::string& text, char decimalPoint);
+
 // The shortest decimal text of an angle or value (0, 22.5, 1500) with the point given.
 std::string gfnShortText(float value, char decimalPoint = '.');
 

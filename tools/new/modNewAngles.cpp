@@ -44,8 +44,9 @@ std::optional<float> word(const std::vector<std::string>& words, std::size_t i) 
   if (i >= words.size()) return std::nullopt;
   std::string w = words[i];
   if (!w.empty() && w.back() == ',') w.pop_back();
-  if (!rt::IsNumeric(w)) return std::nullopt;
-  return rt::CSng(w);
+  const std::optional<double> value = gfnNumber(w, '.');
+  if (!value || std::fabs(*value) > 3.4e38) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 // The set of a preset text for the type and direction; nullopt when the text gives none.
@@ -70,9 +71,16 @@ std::optional<AngleSet> gfnCountBoxSet(const std::string& text, bool typeB, bool
   resetToOne = false;
   if (rt::Left(text, 4) == "Type") return std::nullopt;
   std::optional<AngleSet> set;
-  if (rt::Val(text) <= MaxAngles) {
-    if (rt::IsNumeric(text)) {
-      const double value = rt::Val(text);
+  const std::optional<double> whole = gfnNumber(text, '.');
+  double leading = 0;
+  try {
+    leading = rt::Val(text);
+  } catch (const rt::RuntimeError&) {
+    leading = HUGE_VAL;  // a leading number beyond the Double range is above the limit too
+  }
+  if (leading <= MaxAngles) {
+    if (whole) {
+      const double value = *whole;
       const int count = value >= 0.5 ? rt::CInt(value) : 0;
       if (count >= 1) set = blankSet(count);
     } else {
@@ -89,11 +97,8 @@ std::optional<AngleSet> gfnCountBoxSet(const std::string& text, bool typeB, bool
 AngleEntry gfnAngleEntry(const std::string& text, char decimalPoint) {
   AngleEntry e;
   e.Text = text;
-  const std::string number = gfnPointText(text, decimalPoint);
-  if (!rt::Trim(number).empty() && rt::IsNumeric(number)) {
-    const double value = rt::Val(number);
-    if (std::isfinite(value) && std::fabs(value) <= 1e30) e.Number = static_cast<float>(value);
-  }
+  if (const std::optional<double> value = gfnNumber(text, decimalPoint); value && std::fabs(*value) <= 1e30)
+    e.Number = static_cast<float>(*value);
   return e;
 }
 

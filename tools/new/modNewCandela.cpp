@@ -18,10 +18,8 @@ int indexOf(const rt::Array1<float>& list, float angle) {
 
 // A cell's text read as a number: nullopt when it is none.
 std::optional<double> numberOf(const std::string& text, char decimalPoint) {
-  const std::string number = gfnPointText(text, decimalPoint);
-  if (rt::Trim(number).empty() || !rt::IsNumeric(number)) return std::nullopt;
-  const double value = rt::Val(number);
-  if (!std::isfinite(value) || std::fabs(value) > 3.4e38) return std::nullopt;
+  const std::optional<double> value = gfnNumber(text, decimalPoint);
+  if (!value || std::fabs(*value) > 3.4e38) return std::nullopt;
   return value;
 }
 
