@@ -33,11 +33,18 @@ void prepare() {
   IndoorReportMod::gsbDefaultSettings();
 }
 
+// Copies of the corpus files: the host's read repairs a file without CR LF beside it, and the
+// shared corpus must stay as it is.
 std::vector<std::string> corpusFiles() {
+  static QTemporaryDir copies;
   std::vector<std::string> files;
   for (const char* folder : {"ies", "ldt"})
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VELDRA_CORPUS) + "/" + folder))
-      files.push_back(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VELDRA_CORPUS) + "/" + folder)) {
+      const std::filesystem::path copy =
+          std::filesystem::path(copies.path().toStdString()) / (std::string(folder) + "_" + entry.path().filename().string());
+      std::filesystem::copy_file(entry.path(), copy, std::filesystem::copy_options::overwrite_existing);
+      files.push_back(copy.string());
+    }
   std::sort(files.begin(), files.end());
   return files;
 }
