@@ -1,8 +1,10 @@
 #include "reportkit/WarnList.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 
 void WarnList::Add(const std::string& text) { text_ += text + "\r\n"; }
@@ -34,7 +36,19 @@ void gsbCheckField(WarnList& list, const std::string& value, const std::string& 
     list.Add(label + " is not a number.");
     return;
   }
-  const float single = static_cast<float>(rt::CDbl(number));
+  // A number past the Single range ("1D500", "1E39") is said as too large: reading it raises, and
+  // narrowing it would be undefined.
+  double read = 0;
+  try {
+    read = rt::CDbl(number);
+  } catch (const rt::RuntimeError&) {
+    read = HUGE_VAL;
+  }
+  if (!(std::fabs(read) <= FLT_MAX)) {
+    list.Add(label + " is too large.");
+    return;
+  }
+  const float single = static_cast<float>(read);
   if ((flags & CheckPositive) && (flags & CheckOrMinusOne)) {
     if (!(single > 0) && value != "-1") list.Add(label + " must be positve or -1");
   } else if (flags & CheckPositive) {

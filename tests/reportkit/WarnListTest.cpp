@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"count_past_16_bits", "40000", 3, {kWhole}}, FieldCase{"count_at_16_bits", "32767", 3, {}},
         FieldCase{"lumens_minus_one_text", "-1", 5, {}}, FieldCase{"lumens_minus_one_point_zero", "-1.0", 5, {kMinusOne}},
         FieldCase{"lumens_positive", "1200", 5, {}}, FieldCase{"letters", "abc", 0, {" is not a number."}},
-        FieldCase{"empty", "", 3, {" is empty."}}, FieldCase{"negative_width_present", "-0.5", 0, {}}),
+        FieldCase{"empty", "", 3, {" is empty."}}, FieldCase{"negative_width_present", "-0.5", 0, {}},
+        // Past the Double or the Single range: said once, never raised.
+        FieldCase{"past_double_range", "1D500", 3, {" is too large."}},
+        FieldCase{"past_single_range", "-1E39", 0, {" is too large."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WarnList, KeepsLinesInOrderUntilCleared) {

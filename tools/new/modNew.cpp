@@ -56,13 +56,8 @@ namespace {
 // The number of a box's text that passed its check (0 for one beyond the Double range).
 double number(const std::string& text, char decimalPoint) { return gfnNumber(text, decimalPoint).value_or(0); }
 
-// The field check, with a number beyond the Double range said as too large rather than raised.
 void check(WarnList& list, const std::string& value, const std::string& label, int flags, char decimalPoint) {
-  try {
-    gsbCheckField(list, value, label, flags, decimalPoint);
-  } catch (const rt::RuntimeError&) {
-    list.Add(label + " is too large.");
-  }
+  gsbCheckField(list, value, label, flags, decimalPoint);
 }
 
 // A checked value as a Single; a value past the Single range is said in list (and gives 0).
