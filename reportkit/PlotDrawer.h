@@ -4,14 +4,18 @@
 // DrawStyle, DrawWidth, ForeColor, Print), on paper through device-context calls with every point
 // divided by the printer's twips per pixel and rounded, each element's pen selected for it and the
 // first replaced pen put back at the end (also when the drawing stops on an error), texts through
-// gsbDrawRotatedText in the device's text colour. The roadway report's isoline plot and the layout
-// template tool's template use it.
+// gsbDrawRotatedText in the device's text colour. The roadway report's isoline plot, the layout
+// template tool's template and the floodlight isocandela chart use it; gfnDrawPlot runs a drawing
+// in either mode and gives the printer's state back on every path.
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
 
 namespace ReportSupport {
 
@@ -73,5 +77,38 @@ class PlotDrawer {
   platform::Pen previous_;
   bool selected_ = false;
 };
+
+// Draws a plot through a PlotDrawer. Mode 0: on box, cleared, its scale set to the frame;
+// mode 1: on hDC, the frame mapped into the page box left, top, width, height (twips) with texts of
+// textPoints points, and the device context's saved state restored on every path, also after an
+// error; any other mode draws nothing. Gives the description of the error the drawing stopped on,
+// or an empty text.
+inline std::string gfnDrawPlot(platform::Surface* hDC, platform::Surface& box, int mode, double frameLeft,
+                                 double frameTop, double frameWidth, double frameHeight, int left, int top, int width,
+                                 int height, const ReportFont& font, double textPoints,
+                                 const std::function<void(PlotDrawer&)>& draw) {
+  std::string errorText;
+  bool saved = false;
+  try {
+    if (mode == 0) {
+      box.Cls();
+      box.Scale(frameLeft, frameTop, frameWidth, frameHeight);
+      PlotDrawer d(box);
+      draw(d);
+    } else if (mode == 1 && hDC) {
+      const FigureOnPage f = gfnMapFigureOntoPage(*hDC, frameLeft, frameTop, frameWidth, frameHeight, left, top,
+                                                  width, height, textPoints);
+      saved = true;
+      PlotDrawer d(*hDC, f.tx, f.ty, f.textHeight, font);
+      draw(d);
+    }
+  } catch (const rt::RuntimeError& e) {
+    errorText = e.description();
+  } catch (const std::exception& e) {
+    errorText = e.what();
+  }
+  if (saved) hDC->RestoreDC();
+  return errorText;
+}
 
 }  // namespace ReportSupport

@@ -51,6 +51,12 @@ rt::Array1<int> gfnTabStops(double widthTwips, const std::vector<double>& fracti
 
 void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabStops, const std::string& fileName,
                          const rt::Array1<std::string>& lines, bool convertedFromTypeB) {
+  gsbWriteDescription(box, tabStops, fileName, lines,
+                      convertedFromTypeB ? std::string("Note: Candela values converted from Type-B to Type-C") : "");
+}
+
+void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabStops, const std::string& fileName,
+                         const rt::Array1<std::string>& lines, const std::string& note) {
   const std::string crlf = "\r\n";
   gsbResetText(box, tabStops);
   int span = 0;
@@ -58,8 +64,7 @@ void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabS
   gsbAppendSpan(box, ++span, fileName + crlf + crlf, 1);
   gsbAppendSpan(box, ++span, "Descriptive Information (From Photometric File)" + crlf, 0);
   for (int k = 1; k <= lines.Count(); ++k) gsbAppendSpan(box, ++span, lines(k) + crlf, 0);
-  if (convertedFromTypeB)
-    gsbAppendSpan(box, ++span, crlf + "Note: Candela values converted from Type-B to Type-C" + crlf, 0);
+  if (!note.empty()) gsbAppendSpan(box, ++span, crlf + note + crlf, 0);
   gsbStyleSpan(box, 1, -1, 0, 0, 0);
   gsbStyleSpan(box, 3, -1, 0, -1, 0);
 }

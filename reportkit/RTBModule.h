@@ -32,5 +32,8 @@ rt::Array1<int> gfnTabStops(double widthTwips, const std::vector<double>& fracti
 // note of a web converted from Type B to Type C.
 void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabStops, const std::string& fileName,
                          const rt::Array1<std::string>& lines, bool convertedFromTypeB);
+// The same with the conversion note the tool gives (none when empty).
+void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabStops, const std::string& fileName,
+                         const rt::Array1<std::string>& lines, const std::string& note);
 
 }  // namespace RTBModule

@@ -104,29 +104,8 @@ double gfnIsoPlotY(double roadY, double mh) { return kBottom + U * (roadY / mh +
 
 void gsbDrawIsoPlot(platform::Surface* hDC, platform::PictureBox& picIsoCD, int mode, int left, int top,
                     int width, int height, const ReportSupport::ReportFont& font, std::string& errorText) {
-  errorText.clear();
-  bool saved = false;
-  try {
-    if (mode == 0) {
-      platform::Surface& box = picIsoCD.surface();
-      box.Cls();
-      box.Scale(0, 1000, 1001, -1000);
-      IsoDrawer d(box);
-      drawPlot(d);
-    } else if (mode == 1 && hDC) {
-      const ReportSupport::FigureOnPage f = ReportSupport::gfnMapFigureOntoPage(
-          *hDC, 0, 1000, 1001, -1000, left, top, width, height, ReportPages::gGraphFontSize);
-      saved = true;
-      IsoDrawer d(*hDC, f.tx, f.ty, f.textHeight, font);
-      drawPlot(d);
-    }
-  } catch (const rt::RuntimeError& e) {
-    errorText = e.description();
-  } catch (const std::exception& e) {
-    errorText = e.what();
-  }
-  // The drawer has put its pen back; the saved state goes back too, so the footer prints normally.
-  if (saved) hDC->RestoreDC();
+  errorText = ReportSupport::gfnDrawPlot(hDC, picIsoCD.surface(), mode, 0, 1000, 1001, -1000, left, top, width, height,
+                                         font, ReportPages::gGraphFontSize, [](IsoDrawer& d) { drawPlot(d); });
 }
 
 void gsbPrintIsolinePage() {

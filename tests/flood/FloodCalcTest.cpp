@@ -1,0 +1,177 @@
+// The floodlight calculation against closed forms on the committed Gaussian beam (beam and field
+// angles, NEMA types, beam lumens, the 50 % isocandela line on its ellipse), and its own rules: the
+// conversion decision, the indirect warning, the layout of the zone lumens, lamp lumens of 0, the
+// isocandela levels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FloodFixture.h"
+
+using namespace FloodReportMod;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kA = 10, kB = 6, kI0 = 10000;
+
+TEST_F(FloodTest, GaussianBeamAnglesTypesAndLumens) {
+  showGauss();
+  CalcFloodReport();
+  EXPECT_FALSE(ConvertedFromTypeC);
+  EXPECT_FALSE(ConvertedToStandardArray);
+  EXPECT_NEAR(HorBeamAngle, 2 * kA, 0.2);
+  EXPECT_NEAR(VertBeamAngle, 2 * kB, 0.2);
+  const double fieldScale = std::sqrt(std::log2(10.0));
+  EXPECT_NEAR(HorFieldAngle, 2 * kA * fieldScale, 0.3);  // 36.5
+  EXPECT_NEAR(VertFieldAngle, 2 * kB * fieldScale, 0.3);  // 21.9
+  EXPECT_EQ(NemaTypeH, "3");
+  EXPECT_EQ(NemaTypeV, "2");
+  const double rad = kPi / 180;
+  const double beamLumens = kPi * kA * rad * kB * rad * kI0 / (2 * std::log(2.0));
+  EXPECT_NEAR(BeamLumens, beamLumens, 0.02 * beamLumens);
+  EXPECT_GT(FieldLumens, BeamLumens);
+  EXPECT_GE(LuminaireLumens, FieldLumens);
+  EXPECT_FLOAT_EQ(SpillLumens, LuminaireLumens - FieldLumens);
+  EXPECT_NEAR(TotalEfficiency, LuminaireLumens / 20000 * 100, 1e-3);
+}
+
+TEST_F(FloodTest, HalfMaximumIsolineLiesOnTheBeamEllipse) {
+  showGauss();
+  FloodReportSettings.SetBool("10PMaxCd", false);
+  CalcFloodReport();
+  ASSERT_GT(IsoSegments.Count(), 8);
+  for (int i = 1; i <= IsoSegments.Count(); ++i) {
+    const IsoSegment& s = IsoSegments(i);
+    EXPECT_EQ(s.Colour, FloodReportSettings.Color("50PMaxCdColor"));
+    for (auto [x, y] : {std::pair{s.X1, s.Y1}, std::pair{s.X2, s.Y2}}) {
+      // The distance from the ellipse along the ray from the axis.
+      const double r = std::hypot(x, y), rho = std::sqrt(x * x / (kA * kA) + y * y / (kB * kB));
+      EXPECT_LT(std::fabs(r - r / rho), 2.5) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(FloodTest, IsocandelaLevelsThatAreOn) {
+  showGauss();
+  FloodReportSettings.SetBool("10PMaxCd", false);
+  FloodReportSettings.SetBool("50PMaxCd", false);
+  FloodReportSettings.SetBool("IsoOn2", false);  // a value but unticked
+  FloodReportSettings.SetBool("IsoOn3", true);
+  FloodReportSettings.Set("IsoVal3", 0);  // ticked without a value
+  CalcFloodReport();
+  EXPECT_EQ(IsoSegments.Count(), 0);
+  EXPECT_EQ(IsoLabels.Count(), 0);
+
+  FloodReportSettings.Set("IsoVal3", 0.25);
+  FloodReportSettings.Set("IsoColor3", 12345);
+  gsbCalcIsocandela();
+  ASSERT_GT(IsoSegments.Count(), 0);
+  for (int i = 1; i <= IsoSegments.Count(); ++i) EXPECT_EQ(IsoSegments(i).Colour, 12345);
+}
+
+// The conversion decision by type and horizontal angles.
+TEST_F(FloodTest, ConversionDecision) {
+  struct Case {
+    int type;
+    std::vector<float> hor;
+    bool fromC, toStandard;
+    const char* note;
+  } cases[] = {
+      {1, steps(0, 360, 45), true, false, "Note: Candela values converted from Type-C to Type-B"},
+      {2, steps(0, 90, 10), false, false, ""},
+      {2, {-90, -45, 0, 45, 90}, false, false, ""},
+      {2, {-90, -30, 0, 45, 90}, false, true, "Note: Candela values converted from original array to standard array"},
+      {3, {-90, -30, 0, 45, 90}, false, true, "Note: Candela values converted from original array to standard array"},
+      {3, {-90, -45, 0, 45, 90}, false, false, ""},
+      {2, {-90}, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    ConvertedFromTypeC = ConvertedToStandardArray = false;
+    const std::vector<float> vert = c.type == 1 ? steps(0, 180, 5) : steps(-90, 90, 5);
+    PhotometricRecord& r = show(web(c.type, c.hor, vert, [&](double h, double v) {
+      return c.type == 1 ? 1000 * std::exp(-(v - 90) * (v - 90) / 200.0) : beam(h, v);
+    }));
+    CalcFloodReport();
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", first angle " << c.hor[0] << ", " << c.hor.size());
+    EXPECT_EQ(ConvertedFromTypeC, c.fromC);
+    EXPECT_EQ(ConvertedToStandardArray, c.toStandard);
+    EXPECT_EQ(gfnConversionNote(), c.note);
+    if (c.fromC || c.toStandard) {
+      EXPECT_EQ(r.PhotometricType, 2);
+      EXPECT_TRUE(gfnHorAnglesSymmetric());
+      double maxCd = 0;
+      for (int h = 1; h <= r.NumHorAngles; ++h)
+        for (int v = 1; v <= r.NumVertAngles; ++v) maxCd = std::max(maxCd, double(r.Candela(h, v)));
+      EXPECT_DOUBLE_EQ(r.MaxCandela, maxCd);
+      // A second run on the converted web converts nothing and keeps the note.
+      const int hor = r.NumHorAngles;
+      CalcFloodReport();
+      EXPECT_EQ(r.NumHorAngles, hor);
+      EXPECT_EQ(gfnConversionNote(), c.note);
+    } else {
+      EXPECT_EQ(r.PhotometricType, c.type);
+      EXPECT_EQ(r.NumHorAngles, int(c.hor.size()));
+    }
+  }
+}
+
+TEST_F(FloodTest, IndirectWarningOnlyFromNinety) {
+  for (auto [first, warned] : {std::pair{90.0f, true}, std::pair{89.9f, false}}) {
+    show(web(2, steps(0, 90, 10), {first, 120, 150, 180}, [](double, double) { return 100.0; }));
+    CalcFloodReport();
+    EXPECT_EQ(TotallyIndirect, warned) << first;
+  }
+}
+
+TEST_F(FloodTest, ZoneLumenLayoutReversesColumnsAndTotals) {
+  rt::Array2<float> zones(3, 3);
+  rt::Array2<int> marks(3, 3);
+  // Rows 1 and 2 of the component; its row 0, row 3 and column 0 are not used.
+  const float values[3][4] = {{9, 9, 9, 9}, {0, 1, 2, 3}, {0, 4, 5, 6}};
+  for (int i = 0; i <= 2; ++i)
+    for (int j = 0; j <= 3; ++j) zones(i, j) = values[i][j];
+  for (int j = 0; j <= 3; ++j) zones(3, j) = 7;
+  marks(1, 1) = 1;
+  gsbLayOutLumenGrid(zones, marks);
+  // Column c holds the component's column 3 - c.
+  EXPECT_EQ(LumenGrid(1, 0), 3);
+  EXPECT_EQ(LumenGrid(1, 1), 2);
+  EXPECT_EQ(LumenGrid(1, 2), 1);
+  EXPECT_EQ(LumenGrid(2, 0), 6);
+  EXPECT_EQ(LumenGrid(1, 3), 6);   // row totals include column 0
+  EXPECT_EQ(LumenGrid(2, 3), 15);
+  EXPECT_EQ(LumenGrid(3, 1), 7);   // 2 + 5
+  EXPECT_EQ(LumenGrid(3, 2), 5);   // 1 + 4
+  EXPECT_EQ(LumenGrid(3, 0), 0);
+  EXPECT_EQ(LumenGrid(3, 3), 12);  // (3, 1) + (3, 2)
+  EXPECT_EQ(LumenGrid(0, 1), 0);
+  EXPECT_TRUE(InsideFieldMarks(1, 2));
+  EXPECT_FALSE(InsideFieldMarks(1, 1));
+  EXPECT_FALSE(InsideFieldMarks(3, 2));
+}
+
+TEST_F(FloodTest, ZeroLampLumensShowNotApplicableAndKeepTheGrid) {
+  PhotometricRecord r = web(2, steps(0, 90, 5), steps(-90, 90, 5), beam);
+  r.NumLamps = 0;
+  show(r);
+  CalcFloodReport();
+  EXPECT_FALSE(EfficienciesKnown);
+  EXPECT_GT(LuminaireLumens, 0);
+  EXPECT_GT(LumenGrid(LumenGrid.UBound(1), LumenGrid.UBound(2)), 0);
+  EXPECT_GT(IsoSegments.Count(), 0);
+  for (const TextRow& row : gfnCharacteristicRows())
+    if (row.Label.find("Efficiency") != std::string::npos) EXPECT_EQ(row.Value, "N.A.") << row.Label;
+}
+
+TEST_F(FloodTest, DecimalsOfTheReportedWeb) {
+  PhotometricRecord r = web(2, {0, 2.5f, 12.25f, 90}, {-90, 0, 90}, beam);
+  r.Candela(2, 2) = 1.23456f;
+  show(r);
+  CalcFloodReport();
+  EXPECT_EQ(HorAngleDecimals, 2);
+  EXPECT_EQ(VertAngleDecimals, 0);
+  EXPECT_EQ(CandelaDecimals, 3);
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+#include "tools/flood/FloodReportMod.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "exchange/ToolFrame.h"
+#include "photocalc/IsolineTracer.h"
+#include "photocalc/PhotometricCalculator.h"
+#include "reportkit/CandelaTables.h"
+#include "reportkit/ReportSupport.h"
+#include "runtime/Convert.h"
+#include "tools/flood/FloodReportSettings.h"
+
+namespace FloodReportMod {
+
+rt::Array1<std::string> DescriptionLines(0);
+bool ConvertedFromTypeC = false;
+bool ConvertedToStandardArray = false;
+bool TotallyIndirect = false;
+int HorAngleDecimals = 0, VertAngleDecimals = 0, CandelaDecimals = 0;
+std::string NemaTypeH, NemaTypeV;
+float HorBeamAngle = 0, VertBeamAngle = 0, HorFieldAngle = 0, VertFieldAngle = 0;
+float BeamLumens = 0, FieldLumens = 0, LuminaireLumens = 0, SpillLumens = 0, TotalLampLumens = 0;
+float BeamEfficiency = 0, FieldEfficiency = 0, TotalEfficiency = 0;
+bool EfficienciesKnown = true;
+rt::Array2<float> LumenGrid(0, 0);
+rt::Array2<int> InsideFieldMarks(0, 0);
+int BeamAxisHorIndex = 1, BeamAxisVertIndex = 1;
+rt::Array1<IsoSegment> IsoSegments(0);
+rt::Array1<IsoLabel> IsoLabels(0);
+
+const char* const kIndirectWarning =
+    "The selected luminaire has a totally indirect distribution. This type of distribution will yield "
+    "'undesirable' flood report results (i.e. - 0% efficiency). It is strongly suggested that you select a "
+    "different luminaire (or different report type for this luminaire).";
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string plain(double v, bool single = true) { return single ? rt::Str(float(v)) : rt::Str(v); }
+std::string trimmed(double v, bool single = true) { return single ? rt::CStr(float(v)) : rt::CStr(v); }
+std::string dec(double v, int n) { return ReportSupport::gfnFormatDecimals(v, n); }
+
+}  // namespace
+
+PhotometricRecord& gfnWorkingRecord() { return ReportSupport::WorkingRecords(1); }
+
+void gsbFindMaxCandela() { ReportSupport::gsbFindMaxCandela(gfnWorkingRecord(), ReportSupport::MaxTie::First); }
+
+bool gfnHorAnglesSymmetric() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  const int n = r.NumHorAngles;
+  if (n < 1 || r.HorAngles(1) != -90) return true;
+  for (int i = 1; i <= n - 1; ++i)
+    if (std::fabs(float(r.HorAngles(n + 1 - i))) != std::fabs(float(r.HorAngles(i)))) return false;
+  return true;
+}
+
+void gsbLayOutLumenGrid(const rt::Array2<float>& zones, const rt::Array2<int>& marks) {
+  const int u1 = zones.UBound(1), u2 = zones.UBound(2);
+  LumenGrid.ReDim(u1, u2);
+  InsideFieldMarks.ReDim(u1, u2);
+  std::vector<double> columnSums(size_t(u2) + 1, 0.0);
+  for (int i = 1; i <= u1 - 1; ++i) {
+    double rowSum = 0;
+    for (int j = 1; j <= u2; ++j) {
+      const int c = u2 - j;
+      LumenGrid(i, c) = zones(i, j);
+      InsideFieldMarks(i, c) = marks(i, j) != 0 ? -1 : 0;
+      rowSum += zones(i, j);
+      columnSums[size_t(c)] += zones(i, j);
+    }
+    LumenGrid(i, u2) = float(rowSum);
+  }
+  double total = 0;
+  for (int c = 1; c <= u2 - 1; ++c) {
+    LumenGrid(u1, c) = float(columnSums[size_t(c)]);
+    total += columnSums[size_t(c)];
+  }
+  if (u1 >= 0 && u2 >= 0) LumenGrid(u1, u2) = float(total);
+}
+
+void CalcFloodReport() {
+  PhotometricRecord& r = gfnWorkingRecord();
+  DescriptionLines = r.Keywords;
+
+  int convert = 0;
+  if (r.PhotometricType == 1) {
+    convert = -1;
+    ConvertedFromTypeC = true;
+  } else if (!gfnHorAnglesSymmetric()) {
+    convert = -1;
+    ConvertedToStandardArray = true;
+  }
+
+  photocalc::PhotometricCalculator calc;
+  calc.SetUnits(0, 0, 0);
+  r.CandelaFactor = 1.0f;
+  calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, convert));
+  TotallyIndirect = r.NumVertAngles >= 1 && r.VertAngles(1) == 90;
+  if (convert != 0) {
+    const photocalc::PhotometricWebOut web = calc.GetPhotometricWeb();
+    r.PhotometricType = web.PhotometricType;
+    r.NumVertAngles = web.NumVertAngles;
+    r.NumHorAngles = web.NumHorAngles;
+    r.VertAngles = web.VertAngles;
+    r.HorAngles = web.HorAngles;
+    r.Candela = web.Candela;
+    gsbFindMaxCandela();
+    calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
+  }
+
+  HorAngleDecimals = VertAngleDecimals = CandelaDecimals = 0;
+  for (int h = 1; h <= r.NumHorAngles; ++h) {
+    HorAngleDecimals = std::max(HorAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.HorAngles(h))));
+    for (int v = 1; v <= r.NumVertAngles; ++v) {
+      VertAngleDecimals = std::max(VertAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.VertAngles(v))));
+      CandelaDecimals = std::max(CandelaDecimals, ReportSupport::gfnDecimals(r.Candela(h, v)));
+    }
+  }
+  HorAngleDecimals = std::min(HorAngleDecimals, 3);
+  VertAngleDecimals = std::min(VertAngleDecimals, 3);
+  CandelaDecimals = std::min(CandelaDecimals, 3);
+
+  const photocalc::FloodlightClassification nema = calc.ClassifyFloodlight();
+  NemaTypeH = nema.NemaTypeH;
+  NemaTypeV = nema.NemaTypeV;
+  HorBeamAngle = nema.HorBeamAngle;
+  VertBeamAngle = nema.VertBeamAngle;
+  HorFieldAngle = nema.HorFieldAngle;
+  VertFieldAngle = nema.VertFieldAngle;
+
+  const photocalc::LumenGridResult grid = calc.CalcLumenGrid();
+  TotalLampLumens = float(r.NumLamps) * r.LumensPerLamp;
+  LuminaireLumens = grid.LuminaireLumens;
+  BeamLumens = grid.BeamLumens;
+  FieldLumens = grid.FieldLumens;
+  SpillLumens = grid.LuminaireLumens - grid.FieldLumens;
+  // Lamp lumens of 0 (no lamps, or none per lamp) have no efficiencies: the divisions are skipped
+  // so that the lumen grid and the isocandela lines are still made.
+  EfficienciesKnown = TotalLampLumens != 0;
+  BeamEfficiency = EfficienciesKnown ? BeamLumens / TotalLampLumens * 100 : 0;
+  FieldEfficiency = EfficienciesKnown ? FieldLumens / TotalLampLumens * 100 : 0;
+  TotalEfficiency = EfficienciesKnown ? LuminaireLumens / TotalLampLumens * 100 : 0;
+  BeamAxisHorIndex = grid.BeamAxisHorIndex;
+  BeamAxisVertIndex = grid.BeamAxisVertIndex;
+  gsbLayOutLumenGrid(grid.ZoneLumens, grid.InsideField);
+
+  gsbCalcIsocandela();
+}
+
+void gsbCalcIsocandela() {
+  const ReportFrame::ReportSettingsValues& s = FloodReportSettings;
+  const double maxCd = gfnWorkingRecord().MaxCandela;
+  std::vector<float> values;
+  std::vector<int> colors;
+  if (s.Bool("10PMaxCd")) values.push_back(float(maxCd * 0.1)), colors.push_back(int(s.Color("10PMaxCdColor")));
+  if (s.Bool("50PMaxCd")) values.push_back(float(maxCd * 0.5)), colors.push_back(int(s.Color("50PMaxCdColor")));
+  for (int n = 1; n <= 8; ++n) {
+    const std::string k = std::to_string(n);
+    if (s.Num("IsoVal" + k) > 0 && s.Bool("IsoOn" + k)) {
+      values.push_back(float(s.Num("IsoVal" + k) * maxCd));
+      colors.push_back(int(s.Color("IsoColor" + k)));
+    }
+  }
+
+  photocalc::PhotometricCalculator calc;
+  const photocalc::GridDefinition g = calc.DefineGrid(2.5f, 2.5f, 0, {0, -90, 0, 90, -90, 0, 90, 90, 0});
+  const rt::Array2<double> cd = calc.GetCandelaGrid();
+
+  IsoSegments.ReDim(0);
+  IsoLabels.ReDim(0);
+  if (values.empty()) return;
+
+  rt::Array2<float> grid(g.NumX, g.NumY);
+  for (int i = 1; i <= g.NumX; ++i)
+    for (int j = 1; j <= g.NumY; ++j) grid(i, j) = float(cd(i, j));
+  photocalc::TraceIsolinesArgs a;
+  a.Grid = &grid;
+  a.NumX = g.TraceNumX;
+  a.NumY = g.TraceNumY;
+  a.X0 = g.X(1, 1);
+  a.Y0 = g.Y(1, 1);
+  a.Z0 = g.Z(1, 1);
+  a.XStep = a.YStep = 2.5;
+  a.IsoValues.ReDim(int(values.size()));
+  a.Colors.ReDim(int(values.size()));
+  for (int k = 1; k <= int(values.size()); ++k) a.IsoValues(k) = values[size_t(k - 1)], a.Colors(k) = colors[size_t(k - 1)];
+  a.Labels = -1;
+  a.LabelIncrement = 10000.0f;
+  a.MinLabelledLength = 3.0f;
+  const photocalc::IsolineTrace t = photocalc::IsolineTracer().TraceIsolines(a);
+  const int m = t.X1.Count();
+  IsoSegments.ReDim(m);
+  for (int i = 1; i <= m; ++i) IsoSegments(i) = {t.X1(i), t.Y1(i), t.Z1(i), t.X2(i), t.Y2(i), t.Z2(i), t.Color(i)};
+  const int p = t.LabelX.Count();
+  IsoLabels.ReDim(p);
+  for (int i = 1; i <= p; ++i) IsoLabels(i) = {t.LabelX(i), t.LabelY(i), 0, t.LabelColor(i), t.LabelText(i)};
+}
+
+// ---- texts ------------------------------------------------------------------------------------
+
+std::string gfnConversionNote() {
+  if (ConvertedFromTypeC) return "Note: Candela values converted from Type-C to Type-B";
+  if (ConvertedToStandardArray) return "Note: Candela values converted from original array to standard array";
+  return "";
+}
+
+std::vector<TextRow> gfnCharacteristicRows() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  const bool absolute = r.LumensPerLamp == -1;
+  auto efficiency = [&](float v) { return absolute || !EfficienciesKnown ? std::string("N.A.") : dec(v, 0) + " %"; };
+  std::string perLamp = "N.A. (absolute)";
+  if (!absolute)
+    perLamp = trimmed(r.LumensPerLamp) + (r.NumLamps < 2 ? std::string(" (1 lamp)") : " (" + rt::CStr(r.NumLamps) + " lamps)");
+  return {{"NEMA Type", NemaTypeH + " H x " + NemaTypeV + " V"},
+          {"Maximum Candela", trimmed(r.MaxCandela, false)},
+          {"Maximum Candela Angle", trimmed(r.MaxCandelaHorAngle) + " H " + plain(r.MaxCandelaVertAngle) + " V"},
+          {"Horizontal Beam Angle (50%)", dec(HorBeamAngle, 1)},
+          {"Vertical Beam Angle (50%)", dec(VertBeamAngle, 1)},
+          {"Horizontal Field Angle (10%)", dec(HorFieldAngle, 1)},
+          {"Vertical Field Angle (10%)", dec(VertFieldAngle, 1)},
+          {"Lumens Per Lamp", perLamp},
+          {"Total Lamp Lumens", absolute ? "N.A. (absolute)" : trimmed(float(r.NumLamps) * r.LumensPerLamp)},
+          {"Beam Lumens", dec(BeamLumens, 0)},
+          {"Beam Efficiency", efficiency(BeamEfficiency)},
+          {"Field Lumens", dec(FieldLumens, 0)},
+          {"Field Efficiency", efficiency(FieldEfficiency)},
+          {"Spill Lumens", dec(SpillLumens, 0)},
+          {"Luminaire Lumens", dec(LuminaireLumens, 0)},
+          {"Total Efficiency", efficiency(TotalEfficiency)},
+          {"Total Luminaire Watts", ReportSupport::gfnRegionalNumberText(r.InputWatts, true)},
+          {"Ballast Factor", dec(r.BallastFactor, 2)}};
+}
+
+std::vector<std::vector<std::string>> gfnAxialRows() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  std::vector<std::vector<std::string>> rows;
+  const int count = std::max(r.NumVertAngles, r.NumHorAngles);
+  for (int k = 1; k <= count; ++k) {
+    const int h = r.NumHorAngles + 1 - k, v = r.NumVertAngles + 1 - k;
+    std::vector<std::string> row(4, " ");
+    if (h >= 1) row[0] = trimmed(r.HorAngles(h)), row[1] = trimmed(r.Candela(h, BeamAxisVertIndex));
+    if (v >= 1) row[2] = trimmed(r.VertAngles(v)), row[3] = trimmed(r.Candela(BeamAxisHorIndex, v));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> gfnLumenLabels() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  const bool quarter = r.NumVertAngles >= 1 && r.VertAngles(1) == 0;
+  const std::string part = quarter ? "(one quarter of beam only) = " : "(one side of beam only) = ";
+  const float divisor = quarter ? 4.0f : 2.0f;
+  return {"Total Luminaire Lumens " + part + dec(LuminaireLumens / divisor, 2),
+          "Total Field Lumens " + part + dec(FieldLumens / divisor, 2)};
+}
+
+LumenCells gfnLumenCells() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  LumenCells t;
+  const int n = std::max(0, r.NumHorAngles - BeamAxisHorIndex + 1);
+  t.Columns = 2 * n + 1;
+  t.Rows = 2 * r.NumVertAngles;
+  t.Cells.assign(size_t(t.Rows), std::vector<std::string>(size_t(t.Columns)));
+  for (int j = 1; j <= r.NumVertAngles; ++j) t.Cells[size_t(2 * (j - 1))][0] = rt::CStr(r.VertAngles(r.NumVertAngles + 1 - j));
+  if (t.Rows > 0) t.Cells[size_t(t.Rows - 1)][0] = "Totals";
+  const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
+  // The shown indexes are 1..U1-1 and then the totals U1, whatever the beam axis's index: so the
+  // values stand under their angle captions, and a grid wider than the table writes no cell
+  // outside it.
+  for (int k = 1; k <= u1; ++k) {
+    const int i = k;
+    const int column = 2 * k;
+    if (column >= t.Columns) break;
+    for (int e = 1; e <= u2; ++e) {
+      const int row = 2 * e - 1;
+      if (row >= t.Rows) break;
+      t.Cells[size_t(row)][size_t(column)] = (InsideFieldMarks(i, e) ? "* " : "") + dec(LumenGrid(i, e), 2);
+    }
+  }
+  t.Captions.assign(size_t(t.Columns), "");
+  for (int c = 1, h = BeamAxisHorIndex; c < t.Columns; c += 2, ++h) t.Captions[size_t(c)] = rt::CStr(r.HorAngles(h));
+  if (t.Columns > 1) t.Captions[size_t(t.Columns - 1)] = "Totals";
+  return t;
+}
+
+std::vector<std::vector<std::string>> gfnCandelaGridCells() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  // The rows run down from the last vertical angle.
+  std::vector<std::vector<std::string>> cells = ReportSupport::gfnCandelaCells(r, VertAngleDecimals, CandelaDecimals);
+  std::reverse(cells.begin(), cells.end());
+  const double tenth = r.MaxCandela * 0.1;
+  for (int row = 0; row < int(cells.size()); ++row) {
+    const int v = r.NumVertAngles - row;
+    for (int h = 1; h <= r.NumHorAngles && h < int(cells[size_t(row)].size()); ++h)
+      if (double(r.Candela(h, v)) > tenth) cells[size_t(row)][size_t(h)] = "* " + cells[size_t(row)][size_t(h)];
+  }
+  return cells;
+}
+
+std::vector<std::string> gfnCandelaEdgeLines() {
+  const double m = gfnWorkingRecord().MaxCandela;
+  return {"Maximum Candela =" + plain(m, false), "Beam Edge =" + plain(m * 0.5, false) + " Cd (50% of Max.)",
+          "Field Edge =" + plain(m * 0.1, false) + " Cd (10% of Max.)"};
+}
+
+std::string gfnCandelaCopyText() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  std::string t = std::string("Candela Tabulation") + kCrLf;
+  if (r.Multiplier != 1) t += ReportSupport::gfnMultiplierNote(r.Multiplier) + kCrLf;
+  for (const std::string& line : gfnCandelaEdgeLines()) t += line + kCrLf;
+  t += std::string("* Indicates Values Inside Field Edge") + kCrLf;
+  t += " \t";
+  for (int h = 1; h <= r.NumHorAngles; ++h) t += plain(r.HorAngles(h)) + "\t";
+  t += kCrLf;
+  const double tenth = r.MaxCandela * 0.1;
+  for (int v = r.NumVertAngles; v >= 1; --v) {
+    t += plain(r.VertAngles(v)) + "\t";
+    for (int h = 1; h <= r.NumHorAngles; ++h)
+      t += plain(r.Candela(h, v)) + (double(r.Candela(h, v)) > tenth ? " *" : "") + "\t";
+    t += kCrLf;
+  }
+  return t;
+}
+
+std::string gfnLumenCopyText() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  std::string t = std::string("Lumen Tabulation") + kCrLf + "Average Of Right And Left Sides" + kCrLf;
+  t += "Total Luminaire Lumens = " + dec(LuminaireLumens / 2.0f, 2) + kCrLf;
+  t += "Total Field Lumens = " + dec(FieldLumens / 2.0f, 2) + kCrLf;
+  t += std::string("* Indicates Values Inside Field Edge") + kCrLf;
+  t += " \t";
+  for (int h = BeamAxisHorIndex; h <= r.NumHorAngles; ++h) t += plain(r.HorAngles(h)) + (h < r.NumHorAngles ? "\t\t" : "\tTotal");
+  t += kCrLf;
+  const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
+  for (int j = 1; j <= u2; ++j) {
+    const int o = r.NumVertAngles - j + 1;
+    t += (o >= 1 ? plain(r.VertAngles(o)) : std::string()) + kCrLf;
+    t += std::string(j == u2 ? "Total" : "") + "\t\t";
+    for (int k = 1; k <= u1; ++k) t += dec(LumenGrid(k, j), 2) + (InsideFieldMarks(k, j) ? " *" : "") + "\t\t";
+    t += kCrLf;
+  }
+  return t;
+}
+
+}  // namespace FloodReportMod

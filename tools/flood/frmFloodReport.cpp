@@ -1,0 +1,682 @@
+#include "tools/flood/frmFloodReport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/Clipboard.h"
+#include "platform/GridView.h"
+#include "runtime/MessageHook.h"
+#include "platform/QtText.h"
+#include "platform/ScriptedActions.h"
+#include "platform/Units.h"
+#include "reportkit/CandelaTables.h"
+#include "reportkit/PolarFamilies.h"
+#include "reportkit/PolarSettings.h"
+#include "reportkit/RTBModule.h"
+#include "reportkit/ReportSupport.h"
+#include "reportkit/TDBGridApp.h"
+#include "runtime/Convert.h"
+#include "tools/flood/FloodIsoChart.h"
+#include "tools/flood/FloodReportMod.h"
+#include "tools/flood/FloodReportSettings.h"
+
+using namespace FloodReportMod;
+using ReportFrame::ClickLabel;
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+  return QRect(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
+               platform::TwipsToPixels(height));
+}
+
+const char* const kTabNames[5] = {"Summary", "Candela Array", "Lumen Array", "Axial Display", "Isocandela"};
+const std::string kCrLf = "\r\n";
+
+template <class W>
+W* named(W* w, const QString& name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QString q(const std::string& s) { return platform::ToQString(s); }
+
+double widthOf(const platform::RichTextBox& box) { return box.width() * 15.0; }
+
+std::string isoKey(const char* what, int k) { return what + std::to_string(k + 1); }
+
+// The swatch colour keys: entries 0..7, then the 10 % and 50 % lines.
+std::string swatchKey(int k) {
+  return k < 8 ? isoKey("IsoColor", k) : k == 8 ? std::string("10PMaxCdColor") : std::string("50PMaxCdColor");
+}
+
+platform::UnboundGridModel* unboundModel(platform::GridView* grid, std::vector<std::vector<std::string>>& cells,
+                                         int& cols, int& rows) {
+  auto* model = new platform::UnboundGridModel(grid);
+  model->SetFetch([&cells, &cols, &rows](int row, int column) {
+    const auto cell = TDBGridApp::gfnFetchCell(cells, cols, rows, TDBGridApp::gfnBookmarkFromRow(row), column);
+    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
+  });
+  grid->setModel(model);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return model;
+}
+
+}  // namespace
+
+frmFloodReport::frmFloodReport() {
+  setObjectName(QStringLiteral("frmFloodReport"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  sstIndoor = named(new QTabWidget(central), QStringLiteral("sstIndoor"));
+  sstIndoor->setGeometry(twips(60, 60, 9255, 7500));
+  for (int i = 0; i < 5; ++i) {
+    tabPages[size_t(i)] = new QWidget;
+    sstIndoor->addTab(tabPages[size_t(i)], QString::fromLatin1(kTabNames[i]));
+  }
+  connect(sstIndoor, &QTabWidget::tabBarClicked, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
+
+  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
+    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
+    b->setToolTip(QStringLiteral("Copy To Clipboard"));
+    b->setGeometry(twips(left, top, 228, 228));
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
+    cmdCopy[size_t(index)] = b;
+  };
+
+  // Summary tab.
+  QWidget* summary = tabPages[0];
+  rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
+  rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
+  copyButton(0, summary, 6225, 2772);
+  auto* fraTool = new QGroupBox(summary);
+  fraTool->setGeometry(twips(6540, 60, 2535, 3000));
+  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
+  LEAD2->setGeometry(twips(120, 180, 2115, 420));
+  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
+  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
+  QFont bold(QStringLiteral("MS Sans Serif"));
+  bold.setPointSizeF(8.25);
+  bold.setBold(true);
+  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2, [this] { labNoBanner_Click(); });
+  labNoBanner->setGeometry(twips(0, 0, 2115, 420));
+  labNoImage = new ClickLabel(QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"),
+                              LEAD1, [this] { labNoImage_Click(); });
+  labNoImage->setGeometry(twips(60, 60, 1995, 1095));
+  for (QLabel* l : {labNoBanner, labNoImage}) {
+    l->setFont(bold);
+    l->setWordWrap(true);
+    l->setAutoFillBackground(true);
+    l->hide();
+  }
+  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
+  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+  copyButton(4, fraTool, 2265, 372);
+  copyButton(1, fraTool, 2265, 2607);
+  rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
+  rtbChars->setGeometry(twips(120, 3120, 4695, 3780));
+  copyButton(2, summary, 4845, 6672);
+  rtbAxialCd = named(new platform::RichTextBox(summary), QStringLiteral("rtbAxialCd"));
+  rtbAxialCd->setGeometry(twips(5160, 3120, 3615, 3780));
+  copyButton(8, summary, 8805, 6672);
+
+  // Candela Array tab.
+  QWidget* candela = tabPages[1];
+  (new QLabel(QStringLiteral("Vertical Angles"), candela))->setGeometry(twips(120, 240, 852, 432));
+  auto* horizontal = new QLabel(QStringLiteral("Horizontal Angles"), candela);
+  horizontal->setGeometry(twips(960, 480, 6852, 192));
+  horizontal->setAlignment(Qt::AlignCenter);
+  (new QLabel(QStringLiteral("* Indicates Values Inside Field Edge"), candela))->setGeometry(twips(5400, 6780, 3300, 240));
+  labMaxCd = named(new QLabel(candela), QStringLiteral("labMaxCd"));
+  labMaxCd->setGeometry(twips(1080, 60, 3000, 200));
+  labBeamEdge = named(new QLabel(candela), QStringLiteral("labBeamEdge"));
+  labBeamEdge->setGeometry(twips(1080, 260, 3600, 200));
+  labFieldEdge = named(new QLabel(candela), QStringLiteral("labFieldEdge"));
+  labFieldEdge->setGeometry(twips(4800, 260, 3600, 200));
+  labCdMultFactor = named(new QLabel(candela), QStringLiteral("labCdMultFactor"));
+  labCdMultFactor->setGeometry(twips(4800, 60, 3900, 200));
+  labCdMultFactor->hide();
+  TDBGrid1 = named(new platform::GridView(candela), QStringLiteral("TDBGrid1"));
+  TDBGrid1->setGeometry(twips(120, 720, 8655, 6000));
+  TDBGrid1Model = unboundModel(TDBGrid1, gCandelaCells, gCandelaCols, gCandelaRows);
+  copyButton(5, candela, 8805, 6492);
+
+  // Lumen Array tab.
+  QWidget* lumen = tabPages[2];
+  (new QLabel(QStringLiteral("Average Of Right And Left Sides"), lumen))->setGeometry(twips(120, 60, 3300, 200));
+  (new QLabel(QStringLiteral("* Indicates Values Inside Field Edge"), lumen))->setGeometry(twips(5400, 6780, 3300, 240));
+  labLumensTotal = named(new QLabel(lumen), QStringLiteral("labLumensTotal"));
+  labLumensTotal->setGeometry(twips(120, 280, 6000, 200));
+  labLumensField = named(new QLabel(lumen), QStringLiteral("labLumensField"));
+  labLumensField->setGeometry(twips(120, 480, 6000, 200));
+  TDBGrid2 = named(new platform::GridView(lumen), QStringLiteral("TDBGrid2"));
+  TDBGrid2->setGeometry(twips(120, 720, 8655, 6000));
+  TDBGrid2Model = unboundModel(TDBGrid2, gLumenCells, gLumenCols, gLumenRows);
+  copyButton(3, lumen, 8805, 6492);
+
+  // Axial Display tab.
+  QWidget* axial = tabPages[3];
+  auto* fraAxis = new QGroupBox(QStringLiteral("Axis"), axial);
+  fraAxis->setGeometry(twips(60, 60, 3000, 1200));
+  (new QLabel(QStringLiteral("Color"), fraAxis))->setGeometry(twips(1980, 180, 600, 200));
+  chkHorAxis = named(new QCheckBox(QStringLiteral("Horizontal"), fraAxis), QStringLiteral("chkHorAxis"));
+  chkHorAxis->setGeometry(twips(120, 420, 1700, 255));
+  chkVertAxis = named(new QCheckBox(QStringLiteral("Vertical"), fraAxis), QStringLiteral("chkVertAxis"));
+  chkVertAxis->setGeometry(twips(120, 780, 1700, 255));
+  shpHorAxis = ReportFrame::gfnSwatch(fraAxis, QStringLiteral("shpHorAxis"), 1980, 420, [this] { picHorAxis_Click(); });
+  shpVertAxis = ReportFrame::gfnSwatch(fraAxis, QStringLiteral("shpVertAxis"), 1980, 780, [this] { picVertAxis_Click(); });
+  connect(chkHorAxis, &QCheckBox::toggled, this, [this] { chkHorAxis_Click(); });
+  connect(chkVertAxis, &QCheckBox::toggled, this, [this] { chkVertAxis_Click(); });
+  auto* fraType = new QGroupBox(QStringLiteral("Display Type"), axial);
+  fraType->setGeometry(twips(60, 1320, 3000, 1000));
+  optPolar = named(new QRadioButton(QStringLiteral("Polar"), fraType), QStringLiteral("optPolar"));
+  optPolar->setGeometry(twips(120, 300, 1500, 255));
+  optCartesian = named(new QRadioButton(QStringLiteral("Cartesian"), fraType), QStringLiteral("optCartesian"));
+  optCartesian->setGeometry(twips(120, 620, 1500, 255));
+  connect(optPolar, &QRadioButton::toggled, this, [this](bool on) { if (on) optPolar_Click(); });
+  connect(optCartesian, &QRadioButton::toggled, this, [this](bool on) { if (on) optCartesian_Click(); });
+  auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), axial);
+  fraScaling->setGeometry(twips(60, 2400, 3000, 1200));
+  optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
+                              QStringLiteral("optPlotExtentsMaxCd"));
+  optPlotExtentsMaxCd->setGeometry(twips(120, 300, 1800, 285));
+  txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
+  txtMaxCd->setGeometry(twips(1960, 300, 900, 285));
+  txtMaxCd->setReadOnly(true);
+  optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
+                               QStringLiteral("optPlotExtentsStatic"));
+  optPlotExtentsStatic->setGeometry(twips(120, 720, 1800, 285));
+  txtPlotExtents = named(new QLineEdit(fraScaling), QStringLiteral("txtPlotExtents"));
+  txtPlotExtents->setGeometry(twips(1960, 720, 900, 285));
+  connect(optPlotExtentsMaxCd, &QRadioButton::clicked, this, [this] { optPlotExtentsMaxCd_Click(); });
+  connect(optPlotExtentsStatic, &QRadioButton::clicked, this, [this] { optPlotExtentsStatic_Click(); });
+  connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
+  cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), axial), QStringLiteral("cmdSaveSettings"));
+  cmdSaveSettings->setGeometry(twips(60, 3720, 3000, 375));
+  connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
+  picPhotoMore = named(new platform::PictureBox(axial), QStringLiteral("picPhotoMore"));
+  picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
+  copyButton(7, axial, 8805, 6492);
+
+  // Isocandela tab.
+  QWidget* iso = tabPages[4];
+  auto* fraIso = new QGroupBox(QStringLiteral("Isocandela Display"), iso);
+  fraIso->setGeometry(twips(60, 60, 4600, 1000));
+  (new QLabel(QStringLiteral("Color"), fraIso))->setGeometry(twips(1700, 160, 600, 200));
+  chk10PMaxCd = named(new QCheckBox(QStringLiteral("10% Max. "), fraIso), QStringLiteral("chk10PMaxCd"));
+  chk10PMaxCd->setGeometry(twips(120, 360, 1400, 255));
+  chk50PMaxCd = named(new QCheckBox(QStringLiteral("50% Max. "), fraIso), QStringLiteral("chk50PMaxCd"));
+  chk50PMaxCd->setGeometry(twips(120, 660, 1400, 255));
+  shpIso[8] = ReportFrame::gfnSwatch(fraIso, QStringLiteral("shpIso8"), 1700, 360, [this] { picIso_Click(8); });
+  shpIso[9] = ReportFrame::gfnSwatch(fraIso, QStringLiteral("shpIso9"), 1700, 660, [this] { picIso_Click(9); });
+  lab10PercentCd = named(new QLabel(fraIso), QStringLiteral("lab10PercentCd"));
+  lab10PercentCd->setGeometry(twips(2400, 360, 2100, 255));
+  lab50PercentCd = named(new QLabel(fraIso), QStringLiteral("lab50PercentCd"));
+  lab50PercentCd->setGeometry(twips(2400, 660, 2100, 255));
+  connect(chk10PMaxCd, &QCheckBox::toggled, this, [this] { chk10PMaxCd_Click(); });
+  connect(chk50PMaxCd, &QCheckBox::toggled, this, [this] { chk50PMaxCd_Click(); });
+  auto* fraValues = new QGroupBox(QStringLiteral("Isocandela Values (Cd)"), iso);
+  fraValues->setGeometry(twips(60, 1120, 4600, 2300));
+  for (int side = 0; side < 2; ++side) {
+    (new QLabel(QStringLiteral("% Of Max. Cd."), fraValues))->setGeometry(twips(120 + side * 2280, 200, 1300, 200));
+    (new QLabel(QStringLiteral("Color"), fraValues))->setGeometry(twips(1500 + side * 2280, 200, 600, 200));
+  }
+  for (int k = 0; k < 8; ++k) {
+    const int left = (k / 4) * 2280, top = 480 + (k % 4) * 400;
+    chkIsoVal[size_t(k)] = named(new QCheckBox(fraValues), QStringLiteral("chkIsoVal%1").arg(k));
+    chkIsoVal[size_t(k)]->setGeometry(twips(120 + left, top, 255, 255));
+    txtIsoVal[size_t(k)] = named(new QLineEdit(fraValues), QStringLiteral("txtIsoVal%1").arg(k));
+    txtIsoVal[size_t(k)]->setGeometry(twips(420 + left, top, 900, 285));
+    shpIso[size_t(k)] = ReportFrame::gfnSwatch(fraValues, QStringLiteral("shpIso%1").arg(k), 1500 + left, top,
+                                               [this, k] { picIso_Click(k); });
+    connect(chkIsoVal[size_t(k)], &QCheckBox::toggled, this, [this, k] { chkIsoVal_Click(k); });
+    connect(txtIsoVal[size_t(k)], &QLineEdit::textChanged, this, [this, k] { txtIsoVal_Change(k); });
+  }
+  cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), fraValues), QStringLiteral("cmdClearValues"));
+  cmdClearValues->setGeometry(twips(1500, 1860, 1600, 330));
+  connect(cmdClearValues, &QPushButton::clicked, this, [this] { cmdClearValues_Click(); });
+  labMaxCdIso = named(new QLabel(iso), QStringLiteral("labMaxCdIso"));
+  labMaxCdIso->setGeometry(twips(60, 3500, 4600, 240));
+  cmdReplot = named(new QPushButton(QStringLiteral("Replot"), iso), QStringLiteral("cmdReplot"));
+  cmdReplot->setGeometry(twips(60, 3840, 2200, 375));
+  connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
+  cmdSaveIsoSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), iso),
+                             QStringLiteral("cmdSaveIsoSettings"));
+  cmdSaveIsoSettings->setGeometry(twips(2400, 3840, 2260, 375));
+  connect(cmdSaveIsoSettings, &QPushButton::clicked, this, [this] { cmdSaveIsoSettings_Click(); });
+  picIsoCD = named(new platform::PictureBox(iso), QStringLiteral("picIsoCD"));
+  picIsoCD->setGeometry(twips(4740, 120, 4050, 5895));
+  labPlotChanged = named(new QLabel(QStringLiteral("Plot Specification Has Changed - Select Replot To Refresh"), picIsoCD),
+                         QStringLiteral("labPlotChanged"));
+  labPlotChanged->setGeometry(twips(120, 2700, 3810, 480));
+  labPlotChanged->setWordWrap(true);
+  labPlotChanged->setAlignment(Qt::AlignCenter);
+  labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
+  labPlotChanged->hide();
+  copyButton(6, iso, 8805, 6492);
+
+  const char* const buttons[5][2] = {{"cmdClose", "Close"}, {"cmdPrint", "Print..."}, {"cmdHelp", "Help"},
+                                     {"cmdSettings", "Settings..."}, {"cmdAbout", "About..."}};
+  QPushButton** places[5] = {&cmdClose, &cmdPrint, &cmdHelp, &cmdSettings, &cmdAbout};
+  for (int i = 0; i < 5; ++i) {
+    *places[i] = named(new QPushButton(QString::fromLatin1(buttons[i][1]), central), QString::fromLatin1(buttons[i][0]));
+    (*places[i])->setGeometry(twips(9435, 420 + i * 420, 1272, 312));
+  }
+  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
+  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
+}
+
+frmFloodReport::~frmFloodReport() = default;
+
+void frmFloodReport::InitTool() {
+  sstIndoor->setCurrentIndex(0);
+  gsbDefaultSettings();
+  gsbLoadSettings();
+  ReportFrame::gBannerFilename = gBannerFilenameSetting;
+  mLoading = true;
+}
+
+void frmFloodReport::LoadReport() {
+  msbInitNewPhotoData();
+  msbLoadReport();
+  // Tests drive the shown report through the action script (none is in use otherwise).
+  platform::RunScriptedActions(this, QStringLiteral("frmFloodReport"));
+}
+
+void frmFloodReport::msbInitNewPhotoData() {
+  ConvertedFromTypeC = ConvertedToStandardArray = false;
+  gsbFindMaxCandela();
+}
+
+void frmFloodReport::SetTabVisible(int index, bool visible) {
+  QWidget* page = tabPages[size_t(index)];
+  const int at = sstIndoor->indexOf(page);
+  if (visible && at < 0) {
+    int position = 0;
+    for (int i = 0; i < index; ++i)
+      if (sstIndoor->indexOf(tabPages[size_t(i)]) >= 0) ++position;
+    sstIndoor->insertTab(position, page, QString::fromLatin1(kTabNames[index]));
+  } else if (!visible && at >= 0) {
+    sstIndoor->removeTab(at);
+  }
+}
+
+bool frmFloodReport::TabVisible(int index) const { return sstIndoor->indexOf(tabPages[size_t(index)]) >= 0; }
+
+void frmFloodReport::msbLoadReport() {
+  const auto& s = FloodReportSettings;
+  PhotometricRecord& r = gfnWorkingRecord();
+  std::string name = r.Filename, folder, extension;
+  ReportSupport::gsbSplitPath(name, folder, extension);
+  setWindowTitle(q(ReportFrame::Tool.Caption + ": " + name + extension));
+  // The pointer comes back however the build ends; a failure is reported once by the frame.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+  } restore;
+  CalcFloodReport();
+  msbCopyButtonDisplay();
+  ReportSupport::gsbCompleteTotalLumens(r);
+
+  SetTabVisible(0, s.Bool("InclSummary"));
+  if (s.Bool("InclSummary")) fillSummary();
+  SetTabVisible(2, s.Bool("InclLumArray"));
+  if (s.Bool("InclLumArray")) fillLumenTab();
+  SetTabVisible(1, s.Bool("InclCandela"));
+  if (s.Bool("InclCandela")) fillCandelaTab();
+  SetTabVisible(3, s.Bool("InclPolar"));
+  if (s.Bool("InclPolar")) fillAxialTab();
+  SetTabVisible(4, s.Bool("InclIsoCd"));
+  if (s.Bool("InclIsoCd")) fillIsoTab();
+  if (TotallyIndirect) rt::MsgBox(kIndirectWarning, rt::vbExclamation | rt::vbSystemModal, "Flood Report");
+}
+
+void frmFloodReport::fillSummary() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  std::string name = r.Filename, folder, extension;
+  ReportSupport::gsbSplitPath(name, folder, extension);
+  RTBModule::gsbWriteDescription(*rtbDesc, RTBModule::gfnTabStops(widthOf(*rtbDesc), {0.25}), name + extension,
+                                 DescriptionLines, gfnConversionNote());
+
+  RTBModule::gsbResetText(*rtbChars, RTBModule::gfnTabStops(widthOf(*rtbChars), {0.625}));
+  int span = 0;
+  RTBModule::gsbAppendSpan(*rtbChars, ++span, "Characteristics" + kCrLf, 0);
+  const auto rows = gfnCharacteristicRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RTBModule::gsbAppendSpan(*rtbChars, ++span, rows[i].Label, 0);
+    RTBModule::gsbAppendSpan(*rtbChars, ++span, rows[i].Value + (i + 1 < rows.size() ? kCrLf : ""), 1);
+  }
+  RTBModule::gsbStyleSpan(*rtbChars, 1, -1, 0, -1, 0);
+
+  RTBModule::gsbResetText(*rtbAxialCd, RTBModule::gfnTabStops(widthOf(*rtbAxialCd), {0.2, 0.45, 0.65}));
+  span = 0;
+  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "Axial Candela" + kCrLf, 0);
+  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "DEG.", 0);
+  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "HOR.", 1);
+  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "DEG.", 1);
+  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "VERT." + kCrLf, 1);
+  for (const auto& row : gfnAxialRows()) {
+    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[0], 0);
+    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[1], 1);
+    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[2], 1);
+    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[3] + kCrLf, 1);
+  }
+  RTBModule::gsbStyleSpan(*rtbAxialCd, 1, -1, 0, -1, 0);
+
+  if (FloodReportSettings.Bool("InclBanner")) {
+    LEAD2->show();
+    msbLoadBanner();
+  } else {
+    LEAD2->hide();
+    cmdCopy[4]->hide();
+  }
+  msbLoadImage();
+}
+
+void frmFloodReport::fillLumenTab() {
+  const auto labels = gfnLumenLabels();
+  labLumensTotal->setText(q(labels[0]));
+  labLumensField->setText(q(labels[1]));
+  const LumenCells t = gfnLumenCells();
+  gLumenCells = t.Cells;
+  gLumenCols = t.Columns;
+  gLumenRows = t.Rows;
+  if (LumenColumnCount != gLumenCols || mDataChanged == -1) {
+    QStringList captions;
+    for (const std::string& c : t.Captions) captions << q(c);
+    TDBGrid2Model->SetCaptions(captions);
+    TDBGrid2Model->SetSize(gLumenRows, gLumenCols);
+    TDBGrid2->SetFrozenColumns(1);
+    LumenColumnCount = gLumenCols;
+    ++GridRebuilds;
+  } else {
+    TDBGrid2Model->SetSize(gLumenRows, gLumenCols);
+  }
+}
+
+void frmFloodReport::fillCandelaTab() {
+  const PhotometricRecord& r = gfnWorkingRecord();
+  labCdMultFactor->setText(q(ReportSupport::gfnMultiplierNote(r.Multiplier)));
+  labCdMultFactor->setVisible(r.Multiplier != 1);
+  const auto edges = gfnCandelaEdgeLines();
+  labMaxCd->setText(q(edges[0]));
+  labBeamEdge->setText(q(edges[1]));
+  labFieldEdge->setText(q(edges[2]));
+  gCandelaCols = r.NumHorAngles + 1;
+  gCandelaRows = r.NumVertAngles;
+  gCandelaCells = gfnCandelaGridCells();
+  if (CandelaColumnCount != gCandelaCols || mDataChanged == -1) {
+    mDataChanged = 0;
+    QStringList captions{QString()};
+    for (int h = 1; h <= r.NumHorAngles; ++h) captions << q(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals));
+    TDBGrid1Model->SetCaptions(captions);
+    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
+    TDBGrid1->SetFrozenColumns(1);
+    CandelaColumnCount = gCandelaCols;
+    ++GridRebuilds;
+  } else {
+    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
+  }
+}
+
+void frmFloodReport::fillAxialTab() {
+  const auto& s = FloodReportSettings;
+  const PhotometricRecord& r = gfnWorkingRecord();
+  mLoading = true;
+  chkHorAxis->setChecked(s.Bool("HorTypeB"));
+  chkVertAxis->setChecked(s.Bool("VertTypeB"));
+  ReportFrame::gsbFillSwatch(shpHorAxis, s.Color("HorTypeBColor"));
+  ReportFrame::gsbFillSwatch(shpVertAxis, s.Color("VertTypeBColor"));
+  (s.Bool("PolarTypeB") ? optPolar : optCartesian)->setChecked(true);
+  txtMaxCd->setText(q(rt::CStr(r.MaxCandela)));
+  if (s.Bool("PlotExtentsStatic") && s.Num("PlotExtentsStaticValue") > 0) {
+    txtPlotExtents->setText(q(rt::CStr(s.Num("PlotExtentsStaticValue"))));
+    optPlotExtentsStatic->setChecked(true);
+  } else {
+    optPlotExtentsMaxCd->setChecked(true);
+  }
+  mLoading = false;
+  msbRedrawAxial();
+}
+
+void frmFloodReport::fillIsoTab() {
+  const auto& s = FloodReportSettings;
+  const double m = gfnWorkingRecord().MaxCandela;
+  chk10PMaxCd->setChecked(s.Bool("10PMaxCd"));
+  chk50PMaxCd->setChecked(s.Bool("50PMaxCd"));
+  lab10PercentCd->setText(q("(" + rt::CStr(m * 0.1) + " Cd)"));
+  lab50PercentCd->setText(q("(" + rt::CStr(m * 0.5) + " Cd)"));
+  labMaxCdIso->setText(q("Maximum Candela =" + rt::Str(m)));
+  // The boxes' events store what they are given: the values are set back after the fill.
+  const ReportFrame::ReportSettingsValues kept = s;
+  for (int k = 0; k < 8; ++k) {
+    chkIsoVal[size_t(k)]->setChecked(kept.Bool(isoKey("IsoOn", k)));
+    txtIsoVal[size_t(k)]->setText(q(rt::CStr(float(kept.Num(isoKey("IsoVal", k))))));
+  }
+  for (int k = 0; k < 10; ++k) ReportFrame::gsbFillSwatch(shpIso[size_t(k)], kept.Color(swatchKey(k)));
+  FloodReportSettings = kept;
+  labPlotChanged->hide();
+  drawIso();
+}
+
+void frmFloodReport::drawIso() {
+  std::string error;
+  gsbDrawIsocandela(nullptr, *picIsoCD, 0, 0, 0, 0, 0, ReportSupport::ReportFont{}, error);
+  picIsoCD->update();
+  ++IsoRedraws;
+}
+
+void frmFloodReport::plotChanged() { labPlotChanged->show(); }
+
+void frmFloodReport::msbRedrawAxial() { drawAxial(ReportSupport::gfnPolarExtent(FloodReportSettings, gfnWorkingRecord())); }
+
+void frmFloodReport::drawAxial(double extent) {
+  const auto& s = FloodReportSettings;
+  const PhotometricRecord& r = gfnWorkingRecord();
+  ReportSupport::PolarLineWeight = int(s.Num("PolarLineWeight"));
+  ReportSupport::PolarFamilies f;
+  f.HorTypeB = s.Bool("HorTypeB") ? -1 : 0;
+  f.VertTypeB = s.Bool("VertTypeB") ? -1 : 0;
+  f.PolarTypeB = s.Bool("PolarTypeB") ? -1 : 0;
+  f.HorTypeBColor = s.Color("HorTypeBColor");
+  f.VertTypeBColor = s.Color("VertTypeBColor");
+  std::string error;
+  ReportSupport::gsbDrawPolarCurves(nullptr, *picPhotoMore, -1, -1, 0, 0, 0, 0, 0, extent, r.MaxCandelaHorAngle,
+                                    r.MaxCandelaVertAngle, ReportSupport::ReportFont{}, f, error);
+  picPhotoMore->update();
+  ++AxialRedraws;
+}
+
+void frmFloodReport::chkHorAxis_Click() {
+  if (mLoading) return;
+  FloodReportSettings.SetBool("HorTypeB", chkHorAxis->isChecked());
+  msbRedrawAxial();
+}
+
+void frmFloodReport::chkVertAxis_Click() {
+  if (mLoading) return;
+  FloodReportSettings.SetBool("VertTypeB", chkVertAxis->isChecked());
+  msbRedrawAxial();
+}
+
+void frmFloodReport::optPolar_Click() {
+  if (mLoading) return;
+  FloodReportSettings.SetBool("PolarTypeB", true);
+  msbRedrawAxial();
+}
+
+void frmFloodReport::optCartesian_Click() {
+  if (mLoading) return;
+  FloodReportSettings.SetBool("PolarTypeB", false);
+  msbRedrawAxial();
+}
+
+void frmFloodReport::picHorAxis_Click() {
+  if (mLoading) return;
+  long colour = ReportFrame::gfnSwatchColor(shpHorAxis);
+  ReportSupport::gfnPickColor(this, colour);
+  ReportFrame::gsbFillSwatch(shpHorAxis, colour);
+  FloodReportSettings.Set("HorTypeBColor", double(colour));
+  msbRedrawAxial();
+}
+
+void frmFloodReport::picVertAxis_Click() {
+  if (mLoading) return;
+  long colour = ReportFrame::gfnSwatchColor(shpVertAxis);
+  ReportSupport::gfnPickColor(this, colour);
+  ReportFrame::gsbFillSwatch(shpVertAxis, colour);
+  FloodReportSettings.Set("VertTypeBColor", double(colour));
+  msbRedrawAxial();
+}
+
+void frmFloodReport::optPlotExtentsMaxCd_Click() {
+  if (mLoading) return;
+  FloodReportSettings.SetBool("PlotExtentsStatic", false);
+  msbRedrawAxial();
+}
+
+void frmFloodReport::optPlotExtentsStatic_Click() {
+  if (mLoading) return;
+  FloodReportSettings.SetBool("PlotExtentsStatic", true);
+  msbRedrawAxial();
+}
+
+void frmFloodReport::txtPlotExtents_Change() {
+  if (mLoading) return;
+  const double value = rt::Val(platform::FromQString(txtPlotExtents->text()));
+  FloodReportSettings.Set("PlotExtentsStaticValue", value);
+  drawAxial(value > 0 ? value : gfnWorkingRecord().MaxCandela);
+}
+
+void frmFloodReport::cmdSaveSettings_Click() { gsbSaveSettings(false, true, false); }
+
+void frmFloodReport::chkIsoVal_Click(int k) {
+  FloodReportSettings.SetBool(isoKey("IsoOn", k), chkIsoVal[size_t(k)]->isChecked());
+  plotChanged();
+}
+
+void frmFloodReport::txtIsoVal_Change(int k) {
+  FloodReportSettings.Set(isoKey("IsoVal", k), rt::Val(platform::FromQString(txtIsoVal[size_t(k)]->text())));
+  plotChanged();
+}
+
+void frmFloodReport::picIso_Click(int k) {
+  long colour = ReportFrame::gfnSwatchColor(shpIso[size_t(k)]);
+  const long before = colour;
+  ReportSupport::gfnPickColor(this, colour);
+  if (colour == before) return;
+  ReportFrame::gsbFillSwatch(shpIso[size_t(k)], colour);
+  FloodReportSettings.Set(swatchKey(k), double(colour));
+  plotChanged();
+}
+
+void frmFloodReport::chk10PMaxCd_Click() {
+  FloodReportSettings.SetBool("10PMaxCd", chk10PMaxCd->isChecked());
+  plotChanged();
+}
+
+void frmFloodReport::chk50PMaxCd_Click() {
+  FloodReportSettings.SetBool("50PMaxCd", chk50PMaxCd->isChecked());
+  plotChanged();
+}
+
+void frmFloodReport::cmdClearValues_Click() {
+  for (int k = 0; k < 8; ++k) {
+    chkIsoVal[size_t(k)]->setChecked(false);
+    txtIsoVal[size_t(k)]->clear();
+  }
+  plotChanged();
+}
+
+void frmFloodReport::msbSetIsoPlotMetrics() {
+  auto& s = FloodReportSettings;
+  s.SetBool("10PMaxCd", chk10PMaxCd->isChecked());
+  s.SetBool("50PMaxCd", chk50PMaxCd->isChecked());
+  for (int k = 0; k < 10; ++k) s.Set(swatchKey(k), double(ReportFrame::gfnSwatchColor(shpIso[size_t(k)])));
+  for (int k = 0; k < 8; ++k) {
+    s.SetBool(isoKey("IsoOn", k), chkIsoVal[size_t(k)]->isChecked());
+    s.Set(isoKey("IsoVal", k), rt::Val(platform::FromQString(txtIsoVal[size_t(k)]->text())));
+  }
+}
+
+void frmFloodReport::cmdReplot_Click() {
+  labPlotChanged->hide();
+  msbSetIsoPlotMetrics();
+  gsbCalcIsocandela();
+  drawIso();
+}
+
+void frmFloodReport::cmdSaveIsoSettings_Click() { gsbSaveSettings(false, false, true); }
+
+void frmFloodReport::sstIndoor_Click() {
+  if (sstIndoor->currentWidget() == tabPages[1]) TDBGrid1->setFocus();
+  if (sstIndoor->currentWidget() == tabPages[2]) TDBGrid2->setFocus();
+}
+
+void frmFloodReport::msbLoadBanner() {
+  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
+                                  !FloodReportSettings.Bool("DisableCopyButtons"));
+}
+
+void frmFloodReport::msbLoadImage() {
+  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
+                                  !FloodReportSettings.Bool("DisableCopyButtons"));
+}
+
+void frmFloodReport::msbCopyButtonDisplay() {
+  const bool shown = !FloodReportSettings.Bool("DisableCopyButtons");
+  for (QPushButton* b : cmdCopy) b->setVisible(shown);
+}
+
+void frmFloodReport::cmdCopy_Click(int index) {
+  static const int selection[9] = {0, 3, 1, 7, 4, 5, 6, 2, 8};
+  mCopySource = selection[index];
+  msbCopy();
+}
+
+void frmFloodReport::msbCopy() {
+  QString message;
+  auto copyBox = [&](platform::RichTextBox* box) {
+    box->setFocus();
+    box->Select(0, int(box->Text().size()));
+    platform::Clipboard::Clear();
+    box->CopyToClipboard();
+    message = QStringLiteral("Text Copied To Clipboard");
+  };
+  auto copyImage = [&](platform::ImageControl* control) {
+    if (control->HasPicture()) control->CopyToClipboard();
+    message = QStringLiteral("Image Copied To Clipboard");
+  };
+  auto copyPicture = [&](platform::PictureBox* box) {
+    platform::Clipboard::Clear();
+    platform::Clipboard::SetImage(box->Picture());
+    message = QStringLiteral("Image Copied To Clipboard");
+  };
+  auto copyText = [&](const std::string& text) {
+    platform::Clipboard::Clear();
+    platform::Clipboard::SetText(q(text));
+    message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
+  };
+  switch (mCopySource) {
+    case 0: copyBox(rtbDesc); break;
+    case 1: copyBox(rtbChars); break;
+    case 2: copyPicture(picPhotoMore); break;
+    case 3: copyImage(LEAD1); break;
+    case 4: copyImage(LEAD2); break;
+    case 5: copyText(gfnCandelaCopyText()); break;
+    case 6: copyPicture(picIsoCD); break;
+    case 7: copyText(gfnLumenCopyText()); break;
+    case 8: copyBox(rtbAxialCd); break;
+    default: return;
+  }
+  Copied.Show(message);
+}

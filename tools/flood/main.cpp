@@ -1,0 +1,15 @@
+// Arealux, the floodlight report tool: started by the host with the six start fields.
+#include <QApplication>
+
+#include "reportkit/ReportToolFrame.h"
+#include "tools/flood/frmFloodReport.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The window stays hidden until START: closing a dialog must not end the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return ReportFrame::Main(argc, argv,
+                           {"Arealux", "Flood Report", "ReturnClose,", 801,
+                            "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."},
+                           [] { return std::make_unique<frmFloodReport>(); });
+}
