@@ -379,11 +379,16 @@ void frmReportTool::CreateCandelaGrid(QWidget* parent, const QRect& geometry, co
 
 void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals,
                                     int candelaDecimals) {
+  FillCandelaGrid(r, horAngleDecimals, ReportSupport::gfnCandelaCells(r, vertAngleDecimals, candelaDecimals));
+}
+
+void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals,
+                                    std::vector<std::vector<std::string>> cells) {
   labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
   labCdMultFactor->setVisible(r.Multiplier != 1);
   gCandelaCols = r.NumHorAngles + 1;
   gCandelaRows = r.NumVertAngles;
-  gCandelaCells = ReportSupport::gfnCandelaCells(r, vertAngleDecimals, candelaDecimals);
+  gCandelaCells = std::move(cells);
   if (GridColumnCount != gCandelaCols || mDataChanged == -1) {
     mDataChanged = 0;
     QStringList captions{QString()};

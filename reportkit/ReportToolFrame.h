@@ -129,6 +129,8 @@ class frmReportTool : public QMainWindow {
   // calculation's decimals, and the columns (the vertical angles frozen at the left) built anew
   // only for a new column count or a replaced record (mDataChanged, which the build clears).
   void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals, int candelaDecimals);
+  // The same fill with the tool's own cells (rows of vertical angles, column 0 the angle).
+  void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, std::vector<std::vector<std::string>> cells);
   QLabel* labCdMultFactor = nullptr;
   platform::GridView* TDBGrid1 = nullptr;
   platform::UnboundGridModel* TDBGrid1Model = nullptr;

@@ -100,13 +100,7 @@ void CalcFloodReport() {
   calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, convert));
   TotallyIndirect = r.NumVertAngles >= 1 && r.VertAngles(1) == 90;
   if (convert != 0) {
-    const photocalc::PhotometricWebOut web = calc.GetPhotometricWeb();
-    r.PhotometricType = web.PhotometricType;
-    r.NumVertAngles = web.NumVertAngles;
-    r.NumHorAngles = web.NumHorAngles;
-    r.VertAngles = web.VertAngles;
-    r.HorAngles = web.HorAngles;
-    r.Candela = web.Candela;
+    calc.GetPhotometricWeb().ApplyTo(r);
     gsbFindMaxCandela();
     calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
   }

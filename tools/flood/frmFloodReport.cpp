@@ -72,12 +72,7 @@ frmFloodReport::frmFloodReport() {
   setObjectName(QStringLiteral("frmFloodReport"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  sstIndoor = named(new QTabWidget(central), QStringLiteral("sstIndoor"));
-  sstIndoor->setGeometry(twips(60, 60, 9255, 7500));
-  for (int i = 0; i < 5; ++i) {
-    tabPages[size_t(i)] = new QWidget;
-    sstIndoor->addTab(tabPages[size_t(i)], QString::fromLatin1(kTabNames[i]));
-  }
+  CreateTabs(central, twips(60, 60, 9255, 7500), {kTabNames, kTabNames + 5});
   connect(sstIndoor, &QTabWidget::tabBarClicked, this,
           [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
 
@@ -138,12 +133,7 @@ frmFloodReport::frmFloodReport() {
   labBeamEdge->setGeometry(twips(1080, 260, 3600, 200));
   labFieldEdge = named(new QLabel(candela), QStringLiteral("labFieldEdge"));
   labFieldEdge->setGeometry(twips(4800, 260, 3600, 200));
-  labCdMultFactor = named(new QLabel(candela), QStringLiteral("labCdMultFactor"));
-  labCdMultFactor->setGeometry(twips(4800, 60, 3900, 200));
-  labCdMultFactor->hide();
-  TDBGrid1 = named(new platform::GridView(candela), QStringLiteral("TDBGrid1"));
-  TDBGrid1->setGeometry(twips(120, 720, 8655, 6000));
-  TDBGrid1Model = unboundModel(TDBGrid1, gCandelaCells, gCandelaCols, gCandelaRows);
+  CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(4800, 60, 3900, 200));
   copyButton(5, candela, 8805, 6492);
 
   // Lumen Array tab.
@@ -297,21 +287,6 @@ void frmFloodReport::msbInitNewPhotoData() {
   gsbFindMaxCandela();
 }
 
-void frmFloodReport::SetTabVisible(int index, bool visible) {
-  QWidget* page = tabPages[size_t(index)];
-  const int at = sstIndoor->indexOf(page);
-  if (visible && at < 0) {
-    int position = 0;
-    for (int i = 0; i < index; ++i)
-      if (sstIndoor->indexOf(tabPages[size_t(i)]) >= 0) ++position;
-    sstIndoor->insertTab(position, page, QString::fromLatin1(kTabNames[index]));
-  } else if (!visible && at >= 0) {
-    sstIndoor->removeTab(at);
-  }
-}
-
-bool frmFloodReport::TabVisible(int index) const { return sstIndoor->indexOf(tabPages[size_t(index)]) >= 0; }
-
 void frmFloodReport::msbLoadReport() {
   const auto& s = FloodReportSettings;
   PhotometricRecord& r = gfnWorkingRecord();
@@ -397,35 +372,18 @@ void frmFloodReport::fillLumenTab() {
     TDBGrid2Model->SetSize(gLumenRows, gLumenCols);
     TDBGrid2->SetFrozenColumns(1);
     LumenColumnCount = gLumenCols;
-    ++GridRebuilds;
+    ++LumenGridRebuilds;
   } else {
     TDBGrid2Model->SetSize(gLumenRows, gLumenCols);
   }
 }
 
 void frmFloodReport::fillCandelaTab() {
-  const PhotometricRecord& r = gfnWorkingRecord();
-  labCdMultFactor->setText(q(ReportSupport::gfnMultiplierNote(r.Multiplier)));
-  labCdMultFactor->setVisible(r.Multiplier != 1);
   const auto edges = gfnCandelaEdgeLines();
   labMaxCd->setText(q(edges[0]));
   labBeamEdge->setText(q(edges[1]));
   labFieldEdge->setText(q(edges[2]));
-  gCandelaCols = r.NumHorAngles + 1;
-  gCandelaRows = r.NumVertAngles;
-  gCandelaCells = gfnCandelaGridCells();
-  if (CandelaColumnCount != gCandelaCols || mDataChanged == -1) {
-    mDataChanged = 0;
-    QStringList captions{QString()};
-    for (int h = 1; h <= r.NumHorAngles; ++h) captions << q(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals));
-    TDBGrid1Model->SetCaptions(captions);
-    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
-    TDBGrid1->SetFrozenColumns(1);
-    CandelaColumnCount = gCandelaCols;
-    ++GridRebuilds;
-  } else {
-    TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);
-  }
+  FillCandelaGrid(gfnWorkingRecord(), HorAngleDecimals, gfnCandelaGridCells());
 }
 
 void frmFloodReport::fillAxialTab() {
@@ -644,38 +602,28 @@ void frmFloodReport::cmdCopy_Click(int index) {
 }
 
 void frmFloodReport::msbCopy() {
-  QString message;
-  auto copyBox = [&](platform::RichTextBox* box) {
-    box->setFocus();
-    box->Select(0, int(box->Text().size()));
-    platform::Clipboard::Clear();
-    box->CopyToClipboard();
-    message = QStringLiteral("Text Copied To Clipboard");
-  };
-  auto copyImage = [&](platform::ImageControl* control) {
-    if (control->HasPicture()) control->CopyToClipboard();
-    message = QStringLiteral("Image Copied To Clipboard");
-  };
-  auto copyPicture = [&](platform::PictureBox* box) {
-    platform::Clipboard::Clear();
-    platform::Clipboard::SetImage(box->Picture());
-    message = QStringLiteral("Image Copied To Clipboard");
-  };
-  auto copyText = [&](const std::string& text) {
+  using namespace ReportFrame;
+  auto copyText = [](const std::string& text) {
     platform::Clipboard::Clear();
     platform::Clipboard::SetText(q(text));
-    message = QStringLiteral("Tab Delimited Text Copied To Clipboard");
+    return QStringLiteral("Tab Delimited Text Copied To Clipboard");
   };
+  // An imaging control without a picture copies nothing and confirms all the same.
+  auto copyImage = [](const platform::ImageControl* control) {
+    gfnCopyImage(control);
+    return QStringLiteral("Image Copied To Clipboard");
+  };
+  QString message;
   switch (mCopySource) {
-    case 0: copyBox(rtbDesc); break;
-    case 1: copyBox(rtbChars); break;
-    case 2: copyPicture(picPhotoMore); break;
-    case 3: copyImage(LEAD1); break;
-    case 4: copyImage(LEAD2); break;
-    case 5: copyText(gfnCandelaCopyText()); break;
-    case 6: copyPicture(picIsoCD); break;
-    case 7: copyText(gfnLumenCopyText()); break;
-    case 8: copyBox(rtbAxialCd); break;
+    case 0: message = gfnCopyRichText(rtbDesc); break;
+    case 1: message = gfnCopyRichText(rtbChars); break;
+    case 2: message = gfnCopyPicture(picPhotoMore); break;
+    case 3: message = copyImage(LEAD1); break;
+    case 4: message = copyImage(LEAD2); break;
+    case 5: message = copyText(gfnCandelaCopyText()); break;
+    case 6: message = gfnCopyPicture(picIsoCD); break;
+    case 7: message = copyText(gfnLumenCopyText()); break;
+    case 8: message = gfnCopyRichText(rtbAxialCd); break;
     default: return;
   }
   Copied.Show(message);

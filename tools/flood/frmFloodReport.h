@@ -68,11 +68,6 @@ class frmFloodReport : public frmReportTool {
   void cmdSaveIsoSettings_Click();
   void sstIndoor_Click();
 
-  void SetTabVisible(int index, bool visible);
-  bool TabVisible(int index) const;
-
-  QTabWidget* sstIndoor = nullptr;
-  std::array<QWidget*, 5> tabPages{};
   platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbAxialCd = nullptr;
   platform::ImageControl* LEAD1 = nullptr;  // luminaire image
   platform::ImageControl* LEAD2 = nullptr;  // banner
@@ -82,12 +77,7 @@ class frmFloodReport : public frmReportTool {
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // Candela Array tab.
-  QLabel *labCdMultFactor = nullptr, *labMaxCd = nullptr, *labBeamEdge = nullptr, *labFieldEdge = nullptr;
-  platform::GridView* TDBGrid1 = nullptr;
-  platform::UnboundGridModel* TDBGrid1Model = nullptr;
-  std::vector<std::vector<std::string>> gCandelaCells;
-  int gCandelaCols = 0, gCandelaRows = 0;
-  int CandelaColumnCount = 0;
+  QLabel *labMaxCd = nullptr, *labBeamEdge = nullptr, *labFieldEdge = nullptr;
   // Lumen Array tab.
   QLabel *labLumensTotal = nullptr, *labLumensField = nullptr;
   platform::GridView* TDBGrid2 = nullptr;
@@ -95,7 +85,7 @@ class frmFloodReport : public frmReportTool {
   std::vector<std::vector<std::string>> gLumenCells;
   int gLumenCols = 0, gLumenRows = 0;
   int LumenColumnCount = 0;
-  int GridRebuilds = 0;  // how often either grid's columns were built
+  int LumenGridRebuilds = 0;  // how often the lumen grid's columns were built
   // Axial Display tab.
   QCheckBox *chkHorAxis = nullptr, *chkVertAxis = nullptr;
   QLabel *shpHorAxis = nullptr, *shpVertAxis = nullptr;
