@@ -16,6 +16,7 @@
 #include "reportkit/CandelaTables.h"
 #include "reportkit/PolarFamilies.h"
 #include "reportkit/PolarSettings.h"
+#include "reportkit/PrintedPages.h"
 #include "reportkit/RTBModule.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/TDBGridApp.h"
@@ -23,6 +24,7 @@
 #include "tools/flood/FloodIsoChart.h"
 #include "tools/flood/FloodReportMod.h"
 #include "tools/flood/FloodReportSettings.h"
+#include "tools/flood/frmFloodPrintDetails.h"
 
 using namespace FloodReportMod;
 using ReportFrame::ClickLabel;
@@ -268,6 +270,7 @@ frmFloodReport::frmFloodReport() {
 frmFloodReport::~frmFloodReport() = default;
 
 void frmFloodReport::InitTool() {
+  ReportPages::gReportTitle = ReportPages::FloodTitle;
   sstIndoor->setCurrentIndex(0);
   gsbDefaultSettings();
   gsbLoadSettings();
@@ -280,6 +283,11 @@ void frmFloodReport::LoadReport() {
   msbLoadReport();
   // Tests drive the shown report through the action script (none is in use otherwise).
   platform::RunScriptedActions(this, QStringLiteral("frmFloodReport"));
+}
+
+void frmFloodReport::ShowPrintDialog() {
+  frmFloodPrintDetails dlg(LEAD2, LEAD1, picPhotoMore, picIsoCD, this);
+  dlg.ShowModal(QStringLiteral("frmFloodPrintDetails"));
 }
 
 void frmFloodReport::msbInitNewPhotoData() {

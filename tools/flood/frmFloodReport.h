@@ -35,6 +35,7 @@ class frmFloodReport : public frmReportTool {
   void LoadReport() override;
   void LoadBanner() override { msbLoadBanner(); }
   void LoadImage() override { msbLoadImage(); }
+  void ShowPrintDialog() override;
 
   void msbInitNewPhotoData();
   void msbLoadReport();
