@@ -25,6 +25,7 @@
 #include "tools/flood/FloodReportMod.h"
 #include "tools/flood/FloodReportSettings.h"
 #include "tools/flood/frmFloodPrintDetails.h"
+#include "tools/flood/frmFloodReportSettings.h"
 
 using namespace FloodReportMod;
 using ReportFrame::ClickLabel;
@@ -279,10 +280,20 @@ void frmFloodReport::InitTool() {
 }
 
 void frmFloodReport::LoadReport() {
-  msbInitNewPhotoData();
+  if (!mSettingsReload) msbInitNewPhotoData();
+  mSettingsReload = false;
   msbLoadReport();
   // Tests drive the shown report through the action script (none is in use otherwise).
   platform::RunScriptedActions(this, QStringLiteral("frmFloodReport"));
+}
+
+void frmFloodReport::ShowSettingsDialog() {
+  ReportSupport::gDialogCancelled = -1;
+  frmFloodReportSettings dlg(this);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  // Tests answer the dialog through the action script; the user answers it otherwise.
+  platform::ExecOrScripted(dlg, QStringLiteral("frmFloodReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
+  mSettingsReload = ReportSupport::gDialogCancelled != -1;
 }
 
 void frmFloodReport::ShowPrintDialog() {
@@ -403,9 +414,9 @@ void frmFloodReport::fillAxialTab() {
   ReportFrame::gsbFillSwatch(shpHorAxis, s.Color("HorTypeBColor"));
   ReportFrame::gsbFillSwatch(shpVertAxis, s.Color("VertTypeBColor"));
   (s.Bool("PolarTypeB") ? optPolar : optCartesian)->setChecked(true);
-  txtMaxCd->setText(q(rt::CStr(r.MaxCandela)));
+  txtMaxCd->setText(q(ReportSupport::gfnRegionalNumberText(r.MaxCandela, false)));
   if (s.Bool("PlotExtentsStatic") && s.Num("PlotExtentsStaticValue") > 0) {
-    txtPlotExtents->setText(q(rt::CStr(s.Num("PlotExtentsStaticValue"))));
+    txtPlotExtents->setText(q(ReportSupport::gfnLocalNumberText(s.Num("PlotExtentsStaticValue"), false, ".")));
     optPlotExtentsStatic->setChecked(true);
   } else {
     optPlotExtentsMaxCd->setChecked(true);
@@ -426,7 +437,7 @@ void frmFloodReport::fillIsoTab() {
   const ReportFrame::ReportSettingsValues kept = s;
   for (int k = 0; k < 8; ++k) {
     chkIsoVal[size_t(k)]->setChecked(kept.Bool(isoKey("IsoOn", k)));
-    txtIsoVal[size_t(k)]->setText(q(rt::CStr(float(kept.Num(isoKey("IsoVal", k))))));
+    txtIsoVal[size_t(k)]->setText(q(ReportSupport::gfnLocalNumberText(kept.Num(isoKey("IsoVal", k)), true, ".")));
   }
   for (int k = 0; k < 10; ++k) ReportFrame::gsbFillSwatch(shpIso[size_t(k)], kept.Color(swatchKey(k)));
   FloodReportSettings = kept;
@@ -523,7 +534,21 @@ void frmFloodReport::txtPlotExtents_Change() {
   drawAxial(value > 0 ? value : gfnWorkingRecord().MaxCandela);
 }
 
-void frmFloodReport::cmdSaveSettings_Click() { gsbSaveSettings(false, true, false); }
+void frmFloodReport::cmdSaveSettings_Click() {
+  auto& s = FloodReportSettings;
+  s.SetBool("HorTypeB", chkHorAxis->isChecked());
+  s.Set("HorTypeBColor", double(ReportFrame::gfnSwatchColor(shpHorAxis)));
+  s.SetBool("VertTypeB", chkVertAxis->isChecked());
+  s.Set("VertTypeBColor", double(ReportFrame::gfnSwatchColor(shpVertAxis)));
+  s.SetBool("PolarTypeB", optPolar->isChecked());
+  if (optPlotExtentsStatic->isChecked()) {
+    s.SetBool("PlotExtentsStatic", true);
+    s.Set("PlotExtentsStaticValue", rt::Val(platform::FromQString(txtPlotExtents->text())));
+  } else {
+    s.SetBool("PlotExtentsStatic", false);
+  }
+  gsbSaveSettings(false, true, false);
+}
 
 void frmFloodReport::chkIsoVal_Click(int k) {
   FloodReportSettings.SetBool(isoKey("IsoOn", k), chkIsoVal[size_t(k)]->isChecked());

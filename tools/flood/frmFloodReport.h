@@ -36,6 +36,7 @@ class frmFloodReport : public frmReportTool {
   void LoadBanner() override { msbLoadBanner(); }
   void LoadImage() override { msbLoadImage(); }
   void ShowPrintDialog() override;
+  void ShowSettingsDialog() override;
 
   void msbInitNewPhotoData();
   void msbLoadReport();
@@ -116,4 +117,7 @@ class frmFloodReport : public frmReportTool {
   void drawIso();
   void plotChanged();
   bool mLoading = true;
+  // Set by the settings dialog's Ok: the reload that follows keeps the file's state (its
+  // conversion note) and only builds the report again.
+  bool mSettingsReload = false;
 };

@@ -1,0 +1,183 @@
+// The floodlight report window in-process: the start through the mailbox fills the five tabs, the
+// axial and isocandela handlers store and redraw (or only note the change), Clear Values and
+// Replot, the copy buttons' texts, and the close that posts ReturnClose.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <fstream>
+
+#include "FloodFixture.h"
+#include "TestApp.h"
+#include "exchange/ToolFrame.h"
+#include "platform/Clipboard.h"
+#include "reportkit/ReportToolFrame.h"
+#include "runtime/Convert.h"
+#include "tools/flood/frmFloodReport.h"
+
+using namespace FloodReportMod;
+
+namespace {
+
+class FloodWindow : public FloodTest {
+ protected:
+  void SetUp() override {
+    FloodTest::SetUp();
+    testApp();
+    ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801,
+                         "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."};
+    ASSERT_TRUE(ReportFrame::gfnTakeStartArgs("4711,0,VeldraZV,7,3,Data Exchange"));
+    ToolFrame::FilesToRead = ReportFrame::gFilesToRead;
+    ReportSupport::WorkingRecords.ReDim(0);
+  }
+  static void offer(const PhotometricRecord& r) {
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::ScratchRecords(1) = r;
+    ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 25, 1), 1);
+  }
+  static void post(frmFloodReport& form, const std::string& command) {
+    ToolFrame::gsbPostCommand("Arealux", "7", command);
+    form.tmrDataExchange_Timer();
+  }
+  static PhotometricRecord typeC() {
+    PhotometricRecord r = web(1, steps(0, 360, 15), steps(0, 180, 5),
+                              [](double h, double v) { return v < 90 ? 1000 * std::cos(v * 0.0174533) + h : 0.0; });
+    r.Filename = "/p/flood.ies";
+    r.Keywords.ReDim(1);
+    r.Keywords(1) = "[TEST] flood";
+    return r;
+  }
+};
+
+TEST_F(FloodWindow, StartFillsTheTabsAndCloseReturns) {
+  offer(typeC());
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  EXPECT_EQ(form.FailedLoads, 0);
+  EXPECT_EQ(form.windowTitle(), "Flood Report: flood.ies");
+  for (int tab = 0; tab < 5; ++tab) EXPECT_TRUE(form.TabVisible(tab)) << tab;
+  EXPECT_NE(form.rtbDesc->Text().indexOf("[TEST] flood"), -1);
+  EXPECT_NE(form.rtbDesc->Text().indexOf("Note: Candela values converted from Type-C to Type-B"), -1);
+  EXPECT_NE(form.rtbChars->Text().indexOf("NEMA Type"), -1);
+  EXPECT_NE(form.rtbAxialCd->Text().indexOf("Axial Candela"), -1);
+  const PhotometricRecord& r = gfnWorkingRecord();
+  EXPECT_EQ(r.PhotometricType, 2);
+  EXPECT_EQ(form.gCandelaCols, r.NumHorAngles + 1);
+  EXPECT_EQ(form.gLumenRows, 2 * r.NumVertAngles);
+  EXPECT_EQ(form.labBeamEdge->text().toStdString(), gfnCandelaEdgeLines()[1]);
+  EXPECT_EQ(form.labLumensTotal->text().toStdString(), gfnLumenLabels()[0]);
+  EXPECT_TRUE(form.optPolar->isChecked());
+  EXPECT_EQ(form.AxialRedraws, 1);
+  EXPECT_EQ(form.IsoRedraws, 1);
+  EXPECT_TRUE(form.labPlotChanged->isHidden());
+  EXPECT_GT(IsoSegments.Count(), 0);
+  // The iso boxes show the fractions as they are stored and leave them unchanged.
+  EXPECT_EQ(form.txtIsoVal[2]->text(), "0.3");
+  EXPECT_FLOAT_EQ(float(FloodReportSettings.Num("IsoVal3")), 0.3f);
+
+  // The settings dialog's Ok builds the report again and keeps the note and the grid's columns.
+  const int rebuilds = form.GridRebuilds;
+  const std::string script = home_ + "/actions.script";
+  std::ofstream(script) << "[frmFloodReportSettings] cmdOk\n";
+  setenv("VELDRA_ACTION_SCRIPT", script.c_str(), 1);
+  form.cmdSettings->click();
+  unsetenv("VELDRA_ACTION_SCRIPT");
+  EXPECT_EQ(ReportSupport::gDialogCancelled, 0);
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Arealux", "InclIsoCd", ""), "True");
+  EXPECT_NE(form.rtbDesc->Text().indexOf("Note: Candela values converted from Type-C to Type-B"), -1);
+  EXPECT_EQ(form.GridRebuilds, rebuilds);
+
+  form.cmdClose->click();
+  EXPECT_TRUE(form.Unloaded());
+  EXPECT_EQ(key("VeldraZV"), "ReturnClose,Arealux,7");
+}
+
+TEST_F(FloodWindow, AxialHandlersStoreAndRedrawIsocandelaOnlyNotes) {
+  offer(typeC());
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "Start");
+  const int axial = form.AxialRedraws;
+  form.chkHorAxis->setChecked(false);
+  EXPECT_FALSE(FloodReportSettings.Bool("HorTypeB"));
+  form.optCartesian->setChecked(true);
+  EXPECT_FALSE(FloodReportSettings.Bool("PolarTypeB"));
+  form.txtPlotExtents->setText("2500");
+  EXPECT_EQ(FloodReportSettings.Num("PlotExtentsStaticValue"), 2500);
+  EXPECT_EQ(form.AxialRedraws, axial + 3);
+
+  // The isocandela boxes store at once but only note the change until Replot.
+  const int iso = form.IsoRedraws;
+  const int segments = IsoSegments.Count();
+  form.chk10PMaxCd->setChecked(false);
+  EXPECT_FALSE(FloodReportSettings.Bool("10PMaxCd"));
+  EXPECT_FALSE(form.labPlotChanged->isHidden());
+  EXPECT_EQ(IsoSegments.Count(), segments);
+  EXPECT_EQ(form.IsoRedraws, iso);
+  form.chkIsoVal[0]->setChecked(true);
+  form.txtIsoVal[0]->setText("0.25");
+  EXPECT_TRUE(FloodReportSettings.Bool("IsoOn1"));
+  EXPECT_FLOAT_EQ(float(FloodReportSettings.Num("IsoVal1")), 0.25f);
+  form.cmdClearValues->click();
+  EXPECT_FALSE(FloodReportSettings.Bool("IsoOn1"));
+  EXPECT_EQ(FloodReportSettings.Num("IsoVal1"), 0);
+  form.cmdReplot->click();
+  EXPECT_TRUE(form.labPlotChanged->isHidden());
+  EXPECT_EQ(form.IsoRedraws, iso + 1);
+  // Only the 50 % line is left.
+  ASSERT_GT(IsoSegments.Count(), 0);
+  for (int i = 1; i <= IsoSegments.Count(); ++i) EXPECT_EQ(IsoSegments(i).Colour, FloodReportSettings.Color("50PMaxCdColor"));
+
+  // The axial save writes group 2 only; the isocandela save group 3 only.
+  form.cmdSaveSettings->click();
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Arealux", "HorTypeB", ""), "False");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Arealux", "10PMaxCd", ""), "");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Arealux", "InclSummary", ""), "");
+  form.cmdSaveIsoSettings->click();
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Arealux", "10PMaxCd", ""), "False");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Arealux", "InclSummary", ""), "");
+}
+
+TEST_F(FloodWindow, CopyButtonsPutTheirTexts) {
+  offer(typeC());
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "Start");
+  form.cmdCopy[5]->click();
+  EXPECT_EQ(platform::Clipboard::GetText().toStdString(), gfnCandelaCopyText());
+  EXPECT_EQ(form.Copied.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
+  form.cmdCopy[3]->click();
+  EXPECT_EQ(platform::Clipboard::GetText().toStdString(), gfnLumenCopyText());
+  form.cmdCopy[1]->click();  // no luminaire picture: nothing copied, confirmed all the same
+  EXPECT_EQ(form.Copied.labCopied->text(), "Image Copied To Clipboard");
+  form.cmdCopy[8]->click();
+  EXPECT_EQ(form.Copied.labCopied->text(), "Text Copied To Clipboard");
+  EXPECT_NE(platform::Clipboard::GetText().indexOf("Axial Candela"), -1);
+
+  FloodReportSettings.SetBool("DisableCopyButtons", true);
+  form.LoadReport();
+  for (QPushButton* b : form.cmdCopy) EXPECT_TRUE(b->isHidden());
+}
+
+TEST_F(FloodWindow, AnIndirectWebWarnsAfterTheReport) {
+  PhotometricRecord r = web(2, steps(0, 90, 10), {90, 120, 150, 180}, [](double, double) { return 100.0; });
+  r.Filename = "/p/up.ies";
+  offer(r);
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "Start");
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].title, "Flood Report");
+  EXPECT_EQ(shown_[0].prompt.rfind("The selected luminaire has a totally indirect distribution.", 0), 0u);
+  EXPECT_EQ(shown_[0].style, rt::vbExclamation | rt::vbSystemModal);
+  EXPECT_NE(form.rtbChars->Text().indexOf("NEMA Type"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// frmFloodReportSettings: the floodlight tool's modal settings dialog ("Settings"). Ok takes the
+// controls into memory and writes all three groups of section Arealux; Cancel and the close box
+// put every setting back as it was when the dialog opened (the settings snapshot, which also undoes
+// the fractions it showed as 1) and write nothing; Reset Defaults shows the defaults without saving
+// them. Fractions and the static value are shown in the regional format and read back with its
+// separator as well as ".". Controls carry their names, so that the action script can drive it.
+#include <QDialog>
+
+#include <array>
+
+#include "reportkit/SettingsSnapshot.h"
+#include "tools/flood/FloodReportSettings.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class frmFloodReportSettings : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmFloodReportSettings(QWidget* parent = nullptr);
+
+  void Form_Load();
+  void msbSetSettings();
+  void cmdOk_Click();
+  void cmdCancel_Click();
+  void cmdRestore_Click();
+  void cmdHelp_Click();
+  void chkSummary_Click();
+
+  QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkLumArray, *chkPolar, *chkIsoCD;
+  QSpinBox *spnPolarLineWeight, *spnIsoLineWeight;
+  QCheckBox *chkHorAxis, *chkVertAxis;
+  QLabel *shpHorAxis, *shpVertAxis;
+  QRadioButton *optPolar, *optCartesian, *optPlotMaxCd, *optPlotStatic;
+  QLineEdit* txtPlotStaticValue;
+  QCheckBox* chkSeparatePlots;
+  QCheckBox *chk10PMaxCd, *chk50PMaxCd;
+  std::array<QCheckBox*, 8> chkIsoVal{};
+  std::array<QLineEdit*, 8> txtIsoVal{};
+  std::array<QLabel*, 10> shpIso{};
+  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
+
+  // The close box and Esc come here.
+  void reject() override;
+
+ private:
+  ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;
+  bool closingByCode_ = false;
+};
