@@ -5,7 +5,6 @@
 
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
-#include "reportkit/PolarFamilies.h"
 #include "reportkit/PolarSettings.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"

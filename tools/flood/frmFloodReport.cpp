@@ -14,7 +14,6 @@
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/CandelaTables.h"
-#include "reportkit/PolarFamilies.h"
 #include "reportkit/PolarSettings.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/RTBModule.h"
