@@ -2,7 +2,6 @@
 // project-exchange file, import it and load its photometric files.
 #include "host/frmCatalyxInTheCloud.h"
 
-#include <QHostAddress>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -58,13 +57,8 @@ std::string gfnCatalyxLibraryURL() {
 }
 
 QUrl gfnCatalyxStartURL(const std::string& libraryAddress, int resetFlag) {
-  QUrl url = platform::CheckedWebAddress(QString::fromStdString(libraryAddress));
-  // The library's pages offer files the host imports: plain http, which anyone on the way can
-  // change, is taken only from this computer.
-  if (url.isValid() && url.scheme().toLower() != QLatin1String("https")) {
-    const QString host = url.host().toLower();
-    if (host != QLatin1String("localhost") && !QHostAddress(host).isLoopback()) return QUrl();
-  }
+  // The library's pages offer files the host imports: plain http only from this computer.
+  QUrl url = platform::TrustedWebAddress(QString::fromStdString(libraryAddress));
   if (!url.isValid() || resetFlag != -1) return url;
   QUrlQuery query(url);
   query.addQueryItem(QStringLiteral("reset"), QStringLiteral("4"));
@@ -72,13 +66,7 @@ QUrl gfnCatalyxStartURL(const std::string& libraryAddress, int resetFlag) {
   return url;
 }
 
-bool gfnSameWebOrigin(const QUrl& a, const QUrl& b) {
-  if (!a.isValid() || !b.isValid()) return false;
-  const QString scheme = a.scheme().toLower();
-  if (scheme != b.scheme().toLower() || a.host().isEmpty()) return false;
-  const int defaultPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
-  return a.host().toLower() == b.host().toLower() && a.port(defaultPort) == b.port(defaultPort);
-}
+bool gfnSameWebOrigin(const QUrl& a, const QUrl& b) { return platform::SameWebOrigin(a, b); }
 
 bool gfnIsOffScreen(int x, int y) {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,0 +1,264 @@
+// Installing library packages that the tests pack with gcab, with and without side files, into a
+// scratch photometric-files folder, and the installed-library slots in a scratch settings store.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/SettingsStore.h"
+#include "tests/readers/ScratchDir.h"
+#include "tools/library/CatalyxInstall.h"
+
+namespace fs = std::filesystem;
+using namespace CatalyxInstall;
+
+namespace {
+
+const char kApp[] = "Halvorn-FileSystem";
+const char kId[] = "1234567-42";
+
+class CatalyxInstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("VELDRA_HOME", home_.path().c_str(), 1);
+    platform::SettingsStore::ResetInstance();
+    fs::create_directories(downloads());
+    fs::create_directories(files());
+  }
+  void TearDown() override {
+    platform::SettingsStore::ResetInstance();
+    ::unsetenv("VELDRA_HOME");
+  }
+  std::string downloads() const { return work_.file("downloads"); }
+  std::string files() const { return work_.file("files"); }
+
+  // Packs name=bytes pairs into downloads/<base>.pdp; a side file when `side` is given.
+  std::string Package(const std::string& base, const std::vector<std::pair<std::string, std::string>>& content,
+                      const char* side = nullptr) {
+    const fs::path src = fs::path(work_.path()) / ("src-" + base);
+    fs::remove_all(src);
+    std::string names;
+    for (const auto& [name, bytes] : content) {
+      fs::create_directories((src / name).parent_path());
+      std::ofstream(src / name, std::ios::binary) << bytes;
+      names += " '" + name + "'";
+    }
+    const std::string pdp = downloads() + "/" + base + ".pdp";
+    fs::remove(pdp);
+    const std::string command = "cd '" + src.string() + "' && gcab -c -z '" + pdp + "'" + names;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (side != nullptr) std::ofstream(pdp + ".ini", std::ios::binary) << side << "\r\nsecond line\r\n";
+    return pdp;
+  }
+
+  // Installs the packages as the manager does and returns the messages shown.
+  std::vector<std::string> Install(std::vector<BatchEntry> batch, bool* success = nullptr,
+                                   std::vector<std::string> installedKeys = {}) {
+    std::vector<std::string> messages;
+    InstallHooks hooks;
+    hooks.app = kApp;
+    hooks.copyId = kId;
+    hooks.isLibrary = [](const std::string& path) {
+      std::ifstream in(path);
+      std::string text;
+      std::getline(in, text);
+      return text == "library";
+    };
+    hooks.message = [&](const std::string& m) { messages.push_back(m); };
+    const bool ok = ExtractFiles(batch, files(), installedKeys, hooks);
+    if (success != nullptr) *success = ok;
+    return messages;
+  }
+
+  static std::string Get(const std::string& key) { return platform::GetSetting(kApp, "Catalyx", key); }
+
+  ScratchDir home_;
+  ScratchDir work_;
+};
+
+const char kDone[] = "Photometric Catalyxes have been successfully installed and/or updated!";
+
+TEST_F(CatalyxInstallTest, SideFileNamesTheLibraryAndItsCopyTakesTheFirstFreeSlot) {
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxName1", "Other-{x}.cyx");  // slot 1 taken
+  const std::string pdp = Package("A", {{"Lib.cyx", "library"}, {"img/b.jpg", "jpg"}}, "Street Lights");
+  Package("B", {{"B.cyx", "library"}});
+  const auto listed = ListPackages(downloads());
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].key, "A");
+  EXPECT_EQ(listed[0].shown, "Street Lights");
+  EXPECT_EQ(listed[1].shown, "B");
+  EXPECT_FALSE(listed[0].modified.empty());
+
+  bool success = false;
+  EXPECT_EQ(Install({{pdp, "A", "", "", false}}, &success), std::vector<std::string>{kDone});
+  EXPECT_TRUE(success);
+  const std::string folder = files() + "/A";
+  EXPECT_TRUE(fs::exists(folder + "/Street Lights.cyx"));
+  EXPECT_FALSE(fs::exists(folder + "/Lib.cyx"));
+  EXPECT_TRUE(fs::exists(folder + "/Street Lights-{1234567-42}.cyx"));
+  EXPECT_TRUE(fs::exists(folder + "/img/b.jpg"));
+  EXPECT_EQ(Get("CatalyxName2"), "Street Lights-{1234567-42}.cyx");
+  EXPECT_EQ(Get("CatalyxMaster2"), "Street Lights.cyx");
+  EXPECT_EQ(Get("CatalyxLocation2"), folder + "/");
+  EXPECT_FALSE(Get("CatalyxDateAdded2").empty());
+  EXPECT_TRUE(fs::exists(pdp));  // the package and its side file stay
+  EXPECT_TRUE(fs::exists(pdp + ".ini"));
+  // Nothing of the work is left beside the library folders.
+  std::vector<std::string> top;
+  for (const auto& e : fs::directory_iterator(files())) top.push_back(e.path().filename().string());
+  EXPECT_EQ(top, std::vector<std::string>{"A"});
+
+  // Without a side file the package's base name names the library.
+  EXPECT_EQ(Install({{downloads() + "/B.pdp", "B", "", "", false}}), std::vector<std::string>{kDone});
+  EXPECT_TRUE(fs::exists(files() + "/B/B.cyx"));
+  EXPECT_EQ(Get("CatalyxName3"), "B-{1234567-42}.cyx");
+  EXPECT_EQ(LoadInstalled(kApp).size(), 2u);  // slot 1's copy does not exist
+}
+
+TEST_F(CatalyxInstallTest, AReinstallReplacesTheFolderAndUpdatesTheSameSlot) {
+  const std::string pdp = Package("A", {{"A.cyx", "library"}, {"old.txt", "old"}});
+  Install({{pdp, "A", "", "", false}});
+  ASSERT_EQ(Get("CatalyxName1"), "A-{1234567-42}.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxDateAdded1", "long ago");
+  Package("A", {{"A.cyx", "library"}, {"new.txt", "new"}});
+  const std::string master = files() + "/A/A.cyx";
+  std::string key = master;
+  std::transform(key.begin(), key.end(), key.begin(), ::toupper);
+  EXPECT_EQ(Install({{pdp, "A", "", "", false}}, nullptr, {key}), std::vector<std::string>{kDone});
+  EXPECT_TRUE(Get("CatalyxName2").empty());
+  EXPECT_NE(Get("CatalyxDateAdded1"), "long ago");
+  EXPECT_FALSE(fs::exists(files() + "/A/old.txt"));
+  EXPECT_TRUE(fs::exists(files() + "/A/new.txt"));
+
+  // A damaged package leaves the installed library as it was.
+  std::string bytes = readBytes(pdp);
+  std::ofstream(pdp, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 8);
+  bool success = true;
+  const auto messages = Install({{pdp, "A", "", "", false}}, &success);
+  EXPECT_FALSE(success);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Catalyx Reference File does not exist for A (not included in package, file may be corrupt).");
+  EXPECT_TRUE(fs::exists(files() + "/A/new.txt"));
+  EXPECT_TRUE(fs::exists(files() + "/A/A-{1234567-42}.cyx"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1);
+}
+
+TEST_F(CatalyxInstallTest, FailuresShowTheirMessagesAndRegisterNothing) {
+  // No library file at all: both messages.
+  const std::string none = Package("N", {{"readme.txt", "x"}});
+  bool success = true;
+  auto messages = Install({{none, "N", "", "", false}}, &success);
+  EXPECT_FALSE(success);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Catalyx Reference File does not exist for N (not included in package, file may be corrupt).");
+  EXPECT_EQ(messages[1].rfind("Unable to install Catalyx File for - N, is not a valid Catalyx File.", 0), 0u);
+
+  // Every slot taken: the copy is made but the package fails with the reason.
+  for (int n = 1; n <= kLastSlot; ++n)
+    platform::SaveSetting(kApp, "Catalyx", "CatalyxName" + std::to_string(n), "gone-{x}.cyx");
+  const std::string full = Package("F", {{"F.cyx", "library"}});
+  messages = Install({{full, "F", "", "", false}}, &success);
+  EXPECT_FALSE(success);
+  EXPECT_EQ(messages, std::vector<std::string>{"Unable to create copy of selected Catalyx File for F: no free "
+                                               "library slot. Catalyx will not be installed."});
+}
+
+TEST_F(CatalyxInstallTest, LibraryNamesWithSeparatorsStayOnePlainNameInside) {
+  const struct {
+    const char* libraryName;  // the caller's (a download reply's)
+    const char* side;
+    const char* folder;
+    const char* master;
+  } cases[] = {
+      {"../evil", "../../x", ".._evil", ".._.._x.cyx"},
+      {"..", "a\\b/c", "P", "a_b_c.cyx"},
+      {"Roads/Tunnels", nullptr, "Roads_Tunnels", "P.cyx"},
+  };
+  for (const auto& c : cases) {
+    const std::string pdp = Package("P", {{"P.cyx", "library"}}, c.side);
+    if (c.side == nullptr) fs::remove(pdp + ".ini");
+    Install({{pdp, "P", c.libraryName, "", false}});
+    EXPECT_TRUE(fs::exists(files() + "/" + c.folder + "/" + c.master)) << c.libraryName;
+    EXPECT_FALSE(fs::exists(work_.file("evil"))) << c.libraryName;
+    EXPECT_FALSE(fs::exists(work_.file("x.cyx"))) << c.libraryName;
+  }
+  EXPECT_EQ(PlainName("", "base"), "base");
+  EXPECT_EQ(PlainName(".", "base"), "base");
+  EXPECT_EQ(PlainName("a\tb", "base"), "a_b");
+}
+
+TEST_F(CatalyxInstallTest, OnlyInstalledCopiesAreDeletedWhenTheLibraryFileIsFound) {
+  const std::string q = files() + "/L";
+  fs::create_directories(q);
+  for (const char* name : {"A-{1-2}.cyx", "B{old}.cyx", "C.cyx", "master-{9-9}.CYX"})
+    std::ofstream(q + "/" + name) << name;
+  SettleLibraryFile(q + "/Lib.cyx");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(q)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  // "B{old}.cyx" is not a copy's name: it is the first other library file, and takes the name.
+  EXPECT_EQ(left, (std::vector<std::string>{"C.cyx", "Lib.cyx"}));
+  EXPECT_EQ(readBytes(q + "/Lib.cyx"), "B{old}.cyx");
+}
+
+TEST_F(CatalyxInstallTest, RemovalFreesTheSlotsAndKeepsFiles) {
+  const std::string folder = files() + "/L/";
+  fs::create_directories(folder);
+  const struct {
+    int n;
+    const char* copy;
+  } slots[] = {{0, "Halvorn_Catalyx.cyx"}, {3, "b-{1}.cyx"}, {7, "A-{1}.cyx"}, {9, "missing-{1}.cyx"}};
+  for (const auto& s : slots) {
+    const std::string k = std::to_string(s.n);
+    platform::SaveSetting(kApp, "Catalyx", "CatalyxName" + k, s.copy);
+    platform::SaveSetting(kApp, "Catalyx", "CatalyxLocation" + k, folder);
+    platform::SaveSetting(kApp, "Catalyx", "CatalyxMaster" + k, "m" + k + ".cyx");
+    platform::SaveSetting(kApp, "Catalyx", "CatalyxDateAdded" + k, "d" + k);
+    if (s.n != 9) std::ofstream(folder + s.copy) << "x";
+  }
+  auto installed = LoadInstalled(kApp);
+  std::vector<int> order;
+  for (const auto& s : installed) order.push_back(s.number);
+  EXPECT_EQ(order, (std::vector<int>{7, 3, 0}));  // by upper-cased copy name; slot 9 is missing
+  EXPECT_EQ(installed[2].masterName, "Halvorn_Catalyx.cyx");  // slot 0's master is its name
+  EXPECT_EQ(installed[0].dateAdded, "d7");
+
+  RemoveSlots(kApp, {0, 3});
+  EXPECT_EQ(Get("CatalyxRemove0"), "1");
+  EXPECT_TRUE(Get("CatalyxName3").empty());
+  EXPECT_TRUE(Get("CatalyxLocation3").empty());
+  EXPECT_EQ(Get("CatalyxMaster3"), "m3.cyx");
+  EXPECT_EQ(Get("CatalyxDateAdded3"), "d3");
+  EXPECT_TRUE(fs::exists(folder + "b-{1}.cyx"));
+  EXPECT_EQ(LoadInstalled(kApp).size(), 1u);
+
+  EXPECT_EQ(RemovalQuestion({"Halvorn_Catalyx", "Roads"}),
+            "Do you really want to remove the following Photometric Catalyx(s) from your installed list?\r\n"
+            "Halvorn_Catalyx - CAUTION: This old style Catalyx file can not be added once removed\r\n"
+            "Roads\r\n\r\n"
+            "Note: Actual Photometric Catalyx file will not be deleted and can be installed later using the "
+            "Advanced option. To unsubscribe to an Catalyx, go to the Download/Subscribe tab.");
+}
+
+TEST(CatalyxCopyId, DrawAndFileSystemSerial) {
+  const struct {
+    double r;
+    std::int64_t fsid;
+    const char* id;
+  } cases[] = {
+      {0.0, 5, "99999-5"},
+      {0.5, 0xFFFFFFFFll, "5049999-1"},                  // -1 as a signed 32-bit number
+      {0.9999999, 0x80000000ll, "9999999-2147483648"},   // its absolute value needs 64 bits
+      {0.25, 0x0001234500000007ll, "2574999-7"},         // only the low 32 bits count
+  };
+  for (const auto& c : cases) EXPECT_EQ(CopyIdFrom(c.r, c.fsid), c.id) << c.r;
+  EXPECT_NE(NewCopyId("/").find('-'), std::string::npos);
+}
+
+}  // namespace

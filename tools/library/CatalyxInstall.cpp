@@ -1,0 +1,327 @@
+#include "tools/library/CatalyxInstall.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/SettingsStore.h"
+#include "runtime/Clock.h"
+#include "tools/library/CabFile.h"
+
+namespace fs = std::filesystem;
+
+namespace CatalyxInstall {
+namespace {
+
+const char kSection[] = "Catalyx";
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool EndsWithNoCase(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && Upper(s.substr(s.size() - tail.size())) == Upper(tail);
+}
+
+// The base name of a path: after the last "/", before the last ".".
+std::string BaseName(const std::string& path) {
+  std::string name = fs::path(path).filename().string();
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string TodayText() {
+  const time_t now = ::time(nullptr);
+  struct tm local;
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// A fresh folder "<parent>/.<stem>-XXXXXX"; empty when it cannot be made.
+std::string MakeTempFolder(const std::string& parent, const std::string& stem) {
+  std::string pattern = parent + "/." + stem + "-XXXXXX";
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+}  // namespace
+
+std::string PlainName(const std::string& libraryName, const std::string& fallback) {
+  std::string out = libraryName;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) c = '_';
+  }
+  if (out.empty() || out == "." || out == "..") return fallback;
+  return out;
+}
+
+std::string SideFileName(const std::string& packagePath, bool* found) {
+  std::ifstream in(packagePath + ".ini", std::ios::binary);
+  if (found != nullptr) *found = static_cast<bool>(in);
+  std::string line;
+  if (in) std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::vector<PackageItem> ListPackages(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EndsWithNoCase(name, ".pdp") && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<PackageItem> items;
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    PackageItem item;
+    item.key = BaseName(name);
+    bool found = false;
+    const std::string shown = SideFileName(path, &found);
+    item.shown = found ? shown : item.key;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+      struct tm local;
+      ::localtime_r(&st.st_mtime, &local);
+      char text[32];
+      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+      item.modified = text;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder) {
+  const std::string base = BaseName(entry.packagePath);
+  // One plain name: a name with "/" or ".." never leads outside the photometric-files folder.
+  const std::string folderName = PlainName(entry.libraryName, base);
+  const std::string folder = photometricFilesFolder + "/" + folderName;
+  bool sideFound = false;
+  const std::string sideName = SideFileName(entry.packagePath, &sideFound);
+  entry.libraryName = sideFound ? sideName : base;
+  entry.libraryFile = folder + "/" + PlainName(entry.libraryName, base) + ".cyx";
+  entry.unpacked = false;
+
+  const std::string staging = MakeTempFolder(photometricFilesFolder, "install");
+  if (staging.empty()) return;
+  std::error_code ec;
+  CABFile cab;
+  cab.CabName = entry.packagePath;
+  cab.GetInfo("");
+  if (!cab.Extract("", staging, "")) {
+    fs::remove_all(staging, ec);  // removes links as links
+    return;
+  }
+  // The old folder moves aside before the new one takes its name; a link there moves as a link.
+  std::string old;
+  if (Exists(folder)) {
+    old = MakeTempFolder(photometricFilesFolder, "replaced");
+    if (old.empty() || ::rename(folder.c_str(), old.c_str()) != 0) {
+      fs::remove_all(staging, ec);
+      if (!old.empty()) fs::remove_all(old, ec);
+      return;
+    }
+  }
+  if (::rename(staging.c_str(), folder.c_str()) != 0) {
+    if (!old.empty()) ::rename(old.c_str(), folder.c_str());
+    fs::remove_all(staging, ec);
+    return;
+  }
+  if (!old.empty()) fs::remove_all(old, ec);
+  ::chmod(folder.c_str(), 0755);  // mkdtemp made it private
+  entry.unpacked = true;
+}
+
+bool IsInstalledCopyName(const std::string& name) {
+  if (!EndsWithNoCase(name, "}.cyx")) return false;
+  const std::size_t open = name.rfind("-{");
+  return open != std::string::npos && open + 2 < name.size() - 5 &&
+         name.find('}', open) == name.size() - 5;
+}
+
+void SettleLibraryFile(const std::string& libraryFile) {
+  const fs::path q = fs::path(libraryFile).parent_path();
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(q, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EndsWithNoCase(name, ".cyx") && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::string found;
+  for (const std::string& name : names) {
+    if (IsInstalledCopyName(name)) {
+      fs::remove(q / name, ec);
+    } else if (found.empty()) {
+      found = name;
+    }
+  }
+  if (found.empty()) return;
+  const std::string from = (q / found).string();
+  if (Upper(from) == Upper(libraryFile)) return;
+  ::rename(from.c_str(), libraryFile.c_str());
+}
+
+std::string CopyName(const std::string& masterPath, const std::string& copyId) {
+  const std::string name = fs::path(masterPath).filename().string();
+  const std::size_t dot = name.rfind('.');
+  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+  return base + "-{" + copyId + "}" + ext;
+}
+
+std::vector<Slot> LoadInstalled(const std::string& app) {
+  std::vector<Slot> slots;
+  for (int n = 0; n <= kLastSlot; ++n) {
+    const std::string k = std::to_string(n);
+    Slot s;
+    s.number = n;
+    s.copyName = platform::GetSetting(app, kSection, "CatalyxName" + k);
+    s.folder = platform::GetSetting(app, kSection, "CatalyxLocation" + k);
+    s.masterName = n == 0 ? s.copyName : platform::GetSetting(app, kSection, "CatalyxMaster" + k);
+    s.dateAdded = platform::GetSetting(app, kSection, "CatalyxDateAdded" + k);
+    if (s.copyName.empty()) continue;
+    std::string path = s.folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (Exists(path + s.copyName)) slots.push_back(std::move(s));
+  }
+  std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+    return Upper(a.copyName) < Upper(b.copyName);
+  });
+  return slots;
+}
+
+bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
+                bool exists, std::string& error) {
+  const fs::path m(master);
+  const std::string copy = CopyName(master, copyId);
+  const fs::path target = m.parent_path() / copy;
+  // Copied beside the target and renamed into place: a failed copy leaves no half copy.
+  const std::string temp = (m.parent_path() / ("." + copy + ".part")).string();
+  std::error_code ec;
+  fs::remove(temp, ec);
+  if (!fs::copy_file(master, temp, fs::copy_options::overwrite_existing, ec) ||
+      ::rename(temp.c_str(), target.c_str()) != 0) {
+    error = ec ? ec.message() : std::strerror(errno);
+    fs::remove(temp, ec);
+    return false;
+  }
+  int slot = 0;
+  for (int n = 1; n <= kLastSlot && slot == 0; ++n) {
+    const std::string name = platform::GetSetting(app, kSection, "CatalyxName" + std::to_string(n));
+    if (exists ? name == copy : name.empty()) slot = n;
+  }
+  // Counting a library as installed that no slot holds would be a success the browser never
+  // shows: the copy is made, but the package fails with the reason.
+  if (slot == 0) {
+    error = "no free library slot";
+    return false;
+  }
+  const std::string k = std::to_string(slot);
+  std::string location = m.parent_path().string();
+  if (location.empty() || location.back() != '/') location += '/';
+  platform::SaveSetting(app, kSection, "CatalyxName" + k, copy);
+  platform::SaveSetting(app, kSection, "CatalyxMaster" + k, m.filename().string());
+  platform::SaveSetting(app, kSection, "CatalyxLocation" + k, location);
+  platform::SaveSetting(app, kSection, "CatalyxDateAdded" + k, TodayText());
+  return true;
+}
+
+void RemoveSlots(const std::string& app, const std::vector<int>& slots) {
+  for (const int n : slots) {
+    const std::string k = std::to_string(n);
+    if (n == 0) platform::SaveSetting(app, kSection, "CatalyxRemove0", "1");
+    platform::SaveSetting(app, kSection, "CatalyxName" + k, "");
+    platform::SaveSetting(app, kSection, "CatalyxLocation" + k, "");
+  }
+}
+
+std::string RemovalQuestion(const std::vector<std::string>& shownNames) {
+  std::string lines;
+  for (const std::string& name : shownNames) {
+    lines += name;
+    if (name.find("Halvorn_Catalyx") != std::string::npos)
+      lines += " - CAUTION: This old style Catalyx file can not be added once removed";
+    lines += "\r\n";
+  }
+  return "Do you really want to remove the following Photometric Catalyx(s) from your installed "
+         "list?\r\n" +
+         lines +
+         "\r\nNote: Actual Photometric Catalyx file will not be deleted and can be installed later "
+         "using the Advanced option. To unsubscribe to an Catalyx, go to the Download/Subscribe "
+         "tab.";
+}
+
+bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometricFilesFolder,
+                  const std::vector<std::string>& installedKeys, const InstallHooks& hooks) {
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    UnpackPackage(batch[i], photometricFilesFolder);
+    if (hooks.progress) hooks.progress(static_cast<int>(i + 1));
+  }
+  const auto say = [&](const std::string& text) {
+    if (hooks.message) hooks.message(text);
+  };
+  bool success = false;
+  for (BatchEntry& e : batch) {
+    if (e.unpacked) SettleLibraryFile(e.libraryFile);
+    bool failed = false;
+    if (!e.unpacked || !Exists(e.libraryFile)) {
+      say("Catalyx Reference File does not exist for " + e.displayName +
+          " (not included in package, file may be corrupt).");
+      failed = true;
+    }
+    if (failed || !hooks.isLibrary || !hooks.isLibrary(e.libraryFile)) {
+      say("Unable to install Catalyx File for - " + e.displayName +
+          ", is not a valid Catalyx File. If you are attempting to extract a downloaded Catalyx "
+          "File, the downloaded file may be corrupt. Please try downloading again. Please contact "
+          "Marrowfield if the problem persists.");
+      continue;
+    }
+    const bool exists = std::find(installedKeys.begin(), installedKeys.end(),
+                                  Upper(e.libraryFile)) != installedKeys.end();
+    std::string error;
+    if (AddLibrary(hooks.app, e.libraryFile, hooks.copyId, exists, error))
+      success = true;
+    else
+      say("Unable to create copy of selected Catalyx File for " + e.displayName + ": " + error +
+          ". Catalyx will not be installed.");
+  }
+  if (success) say("Photometric Catalyxes have been successfully installed and/or updated!");
+  return success;
+}
+
+std::string CopyIdFrom(double r, std::int64_t fileSystemId) {
+  const auto number = static_cast<long long>(r * 9900001.0) + 99999;
+  const std::int64_t serial = static_cast<std::int32_t>(static_cast<std::uint32_t>(fileSystemId));
+  return std::to_string(number) + "-" + std::to_string(serial < 0 ? -serial : serial);
+}
+
+std::string NewCopyId(const std::string& programFolder) {
+  struct statvfs vfs;
+  std::int64_t id = 0;
+  if (::statvfs(programFolder.c_str(), &vfs) == 0) id = static_cast<std::int64_t>(vfs.f_fsid);
+  std::mt19937 gen(static_cast<unsigned>(rt::SecondsSinceMidnight() * 1000.0));
+  return CopyIdFrom(std::uniform_real_distribution<double>(0.0, 1.0)(gen), id);
+}
+
+}  // namespace CatalyxInstall

@@ -1,0 +1,94 @@
+#pragma once
+// The library manager's display-free work: installing library packages (*.pdp cabinets with a
+// "<base>.pdp.ini" side file naming the library) into library folders under the photometric-files
+// folder, making and registering the installed copy, listing and removing installed libraries,
+// and the copy id. The window (messages, progress, buttons) calls these.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CatalyxInstall {
+
+constexpr int kLastSlot = 250;      // slots 0 to 250; new libraries take 1 to 250
+constexpr int kLibraryLimit = 250;  // packages + installed libraries at most
+
+// One plain folder (and file) name from a library name that may hold path separators:
+// "/", "\" and control characters become "_"; an empty result, "." or ".." gives `fallback`.
+std::string PlainName(const std::string& libraryName, const std::string& fallback);
+
+// The first line of a package's side file "<package>.ini" (no line end), or empty when the file
+// is missing or empty; `found` tells which.
+std::string SideFileName(const std::string& packagePath, bool* found = nullptr);
+
+struct PackageItem {
+  std::string key;       // the package's base name
+  std::string shown;     // the side file's first line, or the key
+  std::string modified;  // the package file's last change as text
+};
+// The packages of a folder in name order; a folder that cannot be read gives what was listed.
+std::vector<PackageItem> ListPackages(const std::string& folder);
+
+// One entry of an installation.
+struct BatchEntry {
+  std::string packagePath;
+  std::string displayName;
+  std::string libraryName;  // empty: the package's base name for the folder, the side file's name
+                            // for the library file
+  std::string libraryFile;  // filled by the installation: the master after unpacking
+  bool unpacked = false;
+};
+
+// Unpacks one package (phase 1). The cabinet is unpacked into a fresh folder beside the library
+// folder and takes the library folder's place only when every file arrived, so that a damaged
+// package leaves the installed library as it was and no half of itself behind.
+void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder);
+
+// True for a name that is an installed copy ("<base>-{<id>}.cyx").
+bool IsInstalledCopyName(const std::string& name);
+// Phase 2, steps 2-3: deletes earlier installed copies in the library file's folder and gives the
+// first other ".cyx" (in name order) the library file's name.
+void SettleLibraryFile(const std::string& libraryFile);
+
+// The installed copy's name: the master's base name, "-{<copy id>}" and its extension.
+std::string CopyName(const std::string& masterPath, const std::string& copyId);
+
+// The settings of the installed libraries under one application ("Catalyx" section).
+struct Slot {
+  int number = 0;
+  std::string copyName, folder, masterName, dateAdded;
+};
+// The slots whose copy exists, sorted by upper-cased copy name, equal names in slot order.
+std::vector<Slot> LoadInstalled(const std::string& app);
+
+// Makes the installed copy of `master` and registers it: the slot holding the copy's name when
+// `exists`, else the first empty one from 1. False with the reason in `error` when the copy cannot
+// be made or no slot is free ("no free library slot").
+bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
+                bool exists, std::string& error);
+
+// Frees the slots (their copy name and location emptied; master and date stay; no file deleted);
+// slot 0 also sets "CatalyxRemove0".
+void RemoveSlots(const std::string& app, const std::vector<int>& slots);
+// The removal question for the shown names of the selected libraries.
+std::string RemovalQuestion(const std::vector<std::string>& shownNames);
+
+struct InstallHooks {
+  std::string app;
+  std::string copyId;
+  std::function<bool(const std::string&)> isLibrary;  // a library whose General row reads
+  std::function<void(const std::string&)> message;    // shown with the installation's title
+  std::function<void(int)> progress;                  // packages unpacked so far
+};
+// Installs every entry (both phases) and returns true when at least one library was registered;
+// `installedKeys` are the upper-cased master paths of the libraries installed before.
+bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometricFilesFolder,
+                  const std::vector<std::string>& installedKeys, const InstallHooks& hooks);
+
+// The copy id: the draw r in [0, 1) as a number of 99999 to 9999999, "-", and the absolute value of
+// the file-system id as a signed 32-bit number.
+std::string CopyIdFrom(double r, std::int64_t fileSystemId);
+// The copy id of the program folder's file system, drawn now.
+std::string NewCopyId(const std::string& programFolder);
+
+}  // namespace CatalyxInstall
