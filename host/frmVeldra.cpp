@@ -298,6 +298,13 @@ void postToSender(const std::string& text) {
   ToolFrame::gfnPostAndWait(VeldraMain::gSenderToolName, VeldraMain::gSenderInstanceKey, text, error);
 }
 
+// True when the machine registry names the library tool as a tool that takes no files.
+bool libraryToolRegistered() {
+  for (const auto& t : ToolFrame::RegisteredTools)
+    if (t.ToolActName == "CatalyxKeeper" && t.ToolType == 0) return true;
+  return false;
+}
+
 bool samePath(const std::string& a, const std::string& b) { return rt::UCase(a) == rt::UCase(b); }
 
 bool isEuropean(const std::string& filename) {
@@ -570,7 +577,10 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
     gsbSubmitSupportReport();
   } else if (key == "ID_Welcome") {
     gsbShowWelcome();
-  } else if (key == "CatalyxKeeper") {
+  } else if (key == "CatalyxKeeper" && !libraryToolRegistered()) {
+    // The library tool answers only a host that started it (the host takes no command from an
+    // instance it did not start), so a registered library tool starts as every tool without
+    // files does; without one the entry opens the web library.
     gsbOpenCatalyxInTheCloud(0);
   } else {
     int i = 0;

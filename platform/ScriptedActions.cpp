@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,23 @@ bool setControl(QWidget* form, const QString& name, const QString& text) {
     combo->setCurrentIndex(text.trimmed().toInt() - 1);
   } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
     tabs->setCurrentIndex(text.trimmed().toInt() - 1);
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+    // The item whose captions from the top down, joined by "\", are the text, ticked.
+    const QStringList path = text.split(QLatin1Char('\\'));
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& caption : path) {
+      QTreeWidgetItem* found = nullptr;
+      const int n = item ? item->childCount() : tree->topLevelItemCount();
+      for (int i = 0; i < n && !found; ++i) {
+        QTreeWidgetItem* c = item ? item->child(i) : tree->topLevelItem(i);
+        if (c->text(0) == caption) found = c;
+      }
+      if (!found) return false;
+      item = found;
+    }
+    if (!item) return false;
+    tree->setCurrentItem(item);
+    item->setCheckState(0, Qt::Checked);
   } else {
     return false;
   }

@@ -9,7 +9,8 @@
 // caption, letter case ignored; a window's tool-bar entry or menu command by its object name),
 // optionally followed by "=" and a text for the form's one edit box ("Change=4"). Every further
 // field is "<control>=<text>": typed into a text box, a tick for a check box (1/True ticks, 0/False
-// clears) or the entry number from 1 of a combo box or a tab control.
+// clears), the entry number from 1 of a combo box or a tab control, or for a tree the captions of
+// an item from the top down joined by "\" (that item becomes current and ticked).
 //
 // A line that begins with a form's name in brackets ("[frmEdit] cmdOk") is meant for that form
 // alone: another form leaves it in the script, and the forms of several programs that share one

@@ -3,6 +3,7 @@
 // columns (an older library) or with every column, a General row, rows given column by column.
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -126,6 +127,70 @@ inline Row File(const std::string& parent, const std::string& text, const std::s
                 const std::string& filename) {
   return {{"NodeType", "2"}, {"Key", ""}, {"Relative", parent}, {"Text", text}, {"Fullpath", fullpath},
           {"Filename", filename}};
+}
+
+}  // namespace libfixture
+
+#include <algorithm>
+#include <filesystem>
+
+namespace libfixture {
+
+// A library of the files below folder, written to cyx: every folder a branch row (a top-level
+// one NodeType 0, deeper ones 1) whose key begins with its parent's, every file a NodeType 2 row
+// with its "\"-relative Filename; rows in depth-first order by name, Photo_idx ascending.
+inline void BuildFromFolder(const std::string& folder, const std::string& cyx, const Options& o = {}) {
+  namespace fs = std::filesystem;
+  std::vector<Row> rows;
+  int counter = 0;
+  std::function<void(const fs::path&, const std::string&, const std::string&, const std::string&)> walk =
+      [&](const fs::path& dir, const std::string& key, const std::string& fullpath, const std::string& relative) {
+        std::vector<fs::path> entries;
+        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& p : entries) {
+          const std::string name = p.filename().string();
+          const std::string path = fullpath + "\\" + name;
+          if (fs::is_directory(p)) {
+            const std::string child = key + "." + std::to_string(++counter);
+            rows.push_back(Folder(child, key, name, path));
+            walk(p, child, path, relative + "\\" + name);
+          } else if (p.extension() != ".cyx") {
+            rows.push_back(File(key, name, path, relative + "\\" + name));
+          }
+        }
+      };
+  std::vector<fs::path> tops;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_directory()) tops.push_back(e.path());
+  std::sort(tops.begin(), tops.end());
+  for (const fs::path& top : tops) {
+    const std::string key = "B" + std::to_string(++counter);
+    rows.push_back(Branch(key, top.filename().string()));
+    walk(top, key, top.filename().string(), "\\" + top.filename().string());
+  }
+  Build(cyx, rows, o);
+}
+
+}  // namespace libfixture
+
+#include <fstream>
+#include <sstream>
+
+namespace libfixture {
+
+// Copies a text file with every line ending in CR LF (the library readers' line end).
+inline void CopyWithCrLf(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string out;
+  for (const char c : text.str()) {
+    if (c == '\r') continue;
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  std::ofstream(to, std::ios::binary) << out;
 }
 
 }  // namespace libfixture

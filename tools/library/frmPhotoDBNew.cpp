@@ -1,0 +1,1010 @@
+#include "tools/library/frmPhotoDBNew.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "host/VeldraMainSplitText.h"
+#include "platform/ContainedPath.h"
+#include "platform/FormSize.h"
+#include "platform/ImageControl.h"
+#include "platform/QtText.h"
+#include "platform/ScriptedActions.h"
+#include "platform/SettingsStore.h"
+#include "platform/Surface.h"
+#include "platform/Units.h"
+#include "platform/WebAddress.h"
+#include "platform/Windows.h"
+#include "readers/VeldraMain.h"
+#include "reportkit/frmRoadAbout.h"
+#include "runtime/Convert.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
+#include "tools/library/Catalyx.h"
+#include "tools/library/CatalyxDetails.h"
+#include "tools/library/CatalyxPreview.h"
+#include "tools/library/PhotoDB.h"
+
+namespace Catalyx {
+
+std::vector<InstalledLibrary> InstalledLibraryList;
+std::string CurrentLibraryPath;
+bool LibrariesChanged = false;
+int HostLoadedCount = 0;
+PhotometricRecords SentRecords;
+std::string HostCommandKey;
+std::string InstanceKey;
+
+std::string gfnShownLibraryName(const std::string& masterName) {
+  std::string name = masterName, folder, extension;
+  gsbSplitPath(name, folder, extension);
+  return name;
+}
+
+}  // namespace Catalyx
+
+using VeldraMain::ScratchRecords;
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kCheckedRole = Qt::UserRole + 1;  // the check state the handlers last saw
+
+std::string Get(const std::string& section, const std::string& key, const std::string& def = {}) {
+  return platform::GetSetting(Catalyx::LibraryAppName, section, key, def);
+}
+void Save(const std::string& section, const std::string& key, const std::string& value) {
+  platform::SaveSetting(Catalyx::LibraryAppName, section, key, value);
+}
+int Number(const std::string& text) {
+  try {
+    return rt::CLng(rt::Val(text));
+  } catch (const rt::RuntimeError&) {
+    return 0;
+  }
+}
+QString Q(const std::string& s) { return platform::ToQString(s); }
+std::string S(const QString& s) { return platform::FromQString(s); }
+
+int Message(const std::string& text, const std::string& title, int style = rt::vbOKOnly) {
+  QApplication::restoreOverrideCursor();
+  const int answer = rt::MsgBox(text, style + rt::vbExclamation, title);
+  return answer;
+}
+
+struct BusyPointer {
+  BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+// The first line of a text file, at most 64 KiB.
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line(65536, '\0');
+  in.read(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<std::size_t>(in.gcount()));
+  const std::size_t end = line.find_first_of("\r\n");
+  if (end != std::string::npos) line.resize(end);
+  return line;
+}
+
+std::string FolderOf(const std::string& stored) {
+  const std::size_t slash = stored.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : stored.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmPhotoDBNew");
+  setWindowTitle("Photometric Catalyx");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  auto named = [](QWidget* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+  };
+  cbxPhotoDB = static_cast<QComboBox*>(named(new QComboBox(this), "cbxPhotoDB"));
+  cmdManage = static_cast<QPushButton*>(named(new QPushButton("Manage...", this), "cmdManage"));
+  labNodes = static_cast<QLabel*>(named(new QLabel("Branch", this), "labNodes"));
+  cbxParentNodes = static_cast<QComboBox*>(named(new QComboBox(this), "cbxParentNodes"));
+  trvPhotoDB = static_cast<QTreeWidget*>(named(new QTreeWidget(this), "trvPhotoDB"));
+  trvPhotoDB->setHeaderHidden(true);
+  cmdExpand = static_cast<QPushButton*>(named(new QPushButton("Expand Nodes", this), "cmdExpand"));
+  cmdCollapse = static_cast<QPushButton*>(named(new QPushButton("Collapse Nodes", this), "cmdCollapse"));
+  labSymbolKey = static_cast<QLabel*>(named(new QLabel(this), "labSymbolKey"));
+  labSelected1 = static_cast<QLabel*>(named(new QLabel("RED", this), "labSelected1"));
+  labSelected1->setStyleSheet("color: rgb(255, 0, 0)");
+  labSelected0 = static_cast<QLabel*>(named(new QLabel("Files in RED have already been selected and loaded", this),
+                                            "labSelected0"));
+  txtFilename = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtFilename"));
+  txtFilename->setReadOnly(true);
+  sstTab1 = static_cast<QTabWidget*>(named(new QTabWidget(this), "sstTab1"));
+  auto box = [this](const char* name) {
+    auto* t = new QPlainTextEdit(this);
+    t->setObjectName(name);
+    t->setReadOnly(true);
+    t->setTabStopDistance(8 * t->fontMetrics().horizontalAdvance(' '));
+    return t;
+  };
+  txtDescription = box("txtDescription");
+  txtClassification = box("txtClassification");
+  txtLCSSummary = box("txtLCSSummary");
+  sstTab1->addTab(txtDescription, "Description");
+  sstTab1->addTab(txtClassification, "Classification");
+  sstTab1->addTab(txtLCSSummary, "LCS");
+  labInfoURL = static_cast<QLabel*>(named(new QLabel("<a href=\"#\">More Information...</a>", this), "labInfoURL"));
+  labInfoURL->setTextFormat(Qt::RichText);
+  labInfoURL->hide();
+  LEAD1 = new platform::ImageControl(this);
+  LEAD1->setObjectName("LEAD1");
+  LEAD1->setFixedSize(200, 200);
+  picPlotCd = new platform::PictureBox(this);
+  picPlotCd->setObjectName("picPlotCd");
+  picPlotCd->setFixedSize(200, 200);
+  optPolarType0 = static_cast<QRadioButton*>(named(new QRadioButton("Candela", this), "optPolarType0"));
+  optPolarType1 = static_cast<QRadioButton*>(named(new QRadioButton("LCS", this), "optPolarType1"));
+  optPolarType0->setChecked(true);
+  cmdOkClose = static_cast<QPushButton*>(named(new QPushButton("Ok And Close", this), "cmdOkClose"));
+  cmdOk = static_cast<QPushButton*>(named(new QPushButton("Ok", this), "cmdOk"));
+  cmdCancel = static_cast<QPushButton*>(named(new QPushButton("Cancel", this), "cmdCancel"));
+  cmdHelp = static_cast<QPushButton*>(named(new QPushButton("Help", this), "cmdHelp"));
+  cmdAbout = static_cast<QPushButton*>(named(new QPushButton("About...", this), "cmdAbout"));
+  cmdOkClose->setDefault(true);
+  for (QPushButton* b : {cmdOk, cmdCancel, cmdHelp, cmdAbout, cmdManage, cmdExpand, cmdCollapse}) b->setAutoDefault(false);
+
+  auto* left = new QVBoxLayout;
+  auto* top = new QHBoxLayout;
+  top->addWidget(cbxPhotoDB, 1);
+  top->addWidget(cmdManage);
+  left->addLayout(top);
+  auto* branch = new QHBoxLayout;
+  branch->addWidget(labNodes);
+  branch->addWidget(cbxParentNodes, 1);
+  left->addLayout(branch);
+  left->addWidget(trvPhotoDB, 1);
+  auto* expand = new QHBoxLayout;
+  expand->addWidget(cmdExpand);
+  expand->addWidget(cmdCollapse);
+  left->addLayout(expand);
+  left->addWidget(labSymbolKey);
+  auto* legend = new QHBoxLayout;
+  legend->addWidget(labSelected1);
+  legend->addWidget(labSelected0, 1);
+  left->addLayout(legend);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel("File Description", this));
+  right->addWidget(txtFilename);
+  right->addWidget(sstTab1, 1);
+  right->addWidget(labInfoURL);
+  auto* preview = new QGridLayout;
+  preview->addWidget(LEAD1, 0, 0);
+  preview->addWidget(picPlotCd, 0, 1);
+  auto* options = new QHBoxLayout;
+  options->addWidget(optPolarType0);
+  options->addWidget(optPolarType1);
+  preview->addLayout(options, 1, 1);
+  right->addLayout(preview);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {cmdOkClose, cmdOk, cmdCancel, cmdHelp, cmdAbout}) buttons->addWidget(b);
+  right->addLayout(buttons);
+  auto* all = new QHBoxLayout(this);
+  all->addLayout(left, 1);
+  all->addLayout(right, 1);
+  platform::StartAtDesignSize(*this, DesignWidthTwips, DesignHeightTwips, true);
+
+  tmrDataExchange.setInterval(100);
+  tmrActivate.setInterval(100);
+  tmrActivate.setSingleShot(true);
+  tmrDisplayPicture.setInterval(125);
+  tmrDisplayPicture.setSingleShot(true);
+  tmrUncheck.setInterval(100);
+  tmrUncheck.setSingleShot(true);
+  connect(&tmrDataExchange, &QTimer::timeout, this, [this] { tmrDataExchange_Timer(); });
+  connect(&tmrActivate, &QTimer::timeout, this, [this] { trvPhotoDB->setFocus(); });
+  connect(&tmrDisplayPicture, &QTimer::timeout, this, [this] {
+    // A fault while a file is read or drawn leaves the plot as it was, never ends the tool.
+    try {
+      tmrDisplayPicture_Timer();
+    } catch (const std::exception&) {
+    }
+  });
+  connect(&tmrUncheck, &QTimer::timeout, this, [this] {
+    if (QTreeWidgetItem* n = Node(CurNodeIndex)) {
+      checking_ = true;
+      n->setCheckState(0, Qt::Unchecked);
+      n->setData(0, kCheckedRole, false);
+      checking_ = false;
+    }
+  });
+  connect(cbxPhotoDB, qOverload<int>(&QComboBox::activated), this, [this] { cbxPhotoDB_Click(); });
+  connect(cbxParentNodes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+    if (!loadingBranches_) msbUpdateTreeView();
+  });
+  connect(cmdManage, &QPushButton::clicked, this, [this] { cmdManage_Click(); });
+  connect(cmdExpand, &QPushButton::clicked, this, [this] { cmdExpand_Click(); });
+  connect(cmdCollapse, &QPushButton::clicked, this, [this] { cmdCollapse_Click(); });
+  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+  connect(cmdOkClose, &QPushButton::clicked, this, [this] { cmdOkClose_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(902); });
+  connect(cmdAbout, &QPushButton::clicked, this, [this] {
+    ToolVersionInfo version;
+    version.ProductName = "Photometric Catalyx";
+    version.Major = 1;
+    version.Minor = 7;
+    version.FileDescription = "Photometric library tool";
+    frmRoadAbout about(version, this);
+    platform::ExecOrScripted(about, "frmAboutCatalyx", [&about] { about.reject(); });
+  });
+  for (QRadioButton* o : {optPolarType0, optPolarType1})
+    connect(o, &QRadioButton::clicked, this, [this] {
+      tmrDisplayPicture.stop();
+      tmrDisplayPicture.start();
+    });
+  connect(labInfoURL, &QLabel::linkActivated, this, [this] {
+    if (ScratchRecords.UBound() >= 1) platform::OpenWebAddress(Q(ScratchRecords(1).InfoURL));
+  });
+  connect(trvPhotoDB, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+    if (checking_) return;
+    const bool checked = item->checkState(0) == Qt::Checked;
+    if (checked == item->data(0, kCheckedRole).toBool()) return;
+    item->setData(0, kCheckedRole, checked);
+    trvPhotoDB_NodeCheck(item);
+  });
+  connect(trvPhotoDB, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    CurNodeIndex = IndexOf(item);
+    msbDisplayNode(FullPath(item));
+  });
+  for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed})
+    connect(trvPhotoDB, signal, this, [this](QTreeWidgetItem* item) {
+      if (checking_) return;
+      trvPhotoDB->setCurrentItem(item);
+      msbDisplayNode(FullPath(item));
+    });
+  connect(trvPhotoDB, &QTreeWidget::itemDoubleClicked, this, [this] { trvPhotoDB_DblClick(); });
+}
+
+frmPhotoDBNew::~frmPhotoDBNew() = default;
+
+// ---- Host link ---------------------------------------------------------------------------------
+
+void frmPhotoDBNew::Form_Load() {
+  labSelected0->hide();
+  labSelected1->hide();
+  sstTab1->setCurrentIndex(std::clamp(Number(Get("Startup", "CatalyxPhotoTab", "0")), 0, 2));
+  if (Number(Get("Startup", "CatalyxGraphType", "0")) == 0)
+    optPolarType0->setChecked(true);
+  else
+    optPolarType1->setChecked(true);
+  if (EmbedFlag && HostWindow != 0) platform::Windows::Embed(this, HostWindow);
+  platform::Windows::Publish(this);
+  tmrDataExchange.start();
+  platform::WatchScriptedActions(this, QStringLiteral("frmPhotoDBNew"));
+}
+
+void frmPhotoDBNew::tmrDataExchange_Timer() {
+  // Commands wait in the mailbox while a message box or a modal window of the tool is open.
+  if (closed_ || busy_ || QApplication::activeModalWidget() != nullptr || Catalyx::InstanceKey.empty()) return;
+  std::string command;
+  try {
+    command = ToolFrame::gfnTakeCommand(Catalyx::ToolName, Catalyx::InstanceKey);
+  } catch (...) {
+    return;
+  }
+  if (!command.empty()) msbCmd(command);
+}
+
+void frmPhotoDBNew::msbCmd(const std::string& command) {
+  rt::Array2<std::string> fields;
+  rt::Array1<std::string> lines;
+  int lineCount = 0, fieldCount = 0;
+  try {
+    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
+  } catch (const rt::RuntimeError&) {
+    return;
+  }
+  if (lineCount < 1) return;
+  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  if (word == "DATACHANGED") {
+    std::string message;
+    PhotometricRecords fresh;
+    try {
+      if (ToolFrame::gfnReadRecordsInto(fresh, message) != 0) return;
+    } catch (...) {
+      return;
+    }
+    for (int s = 1; s <= Catalyx::SentRecords.Count(); ++s)
+      for (int j = 1; j <= fresh.Count(); ++j)
+        if (fresh(j).Filename == Catalyx::SentRecords(s).Filename)
+          ToolFrame::gsbCopyRecord(fresh, j, Catalyx::SentRecords, s, 0);
+  } else if (word == "START") {
+    if (!isVisible()) show();
+  } else if (word == "MOVEWIN") {
+    ToolFrame::MoveWinPlace place;
+    if (!ToolFrame::gfnMoveWinPlace(command, platform::TwipsToPixels(DesignWidthTwips),
+                                    platform::TwipsToPixels(DesignHeightTwips), width(), height(), place))
+      return;
+    if (place.NormalState) setWindowState(Qt::WindowNoState);
+    platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
+    if (isVisible()) raise();
+  } else if (word == "CLOSE") {
+    close();
+  } else if (word == "LOADEDCOUNT") {
+    if (fieldCount < 2) return;
+    Catalyx::HostLoadedCount = std::clamp(Number(fields(1, 2)), -32768, 32767);
+  }
+}
+
+void frmPhotoDBNew::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!painted_) {
+    painted_ = true;
+    tmrActivate.start();
+  }
+}
+
+void frmPhotoDBNew::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ToolFrame::gsbShowHelp(902);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmPhotoDBNew::reject() { close(); }
+
+void frmPhotoDBNew::cmdCancel_Click() { close(); }
+
+void frmPhotoDBNew::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  closed_ = true;
+  tmrDataExchange.stop();
+  tmrDisplayPicture.stop();
+  std::string expanded, selected;
+  for (int i = 1; i <= NodeCount(); ++i) {
+    QTreeWidgetItem* n = Node(i);
+    if (n->childCount() > 0 && n->isExpanded()) expanded += " " + std::to_string(i);
+  }
+  if (QTreeWidgetItem* current = trvPhotoDB->currentItem()) selected = std::to_string(IndexOf(current));
+  try {
+    platform::SettingsStore::Instance().Transaction([&] {
+      Save("Catalyx", "CatalyxCurNodeStatus", expanded);
+      Save("Catalyx", "CatalyxCurNode", selected);
+      Save("Startup", "CatalyxLeft", std::to_string(platform::PixelsToTwips(x())));
+      Save("Startup", "CatalyxTop", std::to_string(platform::PixelsToTwips(y())));
+      Save("Startup", "CatalyxPhotoTab", std::to_string(sstTab1->currentIndex()));
+      Save("Startup", "CatalyxGraphType", optPolarType0->isChecked() ? "0" : "1");
+    });
+  } catch (...) {
+  }
+  if (!Catalyx::HostCommandKey.empty()) {
+    std::string error;
+    ToolFrame::gfnPostAndWait(Catalyx::HostCommandKey, "",
+                              std::string("CloseRemove,") + Catalyx::ToolName + "," + Catalyx::InstanceKey, error);
+  }
+  PhotoDB::gsbCloseLibrary();
+  event->accept();
+  QCoreApplication::quit();
+}
+
+// ---- Installed libraries -------------------------------------------------------------------------
+
+void frmPhotoDBNew::msbLoadCatalyx() {
+  {
+    BusyPointer busy;
+    show();
+    msbLoadDBs();
+    labSymbolKey->setText(" * - Indicates Symbol Included");
+  }
+  if (Catalyx::InstalledLibraryList.empty()) {
+    show();
+    if (Message("You currently have no Photometric Databases added. Would you like to add Photometric "
+                "Databases at this time?",
+                "Photometric Catalyx", rt::vbYesNo) == rt::vbYes)
+      cmdManage_Click();
+    else
+      cmdCancel_Click();
+  } else if (!LastShownPath.empty()) {
+    msbDisplayNode(LastShownPath);
+  }
+}
+
+void frmPhotoDBNew::msbLoadDBs() {
+  struct Entry {
+    Catalyx::InstalledLibrary library;
+    int slot;
+  };
+  std::vector<Entry> list;
+  std::vector<std::pair<std::string, std::string>> writes;  // saved in one transaction at the end
+  auto say = [this](const std::string& text) {
+    show();
+    Message(text, "Load Catalyx Files");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  };
+  for (int n = 0; n <= 250; ++n) {
+    const std::string slot = std::to_string(n);
+    const std::string name = Get("Catalyx", "CatalyxName" + slot);
+    const std::string location = Get("Catalyx", "CatalyxLocation" + slot);
+    const std::string master = Get("Catalyx", "CatalyxMaster" + slot);
+    const std::string shown = Catalyx::gfnShownLibraryName(master);
+    const std::string copy = location + name, masterPath = location + master;
+    auto drop = [&] { writes.emplace_back("CatalyxName" + slot, ""); };
+    if (name.empty() || ToolFrame::gfnFileExists(copy) == 0) {
+      drop();
+      continue;
+    }
+    if (n == 0) {
+      list.push_back({{name, location, name}, n});
+      continue;
+    }
+    if (master.empty() || ToolFrame::gfnFileExists(masterPath) == 0) {
+      say("The master Photometric Database " + shown +
+          " no longer exists, consequently, your copy can not be validated or loaded.");
+      drop();
+      continue;
+    }
+    std::string md, mt, mc, mp, cd, ct, cc, cp;
+    if (PhotoDB::gfnReadGeneral(masterPath, md, mt, mc, mp) != -1) {
+      say("The master Photometric Database " + shown + " is corrupt, consequently, your copy can not be validated or loaded.");
+      drop();
+      continue;
+    }
+    if (PhotoDB::gfnReadGeneral(copy, cd, ct, cc, cp) != -1) {
+      say("Your copy of Photometric Database " + shown +
+          " is corrupt and can not be loaded. Suggest re-adding this Photometric Database using the Manage button.");
+      drop();
+      continue;
+    }
+    if (md != cd || mt != ct) {
+      say("The master copy of Photometric Database " + shown + " has been changed. Your copy will be updated.");
+      // The master goes to a temporary file beside the copy, which then replaces the copy in one
+      // step: a failed copy leaves the old copy whole rather than no copy at all.
+      std::error_code ec;
+      const std::string temporary = copy + ".part";
+      std::filesystem::copy_file(masterPath, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::rename(temporary, copy, ec);
+      if (ec) std::filesystem::remove(temporary, ec);
+    }
+    list.push_back({{name, location, master}, n});
+  }
+  try {
+    platform::SettingsStore::Instance().Transaction([&] {
+      for (const auto& [key, value] : writes) Save("Catalyx", key, value);
+    });
+  } catch (...) {
+  }
+  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+    return rt::UCase(a.library.CopyName) < rt::UCase(b.library.CopyName);
+  });
+  Catalyx::InstalledLibraryList.clear();
+  for (const Entry& e : list) Catalyx::InstalledLibraryList.push_back(e.library);
+
+  Catalyx::CurrentLibraryPath.clear();
+  cbxPhotoDB->clear();
+  loadingBranches_ = true;
+  cbxParentNodes->clear();
+  loadingBranches_ = false;
+  trvPhotoDB->clear();
+  nodes_.clear();
+  if (Catalyx::InstalledLibraryList.empty()) return;
+  for (const auto& e : Catalyx::InstalledLibraryList) cbxPhotoDB->addItem(Q(Catalyx::gfnShownLibraryName(e.MasterName)));
+  const std::string savedName = Catalyx::gfnShownLibraryName(Get("Catalyx", "CatalyxCurName"));
+  const std::string savedLocation = Get("Catalyx", "CatalyxCurLocation");
+  int chosen = 0;
+  for (std::size_t i = 0; i < Catalyx::InstalledLibraryList.size(); ++i) {
+    const auto& e = Catalyx::InstalledLibraryList[i];
+    if (Catalyx::gfnShownLibraryName(e.MasterName) == savedName && e.Folder == savedLocation) {
+      chosen = static_cast<int>(i);
+      break;
+    }
+  }
+  cbxPhotoDB->setCurrentIndex(chosen);
+  cbxPhotoDB_Click();
+}
+
+void frmPhotoDBNew::cbxPhotoDB_Click() {
+  const int i = cbxPhotoDB->currentIndex();
+  if (i < 0 || i >= static_cast<int>(Catalyx::InstalledLibraryList.size())) return;
+  const auto entry = Catalyx::InstalledLibraryList[static_cast<std::size_t>(i)];
+  Catalyx::CurrentLibraryFolder = entry.Folder;
+  Catalyx::CurrentLibraryPath = entry.Folder + entry.CopyName;
+  PhotoDB::gsbCloseLibrary();
+  msbOpenLoadDB();
+  Save("Catalyx", "CatalyxCurName", entry.MasterName);
+  Save("Catalyx", "CatalyxCurLocation", entry.Folder);
+}
+
+void frmPhotoDBNew::msbOpenLoadDB() {
+  const std::string branch = Get("Catalyx", "CatalyxCurParent");
+  LastShownPath.clear();
+  loadingBranches_ = true;
+  cbxParentNodes->clear();
+  loadingBranches_ = false;
+  trvPhotoDB->clear();
+  nodes_.clear();
+  if (ToolFrame::gfnFileExists(Catalyx::CurrentLibraryPath) == 0) return;
+  try {
+    PhotoDB::gsbOpenLibrary(Catalyx::CurrentLibraryPath);
+  } catch (const std::exception&) {
+    // A library that does not open leaves the pickers and the tree empty, as a missing one does.
+    return;
+  }
+  msbLoadParentNodes();
+  const int at = cbxParentNodes->findText(Q(branch), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (at < 0) {
+    msbUpdateTreeView();
+    return;
+  }
+  loadingBranches_ = true;
+  cbxParentNodes->setCurrentIndex(at);
+  loadingBranches_ = false;
+  msbUpdateTreeView();
+  std::string status = Get("Catalyx", "CatalyxCurNodeStatus");
+  if (status.empty()) return;
+  rt::Array1<std::string> parts;
+  VeldraMain::gfnSplitText(status, parts, ' ');
+  checking_ = true;
+  for (int k = 1; k <= parts.Count(); ++k) {
+    if (rt::Trim(parts(k)).empty()) continue;
+    const int index = Number(parts(k));
+    if (QTreeWidgetItem* n = Node(index)) n->setExpanded(true);
+  }
+  checking_ = false;
+  const int c = Number(Get("Catalyx", "CatalyxCurNode", "0"));
+  if (QTreeWidgetItem* n = Node(c)) {
+    trvPhotoDB->setCurrentItem(n);
+    msbDisplayNode(FullPath(n));
+  }
+}
+
+void frmPhotoDBNew::cmdManage_Click() {
+  Catalyx::LibrariesChanged = false;
+  if (ShowManager) ShowManager(*this);
+  if (!Catalyx::LibrariesChanged) return;
+  {
+    BusyPointer busy;
+    msbLoadDBs();
+  }
+  if (Catalyx::InstalledLibraryList.empty()) {
+    if (Message("You currently have no Photometric Databases added. Would like to add Photometric Databases at "
+                "this time?",
+                "Photometric Catalyx", rt::vbYesNo) == rt::vbYes)
+      cmdManage_Click();
+    else
+      cmdCancel_Click();
+  }
+}
+
+// ---- Tree ---------------------------------------------------------------------------------------
+
+int frmPhotoDBNew::NodeCount() const { return static_cast<int>(nodes_.size()); }
+
+QTreeWidgetItem* frmPhotoDBNew::Node(int index) const {
+  return index >= 1 && index <= NodeCount() ? nodes_[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+int frmPhotoDBNew::IndexOf(QTreeWidgetItem* node) const { return node ? node->data(0, kIndexRole).toInt() : 0; }
+
+std::string frmPhotoDBNew::FullPath(QTreeWidgetItem* node) const {
+  std::string path;
+  for (QTreeWidgetItem* n = node; n != nullptr; n = n->parent())
+    path = S(n->text(0)) + (path.empty() ? "" : "\\" + path);
+  return path;
+}
+
+void frmPhotoDBNew::msbLoadParentNodes() {
+  loadingBranches_ = true;
+  cbxParentNodes->clear();
+  try {
+    PhotoDB::gsbReadBranchKeys(branchKeys_);
+  } catch (const std::exception&) {
+    branchKeys_.ReDim(0);
+  }
+  if (branchKeys_.Count() >= 1) {
+    labNodes->show();
+    cbxParentNodes->show();
+    QStringList keys;
+    for (int i = 1; i <= branchKeys_.Count(); ++i) keys << Q(branchKeys_(i));
+    QStringList sorted = keys;
+    sorted.sort();
+    cbxParentNodes->addItems(sorted);
+    cbxParentNodes->setCurrentIndex(cbxParentNodes->findText(keys.front(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (branchKeys_.Count() == 1) {
+      labNodes->hide();
+      cbxParentNodes->hide();
+    }
+  }
+  loadingBranches_ = false;
+}
+
+void frmPhotoDBNew::msbUpdateTreeView() {
+  BusyPointer busy;
+  const std::string key = S(cbxParentNodes->currentText());
+  PhotoDB::NodeArrays rows;
+  try {
+    PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(key), rows);
+  } catch (const std::exception&) {
+    // The rows read before the failure are shown.
+  }
+  checking_ = true;
+  trvPhotoDB->setUpdatesEnabled(false);
+  trvPhotoDB->clear();
+  nodes_.clear();
+  labSelected0->hide();
+  labSelected1->hide();
+  const auto tree = Catalyx::gfnTreeRows(rows, key);
+  nodes_.reserve(tree.size());
+  for (const auto& t : tree) {
+    QTreeWidgetItem* parent = t.Parent < 0 ? nullptr : nodes_[static_cast<std::size_t>(t.Parent)];
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trvPhotoDB);
+    item->setText(0, Q(rows.Text(t.Row)));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setData(0, kCheckedRole, false);
+    nodes_.push_back(item);
+    item->setData(0, kIndexRole, static_cast<int>(nodes_.size()));
+  }
+  if (!nodes_.empty()) {
+    nodes_.front()->setExpanded(true);
+    trvPhotoDB->sortItems(0, Qt::AscendingOrder);
+  }
+  trvPhotoDB->setUpdatesEnabled(true);
+  checking_ = false;
+  Save("Catalyx", "CatalyxCurParent", key);
+}
+
+void frmPhotoDBNew::descendants(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) const {
+  for (int i = 0; i < node->childCount(); ++i) {
+    out.push_back(node->child(i));
+    descendants(node->child(i), out);
+  }
+}
+
+int frmPhotoDBNew::checkedFiles(QTreeWidgetItem* except) const {
+  int n = 0;
+  for (QTreeWidgetItem* item : nodes_)
+    if (item != except && item->childCount() == 0 && item->checkState(0) == Qt::Checked) ++n;
+  return n;
+}
+
+void frmPhotoDBNew::trvPhotoDB_NodeCheck(QTreeWidgetItem* node) {
+  CurNodeIndex = IndexOf(node);
+  msbDisplayNode(FullPath(node));
+  std::vector<QTreeWidgetItem*> below;
+  descendants(node, below);
+  auto set = [this](QTreeWidgetItem* item, bool on) {
+    checking_ = true;
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, kCheckedRole, on);
+    checking_ = false;
+  };
+  const std::string limit = " " + std::to_string(Catalyx::MaxCheckedFiles);
+  if (node->checkState(0) == Qt::Checked) {
+    int n = checkedFiles(node);
+    if (n >= Catalyx::MaxCheckedFiles) {
+      Message("Sorry, you can not select any more files, you have already selected the maximum allowable (" + limit +
+                  "). No more files can be selected until you deselect a few! Hint: If applicable, select individual "
+                  "files instead of an entire node.",
+              "Catalyx");
+      tmrUncheck.start();
+      return;
+    }
+    for (QTreeWidgetItem* d : below) {
+      if (d->childCount() > 0) {
+        set(d, true);
+      } else if (d->checkState(0) != Qt::Checked) {
+        if (n + 1 > Catalyx::MaxCheckedFiles) {
+          Message("You have reached the maximum allowable number of files you can select at one time (" + limit +
+                      "). No more files can be selected until you deselect a few! Hint: If applicable, select "
+                      "individual files instead of an entire node.",
+                  "Catalyx");
+          return;
+        }
+        ++n;
+        set(d, true);
+      }
+    }
+  } else {
+    checking_ = true;
+    node->setForeground(0, QBrush(Qt::black));
+    checking_ = false;
+    // Every descendant is unchecked: a checked file left below an unchecked folder would be sent.
+    for (QTreeWidgetItem* d : below)
+      if (d->checkState(0) == Qt::Checked) set(d, false);
+  }
+}
+
+void frmPhotoDBNew::cmdExpand_Click() {
+  checking_ = true;
+  for (int i = NodeCount(); i >= 1; --i) Node(i)->setExpanded(true);
+  checking_ = false;
+}
+
+void frmPhotoDBNew::cmdCollapse_Click() {
+  checking_ = true;
+  for (int i = NodeCount(); i >= 1; --i) Node(i)->setExpanded(false);
+  checking_ = false;
+}
+
+// ---- Details and preview -------------------------------------------------------------------------
+
+void frmPhotoDBNew::clearPlot() {
+  picPlotCd->surface().Cls();
+  picPlotCd->update();
+}
+
+void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
+  LastShownPath = nodePath;
+  if (isVisible()) trvPhotoDB->setFocus();
+  tmrDisplayPicture.stop();
+  tmrDisplayPicture.start();
+  ScratchRecords.ReDim(0);
+  PhotoDB::gsbLoadRecord(nodePath);
+  const std::string folder = Catalyx::CurrentLibraryFolder;
+  if (ScratchRecords.UBound() < 1) {
+    LEAD1->ClearPicture();
+    for (QPlainTextEdit* t : {txtDescription, txtClassification, txtLCSSummary}) t->clear();
+    txtFilename->clear();
+    ShownFilePath.clear();
+    clearPlot();
+    labInfoURL->hide();
+    return;
+  }
+  PhotometricRecord& r = ScratchRecords(1);
+  // Stored names are resolved inside the library folder; one that is missing there, or would
+  // lead out of it, names no file (its text is still shown).
+  storedFilename_ = r.Filename;
+  r.PictureFilename = Catalyx::gfnLibraryFile(folder, r.PictureFilename);
+  if (r.NodeType == 2) {
+    const std::string found = Catalyx::gfnLibraryFile(folder, r.Filename);
+    r.Filename = found.empty() ? Catalyx::gfnShownLibraryPath(folder, r.Filename) : found;
+    fileFound_ = !found.empty();
+    ShownFilePath = r.Filename;
+    if (!r.Symbol.empty()) r.Symbol = Catalyx::gfnShownLibraryPath(folder, r.Symbol);
+    txtFilename->setText(Q(NameOf(r.Filename)));
+    txtDescription->setPlainText(Q(Catalyx::gfnDescriptionText(r)));
+    std::string rating;
+    if (r.LCSSet == -1) {
+      optPolarType1->setEnabled(true);
+      Catalyx::gsbCalcLCS(1);
+      rating = Catalyx::gfnRatingLine(Catalyx::LCSRatingTable.Title, Catalyx::LCSRatingText);
+      txtLCSSummary->setPlainText(Q(Catalyx::gfnLCSSummaryText(ScratchRecords(1), rating)));
+    } else {
+      if (!optPolarType0->isChecked()) optPolarType0->click();
+      optPolarType1->setEnabled(false);
+      txtLCSSummary->setPlainText(Catalyx::NoLCSText);
+    }
+    txtClassification->setPlainText(Q(Catalyx::gfnClassificationText(ScratchRecords(1), rating)));
+  } else {
+    fileFound_ = false;
+    txtDescription->setPlainText(Q(r.Description));
+    txtFilename->clear();
+    txtClassification->clear();
+    txtLCSSummary->clear();
+    ShownFilePath.clear();
+    clearPlot();
+  }
+  PhotometricRecord& shown = ScratchRecords(1);
+  shown.InfoURL.clear();
+  labInfoURL->hide();
+  if (!shown.InfoURLFilename.empty()) {
+    const std::string info = Catalyx::gfnLibraryFile(folder, shown.InfoURLFilename);
+    const std::string line = info.empty() ? std::string() : FirstLine(info);
+    if (!line.empty()) {
+      // The file name goes into the address as a query value, percent-encoded.
+      shown.InfoURL = line + "?Filename=" + S(QString::fromLatin1(QUrl::toPercentEncoding(txtFilename->text())));
+      labInfoURL->show();
+    }
+  }
+}
+
+void frmPhotoDBNew::tmrDisplayPicture_Timer() {
+  tmrDisplayPicture.stop();
+  if (ScratchRecords.UBound() < 1) return;
+  auto drawPolar = [this] {
+    const PhotometricRecord& r = ScratchRecords(1);
+    std::string error;
+    Catalyx::gsbDrawPolarPlot(picPlotCd->surface(), r.MaxCandela, r.MaxCandelaHorAngle, r.MaxCandelaVertAngle,
+                              Catalyx::PreviewPlotOptions, error);
+    picPlotCd->update();
+  };
+  auto offer = [&](bool lcs) {
+    if (!lcs) {
+      if (!optPolarType0->isChecked()) optPolarType0->setChecked(true);
+      optPolarType1->setEnabled(false);
+      drawPolar();
+    } else {
+      optPolarType1->setEnabled(true);
+      if (optPolarType0->isChecked())
+        drawPolar();
+      else
+        msbPlotActLCS();
+    }
+  };
+  std::string error;
+  if (fileFound_) {
+    Catalyx::gsbReadLibraryFile(ScratchRecords(1).Filename, error);
+    if (error.empty() && ScratchRecords.UBound() >= 1) offer(ScratchRecords(1).LCSSet == -1);
+  } else if (!ShownFilePath.empty()) {
+    // The ".PDE" file beside a missing photometric file, found inside the library folder too.
+    std::string base = NameOf(storedFilename_);
+    const std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos) base.resize(dot);
+    const std::string pde =
+        base.empty() ? std::string()
+                     : Catalyx::gfnLibraryFile(Catalyx::CurrentLibraryFolder, FolderOf(storedFilename_) + base + ".PDE");
+    if (!pde.empty()) {
+      ScratchRecords(1).Filename = pde;
+      Catalyx::gsbReadIESFile(ScratchRecords(1).Filename, error);
+      if (error.empty() && ScratchRecords.UBound() >= 1) offer(ScratchRecords(1).PhotometricType == 1);
+    }
+  }
+  if (ScratchRecords.UBound() < 1) return;
+  const std::string picture = ScratchRecords(1).PictureFilename;
+  QSize size;
+  if (picture.empty() || !platform::ImageControl::ReadImageSize(Q(picture), size) || size.isEmpty() ||
+      !LEAD1->Load(Q(picture))) {
+    LEAD1->ClearPicture();
+    LEAD1->update();
+    return;
+  }
+  const QSizeF fit = platform::ImageControl::FitTopLeft(size.width(), size.height(), LEAD1->WidthTwips(),
+                                                        LEAD1->HeightTwips());
+  const QRectF rect(0, 0, fit.width(), fit.height());
+  LEAD1->SetDestinationTwips(rect, rect);
+  LEAD1->update();
+}
+
+void frmPhotoDBNew::msbPlotActLCS() {
+  const PhotometricRecord& r = ScratchRecords(1);
+  LCSChart::ZoneValues values{};
+  switch (Catalyx::LCSPlotType) {
+    case 0: values = {r.FL, r.FM, r.FH, r.FVH, r.BL, r.BM, r.BH, r.BVH, r.UL, r.UH}; break;
+    case 1:
+      values = {r.FLptLum, r.FMptLum, r.FHptLum, r.FVHptLum, r.BLptLum, r.BMptLum, r.BHptLum, r.BVHptLum, r.ULptLum, r.UHptLum};
+      break;
+    case 2:
+      values = {r.FLptLamp, r.FMptLamp, r.FHptLamp, r.FVHptLamp, r.BLptLamp,
+                r.BMptLamp, r.BHptLamp, r.BVHptLamp, r.ULptLamp, r.UHptLamp};
+      break;
+    default: break;
+  }
+  std::string error;
+  Catalyx::gsbDrawLCSChart(picPlotCd->surface(), Catalyx::LCSPlotType, values, error);
+  picPlotCd->update();
+}
+
+// ---- Sending -------------------------------------------------------------------------------------
+
+void frmPhotoDBNew::cmdOk_Click() { send(false); }
+void frmPhotoDBNew::cmdOkClose_Click() { send(true); }
+
+void frmPhotoDBNew::trvPhotoDB_DblClick() {
+  if (QTreeWidgetItem* n = trvPhotoDB->currentItem()) {
+    if (n->checkState(0) != Qt::Checked) n->setCheckState(0, Qt::Checked);
+  }
+  if (!ShownFilePath.empty()) cmdOkClose_Click();
+}
+
+void frmPhotoDBNew::send(bool close) {
+  busy_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{busy_};
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string error;
+  ToolFrame::gfnPostAndWait(Catalyx::HostCommandKey, "",
+                            std::string("RefreshLoadedCount,") + Catalyx::ToolName + "," + Catalyx::InstanceKey, error);
+  const std::string folder = Catalyx::CurrentLibraryFolder;
+  const int loaded = Catalyx::HostLoadedCount;
+  Catalyx::SentRecords.ReDim(0);
+  int k = 0;
+  std::vector<QTreeWidgetItem*> taken;
+  auto uncheck = [this](QTreeWidgetItem* item) {
+    checking_ = true;
+    item->setCheckState(0, Qt::Unchecked);
+    item->setData(0, kCheckedRole, false);
+    checking_ = false;
+  };
+  const int count = NodeCount();
+  for (int i = 1; i <= count; ++i) {
+    QTreeWidgetItem* node = Node(i);
+    const bool checked = node->checkState(0) == Qt::Checked;
+    if (node->childCount() > 0) {
+      if (!close && checked) uncheck(node);
+      continue;
+    }
+    if (!checked) continue;
+    ScratchRecords.ReDim(0);
+    PhotoDB::gsbLoadRecord(FullPath(node));
+    if (ScratchRecords.UBound() < 1) continue;
+    const std::string stored = ScratchRecords(1).Filename;
+    const std::string path = Catalyx::gfnLibraryFile(folder, stored);
+    const std::string shownPath = path.empty() ? Catalyx::gfnShownLibraryPath(folder, stored) : path;
+    const std::string picture = Catalyx::gfnLibraryFile(folder, ScratchRecords(1).PictureFilename);
+    // Each file is read from an empty record, by the reader its extension names.
+    ScratchRecords.ReDim(1);
+    // The TM14 and EULUMDAT builds keep the record's keyword lines: an empty list, not none.
+    ScratchRecords(1).Keywords.ReDim(0);
+    std::string readError;
+    if (path.empty()) {
+      readError = "File not found";
+    } else {
+      try {
+        Catalyx::gsbReadLibraryFile(path, readError);
+      } catch (const std::exception& e) {
+        readError = rt::errorTextOf(e);
+      }
+    }
+    if (!readError.empty() || ScratchRecords.UBound() < 1) {
+      QApplication::restoreOverrideCursor();
+      rt::MsgBox("Unable to load photometric file " + shownPath + ": " + readError +
+                     ". Please deselect this luminaire and try again.",
+                 rt::vbExclamation + rt::vbSystemModal, "Catalyx");
+      return;
+    }
+    ScratchRecords(1).PictureFilename = picture;
+    if (Catalyx::MaxCheckedFiles - loaded < k + 1) {
+      QApplication::restoreOverrideCursor();
+      rt::MsgBox(Catalyx::gfnLimitMessage(loaded), rt::vbExclamation + rt::vbSystemModal, "Catalyx");
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      break;
+    }
+    ++k;
+    ToolFrame::gsbCopyRecord(ScratchRecords, 1, Catalyx::SentRecords, k, 0);
+    taken.push_back(node);
+  }
+  QApplication::restoreOverrideCursor();
+  if (k == 0)
+    rt::MsgBox("No valid files are selected. Please select files and try again.",
+               rt::vbExclamation + rt::vbSystemModal, "Catalyx");
+  if (!close) {
+    labSelected0->show();
+    labSelected1->show();
+  }
+  // A send that takes no file writes nothing: the exchange section may hold another sender's
+  // records that its command has not yet brought to the host.
+  if (k == 0) return;
+  ScratchRecords.ReDim(0);
+  for (int j = 1; j <= k; ++j) ToolFrame::gsbCopyRecord(Catalyx::SentRecords, j, ScratchRecords, j, 0);
+  const std::string command = std::string(close ? "SendNewDataClose," : "SendNewData,") + Catalyx::ToolName + "," +
+                              Catalyx::InstanceKey;
+  const int written = ToolFrame::gfnSendRecordsAndWait(1, k, 1, Catalyx::HostCommandKey, "", command, error);
+  // The taken files turn red and lose their checks only once they went to the host.
+  if (written < 1 || close) return;
+  for (QTreeWidgetItem* node : taken) {
+    checking_ = true;
+    node->setForeground(0, QBrush(QColor(255, 0, 0)));
+    checking_ = false;
+    uncheck(node);
+  }
+}
