@@ -121,13 +121,20 @@ TEST_F(StencilorEndToEnd, PrintsTheTemplateAndLayoutPages) {
   ASSERT_NO_FATAL_FAILURE(startTemplate());
   ASSERT_TRUE(waitFor([&] { return readText(actionLog_).find("\"answer\":\"Ok|chkInclEchoPage=1\"") != std::string::npos; }, 60000))
       << readText(actionLog_);
-  ASSERT_TRUE(waitFor([&] { return QFile(pdf).size() > 0; }));
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  QStringList pages = text.split(QLatin1Char('\f'));
-  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  // The document is whole once its echo page reads from it; before that the file may be partly
+  // written.
+  QString text;
+  QStringList pages;
+  ASSERT_TRUE(waitFor([&] {
+    if (QFile(pdf).size() == 0) return false;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return false;
+    text = QString::fromUtf8(p.readAllStandardOutput());
+    pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages.size() >= 2;
+  })) << text.toStdString();
   ASSERT_EQ(pages.size(), 2) << text.toStdString();
   EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("Page 1\\s")))) << pages[0].toStdString();
   EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Page 2\\s"))));
