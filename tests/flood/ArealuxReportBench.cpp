@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "readers/VeldraMain.h"
+#include "tests/CorpusCopies.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/MessageHook.h"
 #include "tools/flood/FloodReportMod.h"
@@ -36,15 +37,6 @@ void prepare() {
   FloodReportMod::gsbDefaultSettings();
 }
 
-std::vector<std::string> corpusFiles() {
-  std::vector<std::string> files;
-  for (const char* folder : {"ies", "ldt"})
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VELDRA_CORPUS) + "/" + folder))
-      files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 bool startToReport(frmFloodReport& form, const std::string& file) {
   std::string path = file, message;
   ReadPhotometricFile(path, message);
@@ -58,7 +50,7 @@ bool startToReport(frmFloodReport& form, const std::string& file) {
 void BM_StartToReport_EveryCorpusFile(benchmark::State& state) {
   prepare();
   frmFloodReport form;
-  const std::vector<std::string> files = corpusFiles();
+  const std::vector<std::string> files = CorpusCopies();
   double slowest = 0;
   int reports = 0;
   for (auto _ : state) {

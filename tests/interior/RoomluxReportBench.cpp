@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "readers/VeldraMain.h"
+#include "tests/CorpusCopies.h"
 #include "reportkit/ReportSupport.h"
 #include "tools/interior/IndoorReportMod.h"
 #include "tools/interior/IndoorReportSettings.h"
@@ -33,22 +34,6 @@ void prepare() {
   IndoorReportMod::gsbDefaultSettings();
 }
 
-// Copies of the corpus files: the host's read repairs a file without CR LF beside it, and the
-// shared corpus must stay as it is.
-std::vector<std::string> corpusFiles() {
-  static QTemporaryDir copies;
-  std::vector<std::string> files;
-  for (const char* folder : {"ies", "ldt"})
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VELDRA_CORPUS) + "/" + folder)) {
-      const std::filesystem::path copy =
-          std::filesystem::path(copies.path().toStdString()) / (std::string(folder) + "_" + entry.path().filename().string());
-      std::filesystem::copy_file(entry.path(), copy, std::filesystem::copy_options::overwrite_existing);
-      files.push_back(copy.string());
-    }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The file read as the host reads it, its report loaded; false when the file does not read.
 bool startToReport(frmIndoorReport& form, const std::string& file) {
   std::string path = file, message;
@@ -63,7 +48,7 @@ bool startToReport(frmIndoorReport& form, const std::string& file) {
 void BM_StartToReport_EveryCorpusFile(benchmark::State& state) {
   prepare();
   frmIndoorReport form;
-  const std::vector<std::string> files = corpusFiles();
+  const std::vector<std::string> files = CorpusCopies();
   double slowest = 0;
   int reports = 0;
   for (auto _ : state) {
