@@ -1,4 +1,4 @@
-// The specification lines, the descriptive line, the keyword list and description, and the wrap.
+// The layout data lines, the descriptive line, the keyword list and description, and the wrap.
 #include "TemplateFixture.h"
 #include "reportkit/ReportNumbers.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The printed template report: the template page (banner, the template at true size from the
-// window's picture's drawing, the description's first eight lines and the specification lines
+// window's picture's drawing, the description's first eight lines and the layout data lines
 // right-aligned to the template's edge) and the luminaire layout page (file name, description,
-// specification, the table of luminaire locations with their tilt corrections, the luminaire
+// layout data, the table of luminaire locations with their tilt corrections, the luminaire
 // picture), on reportkit's page routines with the template's layout; the "Print Details" dialog;
 // and the wrapped text of the symbol picker's pictures.
 #include <string>
@@ -18,7 +18,7 @@ class Surface;
 
 namespace TemplateMod {
 
-// description and specification are the window's texts, lines ended by CR LF.
+// description and layout data are the window's texts, lines ended by CR LF.
 void gsbPrintTemplatePage(const platform::ImageControl* banner, platform::PictureBox& picIsoCD,
                           const std::string& description, const std::string& specification);
 void gsbPrintEchoPage(const platform::ImageControl* picture, const std::string& description,

@@ -1,5 +1,5 @@
 #pragma once
-// The template's texts: the nine specification lines of the "Specifications" box, the descriptive
+// The template's texts: the nine layout data lines of the "Specifications" box, the descriptive
 // line (file name, mounting height and common angles), the keyword list of "Keywords.txt", the
 // description built from the file's keyword lines, and the wrap that keeps the description's lines
 // within the printed template's width.
@@ -12,7 +12,7 @@
 
 namespace TemplateMod {
 
-// The specification lines (without line ends) for LuminaireList and the last calculation; empty for
+// The layout data lines (without line ends) for LuminaireList and the last calculation; empty for
 // an empty luminaire list (the box then keeps its text).
 std::vector<std::string> gfnSpecificationLines(const PhotometricRecord& record, const std::string& arrangement,
                                                bool locationsFromArrangement, bool offsetEnabled);

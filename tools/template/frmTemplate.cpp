@@ -485,7 +485,7 @@ void frmTemplate::msbLoadTemplate() {
     }
   } restore{this};
   const TemplateSettingsValues& s = TemplateSettings;
-  // The file's lumens are in place before the calculation and the specification lines, so that a
+  // The file's lumens are in place before the calculation and the layout data lines, so that a
   // first load never shows lamp lumens of 0 until the automatic update.
   gsbCompleteTotalLumens(r);
   if (!(CurrentLumensPerLamp > 0)) CurrentLumensPerLamp = r.LumensPerLamp;

@@ -2,7 +2,7 @@
 // frmTemplate, the layout template tool's window on the report-tool frame: the "Specifications"
 // tab (general setup with units and scale, the nine isoline rows, the luminaire setup with the
 // arrangement list, the boxes, the symbol and the luminaire grid), the "Output Related" tab (banner,
-// luminaire image, descriptive line, description, specifications), the template frame with its
+// luminaire image, descriptive line, description, layout data), the template frame with its
 // picture (normal and enlarged), the six copy buttons and the buttons of the frame.
 //
 // START runs msbInitTemplate (keyword list, settings, arrangement list, symbol) and msbLoadTemplate
