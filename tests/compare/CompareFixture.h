@@ -1,6 +1,7 @@
 #pragma once
-// The comparison module on a private store: the module's arrays at start-up, the default drivers,
-// no window hooks, template files in the test's own folder, and hand-filled compared records.
+// The comparison module on a private store: the module's arrays at start-up, the default drivers
+// with the shipped LCS rating table, no window hooks, template files in the test's own folder, and
+// hand-filled compared records.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "WebRecord.h"
 #include "exchange/ExchangeFixture.h"
 #include "tools/compare/Compare.h"
+#include "tools/compare/CompareReportMods.h"
 
 class CompareTest : public ExchangeTest {
  protected:
@@ -17,6 +19,8 @@ class CompareTest : public ExchangeTest {
     gsbResetState();
     SymmetryCodes.ReDim(6);
     gsbDefaultDrivers();
+    RoadReportMod::LCSRatingTable = {};
+    LCSRating::gsbReadLCSRating(RoadReportMod::LCSRatingTable, std::string(VELDRA_RESOURCES) + "/LCSRating.txt");
     gWindow = {};
     FactoryTemplateFile = home_ + "/program/Reports-Factory-v1dot91.txt";
     UserTemplateFile = home_ + "/user/Reports-User-v1dot91.txt";

@@ -71,6 +71,7 @@ TEST_F(CompareTest, AbsoluteFileWithoutTotalTakesTheComponentsLuminaireLumens) {
 }
 
 TEST_F(CompareTest, MultiplierIsAppliedToBothWorkingCopies) {
+  gDrivers.CalcFloodReport = {};  // the copy's web as the load leaves it, before its conversion
   PhotometricRecord r = quarterWeb("/m.ies");
   r.Multiplier = 2;
   receive({r});
@@ -81,7 +82,7 @@ TEST_F(CompareTest, MultiplierIsAppliedToBothWorkingCopies) {
   }
   EXPECT_EQ(ReceivedRecords(1).Multiplier, 2);
   EXPECT_DOUBLE_EQ(ReceivedRecords(1).Candela(2, 3), 230.125);
-  // The default drivers' maximum scan: the largest value, its angles and indexes.
+  // The drivers' maximum scan: the largest value, its angles and indexes.
   EXPECT_DOUBLE_EQ(CompareRecords(1).MaxCandela, 460.25);
   EXPECT_EQ(CompareRecords(1).MaxCandelaHorAngle, 90);
   EXPECT_EQ(CompareRecords(1).MaxCandelaVertAngle, 90);
@@ -204,6 +205,7 @@ TEST_F(CompareTest, DataChangedMergesByExactPath) {
 // ---- normalisation ----
 
 TEST_F(CompareTest, NormalizeRelativeFileScalesLumensAndCandela) {
+  gDrivers.CalcFloodReport = {};  // the copy keeps the received web, so that both scale alike
   receive({quarterWeb("/a.ies", 1000, 2)});
   ASSERT_TRUE(gsbLoadFiles());
   int fills = 0;

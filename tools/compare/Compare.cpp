@@ -1,6 +1,8 @@
 // Compare: the module state, the loading step and the lumen normalisation.
 #include "tools/compare/Compare.h"
 
+#include "tools/compare/CompareReportMods.h"
+
 #include <algorithm>
 
 #include "exchange/ToolFrame.h"
@@ -65,12 +67,14 @@ void gsbResetState() {
   CurrentReportIndex = 0;
 }
 
-// ---- Maximum scans and the default drivers -----------------------------------------------------
+// ---- Maximum scans and the drivers -----------------------------------------------------
 
 void gsbFindMaxCandela(int s) {
   PhotometricRecord& r = slot(s);
   const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::FirstStays);
   r.MaxCandela = scan.Max;
+  // Only a value above 0 is taken: a web without one keeps the angles and indexes it had.
+  if (scan.HorIndex == 0) return;
   r.MaxCandelaVertAngle = scan.VertAngle;
   r.MaxCandelaHorAngle = scan.HorAngle;
   MaxVertIndex(s) = scan.VertIndex;
@@ -80,21 +84,15 @@ void gsbFindMaxCandela(int s) {
 void gsbFindMaxBelow90(PhotometricRecord& r) {
   const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::FirstStays);
   r.MaxCandelaBelow90 = scan.MaxBelow90;
+  if (scan.MaxBelow90 <= 0) return;
   r.MaxCandelaBelow90VertAngle = scan.Below90VertAngle;
   r.MaxCandelaBelow90HorAngle = scan.Below90HorAngle;
 }
 
 void gsbDefaultDrivers() {
-  gDrivers.CalcRoadReport = [] {
-    slot(CurrentFileIndex).CandelaFactor = 1;
-    gsbFindMaxCandela(CurrentFileIndex);
-    gsbFindMaxBelow90(slot(CurrentFileIndex));
-  };
-  gDrivers.CalcIndoorReport = [] { gsbFindMaxCandela(CurrentFileIndex); };
-  gDrivers.CalcFloodReport = [] {
-    slot(CurrentFileIndex).CandelaFactor = 1;
-    gsbFindMaxCandela(CurrentFileIndex);
-  };
+  gDrivers.CalcRoadReport = RoadReportMod::CalcRoadReport;
+  gDrivers.CalcIndoorReport = IndoorReportMod::CalcIndoorReport;
+  gDrivers.CalcFloodReport = FloodReportMod::CalcFloodReport;
 }
 
 // ---- Loading ------------------------------------------------------------------------------------

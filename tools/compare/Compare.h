@@ -106,8 +106,8 @@ extern double NormalizedTarget;
 
 // ---- Hooks --------------------------------------------------------------------------------------
 
-// The three calculation drivers, each on the slot of CurrentFileIndex. Until they are given, the
-// defaults only find the maximum candela (and the maximum below 90 degrees) of the slot.
+// The three calculation drivers, each on the slot of CurrentFileIndex; gsbDefaultDrivers gives
+// the roadway, interior and floodlight drivers of CompareReportMods.h.
 struct DriverHooks {
   std::function<void()> CalcRoadReport;
   std::function<void()> CalcIndoorReport;
@@ -132,7 +132,8 @@ extern WindowHooks gWindow;
 
 // Empties the module's arrays as at start-up.
 void gsbResetState();
-// The maximum scans of the drivers: the first of equal values stays.
+// The maximum scans of the drivers: the first of equal values stays, and a web without a value
+// above 0 keeps the angles (and indexes) it had.
 void gsbFindMaxCandela(int slot);        // MaxCandela with its angles and indexes
 void gsbFindMaxBelow90(PhotometricRecord& r);
 // TotalLumens of slot s as the load settles it; fileIndex names the received record.

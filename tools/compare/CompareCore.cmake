@@ -6,7 +6,10 @@ if(NOT TARGET veldra_compare_core)
     ${CMAKE_CURRENT_LIST_DIR}/Compare.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompareTemplates.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompareData.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CompareView.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CompareView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RoadReportMod.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IndoorReportMod.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FloodReportMod.cpp)
   target_include_directories(veldra_compare_core PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(veldra_compare_core PUBLIC veldra_reportkit_core veldra_photocalc veldra_exchange_core
     veldra_readers veldra_platform_core veldra_runtime)

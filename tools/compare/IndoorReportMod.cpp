@@ -1,0 +1,73 @@
+// The comparison's interior values of one compared file.
+#include "exchange/ToolFrame.h"
+#include "photocalc/PhotometricCalculator.h"
+#include "tools/compare/Compare.h"
+#include "tools/compare/CompareReportMods.h"
+
+namespace Compare::IndoorReportMod {
+
+bool IndoorConvertFlag = false;
+
+namespace {
+
+// The vertical ranges of ZoneLumens, in its order.
+constexpr float ZoneRanges[11][2] = {{90, 110}, {0, 20},  {0, 80},  {10, 90}, {20, 40},  {20, 50},
+                                     {40, 70},  {60, 80}, {70, 80}, {80, 90}, {110, 180}};
+// The last ten-degree zone (1..18) of each ZoneSums range, the first being 1 for the four
+// downward sums (0-30 ... 0-90) and 10 for the four upward ones (90-120 ... 90-180).
+constexpr int ZoneSumEnds[8] = {3, 4, 6, 9, 12, 13, 15, 18};
+
+}  // namespace
+
+void gsbFindMaxCandela() { Compare::gsbFindMaxCandela(CurrentFileIndex); }
+
+void CalcIndoorReport() {
+  PhotometricRecord& r = CompareRecords(CurrentFileIndex);
+  IndoorValue& v = IndoorValues(CurrentFileIndex);
+  IndoorConvertFlag = r.PhotometricType == 2;
+
+  photocalc::PhotometricCalculator calc;
+  calc.SetUnits(0, 0, 0);
+  r.CandelaFactor = 1.0f;
+  calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, IndoorConvertFlag ? -1 : 0));
+  if (IndoorConvertFlag) calc.GetPhotometricWeb().ApplyTo(r);
+  gsbFindMaxCandela();
+
+  const photocalc::ZonalLumensResult zonal = calc.CalcZonalLumens(10);
+  v.CieType = zonal.CIEType;
+  v.TotalEfficiency = zonal.DownwardEfficiency + zonal.UpwardEfficiency;
+  v.TotalLampLumens = double(float(r.NumLamps) * r.LumensPerLamp);
+  v.UnitsType = r.UnitsType;
+  v.Width = r.Width;
+  v.Length = r.Length;
+  v.Height = r.Height;
+
+  // The sum starts from nothing at every run: a recalculation after a normalisation gives the
+  // new lumens, not the old ones added to them.
+  v.LuminaireLumens = 0;
+  v.ZoneSums = {};
+  v.ZoneLumens = {};
+  for (int z = 1; z <= 18; ++z) {
+    const float lumens = zonal.ZonalLumens(z);
+    v.TenDegreeZones[size_t(z)] = lumens;
+    v.LuminaireLumens += lumens;
+    for (int s = 0; s < 8; ++s) {
+      const int first = s < 4 ? 1 : 10;
+      if (z >= first && z <= ZoneSumEnds[s]) v.ZoneSums[size_t(s)] += lumens;
+    }
+  }
+  for (int k = 0; k < 11; ++k) v.ZoneLumens[size_t(k)] = calc.CalcZoneLumens(ZoneRanges[k][0], ZoneRanges[k][1]);
+
+  const photocalc::SpacingCriteria sc = calc.CalcSpacingCriteria(zonal.Spacing);
+  v.SpacingCriteria = {float(ToolFrame::gfnRound(sc.Along0_180, 2)), float(ToolFrame::gfnRound(sc.Along90_270, 2)),
+                       float(ToolFrame::gfnRound(sc.Diagonal, 2))};
+
+  const photocalc::LuminanceTableResult lum = calc.CalcLuminanceTable(r.UnitsType, r.Width, r.Length, r.Height);
+  v.LuminousShape = lum.LuminousShape;
+  for (int plane = 1; plane <= 3; ++plane)
+    for (int angle = 1; angle <= 5; ++angle) v.LuminanceTable[size_t(plane)][size_t(angle)] = lum.Luminance(plane, angle);
+
+  if (r.InputWatts > 0) v.Ler = v.TotalEfficiency * r.TotalLumens * r.BallastFactor / r.InputWatts;
+}
+
+}  // namespace Compare::IndoorReportMod
