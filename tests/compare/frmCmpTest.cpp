@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "CompareFixture.h"
 #include "platform/Clipboard.h"
@@ -120,6 +121,40 @@ TEST_F(CompareWindowTest, WheelKeepsTheTopRowWithinTheRows) {
   EXPECT_EQ(bar->value(), 1);
   for (int i = 0; i < 200; ++i) form_->MouseWheel(0, -120, 0, 0);
   EXPECT_LE(bar->value(), form_->gridModel->rowCount() - 1);
+}
+
+// A wheel event as the window system delivers it, over a widget of the window.
+static void sendWheel(QWidget* target, int delta) {
+  const QPointF at(5, 5);
+  QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &e);
+}
+
+TEST_F(CompareWindowTest, EachWheelEventMovesTheTopRowByOneWhateverItsDelta) {
+  loadThree();
+  form_->show();
+  QScrollBar* bar = form_->grid->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 3);
+  struct Case {
+    const char* where;
+    QWidget* target;
+    int delta, from, to;
+  };
+  const Case cases[] = {
+      {"viewport, one notch down", form_->grid->viewport(), -120, 0, 1},
+      {"viewport, a fast spin down", form_->grid->viewport(), -720, 1, 2},
+      {"viewport, up", form_->grid->viewport(), 120, 2, 1},
+      {"viewport, up at the top", form_->grid->viewport(), 120, 0, 0},
+      {"scroll bar, down", bar, -360, 0, 1},
+      {"window, down", form_.get(), -120, 1, 2},
+      {"window, no delta counts as up", form_.get(), 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    bar->setValue(c.from);
+    sendWheel(c.target, c.delta);
+    EXPECT_EQ(bar->value(), c.to) << c.where;
+  }
 }
 
 TEST_F(CompareWindowTest, MatchAngleSetsThePlanePickersTo30) {

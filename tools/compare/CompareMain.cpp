@@ -10,6 +10,7 @@
 #include "runtime/RuntimeError.h"
 #include "tools/compare/Compare.h"
 #include "tools/compare/frmCmp.h"
+#include "tools/compare/frmSet.h"
 
 namespace Compare {
 
@@ -26,6 +27,7 @@ int Main(int argc, char** argv) {
     gsbResetState();
     gsbDefaultDrivers();
     gsbSetTemplatePaths();
+    gShowReportSetup = gsbShowReportSetup;
     ToolFrame::FilesToRead = ToolFrame::MaxExchangeSlots;
     ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
 

@@ -97,7 +97,11 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   grid->setWordWrap(true);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // Every wheel event over the grid, its scroll bar or the window moves the grid's top row by one
+  // (MouseWheel), and the grid does not scroll by itself as well.
   grid->viewport()->installEventFilter(this);
+  grid->verticalScrollBar()->installEventFilter(this);
+  installEventFilter(this);
   tabCore->addTab(tab0, QStringLiteral("Compare Report"));
 
   // Tab 1: the 2-D plot.
@@ -561,9 +565,15 @@ void frmCmp::MouseWheel(int, int rotation, int, int) {
 }
 
 bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid->viewport() && event->type() == QEvent::Wheel) {
+  if (event->type() == QEvent::Wheel &&
+      (watched == grid->viewport() || watched == grid->verticalScrollBar() || watched == this)) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
-    MouseWheel(0, wheel->angleDelta().y() < 0 ? -120 : 120, 0, 0);
+    const Qt::MouseButtons b = wheel->buttons();
+    const Qt::KeyboardModifiers m = wheel->modifiers();
+    const int keys = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (m & Qt::ShiftModifier ? 4 : 0) |
+                     (m & Qt::ControlModifier ? 8 : 0) | (b & Qt::MiddleButton ? 16 : 0);
+    const QPoint at = wheel->globalPosition().toPoint();
+    MouseWheel(keys, wheel->angleDelta().y(), at.x(), at.y());
     return true;
   }
   if (watched == Canvas3D && View3D) {
