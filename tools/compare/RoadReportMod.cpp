@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "exchange/ToolFrame.h"
+#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "tools/compare/Compare.h"
 #include "tools/compare/CompareReportMods.h"
@@ -74,13 +75,7 @@ void CalcRoadReport() {
     for (int h = 1; h <= r.NumHorAngles && v.LcsAvailable; ++h)
       if (r.Candela(h, r.NumVertAngles) > 0) v.LcsAvailable = false;
   if (v.LcsAvailable) {
-    photocalc::LcsZoneArgs a;
-    a.LumensPerLamp = a.LumensPerLamp2 = r.LumensPerLamp;
-    a.NumLamps = r.NumLamps;
-    a.Multiplier = r.Multiplier;
-    a.InputWatts = r.InputWatts;
-    a.BallastFactor = r.BallastFactor;
-    const photocalc::LcsZones z = calc.CalcLcsZoneLumens(a);
+    const photocalc::LcsZones z = calc.CalcLcsZoneLumens(photocalc::LcsZoneArgsOf(r));
     const float lumens[10] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
     double total = 0;
     for (int k = 0; k < 10; ++k) {

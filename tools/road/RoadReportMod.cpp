@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "photocalc/IsolineTracer.h"
+#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
@@ -162,13 +163,7 @@ void CalcRoadReport() {
     for (int i = 1; i <= r.NumHorAngles; ++i)
       if (r.Candela(i, r.NumVertAngles) > 0) gLCSAvailable = 0;
   if (gLCSAvailable == -1) {
-    photocalc::LcsZoneArgs a;
-    a.LumensPerLamp = a.LumensPerLamp2 = r.LumensPerLamp;
-    a.NumLamps = r.NumLamps;
-    a.Multiplier = r.Multiplier;
-    a.InputWatts = r.InputWatts;
-    a.BallastFactor = r.BallastFactor;
-    const photocalc::LcsZones z = calc.CalcLcsZoneLumens(a);
+    const photocalc::LcsZones z = calc.CalcLcsZoneLumens(photocalc::LcsZoneArgsOf(r));
     gLCSZoneLumens = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
     double total = 0;
     for (float v : gLCSZoneLumens) total += round1(v);
