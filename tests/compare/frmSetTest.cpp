@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "CompareFixture.h"
+#include "WindowFit.h"
 #include "platform/Units.h"
 #include "tools/compare/frmCmp.h"
 #include "tools/compare/frmSet.h"
@@ -139,6 +140,16 @@ TEST_F(ReportSetupTest, OpeningFillsTheListsFromTheCurrentTemplate) {
   EXPECT_EQ(d.ReportCodes(), ReportTemplates[4].Items);
   for (int r = 0; r < d.lstSource->count(); ++r)
     EXPECT_EQ(d.lstSource->item(r)->checkState(), Qt::Unchecked) << d.lstSource->item(r)->text().toStdString();
+}
+
+TEST_F(ReportSetupTest, NoControlIsClippedWithThreeFilesLumens) {
+  ReceivedRecords.ReDim(3);
+  ReceivedRecords(1) = quarterWeb("/data/one.ies", 12566.4f, 2);
+  ReceivedRecords(2) = quarterWeb("/data/two.ies", 33000, 1);
+  ReceivedRecords(3) = quarterWeb("/data/three.ies", 9155.75f, 3);
+  ASSERT_TRUE(gsbLoadFiles());
+  frmSet& d = open();
+  EXPECT_EQ(ClippedChildren(d), "");
 }
 
 TEST_F(ReportSetupTest, StoringByNameAppendsReplacesAndGuardsTheDefaultNames) {

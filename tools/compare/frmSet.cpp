@@ -77,10 +77,10 @@ frmSet::frmSet(frmCmp& main) : QDialog(&main), main_(main) {
   cmbSourceCatagory = new QComboBox(Frame3);
   cmbSourceCatagory->setObjectName(QStringLiteral("cmbSourceCatagory"));
   for (const char* t : {"All", "Indoor", "Road", "Flood"}) cmbSourceCatagory->addItem(QString::fromLatin1(t));
-  cmbSourceCatagory->setGeometry(twips(120, 300, 4060, 315));
+  cmbSourceCatagory->setGeometry(twips(120, 300, 4060, 360));
   lstSource = new QListWidget(Frame3);
   lstSource->setObjectName(QStringLiteral("lstSource"));
-  lstSource->setGeometry(twips(120, 720, 4060, 4080));
+  lstSource->setGeometry(twips(120, 780, 4060, 4020));
 
   Frame4 = new QGroupBox(QStringLiteral("Current Report Template"), this);
   Frame4->setGeometry(twips(4540, 120, 4600, 4920));
@@ -88,19 +88,19 @@ frmSet::frmSet(frmCmp& main) : QDialog(&main), main_(main) {
   cmbReports->setObjectName(QStringLiteral("cmbReports"));
   cmbReports->setEditable(true);
   cmbReports->setInsertPolicy(QComboBox::NoInsert);
-  cmbReports->setGeometry(twips(120, 300, 3000, 315));
+  cmbReports->setGeometry(twips(120, 300, 3000, 360));
   cmdSaveReport = new QPushButton(QStringLiteral("Save"), Frame4);
   cmdSaveReport->setObjectName(QStringLiteral("cmdSaveReport"));
-  cmdSaveReport->setGeometry(twips(3240, 300, 1240, 315));
+  cmdSaveReport->setGeometry(twips(3240, 300, 1240, 360));
   cmdMoveUp = new QPushButton(QStringLiteral("Move Item Up (+)"), Frame4);
   cmdMoveUp->setObjectName(QStringLiteral("cmdMoveUp"));
-  cmdMoveUp->setGeometry(twips(120, 720, 4360, 315));
+  cmdMoveUp->setGeometry(twips(120, 780, 4360, 360));
   lstReport = new QListWidget(Frame4);
   lstReport->setObjectName(QStringLiteral("lstReport"));
-  lstReport->setGeometry(twips(120, 1100, 4360, 3300));
+  lstReport->setGeometry(twips(120, 1200, 4360, 3180));
   cmdMoveDown = new QPushButton(QStringLiteral("Move Item Down (-)"), Frame4);
   cmdMoveDown->setObjectName(QStringLiteral("cmdMoveDown"));
-  cmdMoveDown->setGeometry(twips(120, 4480, 4360, 315));
+  cmdMoveDown->setGeometry(twips(120, 4440, 4360, 360));
 
   Frame2 = new QGroupBox(this);
   Frame2->setGeometry(twips(120, 5160, 9020, 1020));
@@ -115,7 +115,7 @@ frmSet::frmSet(frmCmp& main) : QDialog(&main), main_(main) {
   labPTB->adjustSize();
   txtNormalize = new QLineEdit(Frame2);
   txtNormalize->setObjectName(QStringLiteral("txtNormalize"));
-  txtNormalize->setGeometry(twips(1900, 580, 1400, 315));
+  txtNormalize->setGeometry(twips(1900, 560, 1400, 360));
   labLumens = new QLabel(QStringLiteral("Original Total Lamp Lumens: "), Frame2);
   labLumens->setObjectName(QStringLiteral("labLumens"));
   labLumens->move(TwipsToPixels(3440), TwipsToPixels(620));
@@ -133,17 +133,20 @@ frmSet::frmSet(frmCmp& main) : QDialog(&main), main_(main) {
   Command3->setObjectName(QStringLiteral("Command3"));
   int left = 120;
   for (QPushButton* b : {Command1, cmdCancel, cmdApply, cmdReset, Command3}) {
-    b->setGeometry(twips(left, buttonsTop, 1100, 360));
-    left += 1200;
+    b->setGeometry(twips(left, buttonsTop, 1260, 360));
+    left += 1340;
   }
   labSize = new QLabel(this);
   labSize->setObjectName(QStringLiteral("labSize"));
   labSize->move(TwipsToPixels(left + 120), TwipsToPixels(buttonsTop + 60));
+  labSize->setText(QStringLiteral("Estimated Print size: 000 Page(s)"));  // the widest it gets, for the width below
+  labSize->adjustSize();
 
   // The normalisation caption is long: the row, and the dialog with it, widen to show it whole.
   const int rowWidth = std::max(Frame2->width(), chkNormalize->x() + chkNormalize->width() + TwipsToPixels(120));
   Frame2->resize(rowWidth, Frame2->height());
-  setFixedSize(std::max(Frame2->x() + rowWidth, Frame4->geometry().right()) + TwipsToPixels(120),
+  setFixedSize(std::max({Frame2->x() + rowWidth, Frame4->geometry().right(), labSize->geometry().right()}) +
+                   TwipsToPixels(120),
                TwipsToPixels(buttonsTop + 360 + 180));
 
   cmdSaveReport->setEnabled(false);
