@@ -1,7 +1,8 @@
 // The real VeldraDesk starts the real Stencilor on a corpus IES file under X: the template shows
 // inside the host's window with its isolines drawn, a scripted print gives the template and layout
-// pages as a PDF (left as test-output/Stencilor-report.pdf), and closing the tool posts its closing
-// command to the host.
+// pages as a PDF (left as test-output/Stencilor-report.pdf), a scripted DXF export gives a drawing
+// that ezdxf reads (left as test-output/Stencilor-template.dxf), and closing the tool posts its
+// closing command to the host.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -145,6 +146,37 @@ TEST_F(StencilorEndToEnd, PrintsTheTemplateAndLayoutPages) {
   EXPECT_TRUE(pages[1].contains(QStringLiteral("PHOTOMETRIC FILENAME : ") + name));
   EXPECT_TRUE(pages[1].contains("LUMINAIRE LAYOUT INFORMATION"));
   EXPECT_TRUE(pages[1].contains("Results derived from content of manufacturers photometric file."));
+
+  ToolFrame::gsbPostCommand("Stencilor", instanceKey(), "Close");
+  EXPECT_TRUE(waitFor([&] { return W::FindByCaption(caption()) == 0; }));
+}
+
+TEST_F(StencilorEndToEnd, ExportsTheTemplateAsADrawingThatEzdxfReads) {
+  const QString out = QStringLiteral(VELDRA_BIN_DIR "/../test-output");
+  QDir().mkpath(out);
+  const std::string dxf = QDir(out).absoluteFilePath(QStringLiteral("Stencilor-template.dxf")).toStdString();
+  fs::remove(dxf);
+  // The typed name's extension is replaced.
+  const std::string typed = dxf.substr(0, dxf.size() - 4) + ".txt";
+  script("cmdDXF\ncmdOk|txtDXFFilename=" + typed + "\n");
+  ASSERT_NO_FATAL_FAILURE(startTemplate());
+  ASSERT_TRUE(waitFor([&] { return readText(actionLog_).find("\"form\":\"frmTemplateDXF\"") != std::string::npos; }, 60000))
+      << readText(actionLog_);
+  // The file is written whole under its name, so it is complete once it is there.
+  ASSERT_TRUE(waitFor([&] { return fs::exists(dxf); })) << readText(actionLog_);
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          {QStringLiteral(VELDRA_TEMPLATE_TESTS "/dxf_readback.py"), QString::fromStdString(dxf)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString back = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitCode(), 0) << back.toStdString();
+  EXPECT_TRUE(back.startsWith(QStringLiteral("audit 0 0\n"))) << back.toStdString();
+  EXPECT_TRUE(back.contains(QStringLiteral("\nINSERT Template 0.0 0.0 0.0 1.0 1.0 1.0 0.0\n"))) << back.toStdString();
+  // The isolines in their colour numbers (red 1, green 3, blue 5, magenta 6) and the symbol's lines.
+  for (const char* colour : {" 1\n", " 3\n", " 5\n", " 6\n", " 0\n"})
+    EXPECT_TRUE(back.contains(QRegularExpression(QStringLiteral("\nLINE [^\n]*") + QString::fromLatin1(colour))))
+        << colour << back.left(2000).toStdString();
+  EXPECT_TRUE(back.contains(QStringLiteral("\nTEXT "))) << back.left(2000).toStdString();
 
   ToolFrame::gsbPostCommand("Stencilor", instanceKey(), "Close");
   EXPECT_TRUE(waitFor([&] { return W::FindByCaption(caption()) == 0; }));

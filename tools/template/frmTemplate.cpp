@@ -356,8 +356,7 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
   cmdReplot = button(fraNormal, "cmdReplot", "Replot", 120, 4080);
   cmdEnlarge = button(fraNormal, "cmdEnlarge", "Enlarge", 1300, 4080);
   cmdDXF = button(fraNormal, "cmdDXF", "DXF...", 2480, 4080);
-  // The DXF export comes with the tool's next part.
-  cmdDXF->setEnabled(false);
+  connect(cmdDXF, &QPushButton::clicked, this, [this] { cmdDXF_Click(); });
   connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   connect(cmdEnlarge, &QPushButton::clicked, this, [this] { cmdEnlarge_Click(); });
 

@@ -82,6 +82,8 @@ class frmTemplate : public frmReportTool {
   void tmrAutoUpdate_Timer();
   void cmdEnlarge_Click();
   void cmdReduce_Click();
+  // Defined beside the DXF dialog.
+  void cmdDXF_Click();
   void cmdClearValues_Click();
   void picIso_Click(int index);
   void cmdCopy_Click(int index);
