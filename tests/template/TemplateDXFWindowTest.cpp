@@ -1,6 +1,8 @@
 // The template window's DXF export: the button exports the largest template size and gives the
 // window its size back, and the "Save Template To DXF File" dialog with its name rule, Browse and
 // its two messages.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -130,5 +132,17 @@ TEST_F(TemplateDXFWindow, BrowsePutsTheChosenNameInWithItsExtensionAndWrites) {
   EXPECT_EQ(log[1].title, "DXF Filename");
   EXPECT_EQ(log[1].filter, "DXF Files (*.dxf)|*.dxf");
   EXPECT_EQ(log[1].flags, platform::cdlOFNOverwritePrompt | platform::cdlOFNHideReadOnly);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(TemplateDXFWindow, EnterInTheNameBoxRunsOk) {
+  frmTemplateDXF dialog;
+  dialog.show();
+  dialog.txtDXFFilename->setFocus();
+  dialog.txtDXFFilename->setText(platform::ToQString(home_ + "/typed"));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(dialog.txtDXFFilename, &press);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(fs::exists(home_ + "/typed.dxf"));
   EXPECT_TRUE(shown_.empty());
 }
