@@ -65,8 +65,8 @@ static Qt::PenStyle qtStyle(int style) {
   }
 }
 
-void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style) {
-  QPainter& p = target_.Painter();
+// The pen of a line or a curve: widthPx pixels wide (one pixel up to 1) in a line style.
+QPen Surface::linePen(const QColor& color, double widthPx, int style) const {
   // A dotted or dashed line is at least as wide as a screen pixel: its dots and dashes, which
   // grow with the pen's width, then show on a printer's page as they do on the screen rather
   // than blurring into a solid hairline.
@@ -81,7 +81,12 @@ void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widt
   } else {
     pen.setWidthF(widthPx);
   }
-  p.setPen(pen);
+  return pen;
+}
+
+void Surface::drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style) {
+  QPainter& p = target_.Painter();
+  p.setPen(linePen(color, widthPx, style));
   p.setRenderHint(QPainter::Antialiasing, false);
   if (a == b)
     p.drawPoint(a);
@@ -97,24 +102,33 @@ void Surface::Line(double x1, double y1, double x2, double y2, long color) {
   CurrentY = y2;
 }
 
-void Surface::Circle(double x, double y, double radius, long color, double start, double end) {
-  QPainter& p = target_.Painter();
-  QPen pen(ColorFromRGB(color));
-  pen.setStyle(qtStyle(DrawStyle));
-  if (DrawWidth > 1) pen.setWidth(DrawWidth); else pen.setCosmetic(true);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  const QPointF c = ToPixels(x, y);
-  const double r = std::abs(radius * PixelsPerUnitX());
-  const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-  if (start == 0 && end == 0) {
-    p.drawEllipse(box);
-  } else {
-    double span = end - start;
+void Surface::Circle(double x, double y, double radius, long color, double start, double end, double aspect) {
+  // The radius is measured along the x axis; the aspect is the ratio of the vertical to the
+  // horizontal extent, and the radius always belongs to the longer one.
+  const double unit = std::abs(PixelsPerUnitX());
+  double rx = std::abs(radius) * unit, ry = rx;
+  if (aspect > 1) rx /= aspect;
+  else ry *= std::abs(aspect);
+  double span = 2 * M_PI;
+  if (start != 0 || end != 0) {
+    span = end - start;
     if (span <= 0) span += 2 * M_PI;
-    p.drawArc(box, int(std::lround(qRadiansToDegrees(start) * 16)),
-              int(std::lround(qRadiansToDegrees(span) * 16)));
   }
+  // A polyline with a step of about two pixels along the curve, so that a dotted pen runs on
+  // without a break and the points lie on the curve for any target.
+  const int steps = std::clamp(int(std::ceil(span * std::max(rx, ry) / 2)), 8, 1440);
+  const QPointF c = ToPixels(x, y);
+  QPolygonF points;
+  points.reserve(steps + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = start + span * i / steps;  // counter-clockwise as seen on the screen
+    points << QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t));
+  }
+  QPainter& p = target_.Painter();
+  p.setPen(linePen(ColorFromRGB(color), DrawWidth, DrawStyle));
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.drawPolyline(points);
   CurrentX = x;
   CurrentY = y;
 }

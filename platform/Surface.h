@@ -102,9 +102,12 @@ class Surface {
   // A line in ForeColor (or the colour given) and DrawWidth; CurrentX/Y move to its end.
   void Line(double x1, double y1, double x2, double y2);
   void Line(double x1, double y1, double x2, double y2, long color);
-  // A circle, or an arc from start to end (radians, counter-clockwise from the positive x axis);
-  // the radius is in units of the x axis.
-  void Circle(double x, double y, double radius, long color, double start = 0, double end = 0);
+  // A circle or ellipse, or an arc of it from start to end (radians, counter-clockwise on the
+  // screen from the direction to the right; start and end both 0 draw the whole curve), in
+  // DrawWidth and DrawStyle. The radius is in units of the x axis and belongs to the longer
+  // extent: aspect (vertical / horizontal extent) up to 1 makes the vertical radius
+  // radius * aspect, above 1 the horizontal radius radius / aspect.
+  void Circle(double x, double y, double radius, long color, double start = 0, double end = 0, double aspect = 1);
   void Circle(double x, double y, double radius) { Circle(x, y, radius, ForeColor); }
   // Text in Font and ForeColor with its top-left corner at CurrentX/CurrentY; afterwards CurrentX
   // is ScaleLeft again and CurrentY one line further down.
@@ -135,6 +138,7 @@ class Surface {
     QPointF pos;
     bool fullViewport;
   };
+  QPen linePen(const QColor& color, double widthPx, int style) const;
   void drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style);
 
   PaintTarget& target_;

@@ -42,18 +42,21 @@ void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double
   }
 }
 
+std::function<QPointF(float, double)> gfnPolarSidePoint(const PolarRules& rules, double extent) {
+  const double m = rules.size / 2, rad = rules.degToRad;
+  return [m, rad, extent](float a, double c) {
+    const double r = gfnPolarRadius(c, extent, m);
+    return QPointF(m + r * std::sin(a * rad), m - r * std::cos(a * rad));
+  };
+}
+
+std::function<QPointF(float, double)> gfnCartesianPoint(const CartesianScale& scale) {
+  return [scale](float a, double c) { return QPointF(scale.X(a), scale.Y(c)); };
+}
+
 void gsbPolarSideSweep(PlotPen& pen, const PolarRules& rules, double extent, const std::vector<float>& angles,
                        const std::function<double(float)>& lookup) {
-  const double m = rules.size / 2, rad = rules.degToRad;
-  double px = 0, py = 0;
-  for (std::size_t i = 0; i < angles.size(); ++i) {
-    const float a = angles[i];
-    const double r = gfnPolarRadius(lookup(a), extent, m);
-    const double x = m + r * std::sin(a * rad), y = m - r * std::cos(a * rad);
-    if (i > 0) pen.Line(px, py, x, y);
-    px = x;
-    py = y;
-  }
+  gsbSweep(pen, angles, lookup, gfnPolarSidePoint(rules, extent), "", 0, false);
 }
 
 void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const PhotometricRecord& rec,
@@ -164,6 +167,41 @@ std::vector<float> gfnSignedAngles(const rt::Array1<float>& a, int n) {
   return out;
 }
 
+CartesianScale CartesianScale::Of(double maxCandela, double degrees) {
+  CartesianScale c;
+  c.Headroom = maxCandela / 4 / 4;
+  c.PerCandela = rt::Divide(1000.0, c.Headroom + maxCandela);
+  c.PerDegree = 1000.0 / degrees;
+  return c;
+}
+
+void gsbCartesianGrid(PlotPen& pen, const CartesianScale& c, double maxCandela, int firstAngle, double labelX,
+                      std::string (*label)(double)) {
+  for (int a = firstAngle; a <= -firstAngle; a += 30) pen.Line(c.X(a), c.Y(0), c.X(a), 1000);
+  for (int i = 1; i <= 5; ++i) {
+    const double y = c.Y((i - 1) * maxCandela * 0.25);
+    pen.Line(-500, y, 500, y);
+    if (label) pen.Label(labelX, y, label((i - 1) / 4.0 * maxCandela));
+  }
+}
+
+void gsbSweep(PlotPen& pen, const std::vector<float>& angles, const std::function<double(float)>& lookup,
+              const std::function<QPointF(float, double)>& place, const std::string& name, double labelAbove,
+              bool labelled) {
+  bool placed = false;
+  QPointF previous;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    const float a = angles[i];
+    const QPointF p = place(a, lookup(a));
+    if (i > 0) pen.Line(previous.x(), previous.y(), p.x(), p.y());
+    if (labelled && !placed && a > labelAbove) {
+      pen.Label(p.x(), p.y(), name);
+      placed = true;
+    }
+    previous = p;
+  }
+}
+
 std::string gfnFormatWhole(double value) { return rt::Format(value, "###."); }
 
 namespace {
@@ -175,12 +213,7 @@ std::string ringLabel(double value) { return rt::Format(value, "##"); }
 // The viewer's rules for the polar layouts.
 const PolarRules kViewerRules{0.0174532925, &ringLabel};
 
-struct Cartesian {
-  double h = 0;  // headroom below the zero-candela line, candela
-  double k = 0;  // user units per candela
-  double d = 0;  // user units per degree
-  double y(double c) const { return (c + h) * k; }
-};
+std::string trimmedWhole(double value) { return rt::Trim(gfnFormatWhole(value)); }
 
 class ViewerPlot {
  public:
@@ -191,11 +224,8 @@ class ViewerPlot {
     const bool polar = q_.Polar == -1;
     if (!polar && q_.Polar != 0) return;
     const double M = q_.MaxCandela;
-    if (!polar) {
-      cart_.h = M / 4 / 4;
-      cart_.k = rt::Divide(1000.0, cart_.h + M);  // fails on a maximum of 0, before the clear
-      cart_.d = rec_.PhotometricType == 2 ? 1000.0 / 180 : 1000.0 / 360;
-    }
+    // The cartesian scale fails on a maximum of 0, before the clear.
+    if (!polar) cart_ = CartesianScale::Of(M, rec_.PhotometricType == 2 ? 180 : 360);
     if (q_.Suppress) return;
     s_.Cls();
     if (polar) s_.Scale(0, 1000, 1001, -1000);
@@ -243,64 +273,31 @@ class ViewerPlot {
     gsbPolarTypeCCurves(pen_, kViewerRules, rec_, q_.ShowCurveLabels, q_.MaxCandela, planes, cones);
   }
 
-  // One polyline; place(a, c) gives the point of plot angle a and candela c.
-  template <typename Lookup, typename Place>
-  void polyline(const std::vector<float>& angles, Lookup lookup, Place place, const char* name,
-                double labelAbove) {
-    bool placed = false;
-    double px = 0, py = 0;
-    for (std::size_t i = 0; i < angles.size(); ++i) {
-      const float a = angles[i];
-      double x, y;
-      place(a, lookup(a), x, y);
-      if (i > 0) pen_.Line(px, py, x, y);
-      if (q_.ShowCurveLabels && !placed && a > labelAbove) {
-        pen_.Label(x, y, name);
-        placed = true;
-      }
-      px = x;
-      py = y;
-    }
-  }
-
   // The half-range sweeps of types B and A: cones over the horizontal angles, then planes over
   // the vertical angles, each from the choice tables; in the side view or cartesian.
   void sweeps(bool polar) {
-    const double rad = kViewerRules.degToRad;
-    auto place = [&](float a, double c, double& x, double& y) {
-      if (polar) {
-        const double r = gfnPolarRadius(c, q_.MaxCandela);
-        x = 500 + r * std::sin(a * rad);
-        y = 500 - r * std::cos(a * rad);
-      } else {
-        x = a * cart_.d;
-        y = cart_.y(c);
-      }
-    };
+    const auto place = polar ? gfnPolarSidePoint(kViewerRules, q_.MaxCandela) : gfnCartesianPoint(cart_);
+    const bool labelled = q_.ShowCurveLabels;
     const auto hor = gfnSignedAngles(rec_.HorAngles, rec_.NumHorAngles);
     for (const CurveChoice& c : q_.HorzConeChoices) {
       if (c.Checked != 1) continue;
       pen_.BeginCurve(c.Color);
-      polyline(hor, [&](float h) { return ReportSupport::gfnCandelaAt(rec_, h, c.Angle); }, place, "H", 20);
+      gsbSweep(pen_, hor, [&](float h) { return ReportSupport::gfnCandelaAt(rec_, h, c.Angle); }, place, "H", 20,
+               labelled);
       pen_.EndCurve();
     }
     const auto vert = gfnSignedAngles(rec_.VertAngles, rec_.NumVertAngles);
     for (const CurveChoice& c : q_.VertPlaneChoices) {
       if (c.Checked != 1) continue;
       pen_.BeginCurve(c.Color);
-      polyline(vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, c.Angle, v); }, place, "V", -30);
+      gsbSweep(pen_, vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, c.Angle, v); }, place, "V", -30,
+               labelled);
       pen_.EndCurve();
     }
   }
 
   void cartesianGrid(int firstAngle, double labelX) {
-    const double M = q_.MaxCandela;
-    for (int a = firstAngle; a <= -firstAngle; a += 30) pen_.Line(a * cart_.d, cart_.h * cart_.k, a * cart_.d, 1000);
-    for (int i = 1; i <= 5; ++i) {
-      const double v = cart_.h + (i - 1) * M * 0.25;
-      pen_.Line(-500, v * cart_.k, 500, v * cart_.k);
-      if (q_.ShowCurveLabels) pen_.Label(labelX, v * cart_.k, rt::Trim(gfnFormatWhole((i - 1) / 4.0 * M)));
-    }
+    gsbCartesianGrid(pen_, cart_, q_.MaxCandela, firstAngle, labelX, q_.ShowCurveLabels ? &trimmedWhole : nullptr);
   }
 
   // A segment and the copies the symmetry class asks for.
@@ -327,8 +324,8 @@ class ViewerPlot {
         double px = 0, py = 0;
         for (std::size_t i = 0; i < angles.size(); ++i) {
           const float a = angles[i];
-          const double x = plot(a) * cart_.d;
-          const double y = cart_.y(ReportSupport::gfnCandelaAt(rec_, a, V));
+          const double x = cart_.X(plot(a));
+          const double y = cart_.Y(ReportSupport::gfnCandelaAt(rec_, a, V));
           if (i > 0 && a > drawFrom) segment(px, py, x, y, copies);
           if (labelled && q_.ShowCurveLabels && !placed && a > 20) {
             pen_.Label(x, y, "H");
@@ -365,17 +362,13 @@ class ViewerPlot {
       pen_.BeginCurve(c.Color);
       std::vector<float> vert;
       for (int k = 1; k <= nv; ++k) vert.push_back(rec_.VertAngles(k));
-      auto place = [&](double sign) {
-        return [&, sign](float v, double cd, double& x, double& y) {
-          x = sign * v * cart_.d;
-          y = cart_.y(cd);
-        };
-      };
-      polyline(vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, c.Angle, v); }, place(1), "V", -30);
+      const auto right = gfnCartesianPoint(cart_);
+      const auto left = [&](float v, double cd) { return QPointF(-cart_.X(v), cart_.Y(cd)); };
+      gsbSweep(pen_, vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, c.Angle, v); }, right, "V", -30,
+               q_.ShowCurveLabels);
       float opposite = c.Angle + 180;
       if (opposite >= 360) opposite -= 360;
-      polyline(vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, opposite, v); }, place(-1), "",
-               1e30);
+      gsbSweep(pen_, vert, [&](float v) { return ReportSupport::gfnCandelaAt(rec_, opposite, v); }, left, "", 0, false);
       pen_.EndCurve();
     }
   }
@@ -384,7 +377,7 @@ class ViewerPlot {
   const PhotometricRecord& rec_;
   const PlotRequest& q_;
   SurfacePen pen_;
-  Cartesian cart_;
+  CartesianScale cart_;
 };
 
 }  // namespace

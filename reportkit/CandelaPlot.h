@@ -92,6 +92,76 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
 // into the negative angles (-a(n) .. -a(2), a(1) .. a(n)).
 std::vector<float> gfnSignedAngles(const rt::Array1<float>& angles, int count);
 
+// The cartesian layout of the half-range plots: a value k at angle a lies at
+// (a * PerDegree, (k + Headroom) * PerCandela), so that 0 cd stands a sixteenth of the maximum
+// above the bottom (y = 0) and the maximum at the top (y = 1000).
+struct CartesianScale {
+  double Headroom = 0;    // candela below the zero-candela line
+  double PerCandela = 0;  // user units per candela
+  double PerDegree = 0;   // user units per degree
+  // The scale for a maximum over degrees across the 1000 units; a maximum of 0 raises
+  // "Division by zero".
+  static CartesianScale Of(double maxCandela, double degrees);
+  double X(double angle) const { return angle * PerDegree; }
+  double Y(double candela) const { return (candela + Headroom) * PerCandela; }
+};
+
+// The cartesian grid: vertical lines every 30 degrees from firstAngle to -firstAngle, each from
+// the zero-candela line to the top, and five candela lines across (-500 to 500) at 0, a quarter,
+// ..., all of the maximum; each candela line labelled at (labelX, its y) with label(value) when a
+// label is given.
+void gsbCartesianGrid(PlotPen& pen, const CartesianScale& scale, double maxCandela, int firstAngle, double labelX,
+                      std::string (*label)(double value));
+
+// Where a sweep's point of angle a and candela c lies: in the side view of a polar layout
+// (r = c * R/2 / extent at (cx + r sin a, cy - r cos a): 0 degrees straight down), and on a
+// cartesian scale.
+std::function<QPointF(float, double)> gfnPolarSidePoint(const PolarRules& rules, double extent);
+std::function<QPointF(float, double)> gfnCartesianPoint(const CartesianScale& scale);
+
+// A sweep: one polyline through place(a, lookup(a)) for the angles in order, with name written at
+// the first point whose angle exceeds labelAbove when labelled.
+void gsbSweep(PlotPen& pen, const std::vector<float>& angles, const std::function<double(float)>& lookup,
+              const std::function<QPointF(float, double)>& place, const std::string& name, double labelAbove,
+              bool labelled);
+
+// The 41 arguments of the editing tool's and the new-file wizard's plot in their order (the
+// surface, argument 2, and the message, argument 41, are passed on their own). Flags: -1 on, 0
+// off; colours &HBBGGRR. Arguments without a visible effect in a tool are kept for its callers.
+struct PlotArgs {
+  long DeviceContext = 0;                   // 1, not used
+  int RingLabels = -1;                      // 3: each ring labelled with its candela value
+  int CurveNumber = 0;                      // 4: curve numbers (and the wizard's other labels)
+  int Suppress = 0;                         // 5: any value but 0 draws nothing at all
+  long Reserved6 = 0, Reserved7 = 0, Reserved8 = 0, Reserved9 = 0;
+  double MaxCandela = 0;                    // 10: the outer ring's value, the scale of every curve
+  float MaxHorAngle = 0;                    // 11: the angle of the plane of the maximum
+  float MaxVertAngle = 0;                   // 12: the angle of the cone of the maximum
+  long Reserved13 = 0;
+  int MaxPlaneFlag = 0;                     // 14
+  int Plane1Flag = -1, Plane2Flag = 0, Plane3Flag = 0;  // 15-17
+  long MaxPlaneColour = 0;                  // 18
+  float Plane1Angle = 0;                    // 19
+  long Plane1Colour = 0;                    // 20
+  float Plane2Angle = 0;                    // 21
+  long Plane2Colour = 0;                    // 22
+  float Plane3Angle = 0;                    // 23
+  long Plane3Colour = 0;                    // 24
+  int MaxConeFlag = 0;                      // 25: cone choices, in order 25, 26, 27, 28
+  int Cone1Flag = -1, Cone2Flag = 0, Cone3Flag = 0;  // 26-28
+  long MaxConeColour = 0;                   // 29
+  float Cone1Angle = 0;                     // 30
+  long Cone1Colour = 0;                     // 31
+  float Cone2Angle = 0;                     // 32
+  long Cone2Colour = 0;                     // 33
+  float Cone3Angle = 0;                     // 34
+  long Cone3Colour = 0;                     // 35
+  int TypeBConeFlag = 0, TypeBPlaneFlag = 0;  // 36, 37: the type B sweeps
+  int TypeBPlotFlag = 0;                    // 38: type B layout choice
+  long TypeBConeColour = 0;                 // 39
+  long TypeBPlaneColour = 0;                // 40
+};
+
 // ---- The viewer's plot ---------------------------------------------------------------------------
 
 // One curve choice (PlotCurveChoice): drawn by the choice tables when Checked is 1.

@@ -43,6 +43,7 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "tools/new/modNewDraw.h"
 
 namespace modNew {
 
@@ -479,6 +480,11 @@ QWidget* frmSample::buildCandelaPage() {
   connect(cdaGridCd, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (modNew::gblnCandelaGridFilled && index.column() >= 1) msbFollowCell(index.column(), index.row() + 1, false);
   });
+  // An edit about to begin shows its cell's plane and cone too, without moving the tint.
+  connect(cdaGridCd, &platform::GridView::EditStarting, this, [this](const QModelIndex& index) {
+    if (modNew::gblnCandelaGridFilled && index.column() >= 1)
+      msbFollowCell(index.column(), index.row() + 1, false, false);
+  });
   addButtons(page, 4, "cmdBack50", "cmdNext50", "cmdHelp50", "cmdCancel50");
   return page;
 }
@@ -595,21 +601,7 @@ void frmSample::gsbFinish(bool saveAs) {
 void frmSample::lmpCmbShape_Click(int index) { gsbDrawLuminaireGeo(index); }
 
 void frmSample::gsbDrawLuminaireGeo(int index) {
-  platform::Surface& sf = lmpPicHousing->surface();
-  sf.Cls();
-  sf.Scale(-2, -2, 4, 4);
-  sf.ForeColor = 0;
-  sf.DrawWidth = 1;
-  sf.DrawStyle = 0;
-  sf.Line(-1.75, 0, 1.75, 0);
-  sf.CurrentX = 1.75, sf.CurrentY = 0;
-  sf.Print("L");
-  sf.Line(-1.25, 0.875, 1.25, -0.875);
-  sf.CurrentX = 1.25, sf.CurrentY = -1.125;
-  sf.Print("W");
-  sf.Line(0, 1.75, 0, -1.75);
-  sf.CurrentX = 0, sf.CurrentY = -2;
-  sf.Print("H");
+  modNew::gsbDrawLuminaireGeo(lmpPicHousing->surface(), index);
   lmpPicHousing->update();
   if (index < 0 || index > 14) return;
   const modNew::ShapeBoxes& boxes = modNew::gfnShapeBoxes(index);
@@ -817,7 +809,7 @@ void frmSample::msbPasteCandela() {
   paintCda();
 }
 
-void frmSample::msbFollowCell(int column, int row, bool foldFrom180) {
+void frmSample::msbFollowCell(int column, int row, bool foldFrom180, bool tintColumn) {
   if (column < 1 || column > Candela.H() || row < 1 || row > Candela.V()) return;
   BlueIndex = column;
   gsnPlaneAngle = record1().HorAngles(column);
@@ -826,7 +818,7 @@ void frmSample::msbFollowCell(int column, int row, bool foldFrom180) {
   rtbVert->setText(q(modNew::gfnShortText(gsnPlaneAngle, decimalPoint()) + "-" +
                      modNew::gfnShortText(gsnPlaneAngle + 180, decimalPoint())));
   rtbHorz->setText(q(modNew::gfnShortText(gsnConeAngle, decimalPoint())));
-  tint();
+  if (tintColumn) tint();
   paintCda();
 }
 
@@ -836,7 +828,27 @@ void frmSample::tint() {
 }
 
 void frmSample::paintCda() {
-  // The plot beside the grid is not drawn yet; the picture box stays clear.
+  try {
+    CandelaPlot::PlotArgs args;  // plane 1 and cone 1 on, every other curve off
+    const float maximum = Candela.MaxCandela();
+    args.MaxCandela = maximum == 0 ? 0.01 : maximum;
+    args.MaxVertAngle = Candela.MaxAngle();
+    args.Plane1Angle = gsnPlaneAngle;
+    args.Plane1Colour = platform::RGB(0, 0, 255);
+    args.Cone1Angle = gsnConeAngle;
+    args.Cone1Colour = platform::RGB(255, 0, 0);
+    const bool typeC = record1().PhotometricType == 1;
+    args.TypeBPlaneFlag = typeC ? 0 : -1;
+    args.TypeBPlotFlag = typeC ? -1 : 0;
+    args.TypeBPlaneColour = platform::RGB(0, 0, 255);
+    modNew::ginPlotLineWidth = 1;
+    std::string message;  // a failed plot shows as an incomplete picture
+    modNew::gsbPlotCandela(picCda->surface(), args, gsnPlaneAngle, gsnConeAngle, message);
+    picCda->update();
+    if (cdaGridCd->isVisible()) cdaGridCd->setFocus();
+  } catch (const std::exception&) {
+    rt::MsgBox("err in paintCda");
+  }
 }
 
 // ---- The host link -------------------------------------------------------------------------------

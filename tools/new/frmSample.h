@@ -81,8 +81,9 @@ class frmSample : public QMainWindow {
   void lsbStart();
   void msbCopyCandela();
   void msbPasteCandela();
-  // The plane and cone through the grid cell (column 1..H, row 1..V), and the plot.
-  void msbFollowCell(int column, int row, bool foldFrom180);
+  // The plane and cone through the grid cell (column 1..H, row 1..V), the tint of its column
+  // (unless not wanted) and the plot.
+  void msbFollowCell(int column, int row, bool foldFrom180, bool tintColumn = true);
   void paintCda();
 
   bool Unloaded() const { return unloaded_; }

@@ -1,5 +1,6 @@
 // The candela page's cells, its mirror record and the checks on its Next.
 #include <cmath>
+#include <vector>
 
 #include "reportkit/TDBGridApp.h"
 #include "runtime/Convert.h"
@@ -34,11 +35,15 @@ void CandelaPage::gsbStart(const PhotometricRecord& record, PhotometricRecord& m
   if (ready_) {
     // A value stays only where its pair of angles is still in the sets; a cell new to the sets
     // is empty, so that a value typed for other angles is never taken for this pair's.
+    // The old index of each vertical angle is looked up once, not once per column: a thousand
+    // columns of a thousand angles stay a million steps.
+    std::vector<int> oldVs(static_cast<std::size_t>(V) + 1);
+    for (int v = 1; v <= V; ++v) oldVs[static_cast<std::size_t>(v)] = indexOf(vAngles_, vAngles(v));
     for (int h = 1; h <= H; ++h) {
       const int oldH = indexOf(hAngles_, hAngles(h));
       if (oldH == 0) continue;
       for (int v = 1; v <= V; ++v)
-        if (const int oldV = indexOf(vAngles_, vAngles(v)); oldV != 0) cells(h, v) = cells_(oldH, oldV);
+        if (const int oldV = oldVs[static_cast<std::size_t>(v)]; oldV != 0) cells(h, v) = cells_(oldH, oldV);
     }
   }
   cells_ = std::move(cells);

@@ -1,0 +1,136 @@
+// The wizard's window on the offscreen platform: the shape list draws its pictogram into the
+// picture box and sets the dimension boxes, and the candela page's plot follows the entries and
+// the selected cell (type C: the plane in blue and the cone in red; type B: the plane alone).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/GridView.h"
+#include "platform/Surface.h"
+#include "readers/VeldraMain.h"
+#include "tests/TestApp.h"
+#include "tests/exchange/ExchangeFixture.h"
+#include "tools/new/frmSample.h"
+
+namespace {
+
+int pixelsOf(const QImage& image, long rgb) {
+  const QRgb wanted = platform::ColorFromRGB(rgb).rgb();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+  return n;
+}
+
+constexpr long kRed = platform::RGB(255, 0, 0);
+constexpr long kBlue = platform::RGB(0, 0, 255);
+constexpr long kBlack = platform::RGB(0, 0, 0);
+constexpr long kGrey = platform::RGB(192, 192, 192);
+
+class WindowTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    testApp();
+    ExchangeTest::SetUp();
+    VeldraMain::ScratchRecords.ReDim(1);
+    modNew::gblnCandelaGridFilled = false;
+    form = std::make_unique<frmSample>();
+    form->Form_Load();
+    form->tmrDataExchange.stop();
+  }
+  void TearDown() override {
+    form.reset();
+    ExchangeTest::TearDown();
+  }
+  // The angle sets of the new file, as page 4's Next leaves them, then the candela page.
+  void candelaPage(int type, std::vector<float> h, std::vector<float> v) {
+    PhotometricRecord& r = VeldraMain::ScratchRecords(1);
+    r.PhotometricType = type;
+    r.NumHorAngles = int(h.size());
+    r.NumVertAngles = int(v.size());
+    r.HorAngles.ReDim(r.NumHorAngles);
+    r.VertAngles.ReDim(r.NumVertAngles);
+    for (int i = 1; i <= r.NumHorAngles; ++i) r.HorAngles(i) = h[std::size_t(i - 1)];
+    for (int j = 1; j <= r.NumVertAngles; ++j) r.VertAngles(j) = v[std::size_t(j - 1)];
+    form->lsbStart();
+    form->gsbShowPage(4);
+  }
+  void type(int row, int column, const char* text) {
+    QAbstractItemModel* m = form->cdaGridCd->model();
+    m->setData(m->index(row, column), QString::fromLatin1(text), Qt::EditRole);
+  }
+  std::unique_ptr<frmSample> form;
+};
+
+TEST_F(WindowTest, TheShapeListDrawsItsPictogramAndLeavesTheTypedDimensionsOutOfIt) {
+  EXPECT_GT(pixelsOf(form->lmpPicHousing->Picture(), kBlack), 0) << "the axes of the point";
+  EXPECT_EQ(pixelsOf(form->lmpPicHousing->Picture(), kRed), 0);
+  form->lmpCmbShape->setCurrentIndex(3);  // Circle
+  const QImage circle = form->lmpPicHousing->Picture();
+  EXPECT_GT(pixelsOf(circle, kRed), 0);
+  form->txtWidth->setText(QStringLiteral("12"));
+  form->lmpCmbShape->setCurrentIndex(4);  // Ellipse: the same picture, other boxes
+  form->txtWidth->setText(QStringLiteral("3"));
+  form->lmpCmbShape_Click(4);
+  EXPECT_EQ(form->lmpPicHousing->Picture(), circle);
+
+  // No shape chosen: the axes alone, and the boxes keep what they hold.
+  form->txtWidth->setText(QStringLiteral("7"));
+  const QString caption = form->lmpLabWidth->text();
+  form->gsbDrawLuminaireGeo(-1);
+  EXPECT_EQ(pixelsOf(form->lmpPicHousing->Picture(), kRed), 0);
+  EXPECT_GT(pixelsOf(form->lmpPicHousing->Picture(), kBlack), 0);
+  EXPECT_EQ(form->txtWidth->text(), QStringLiteral("7"));
+  EXPECT_EQ(form->lmpLabWidth->text(), caption);
+}
+
+TEST_F(WindowTest, TheTypeCPlotShowsThePlaneAndConeOfTheSelectedCell) {
+  candelaPage(1, {0, 90, 180}, {0, 45, 90});
+  // The page shows no plot until the user moves in the grid; nothing entered yet, the grid is
+  // drawn on a maximum of 0.01, no message.
+  EXPECT_EQ(pixelsOf(form->picCda->Picture(), kGrey), 0);
+  form->msbFollowCell(1, 1, false);
+  EXPECT_GT(pixelsOf(form->picCda->Picture(), kGrey), 0);
+  EXPECT_TRUE(shown_.empty());
+  for (int row = 0; row < 3; ++row)
+    for (int column = 1; column <= 3; ++column) type(row, column, row == 2 ? "100" : "1000");
+  form->msbFollowCell(2, 2, false);
+  EXPECT_EQ(form->rtbVert->text(), QStringLiteral("90-270"));
+  EXPECT_EQ(form->rtbHorz->text(), QStringLiteral("45"));
+  const QImage plot = form->picCda->Picture();
+  EXPECT_GT(pixelsOf(plot, kBlue), 0);
+  EXPECT_GT(pixelsOf(plot, kRed), 0);
+  EXPECT_TRUE(shown_.empty());
+
+  // Another cone: the picture changes with the cell.
+  form->msbFollowCell(2, 3, false);
+  EXPECT_NE(form->picCda->Picture(), plot);
+
+  // An edit about to begin in a cell shows that cell's plane (180 and above folded only above
+  // 180, as a click does) and redraws, leaving the tinted column as it was.
+  const QImage before = form->picCda->Picture();
+  form->cdaGridCd->setCurrentIndex(form->cdaGridCd->model()->index(0, 3));
+  emit form->cdaGridCd->EditStarting(form->cdaGridCd->currentIndex());
+  EXPECT_EQ(form->rtbVert->text(), QStringLiteral("180-360"));
+  EXPECT_EQ(form->rtbHorz->text(), QStringLiteral("0"));
+  EXPECT_EQ(form->BlueOldIndex, 2) << "the tint stays";
+  EXPECT_NE(form->picCda->Picture(), before);
+}
+
+TEST_F(WindowTest, TheTypeBPlotIsThePlaneOfTheSelectedColumnAlone) {
+  candelaPage(2, {-90, 0, 90}, {-90, 0, 90});
+  for (int row = 0; row < 3; ++row)
+    for (int column = 1; column <= 3; ++column) type(row, column, column == 2 ? "800" : "200");
+  form->msbFollowCell(1, 1, false);
+  const QImage side = form->picCda->Picture();
+  EXPECT_GT(pixelsOf(side, kBlue), 0);
+  EXPECT_EQ(pixelsOf(side, kRed), 0);
+  form->msbFollowCell(2, 1, false);
+  EXPECT_NE(form->picCda->Picture(), side) << "the sweep follows the plane of the column";
+  EXPECT_TRUE(shown_.empty());
+}
+
+}  // namespace
