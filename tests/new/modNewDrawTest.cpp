@@ -11,6 +11,7 @@
 
 #include "platform/RecordingTarget.h"
 #include "readers/VeldraMain.h"
+#include "tests/ReportTestWebs.h"
 #include "tests/TestApp.h"
 #include "tools/new/modNewDraw.h"
 
@@ -233,19 +234,10 @@ TEST(Pictogram, PairedShapesDrawTheSamePicture) {
 // ---- The candela plot ----------------------------------------------------------------------------
 
 // The candela page's copy: type, angle lists and values value(h, v).
-void setMirror(int type, std::vector<float> h, std::vector<float> v, const std::function<double(float, float)>& value) {
+void setMirror(int type, std::vector<float> h, std::vector<float> v, const std::function<double(double, double)>& value) {
   VeldraMain::LoadedRecords.ReDim(1);
-  PhotometricRecord& r = VeldraMain::LoadedRecords(1);
-  r.PhotometricType = type;
-  r.NumHorAngles = int(h.size());
-  r.NumVertAngles = int(v.size());
-  r.HorAngles.ReDim(r.NumHorAngles);
-  r.VertAngles.ReDim(r.NumVertAngles);
-  r.Candela.ReDim(r.NumHorAngles, r.NumVertAngles);
-  for (int i = 1; i <= r.NumHorAngles; ++i) r.HorAngles(i) = h[std::size_t(i - 1)];
-  for (int j = 1; j <= r.NumVertAngles; ++j) r.VertAngles(j) = v[std::size_t(j - 1)];
-  for (int i = 1; i <= r.NumHorAngles; ++i)
-    for (int j = 1; j <= r.NumVertAngles; ++j) r.Candela(i, j) = value(r.HorAngles(i), r.VertAngles(j));
+  VeldraMain::LoadedRecords(1) = ReportTestWeb(h, v, value, 1000, 1);
+  VeldraMain::LoadedRecords(1).PhotometricType = type;
 }
 
 // The arguments the candela page passes for the type (plane 1 blue, cone 1 red).
@@ -279,7 +271,7 @@ class WizardPlot : public ::testing::Test {
 };
 
 TEST_F(WizardPlot, CartesianTypeBGridAndScaleForAMaximumOf1000) {
-  setMirror(2, {-90, 0, 90}, {-90, 0, 90}, [](float, float) { return 1000.0; });
+  setMirror(2, {-90, 0, 90}, {-90, 0, 90}, [](double, double) { return 1000.0; });
   for (int labels : {0, -1}) {
     SCOPED_TRACE(labels);
     CandelaPlot::PlotArgs a = pageArgs(false, 1000, 0, 0);
@@ -324,7 +316,7 @@ TEST_F(WizardPlot, CartesianTypeBGridAndScaleForAMaximumOf1000) {
 
 TEST_F(WizardPlot, CartesianSweepRunsAtTheSelectedPlaneOverTheMirroredVerticalAngles) {
   // Values that tell the planes apart: 100 at the plane -90, 400 at 0, 700 at 90, less with v.
-  setMirror(2, {-90, 0, 90}, {0, 45, 90}, [](float h, float v) { return 400 + 3.3333 * h - v; });
+  setMirror(2, {-90, 0, 90}, {0, 45, 90}, [](double h, double v) { return 400 + 3.3333 * h - v; });
   for (float plane : {0.0f, 90.0f}) {
     SCOPED_TRACE(plane);
     p.draw(pageArgs(false, 1000, plane, 45), plane, 45);
@@ -343,7 +335,7 @@ TEST_F(WizardPlot, CartesianSweepRunsAtTheSelectedPlaneOverTheMirroredVerticalAn
 }
 
 TEST_F(WizardPlot, PolarTypeBUsesTheThousandSquareAndSweepsAtAngleZero) {
-  setMirror(2, {-90, 0, 90}, {-90, 0, 90}, [](float h, float) { return h == 0 ? 1000.0 : 500.0; });
+  setMirror(2, {-90, 0, 90}, {-90, 0, 90}, [](double h, double) { return h == 0 ? 1000.0 : 500.0; });
   CandelaPlot::PlotArgs a = pageArgs(false, 1000, 90, 90);
   a.TypeBPlotFlag = -1;
   a.TypeBConeFlag = -1;
@@ -376,7 +368,7 @@ TEST_F(WizardPlot, PolarTypeBUsesTheThousandSquareAndSweepsAtAngleZero) {
 }
 
 TEST_F(WizardPlot, EveryChosenTypeCCurveInItsOwnColourAndWidth) {
-  setMirror(1, {0, 90, 180, 270, 360}, {0, 45, 90, 135, 180}, [](float, float) { return 800.0; });
+  setMirror(1, {0, 90, 180, 270, 360}, {0, 45, 90, 135, 180}, [](double, double) { return 800.0; });
   CandelaPlot::PlotArgs a = pageArgs(true, 1000, 200, 45);
   a.Plane2Flag = -1;
   a.Plane2Angle = 90;
@@ -418,7 +410,7 @@ TEST_F(WizardPlot, WhatDrawsOnlyTheGridOrNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    setMirror(c.type, {0, 90}, {0, 90}, [](float, float) { return 500.0; });
+    setMirror(c.type, {0, 90}, {0, 90}, [](double, double) { return 500.0; });
     CandelaPlot::PlotArgs a = pageArgs(c.type == 1, 1000, 0, 0);
     c.change(a);
     p.draw(a);
@@ -433,7 +425,7 @@ TEST_F(WizardPlot, WhatDrawsOnlyTheGridOrNothing) {
 
 TEST_F(WizardPlot, NothingEnteredShowsZeroRingsAndAMissingCopyOnlyAMessage) {
   // The page replaces a maximum of 0 by 0.01: the rings read "0", the zero curves sit at the centre.
-  setMirror(1, {0, 90}, {0, 90}, [](float, float) { return 0.0; });
+  setMirror(1, {0, 90}, {0, 90}, [](double, double) { return 0.0; });
   p.draw(pageArgs(true, 0.01, 0, 0));
   EXPECT_EQ(p.message, "");
   std::vector<std::string> rings;
@@ -442,7 +434,7 @@ TEST_F(WizardPlot, NothingEnteredShowsZeroRingsAndAMissingCopyOnlyAMessage) {
   for (const Seg& s : p.coloured(kBlue)) EXPECT_NEAR(std::hypot(s.b.x() - 500, s.b.y() - 500), 0, 1.5);
 
   // A cartesian maximum of 0 fails before the clear.
-  setMirror(2, {0, 90}, {0, 90}, [](float, float) { return 0.0; });
+  setMirror(2, {0, 90}, {0, 90}, [](double, double) { return 0.0; });
   p.draw(pageArgs(false, 0, 0, 0));
   EXPECT_NE(p.message, "");
   EXPECT_TRUE(p.target.calls.empty());
