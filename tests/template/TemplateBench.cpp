@@ -1,12 +1,14 @@
 // The template tool's refresh at its largest: 50 luminaires of a corpus roadway file on the 15-inch
 // template in high resolution at 20 ft to the inch and 20 ft mounting height (151 x 151 points),
 // placed symbols and the isolines included; and START to the first drawn template in the window
-// (offscreen), settings, arrangement list, symbol and load included.
+// (offscreen), settings, arrangement list, symbol and load included; and the mounting-height
+// search's 40 trial heights of 10 luminaires.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "reportkit/ReportSupport.h"
 #include "tools/template/TemplateArrangements.h"
 #include "tools/template/TemplateCalc.h"
+#include "tools/template/TemplateOptimize.h"
 #include "tools/template/TemplateSettings.h"
 #include "tools/template/TemplateSymbols.h"
 #include "tools/template/frmTemplate.h"
@@ -64,6 +67,27 @@ void BM_RefreshOf50Luminaires(benchmark::State& state) {
   state.counters["segments"] = IsolineSegments.Count();
 }
 BENCHMARK(BM_RefreshOf50Luminaires)->Unit(benchmark::kMillisecond);
+
+// The mounting-height search's work at its budget: 40 trial heights of 10 luminaires, each trial
+// 41 x 41 points per luminaire, traced and measured (the user waits for it under the hourglass).
+void BM_OptimiserFortyTrialHeights(benchmark::State& state) {
+  privateHome();
+  TemplateSettings = TemplateSettingsValues{};
+  gsbDefaultSettings(true, true, true);
+  PhotometricRecord r = corpusRecord();
+  LuminaireList.ReDim(10);
+  for (int i = 1; i <= 10; ++i)
+    LuminaireList(i) = LuminaireLocation{double((i - 1) % 5) * 40 - 80, double((i - 1) / 5) * 60 - 30, 30,
+                                         float((i - 1) / 5 * 180), 0, 0, 0, 0};
+  float largest = 0;
+  for (auto _ : state) {
+    IsolineMeasure measure(r, 0.5f);
+    for (int k = 0; k < 40; ++k) largest = std::max(largest, measure(10.0 + k));
+    benchmark::DoNotOptimize(largest);
+  }
+  state.counters["largest"] = largest;
+}
+BENCHMARK(BM_OptimiserFortyTrialHeights)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstTemplate(benchmark::State& state) {
   privateHome();

@@ -63,6 +63,45 @@ void gsbCompleteTotalLumens(PhotometricRecord& r) {
   }
 }
 
+void gsbSumIlluminance(photocalc::PhotometricCalculator& calc, const PhotometricRecord& r,
+                       const photocalc::GridDefinition& g, rt::Array2<float>& values, double trialHeight) {
+  for (int n = 1; n <= LuminaireList.Count(); ++n) {
+    LuminaireLocation& l = LuminaireList(n);
+    float factor = 1;
+    // The file's tilt table holds for a luminaire tilted about one axis only.
+    if (l.Tilt != 0 && r.TiltCount > 0 && l.Roll == 0 && l.Spin == 0) {
+      photocalc::TiltFactorArgs t;
+      t.TiltCount = r.TiltCount;
+      t.TiltAngles = r.TiltAngles;
+      t.TiltFactors = r.TiltFactors;
+      t.Tilt = l.Tilt;
+      t.Roll = l.Roll;
+      t.Spin = l.Spin;
+      factor = calc.CalcTiltFactor(t);
+    }
+    l.TiltFactor = factor;
+    calc.SetLuminaireLocation(l.X, l.Y, trialHeight > 0 ? trialHeight : l.Z, l.Orient, l.Tilt, l.Roll, l.Spin, factor);
+    for (int j = 1; j <= g.NumY; ++j)
+      for (int i = 1; i <= g.NumX; ++i)
+        values(i, j) +=
+            calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), g.Z(i, j), g.NormalTilt(i, j), g.NormalAzimuth(i, j))
+                .Illuminance;
+  }
+}
+
+photocalc::TraceIsolinesArgs gfnTraceArgs(const photocalc::GridDefinition& g, const rt::Array2<float>& values,
+                                          float step) {
+  photocalc::TraceIsolinesArgs a;
+  a.Grid = &values;
+  a.NumX = g.TraceNumX;
+  a.NumY = g.TraceNumY;
+  a.X0 = g.X(1, 1);
+  a.Y0 = g.Y(1, 1);
+  a.Z0 = g.Z(1, 1);
+  a.XStep = a.YStep = step;
+  return a;
+}
+
 void gsbCalcTemplate(PhotometricRecord& r) {
   const TemplateSettingsValues& s = TemplateSettings;
   rt::Array1<float> values(0);
@@ -92,40 +131,13 @@ void gsbCalcTemplate(PhotometricRecord& r) {
   calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
 
   rt::Array2<float> illuminance(g.NumX, g.NumY);
-  for (int n = 1; n <= LuminaireList.Count(); ++n) {
-    LuminaireLocation& l = LuminaireList(n);
-    float factor = 1;
-    if (l.Tilt != 0 && r.TiltCount > 0 && l.Roll == 0 && l.Spin == 0) {
-      photocalc::TiltFactorArgs t;
-      t.TiltCount = r.TiltCount;
-      t.TiltAngles = r.TiltAngles;
-      t.TiltFactors = r.TiltFactors;
-      t.Tilt = l.Tilt;
-      t.Roll = l.Roll;
-      t.Spin = l.Spin;
-      factor = calc.CalcTiltFactor(t);
-    }
-    l.TiltFactor = factor;
-    calc.SetLuminaireLocation(l.X, l.Y, l.Z, l.Orient, l.Tilt, l.Roll, l.Spin, factor);
-    for (int j = 1; j <= g.NumY; ++j)
-      for (int i = 1; i <= g.NumX; ++i)
-        illuminance(i, j) +=
-            calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), g.Z(i, j), g.NormalTilt(i, j), g.NormalAzimuth(i, j))
-                .Illuminance;
-  }
+  gsbSumIlluminance(calc, r, g, illuminance, 0);
   MaxCalculatedValue = calc.SummarizeGrid(illuminance).Maximum;
   IsolineSegments.ReDim(0);
   IsolineLabels.ReDim(0);
   if (values.Count() == 0) return;
 
-  photocalc::TraceIsolinesArgs a;
-  a.Grid = &illuminance;
-  a.NumX = g.TraceNumX;
-  a.NumY = g.TraceNumY;
-  a.X0 = g.X(1, 1);
-  a.Y0 = g.Y(1, 1);
-  a.Z0 = g.Z(1, 1);
-  a.XStep = a.YStep = step;
+  photocalc::TraceIsolinesArgs a = gfnTraceArgs(g, illuminance, step);
   a.IsoValues = values;
   a.Colors = colors;
   a.Labels = s.IsoLabels ? -1 : 0;

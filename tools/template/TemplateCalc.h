@@ -7,6 +7,8 @@
 // isoilluminance grid".
 #include <string>
 
+#include "photocalc/IsolineTracer.h"
+#include "photocalc/PhotometricCalculator.h"
 #include "readers/PhotometricRecord.h"
 #include "runtime/Array.h"
 
@@ -50,6 +52,17 @@ float gfnCalcFactor(float currentLumensPerLamp, float fileLumensPerLamp, float l
 // The record's total lumens where it has none: lamps x lumens per lamp, or for absolute photometry
 // the luminaire lumens of its photometry (photocalc::LuminaireLumens).
 void gsbCompleteTotalLumens(PhotometricRecord& record);
+
+// Adds the illuminance of every luminaire of LuminaireList to each point of grid g in values (the
+// photometry and units are loaded into calc already); each luminaire's TiltFactor is set. A
+// trialHeight above 0 stands in for every luminaire's Z (the mounting-height search).
+void gsbSumIlluminance(photocalc::PhotometricCalculator& calc, const PhotometricRecord& record,
+                       const photocalc::GridDefinition& g, rt::Array2<float>& values, double trialHeight);
+
+// The tracer's arguments for values over grid g with this step; the iso values, colours and labels
+// are the caller's.
+photocalc::TraceIsolinesArgs gfnTraceArgs(const photocalc::GridDefinition& g, const rt::Array2<float>& values,
+                                          float step);
 
 // Calculates the template of record (WorkingRecords(1)): sets its CandelaFactor and each
 // luminaire's TiltFactor, and replaces the three results.

@@ -6,6 +6,7 @@ if(NOT TARGET veldra_template_core)
     ${CMAKE_CURRENT_LIST_DIR}/TemplateSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateArrangements.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateCalc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TemplateOptimize.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateSymbols.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TemplateDXF.cpp)

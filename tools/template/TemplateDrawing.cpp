@@ -1,5 +1,6 @@
 #include "tools/template/TemplateDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Printer.h"
@@ -119,4 +120,18 @@ void gsbDrawTemplate(platform::Surface* hDC, platform::PictureBox& target, int m
   if (saved) hDC->RestoreDC();
 }
 
+void gsbDrawDefinedSymbol(platform::Surface& target, double ratio, double cx, double cy) {
+  for (int i = 1; i <= SymbolOutline.Count(); ++i) {
+    const SymbolLine& l = SymbolOutline(i);
+    target.Line(cx + l.X1 * ratio, cy - l.Y1 * ratio, cx + l.X2 * ratio, cy - l.Y2 * ratio, l.Color);
+  }
+}
+
+void gsbDrawSymbolPreview(platform::Surface& target) {
+  target.Cls();
+  const double ratio = target.ScaleHeight() / (2 * std::max(CurSymbolExtentH, CurSymbolExtentV) + 1);
+  gsbDrawDefinedSymbol(target, ratio, std::round(target.ScaleWidth() / 2), std::round(target.ScaleHeight() / 2));
+}
+
 }  // namespace TemplateMod
+

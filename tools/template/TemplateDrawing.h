@@ -29,4 +29,12 @@ int gfnPrintedSize(int inputUnits, int plotSize);
 void gsbDrawTemplate(platform::Surface* hDC, platform::PictureBox& target, int mode, int left, int top, int width,
                      int height, const std::string& faceName, std::string& errorText);
 
+// SymbolOutline in plan view on target: each segment from (cx + X1 ratio, cy - Y1 ratio) to
+// (cx + X2 ratio, cy - Y2 ratio) in its colour with the target's line width; z is not drawn and the
+// target is not cleared.
+void gsbDrawDefinedSymbol(platform::Surface& target, double ratio, double cx, double cy);
+// The preview of the loaded symbol: target cleared, the outline fitted to its height by the
+// current extents (ratio ScaleHeight / (2 x the larger extent + 1)) about its rounded centre.
+void gsbDrawSymbolPreview(platform::Surface& target);
+
 }  // namespace TemplateMod

@@ -178,6 +178,27 @@ void gsbSymbolToSettings() {
   s.SymbolType = CurSymbolType;
 }
 
+CurrentSymbol gfnCurrentSymbol() {
+  return {CurSymbolName,  CurSymbolType,    CurSymbolScaleX,  CurSymbolScaleY, CurSymbolScaleZ,
+          CurSymbolColor, CurSymbolExtentH, CurSymbolExtentV, SymbolOutline};
+}
+
+void gsbRestoreSymbolChoice(const CurrentSymbol& s) {
+  CurSymbolName = s.Name;
+  CurSymbolType = s.Type;
+  CurSymbolScaleX = s.ScaleX;
+  CurSymbolScaleY = s.ScaleY;
+  CurSymbolScaleZ = s.ScaleZ;
+  CurSymbolColor = s.Color;
+}
+
+void gsbRestoreSymbol(const CurrentSymbol& s) {
+  gsbRestoreSymbolChoice(s);
+  CurSymbolExtentH = s.ExtentH;
+  CurSymbolExtentV = s.ExtentV;
+  SymbolOutline = s.Outline;
+}
+
 void gsbPlacePoint(double x, double y, double z, float orient, float tilt, float roll, float spin, double px,
                    double py, double pz, double& outX, double& outY, double& outZ) {
   const double o = orient * kDegToRad, t = tilt * kDegToRad, r = roll * kDegToRad, sp = spin * kDegToRad;

@@ -44,6 +44,19 @@ void gsbLoadSymbol(const std::string& name, bool scaled, bool& failed);
 // The current-symbol state from the settings, and the settings from it.
 void gsbSymbolFromSettings();
 void gsbSymbolToSettings();
+// The current-symbol state with the loaded outline, as a dialog notes it to give it back.
+struct CurrentSymbol {
+  std::string Name;
+  int Type = 0;
+  float ScaleX = 0, ScaleY = 0, ScaleZ = 0;
+  long Color = 0;
+  float ExtentH = 0, ExtentV = 0;
+  rt::Array1<SymbolLine> Outline;
+};
+CurrentSymbol gfnCurrentSymbol();
+// Everything back; or only the choice: name, type, scales and colour.
+void gsbRestoreSymbol(const CurrentSymbol& noted);
+void gsbRestoreSymbolChoice(const CurrentSymbol& noted);
 // Rebuilds SymbolSegments from SymbolOutline and LuminaireList; arms when drawArms.
 void gsbPlaceSymbols(bool drawArms);
 // Where the placement takes an outline point for a luminaire at (x, y, z) with these angles.

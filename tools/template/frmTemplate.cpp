@@ -46,6 +46,11 @@
 #include "tools/template/TemplateSettings.h"
 #include "tools/template/TemplateSymbols.h"
 #include "tools/template/TemplateTexts.h"
+#include "tools/template/TemplateOptimize.h"
+#include "tools/template/frmTemplateOptimizeMH.h"
+#include "tools/template/frmTemplateSaveLayout.h"
+#include "tools/template/frmTemplateSettings.h"
+#include "tools/template/frmTemplateSymbolsNormal.h"
 
 using namespace TemplateMod;
 
@@ -120,8 +125,7 @@ frmTemplate::frmTemplate() : selectAll_(new ReportFrame::SelectAllOnFocus(this))
   cmdHelp = button("cmdHelp", "Help", 780);
   cmdSettings = button("cmdSettings", "Settings...", 1140);
   cmdAbout = button("cmdAbout", "About...", 1500);
-  // The settings dialog comes with the tool's next part.
-  cmdSettings->setEnabled(false);
+  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
   cmdClose->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -264,9 +268,8 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   cmdOptimize->setGeometry(twips(120, 6480, 1800, 330));
   cmdSaveArrangement = named(new QPushButton(QStringLiteral("Save Layout..."), tab), QStringLiteral("cmdSaveArrangement"));
   cmdSaveArrangement->setGeometry(twips(2040, 6480, 1800, 330));
-  // The optimiser and the save dialog come with the tool's next part.
-  cmdOptimize->setEnabled(false);
-  cmdSaveArrangement->setEnabled(false);
+  connect(cmdOptimize, &QPushButton::clicked, this, [this] { cmdOptimize_Click(); });
+  connect(cmdSaveArrangement, &QPushButton::clicked, this, [this] { cmdSaveArrangement_Click(); });
 }
 
 void frmTemplate::buildOutputTab(QWidget* tab) {
@@ -381,7 +384,11 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
 
 bool frmTemplate::eventFilter(QObject* watched, QEvent* event) {
   // A click on a shown picture chooses another, as one on its placeholder does; picSymbol's click
-  // opens the symbol picker, which comes with the tool's next part.
+  // opens the symbol picker.
+  if (watched == picSymbol && event->type() == QEvent::MouseButtonRelease) {
+    picSymbol_Click();
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     if (watched == LEAD2) {
       labNoBanner_Click();
@@ -957,17 +964,38 @@ void frmTemplate::msbSymbolLoad() {
 }
 
 void frmTemplate::msbLoadDefinedSymbol(platform::PictureBox* picture) {
-  platform::Surface& s = picture->surface();
-  s.Cls();
-  const double ratio = s.ScaleHeight() / (2 * std::max(CurSymbolExtentH, CurSymbolExtentV) + 1);
-  const double cx = std::round(s.ScaleWidth() / 2), cy = std::round(s.ScaleHeight() / 2);
-  for (int i = 1; i <= SymbolOutline.Count(); ++i) {
-    const SymbolLine& l = SymbolOutline(i);
-    s.Line(cx + l.X1 * ratio, cy - l.Y1 * ratio, cx + l.X2 * ratio, cy - l.Y2 * ratio, l.Color);
-  }
+  gsbDrawSymbolPreview(picture->surface());
   picture->update();
   fraSymbol->setTitle(QStringLiteral("Symbol: ") + platform::ToQString(CurSymbolName));
   gsbSymbolToSettings();
+}
+
+frmTemplateSymbolsNormal& frmTemplate::SymbolPicker() {
+  if (!symbolPicker_) symbolPicker_ = new frmTemplateSymbolsNormal(this);
+  return *symbolPicker_;
+}
+
+void frmTemplate::picSymbol_Click() {
+  gsbSymbolFromSettings();
+  SymbolPicker().ShowModal();
+  if (ReportSupport::gDialogCancelled == -1) return;
+  msbLoadDefinedSymbol(picSymbol);
+  StartAutoUpdate();
+}
+
+void frmTemplate::cmdSettings_Click() {
+  {
+    frmTemplateSettings dlg(this);
+    dlg.ShowModal();
+  }
+  if (ReportSupport::gDialogCancelled == -1) return;
+  CurSymbolScaleX = TemplateSettings.SymbolScaleX;
+  CurSymbolScaleY = TemplateSettings.SymbolScaleY;
+  CurSymbolScaleZ = TemplateSettings.SymbolScaleZ;
+  msbLoadDefinedSymbol(picSymbol);
+  spnSymbolSize->setValue(int(std::lround(TemplateSettings.SymbolScaleX)));
+  spnSymbolLineWidth->setValue(TemplateSettings.SymbolLineWidth);
+  msbLoadTemplate();
 }
 
 void frmTemplate::txtSymbolSize_Change() {
@@ -984,6 +1012,27 @@ void frmTemplate::txtSymbolLineWidth_Change() {
   bool failed = false;
   gsbLoadSymbol(CurSymbolName, true, failed);
   StartAutoUpdate();
+}
+
+// ---- the mounting-height search and the saved layout --------------------------------------------
+
+void frmTemplate::cmdOptimize_Click() {
+  for (int k = 0; k < 9; ++k)
+    if (chkIsoVal[size_t(k)]->isChecked()) {
+      OptimizeIsoValue = float(BoxValue(txtIsoVal[size_t(k)]));
+      break;
+    }
+  // Only a height found in this showing is taken: an earlier search's result does not come back.
+  OptimizedMH = 0;
+  frmTemplateOptimizeMH dlg(this);
+  dlg.ShowModal();
+  if (ReportSupport::gDialogCancelled != -1 && OptimizedMH > 0) SetBoxText(txtMH, BoxText(OptimizedMH));
+}
+
+void frmTemplate::cmdSaveArrangement_Click() {
+  frmTemplateSaveLayout dlg(this);
+  dlg.ShowModal();
+  if (ReportSupport::gDialogCancelled != -1) msbArrangementLoad();
 }
 
 // ---- copies and printing ------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class frmTemplateSymbolsNormal;
 namespace platform {
 class GridView;
 class ImageControl;
@@ -107,6 +108,13 @@ class frmTemplate : public frmReportTool {
   void txtTemplateDesc_Change();
   void txtSymbolSize_Change();
   void txtSymbolLineWidth_Change();
+  void cmdOptimize_Click();
+  void cmdSaveArrangement_Click();
+  void picSymbol_Click();
+  // The settings dialog; after its Ok the symbol, the symbol spinners and the template anew.
+  void cmdSettings_Click();
+  // The symbol picker, made at its first use and kept (hidden) until the window goes.
+  frmTemplateSymbolsNormal& SymbolPicker();
   // The grid's edit of a cell (row, column from 0): the checks, the stored cell, the notice, the
   // end of the edit; false when the cell is not taken ("#").
   bool TDBGrid1_CellEdited(int row, int column, const QString& text);
@@ -160,6 +168,7 @@ class frmTemplate : public frmReportTool {
 
  private:
   ReportFrame::SelectAllOnFocus* selectAll_;
+  frmTemplateSymbolsNormal* symbolPicker_ = nullptr;
   void buildSpecificationsTab(QWidget* tab);
   void buildOutputTab(QWidget* tab);
   void buildTemplateFrames(QWidget* central);

@@ -1,0 +1,134 @@
+#include "tools/template/frmTemplateOptimizeMH.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "exchange/ToolFrameTools.h"
+#include "platform/ScriptedActions.h"
+#include "platform/Units.h"
+#include "reportkit/ReportSupport.h"
+#include "reportkit/ReportWindowParts.h"
+#include "runtime/MessageHook.h"
+#include "tools/template/TemplateOptimize.h"
+#include "tools/template/TemplateSettings.h"
+#include "tools/template/frmTemplate.h"
+
+using namespace TemplateMod;
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+  return QRect(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
+               platform::TwipsToPixels(height));
+}
+
+constexpr const char* kTitle = "Optimize MH";
+constexpr int kStyle = rt::vbExclamation + rt::vbSystemModal;
+
+}  // namespace
+
+frmTemplateOptimizeMH::frmTemplateOptimizeMH(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmTemplateOptimizeMH"));
+  setWindowTitle(QStringLiteral("Optimize MH"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(platform::TwipsToPixels(4125), platform::TwipsToPixels(2025));
+  auto* frame = new QGroupBox(QStringLiteral("Optimize MH"), this);
+  frame->setGeometry(twips(60, 60, 2640, 1800));
+  auto row = [frame](const char* caption, const char* name, int top) {
+    auto* l = new QLabel(QString::fromLatin1(caption), frame);
+    l->setGeometry(twips(120, top + 30, 1380, 255));
+    auto* b = new QLineEdit(frame);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(twips(1560, top, 960, 285));
+    return b;
+  };
+  txtIsoLine = row("Isoline To Optimize", "txtIsoLine", 270);
+  txtMHIncr = row("MH Increment", "txtMHIncr", 630);
+  txtOptimizedMH = row("Optimized MH", "txtOptimizedMH", 990);
+  txtOptimizedMH->setReadOnly(true);
+  txtOptimizedMH->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+  auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
+  txtIsoLine->installEventFilter(selectAll);
+  txtMHIncr->installEventFilter(selectAll);
+  cmdCalculate = new QPushButton(QStringLiteral("Optimize Now"), frame);
+  cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
+  cmdCalculate->setGeometry(twips(1560, 1380, 960, 330));
+  cmdCalculate->setDefault(true);
+  auto button = [this](const char* name, const char* text, int top) {
+    auto* b = new QPushButton(QString::fromLatin1(text), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(twips(2820, top, 1200, 330));
+    b->setAutoDefault(false);
+    return b;
+  };
+  cmdOk = button("cmdOk", "Ok", 150);
+  cmdCancel = button("cmdCancel", "Cancel", 570);
+  cmdHelp = button("cmdHelp", "Help", 990);
+  connect(cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculate_Click(); });
+  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+  Form_Load();
+}
+
+void frmTemplateOptimizeMH::Form_Load() {
+  txtIsoLine->setText(frmTemplate::BoxText(OptimizeIsoValue));
+  txtMHIncr->setText(frmTemplate::BoxText(TemplateSettings.MHIncr));
+  txtOptimizedMH->clear();
+}
+
+void frmTemplateOptimizeMH::cmdCalculate_Click() {
+  const float value = float(frmTemplate::BoxValue(txtIsoLine));
+  const float increment = float(frmTemplate::BoxValue(txtMHIncr));
+  if (!(value > 0)) {
+    rt::MsgBox("Isoline Value must be greater than 0. Please change and try again.", kStyle, kTitle);
+    return;
+  }
+  if (!(increment > 0)) {
+    rt::MsgBox("Mounting Height Increment must be greater than 0. Please change and try again.", kStyle, kTitle);
+    return;
+  }
+  if (ReportSupport::WorkingRecords.Count() < 1) ReportSupport::WorkingRecords.ReDim(1);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  float best = 0;
+  try {
+    best = gfnOptimizeMH(ReportSupport::WorkingRecords(1), value, increment);
+  } catch (...) {
+    QGuiApplication::restoreOverrideCursor();
+    throw;
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (best != 0) {
+    txtOptimizedMH->setText(frmTemplate::BoxText(best));
+  } else {
+    txtOptimizedMH->setText(QStringLiteral("N.A."));
+    rt::MsgBox("Unable to optimize this luminaire arrangement and isoline value combination. Please change either "
+               "the arrangement and/or the isoline value and try again.",
+               kStyle, kTitle);
+  }
+}
+
+void frmTemplateOptimizeMH::cmdOk_Click() {
+  ReportSupport::gDialogCancelled = 0;
+  const float found = float(frmTemplate::BoxValue(txtOptimizedMH));
+  if (found > 0) OptimizedMH = found;
+  accept();
+}
+
+void frmTemplateOptimizeMH::cmdCancel_Click() {
+  ReportSupport::gDialogCancelled = -1;
+  QDialog::reject();
+}
+
+void frmTemplateOptimizeMH::reject() { cmdCancel_Click(); }
+
+void frmTemplateOptimizeMH::cmdHelp_Click() { ToolFrame::gsbShowHelp(1004); }
+
+void frmTemplateOptimizeMH::ShowModal() {
+  ReportSupport::gDialogCancelled = -1;
+  setWindowModality(Qt::ApplicationModal);
+  platform::ExecOrScripted(*this, QStringLiteral("frmTemplateOptimizeMH"), [this] { cmdCancel_Click(); });
+}
