@@ -1,54 +1,13 @@
 #pragma once
-// Placing the host's fixed dialogs from their layouts in twips.
-#include <QDialog>
-#include <QFile>
-#include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
-#include <QString>
-#include <cmath>
-#include <string>
-
-#include "platform/FormSize.h"
-#include "platform/Units.h"
+// The host's dialogs take their placing helpers from platform/ under the host module's names.
+#include "platform/DialogGeometry.h"
 
 namespace VeldraMain {
-
+using platform::CentreOnScreen;
+using platform::FitFixedDialog;
+using platform::MakeFixedDialog;
+using platform::PathFromQString;
+using platform::PathToQString;
+using platform::TwipsRect;
 using platform::TwipsToPixels;
-
-inline QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-// A fixed window of the given outer size in twips, without minimise and maximise buttons.
-inline void MakeFixedDialog(QWidget* w, int widthTwips, int heightTwips, bool closeBox = true) {
-  Qt::WindowFlags f = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                      Qt::CustomizeWindowHint;
-  if (closeBox) f |= Qt::WindowCloseButtonHint;
-  w->setWindowFlags(f);
-  w->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
-}
-
-// Fixes a dialog that MakeFixedDialog began (or any fixed window) at the size its children need:
-// the design size, grown so that each child has its minimum size hint and lies inside (this
-// desktop's fonts are larger than the design's). Called once the children are placed.
-inline void FitFixedDialog(QWidget* w) {
-  w->setMinimumSize(0, 0);
-  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  platform::FitChildren(*w);
-  w->setFixedSize(w->size());
-}
-
-// Centres a window on the screen it will appear on.
-inline void CentreOnScreen(QWidget* w) {
-  QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
-  const QRect a = s->availableGeometry();
-  w->move(a.x() + (a.width() - w->width()) / 2, a.y() + (a.height() - w->height()) / 2);
-}
-
-// File paths are kept as the file system's bytes; windows show them as text.
-inline QString PathToQString(const std::string& path) { return QFile::decodeName(path.c_str()); }
-inline std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace VeldraMain

@@ -1,6 +1,6 @@
 // The host-wide values of VeldraMain; Main (host/VeldraMainStartup.cpp) gives them their values.
 #include "host/VeldraMain.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 
 namespace VeldraMain {
 

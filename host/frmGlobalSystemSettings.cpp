@@ -7,7 +7,7 @@
 #include "exchange/ToolFrameTools.h"
 #include "host/DialogGeometry.h"
 #include "host/VeldraMain.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"

@@ -9,7 +9,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 #include "platform/GridView.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "DialogFixture.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 #include "runtime/Text.h"
 #include "platform/Clipboard.h"
 #include "platform/Printer.h"

@@ -10,7 +10,7 @@
 #include "host/SystemMetrics.h"
 #include "host/VeldraMainDialogs.h"
 #include "host/frmAbout.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 #include "host/frmVeldra.h"
 #include "host/frmReport.h"
 #include "host/frmSysInfo.h"

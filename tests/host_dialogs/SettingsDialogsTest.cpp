@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "DialogFixture.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 #include "host/frmGlobalSystemSettings.h"
 #include "host/frmVeldraUserInfo.h"
 

@@ -5,7 +5,7 @@
 
 #include "DialogFixture.h"
 #include "host/frmAbout.h"
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 #include "host/frmGlobalSystemSettings.h"
 #include "host/frmHint.h"
 #include "host/frmReport.h"

@@ -1,4 +1,4 @@
-#include "host/frmBanner.h"
+#include "reportkit/frmBanner.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,18 +11,18 @@
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
-#include "host/DialogGeometry.h"
 #include "platform/Clipboard.h"
 #include "platform/CommonDialog.h"
+#include "platform/DialogGeometry.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
 
-using VeldraMain::PathFromQString;
-using VeldraMain::PathToQString;
-using VeldraMain::TwipsRect;
+using platform::PathFromQString;
+using platform::PathToQString;
+using platform::TwipsRect;
 
 namespace {
 constexpr const char* kLoadFailed = "Unable to load selected image, please select another image.";
@@ -58,7 +58,7 @@ frmBanner::frmBanner(std::string& bannerFilename, bool& cancelled, double boxWid
 
 void frmBanner::build(bool defaultButtons) {
   setWindowTitle(QStringLiteral("Banner"));
-  VeldraMain::MakeFixedDialog(this, 8295, 2820);
+  platform::MakeFixedDialog(this, 8295, 2820);
   Frame1 = new QGroupBox(QStringLiteral("Banner Image"), this);
   Frame1->setGeometry(TwipsRect(60, 60, 6732, 1632));
   LEAD1 = new platform::ImageControl(Frame1);
@@ -101,8 +101,8 @@ void frmBanner::build(bool defaultButtons) {
   });
   connect(LEAD1, &platform::ImageControl::rightButtonPressed, this,
           [this](QPoint at) { LEAD1_MouseDown(2, 0, float(at.x()), float(at.y())); });
-  VeldraMain::FitFixedDialog(this);
-  VeldraMain::CentreOnScreen(this);
+  platform::FitFixedDialog(this);
+  platform::CentreOnScreen(this);
 }
 
 std::string frmBanner::PastedBannerPath() {
@@ -192,6 +192,7 @@ void frmBanner::cmdOk_Click() {
     pastedPending_ = false;
   }
   bannerFilename_ = LEAD1->HasPicture() ? chosenFileName_ : std::string();
+  if (OkHook) OkHook();
   cancelled_ = false;
   unloading_ = true;
   accept();

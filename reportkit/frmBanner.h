@@ -3,12 +3,14 @@
 // current banner file name in and takes the chosen one back through two values of its own module
 // (in the host VeldraMain::gBannerFilename and gDialogCancelled), which the dialog is given by
 // reference; the dialog never touches the settings store. It is a library of its own
-// (veldra_banner), so that the report tools show it without the host.
+// (veldra_banner), so that the host and the report tools show it without one another; an opener
+// that acts on "Ok" before the dialog closes gives OkHook.
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 #include <string>
 
 #include "platform/ImageControl.h"
@@ -50,6 +52,9 @@ class frmBanner : public QDialog {
   void mnuEditItem_Click(int index);
   void LEAD1_KeyDown(int keyCode, int shift);
   void LEAD1_MouseDown(int button, int shift, float x, float y);
+
+  // Run by "Ok" once the banner name is handed back, before the dialog closes.
+  std::function<void()> OkHook;
 
   // The name "Ok" hands back while a picture is shown.
   const std::string& ChosenFileName() const { return chosenFileName_; }
