@@ -100,6 +100,12 @@ QSizeF Printer::PixelSize() const { return printer_->pageRect(QPrinter::DevicePi
 double Printer::DpiX() const { return printer_->resolution(); }
 double Printer::DpiY() const { return printer_->resolution(); }
 
+void Printer::SetOrientation(QPageLayout::Orientation orientation) {
+  if (Orientation() == orientation) return;
+  printer_->setPageOrientation(orientation);
+  resetSurfaces();
+}
+
 void Printer::NewPage() {
   // The next page is started by its first output, so that a page that gets none is never printed.
   if (!started_ || !pageHasOutput_) return;

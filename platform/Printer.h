@@ -58,6 +58,12 @@ class Printer : public PaintTarget {
   double ScaleWidth() const;   // printable width in twips
   double ScaleHeight() const;  // printable height in twips
 
+  // The orientation of the pages that follow; a page that has output keeps its own, so a report
+  // turns the paper between NewPage and the next page's first output. The printable size
+  // (ScaleWidth, ScaleHeight) is the new orientation's at once.
+  void SetOrientation(QPageLayout::Orientation orientation);
+  QPageLayout::Orientation Orientation() const { return printer_->pageLayout().orientation(); }
+
   // Ends the page when it has output; a page without output stays the current page.
   void NewPage();
   // Ends the document: what was drawn is printed (or written to the PDF file).
