@@ -1,7 +1,8 @@
 // The comparison tool on three corpus files: the load that START runs until the stored report is
 // shown (the user waits for it), the grid's fill of the 67-row template with three files (it reruns
-// 500 ms after each resize), and one normalisation with its re-preparation.
+// 500 ms after each resize), one normalisation with its re-preparation, and one printed copy.
 #include <QApplication>
+#include <QListWidget>
 #include <stdlib.h>
 
 #include <benchmark/benchmark.h>
@@ -10,10 +11,12 @@
 #include <filesystem>
 
 #include "platform/MsgBox.h"
+#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "tests/photocalc/CorpusRecord.h"
 #include "tools/compare/Compare.h"
 #include "tools/compare/frmCmp.h"
+#include "tools/compare/frmPrint.h"
 
 namespace {
 
@@ -76,5 +79,31 @@ void BM_Normalize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Normalize)->Unit(benchmark::kMillisecond);
+
+// One printed copy to a PDF file: a 100-item value table of the three files and three plot pages.
+void BM_PrintCopy100ItemsThreePlots(benchmark::State& state) {
+  frmCmp& form = window();
+  Compare::gsbLoadFromScratch();
+  Compare::ReportTemplate report{"Bench", {}};
+  for (std::size_t t = 0; report.Items.size() < 100; t = (t + 1) % Compare::ReportTemplates.size())
+    for (int code : Compare::ReportTemplates[t].Items)
+      if (report.Items.size() < 100) report.Items.push_back(code);
+  Compare::ReportTemplates.push_back(report);
+  Compare::CurrentReportIndex = int(Compare::ReportTemplates.size()) - 1;
+  form.lstInclude->clear();
+  for (const char* entry : {"V:0,0,0", "H:30,30,30", "V:90,90,90 H:60,60,60"}) form.lstInclude->addItem(entry);
+  platform::Printer& printer = platform::Printer::Current();
+  const std::string pdf = std::filesystem::temp_directory_path() / "veldra-compare-bench.pdf";
+  printer.SetPdfOutput(QString::fromStdString(pdf));
+  frmPrint& dlg = frmPrint::Instance(&form);
+  for (auto _ : state) {
+    dlg.PrintCopies(1);
+    if (printer.DocumentsEnded() < 1) state.SkipWithError("nothing was printed");
+    printer.SetPdfOutput(QString::fromStdString(pdf));
+  }
+  frmPrint::Unload();
+  std::filesystem::remove(pdf);
+}
+BENCHMARK(BM_PrintCopy100ItemsThreePlots)->Unit(benchmark::kMillisecond);
 
 }  // namespace

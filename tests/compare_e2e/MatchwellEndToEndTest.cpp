@@ -4,11 +4,14 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QStringList>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "TestApp.h"
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
 #include "platform/Processes.h"
@@ -120,6 +123,73 @@ TEST_F(MatchwellEndToEnd, ShowsTheStoredReportOfThreeFilesCopiesItAndPostsItsClo
   ASSERT_TRUE(waitFor([&] { return !key("VeldraZV").empty(); }));
   EXPECT_EQ(key("VeldraZV"), "CloseRemove,Matchwell," + instance);
   kill(hostPid_, SIGCONT);
+}
+
+// Two files (the first VELDRA_E2E_FILE when it is set): the scripted print dialog prints two
+// copies, each a document of landscape value-table pages and then the portrait plot page, numbered
+// from 1; the first is left as test-output/Matchwell-report.pdf.
+TEST_F(MatchwellEndToEnd, PrintsTwoCopiesOfTheReportWithItsPlotPage) {
+  std::vector<std::string> files = {files_[0], files_[1]};
+  if (const char* chosen = std::getenv("VELDRA_E2E_FILE"); chosen && *chosen) {
+    files[0] = home_ + "/files/e2e-" + fs::path(chosen).filename().string();
+    // With CR LF line ends, as the host reads a file without a repair, so that it keeps its name.
+    std::string bytes = readText(chosen);
+    if (bytes.find("\r\n") == std::string::npos)
+      for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2)) bytes.insert(at, 1, '\r');
+    std::ofstream(files[0], std::ios::binary) << bytes;
+  }
+  const std::string pdf = testOutputDir().toStdString() + "/Matchwell-report.pdf";
+  const std::string second = testOutputDir().toStdString() + "/Matchwell-report-2.pdf";
+  fs::remove(pdf);
+  fs::remove(second);
+  setenv("VELDRA_PRINTER_PDF", pdf.c_str(), 1);
+  platform::SaveSetting("VeldraDesk", "Matchwell", "currentReport", "0");
+  std::ofstream(home_ + "/actions.script") << "cmdPrint\n[frmPrint] OKButton|Text1=2\n";
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {files[0] + "," + files[1] + ",/C"});
+  unsetenv("VELDRA_PRINTER_PDF");
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  auto pdfText = [](const std::string& file) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(file), "-"});
+    return p.waitForFinished(30000) ? p.readAllStandardOutput().toStdString() : std::string();
+  };
+  // The second copy is whole once its plot page is in it.
+  std::string text2;
+  ASSERT_TRUE(waitFor([&] {
+    if (!fs::exists(second)) return !P::IsAlive(hostPid_);
+    text2 = pdfText(second);
+    return text2.find("CANDELA DISPLAY") != std::string::npos;
+  }, 60000)) << readText(log_);
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+  EXPECT_EQ(readText(log_).find("\"done\":false"), std::string::npos) << readText(log_);
+  for (const std::string& file : {pdf, second}) {
+    const std::string text = pdfText(file);
+    std::size_t at = 0;
+    std::vector<std::string> pieces = {"IES COMPARE REPORT", "REPORT FORMAT: DARK SKY", fs::path(files[0]).filename().string(),
+                                       fs::path(files[1]).filename().string(), "[MANUFAC] keyword", "Page 1",
+                                       "CANDELA DISPLAY", "# 1 ", "# 2 "};
+    for (const std::string& piece : pieces) {
+      const std::size_t next = text.find(piece, at);
+      EXPECT_NE(next, std::string::npos) << piece << " in " << file << "\n" << text;
+      if (next != std::string::npos) at = next;
+    }
+    if (!std::getenv("VELDRA_E2E_FILE")) EXPECT_NE(text.find("ACME Inc."), std::string::npos) << text;
+    QProcess info;
+    info.start("pdfinfo", {"-f", "1", "-l", "99", QString::fromStdString(file)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QStringList lines = QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n'));
+    std::string shapes;
+    for (const QString& line : lines) {
+      if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral("size:"))) continue;
+      const QStringList size = line.section(QStringLiteral("size:"), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (size.size() >= 3) shapes += size[0].toDouble() > size[2].toDouble() ? 'L' : 'P';
+    }
+    // Landscape table pages, then the one portrait plot page, numbered on.
+    ASSERT_GE(shapes.size(), 2u) << file;
+    EXPECT_EQ(shapes, std::string(shapes.size() - 1, 'L') + "P") << file;
+    EXPECT_NE(text.find("Page " + std::to_string(shapes.size())), std::string::npos) << text;
+  }
 }
 
 // Five start fields are no host: the refusal with the command line, and the program ends.

@@ -33,6 +33,8 @@ bool FilesLoaded = false;
 int TumbleOrient = 5, TumbleTilt = 1, TumbleRoll = 0, TumbleSpin = 0;
 int CurrentReportIndex = 0;
 std::string StepName;
+std::string BannerFile;
+bool gDialogCancelled = false;
 double NormalizedTarget = 0;
 DriverHooks gDrivers;
 WindowHooks gWindow;

@@ -99,6 +99,11 @@ extern bool FilesLoaded;
 // Tumble increments: "Orient", "Tilt", "Roll", "Spin" of section Matchwell.
 extern int TumbleOrient, TumbleTilt, TumbleRoll, TumbleSpin;
 extern int CurrentReportIndex;
+// The banner picture printed at the head of the value table ("BannerFilename" of section
+// VeldraDesk, which the host and every report tool share); empty for none.
+extern std::string BannerFile;
+// The banner picker's answer: true after "Cancel" or its close box, false after "Ok".
+extern bool gDialogCancelled;
 // The name of the load's step under way.
 extern std::string StepName;
 // The lumen target in force (0 when none): a reload applies it again.
@@ -222,7 +227,8 @@ std::string gfnReportText();
 
 // What one call of the candela plot is given (its 38 arguments; the target is the caller's).
 struct PlotCandelaArgs {
-  void* Target = nullptr;
+  void* Target = nullptr;       // the picture box, or on the printer its platform::Printer
+  void* ScaleObject = nullptr;  // printer: the picture box whose user scale is the plot's window
   bool RingLabels = false, NumberCurves = false;
   int TargetKind = 0;  // 0 picture box, 1 printer
   int Left = 0, Top = 0, Width = 1000, Height = 1000;

@@ -10,7 +10,9 @@
 #include "runtime/RuntimeError.h"
 #include "tools/compare/Compare.h"
 #include "tools/compare/frmCmp.h"
+#include "tools/compare/frmPrint.h"
 #include "tools/compare/frmSet.h"
+#include "tools/compare/frmSettings.h"
 
 namespace Compare {
 
@@ -46,6 +48,10 @@ int Main(int argc, char** argv) {
                  rt::vbExclamation + rt::vbSystemModal, ToolName);
       return 0;
     }
+    gShowSettings = [](QWidget* owner) { frmSettings::Instance(owner).ShowModal(); };
+    gShowPrint = [](QWidget* owner) {
+      if (auto* window = qobject_cast<frmCmp*>(owner)) frmPrint::Open(window);
+    };
     frmCmp form;
     form.Form_Load();
     form.msbGetData();

@@ -36,6 +36,8 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 #include "tools/compare/Compare.h"
+#include "tools/compare/frmPrint.h"
+#include "tools/compare/frmSettings.h"
 
 using platform::PixelsToTwips;
 using platform::TwipsToPixels;
@@ -333,6 +335,7 @@ void frmCmp::Form_Load() {
   const int h = rt::CLng(rt::Val(platform::GetSetting(Compare::AppName, Compare::ToolName, "default_height", "8910")));
   resize(TwipsToPixels(w), TwipsToPixels(h));
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_height", std::to_string(h));
+  Compare::BannerFile = platform::GetSetting(Compare::AppName, Compare::AppName, "BannerFilename", "");
   if (Compare::EmbedFlag && Compare::HostWindow != 0) platform::Windows::Embed(this, Compare::HostWindow);
   platform::Windows::Publish(this);
   tabCore->setCurrentIndex(0);
@@ -451,6 +454,8 @@ void frmCmp::closeEvent(QCloseEvent* event) {
     return;
   }
   closed_ = true;
+  frmPrint::Unload();
+  frmSettings::Unload();
   tmrDataExchange.stop();
   tmrRotateIncrement.stop();
   tmrResizeGrid.stop();

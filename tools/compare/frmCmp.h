@@ -38,7 +38,8 @@ extern int StartWidth, StartHeight;  // twips, right after the records were rece
 // The program's entry. Returns the process's exit code.
 int Main(int argc, char** argv);
 
-// The dialogs behind "Report Setup...", "Settings..." and "Print..."; none until they are given.
+// The dialogs behind "Report Setup...", "Settings..." and "Print..."; none until they are given
+// (Main gives the settings and print dialogs).
 extern std::function<void(QWidget* owner)> gShowReportSetup;
 extern std::function<void(QWidget* owner)> gShowSettings;
 extern std::function<void(QWidget* owner)> gShowPrint;
