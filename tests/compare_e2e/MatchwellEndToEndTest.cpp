@@ -166,8 +166,10 @@ TEST_F(MatchwellEndToEnd, PrintsTwoCopiesOfTheReportWithItsPlotPage) {
   for (const std::string& file : {pdf, second}) {
     const std::string text = pdfText(file);
     std::size_t at = 0;
-    std::vector<std::string> pieces = {"IES COMPARE REPORT", "REPORT FORMAT: DARK SKY", fs::path(files[0]).filename().string(),
-                                       fs::path(files[1]).filename().string(), "[MANUFAC] keyword", "Page 1",
+    // A name wider than its column wraps there: its start stands on the first name row.
+    std::vector<std::string> pieces = {"IES COMPARE REPORT", "REPORT FORMAT: DARK SKY",
+                                       fs::path(files[0]).filename().string().substr(0, 12),
+                                       fs::path(files[1]).filename().string().substr(0, 12), "[MANUFAC] keyword", "Page 1",
                                        "CANDELA DISPLAY", "# 1 ", "# 2 "};
     for (const std::string& piece : pieces) {
       const std::size_t next = text.find(piece, at);
