@@ -208,6 +208,16 @@ TEST_F(CompareWindowTest, CopyPutsTheReportOnTheClipboard) {
   EXPECT_EQ(shown_[0].prompt, "Tab delimited Report has been copied to the clipboard.");
 }
 
+TEST_F(CompareWindowTest, CopyOfThePlotTabPutsItsPictureOnTheClipboard) {
+  loadThree();
+  form_->tabCore->setCurrentIndex(1);
+  platform::Clipboard::Clear();
+  form_->cmdCopy_Click();
+  EXPECT_TRUE(platform::Clipboard::HasImage());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, "Candela Plot Bitmap Copied to Clipboard");
+}
+
 namespace {
 
 // Writes records into the exchange section as the host does.
