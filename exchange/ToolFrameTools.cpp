@@ -139,6 +139,25 @@ void gsbShowHelp(long topic) {
 
 // ---- Tool start and running tools ---------------------------------------------------------------
 
+namespace {
+// Appends the RunningTools entry of a started process; returns its index.
+int addRunningTool(const std::string& toolName, const std::string& instanceKey, int pid) {
+  const int a = RunningTools.Count() + 1;
+  RunningTools.ToolName.ReDimPreserve(a);
+  RunningTools.InstanceKey.ReDimPreserve(a);
+  RunningTools.ProcessHandle.ReDimPreserve(a);
+  RunningTools.ProcessId.ReDimPreserve(a);
+  RunningTools.ToolName(a) = toolName;
+  RunningTools.InstanceKey(a) = instanceKey;
+  // A process is known by its id; the handle list keeps it too.
+  RunningTools.ProcessHandle(a) = pid;
+  for (int i = 1; i < a; ++i)
+    if (RunningTools.ProcessId(i) == pid) RunningTools.ProcessId(i) = 0;
+  RunningTools.ProcessId(a) = pid;
+  return a;
+}
+}  // namespace
+
 int gfnStartTool(const std::string& toolName, int registryIndex, long long hostWindow, int embedFlag,
                  int& instance, std::string& instanceKey) {
   std::string program;
@@ -169,23 +188,35 @@ int gfnStartTool(const std::string& toolName, int registryIndex, long long hostW
   }
 
   try {
-    RunningTools.ToolName.ReDimPreserve(a);
-    RunningTools.InstanceKey.ReDimPreserve(a);
-    RunningTools.ProcessHandle.ReDimPreserve(a);
-    RunningTools.ProcessId.ReDimPreserve(a);
-    RunningTools.ToolName(a) = toolName;
-    RunningTools.InstanceKey(a) = std::to_string(a);
-    // A process is known by its id; the handle list keeps it too.
-    RunningTools.ProcessHandle(a) = started.pid;
-    for (int i = 1; i < a; ++i)
-      if (RunningTools.ProcessId(i) == started.pid) RunningTools.ProcessId(i) = 0;
-    RunningTools.ProcessId(a) = started.pid;
+    a = addRunningTool(toolName, std::to_string(a), started.pid);
   } catch (const rt::RuntimeError&) {
     return 0;
   }
   instance = a;
   instanceKey = std::to_string(a);
   return -1;
+}
+
+bool gfnStartedWithHostFields(const std::vector<std::string>& args, long long hostWindow,
+                              const std::string& instanceKey) {
+  std::string line;
+  for (const std::string& a : args) line += (line.empty() ? "" : " ") + a;
+  std::vector<std::string> f;
+  for (std::size_t at = 0;; ++at) {
+    const std::size_t comma = line.find(',', at);
+    f.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma;
+  }
+  return f.size() == 6 && f[0] == std::to_string(hostWindow) && f[2] == HostMailboxKey && f[3] == instanceKey &&
+         f[5] == ExchangeSection;
+}
+
+int gfnAdoptStartedTool(const std::string& toolName, const std::string& instanceKey, long long hostWindow) {
+  if (!IsPlainKeyName(toolName) || !IsPlainKeyName(instanceKey) || instanceKey == ClosedInstanceKey) return 0;
+  for (const auto& p : platform::Processes::RunningPrograms(toolName))
+    if (gfnStartedWithHostFields(p.args, hostWindow, instanceKey)) return addRunningTool(toolName, instanceKey, p.pid);
+  return 0;
 }
 
 void gsbMoveTool(const std::string& toolName, const std::string& instanceKey, int x, int y) {

@@ -2,6 +2,7 @@
 // ToolFrame, the part that runs with window messages flowing (library veldra_exchange, Qt):
 // post-and-wait, the pause, help, and the host's start and care of its tool programs.
 #include <string>
+#include <vector>
 
 #include "exchange/ToolFrame.h"
 
@@ -52,6 +53,15 @@ extern int ClosingTools;
 // was started; 0 (and no entry) when the entry could not be made or no attempt succeeded.
 int gfnStartTool(const std::string& toolName, int registryIndex, long long hostWindow, int embedFlag,
                  int& instance, std::string& instanceKey);
+// Makes the RunningTools entry of an instance of toolName that another program started with this
+// host's six fields: a running process of this user whose program is toolName and whose command
+// line names hostWindow, the host's mailbox key, instanceKey and ExchangeSection. Returns the
+// entry's index, 0 when no such process runs (the key then names no sender of this host).
+int gfnAdoptStartedTool(const std::string& toolName, const std::string& instanceKey, long long hostWindow);
+// True when a program's arguments, joined with blanks, are the six fields of a start by this host:
+// hostWindow, the host's mailbox key, instanceKey and ExchangeSection in fields 1, 3, 4 and 6.
+bool gfnStartedWithHostFields(const std::vector<std::string>& args, long long hostWindow,
+                              const std::string& instanceKey);
 // Posts "MoveWin,<x>,<y>,-1,-1".
 void gsbMoveTool(const std::string& toolName, const std::string& instanceKey, int x, int y);
 // Cascades the live instances (the saving tool excepted) from x, y in pixels.

@@ -298,12 +298,9 @@ void postToSender(const std::string& text) {
   ToolFrame::gfnPostAndWait(VeldraMain::gSenderToolName, VeldraMain::gSenderInstanceKey, text, error);
 }
 
-// True when the machine registry names the library tool as a tool that takes no files.
-bool libraryToolRegistered() {
-  for (const auto& t : ToolFrame::RegisteredTools)
-    if (t.ToolActName == "CatalyxKeeper" && t.ToolType == 0) return true;
-  return false;
-}
+// The library tool, which the host does not start: another program starts it with the host's six
+// fields.
+constexpr const char* kLibraryTool = "CatalyxKeeper";
 
 bool samePath(const std::string& a, const std::string& b) { return rt::UCase(a) == rt::UCase(b); }
 
@@ -346,8 +343,13 @@ void frmVeldra::msbCmd() {
     // The sender fields name the key the answer goes into: a sender that is no running instance
     // of this host's tools gets no answer and changes nothing, so that a command cannot make the
     // host write into a key of its choosing (an exchange key, or a setting with a huge name).
+    // The library tool counts as an instance once its process is found running with this
+    // host's six fields.
     if (!ToolFrame::IsPlainKeyName(fields(1, 2)) || !ToolFrame::IsPlainKeyName(fields(1, 3)) ||
-        fields(1, 3) == ToolFrame::ClosedInstanceKey || ToolFrame::gfnFindRunningTool(fields(1, 2), fields(1, 3)) == 0)
+        fields(1, 3) == ToolFrame::ClosedInstanceKey)
+      return false;
+    if (ToolFrame::gfnFindRunningTool(fields(1, 2), fields(1, 3)) == 0 &&
+        (fields(1, 2) != kLibraryTool || ToolFrame::gfnAdoptStartedTool(fields(1, 2), fields(1, 3), HostHandle()) == 0))
       return false;
     VeldraMain::gSenderToolName = fields(1, 2);
     VeldraMain::gSenderInstanceKey = fields(1, 3);
@@ -577,10 +579,8 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
     gsbSubmitSupportReport();
   } else if (key == "ID_Welcome") {
     gsbShowWelcome();
-  } else if (key == "CatalyxKeeper" && !libraryToolRegistered()) {
-    // The library tool answers only a host that started it (the host takes no command from an
-    // instance it did not start), so a registered library tool starts as every tool without
-    // files does; without one the entry opens the web library.
+  } else if (key == kLibraryTool) {
+    // The host does not start the library tool: its entry opens the web library.
     gsbOpenCatalyxInTheCloud(0);
   } else {
     int i = 0;

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -222,6 +224,32 @@ bool CloseOrTerminate(int pid, double graceSeconds) {
 void ReapEnded() {
   std::lock_guard<std::mutex> lock(tableLock());
   reapAllLocked();
+}
+
+std::vector<RunningProgram> RunningPrograms(const std::string& programName) {
+  std::vector<RunningProgram> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    struct stat st {};
+    if (::stat(entry.path().c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;
+    // An ended process has no executable left to name.
+    const std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", ec);
+    if (ec || exe.filename() != programName) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RunningProgram p;
+    p.pid = std::stoi(name);
+    std::size_t at = cmdline.find('\0');
+    while (at != std::string::npos && at + 1 < cmdline.size()) {
+      const std::size_t end = cmdline.find('\0', at + 1);
+      p.args.push_back(cmdline.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+      at = end;
+    }
+    found.push_back(std::move(p));
+  }
+  return found;
 }
 
 }  // namespace platform::Processes

@@ -51,4 +51,13 @@ bool CloseOrTerminate(int pid, double graceSeconds);
 // Reaps every ended child that was started here.
 void ReapEnded();
 
+// A running process and its arguments (argv[1] onwards).
+struct RunningProgram {
+  int pid = 0;
+  std::vector<std::string> args;
+};
+// The running processes of this user whose program file (the executable the process runs, not
+// the name it gives itself) is named programName.
+std::vector<RunningProgram> RunningPrograms(const std::string& programName);
+
 }  // namespace platform::Processes

@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "exchange/ToolFrameTools.h"
 #include "platform/KnownFolders.h"
@@ -342,6 +345,89 @@ TEST_F(ToolsTest, HelpTopicsChooseTheirPathAndAMissingPageIsSaid) {
       << shown_[0].prompt;
   EXPECT_NE(shown_[1].prompt.find(home_ + "/other/VeldraDesk-HTML/11.htm"), std::string::npos)
       << shown_[1].prompt;
+}
+
+}  // namespace
+
+namespace {
+
+// A tool that another program started with this host's six fields (the test tool under the
+// library tool's name) becomes an instance of the host once its process is found, and then takes
+// the host's posts like any instance; a process started with other fields names no sender.
+TEST_F(ToolsTest, AToolStartedElsewhereWithTheHostsFieldsIsAdopted) {
+  namespace P = platform::Processes;
+  const std::string program = home_ + "/elsewhere/CatalyxKeeper";
+  std::filesystem::create_directories(home_ + "/elsewhere");
+  std::filesystem::copy_file(std::string(VELDRA_BIN_DIR) + "/" + kTool, program);
+  const std::string fields = gfnToolStartFields(4242, 0, "L1", 0, ExchangeSection);
+  const auto started = P::Start(program, {fields});
+  ASSERT_TRUE(started.ok()) << started.error;
+  const std::string logFile = home_ + "/data/CatalyxKeeper-L1.log";
+  const double start = rt::MonotonicSeconds();
+  auto ready = [&] {
+    std::ifstream f(logFile);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str().find("ready\n") != std::string::npos;
+  };
+  while (!ready() && rt::MonotonicSeconds() - start < 10) gsbWaitSeconds(0.02f);
+  ASSERT_TRUE(ready());
+
+  EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L2", 4242), 0) << "another key";
+  EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L1", 4243), 0) << "another host window";
+  EXPECT_EQ(gfnAdoptStartedTool(kTool, "L1", 4242), 0) << "another program";
+  EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", ClosedInstanceKey, 4242), 0);
+  EXPECT_EQ(RunningTools.Count(), 0);
+  ASSERT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L1", 4242), 1);
+  EXPECT_EQ(RunningTools.ToolName(1), "CatalyxKeeper");
+  EXPECT_EQ(RunningTools.InstanceKey(1), "L1");
+  EXPECT_EQ(RunningTools.ProcessId(1), started.pid);
+
+  std::string error;
+  EXPECT_EQ(gfnPostAndWait("CatalyxKeeper", "L1", "Close", error), 0);
+  EXPECT_EQ(waitForHostCommand(), "CloseRemove,CatalyxKeeper,L1");
+  EXPECT_TRUE(P::Wait(started.pid, 5));
+  EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L1", 4242), 0) << "ended";
+}
+
+TEST(StartedWithHostFields, AllOfWindowHostKeyInstanceAndSectionMustMatch) {
+  ToolFrame::ExchangeSection = "Data Exchange_3";
+  struct Case {
+    std::vector<std::string> args;
+    bool expected;
+  } cases[] = {
+      {{"4242,1,VeldraZV,L1,0,Data Exchange_3"}, true},
+      {{"4242,1,VeldraZV,L1,0,Data", "Exchange_3"}, true},  // the section split at its blank
+      {{"4242,0,VeldraZV,L1,17,Data Exchange_3"}, true},
+      {{"4243,1,VeldraZV,L1,0,Data Exchange_3"}, false},
+      {{"4242,1,Other,L1,0,Data Exchange_3"}, false},
+      {{"4242,1,VeldraZV,L2,0,Data Exchange_3"}, false},
+      {{"4242,1,VeldraZV,L1,0,Data Exchange_4"}, false},
+      {{"4242,1,VeldraZV,L1,0"}, false},
+      {{"4242,1,VeldraZV,L1,0,Data Exchange_3,x"}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(gfnStartedWithHostFields(c.args, 4242, "L1"), c.expected) << testing::PrintToString(c.args);
+  ToolFrame::ExchangeSection = "Data Exchange";
+}
+
+TEST(RunningPrograms, FindsThisUsersProcessesByTheirProgramFileWithTheirArguments) {
+  namespace P = platform::Processes;
+  const auto sleeper = P::Start("/bin/sleep", {"30"});
+  ASSERT_TRUE(sleeper.ok()) << sleeper.error;
+  // The child runs its program once the start has gone through exec.
+  auto find = [&] {
+    for (const auto& p : P::RunningPrograms("sleep"))
+      if (p.pid == sleeper.pid) return p.args;
+    return std::vector<std::string>{};
+  };
+  const double start = rt::MonotonicSeconds();
+  while (find().empty() && rt::MonotonicSeconds() - start < 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(find(), std::vector<std::string>{"30"});
+  for (const auto& p : P::RunningPrograms("exchange_tools_tests")) EXPECT_NE(p.pid, sleeper.pid);
+  ASSERT_TRUE(P::Terminate(sleeper.pid));
+  EXPECT_TRUE(find().empty());
 }
 
 }  // namespace

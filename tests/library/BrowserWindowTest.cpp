@@ -22,6 +22,7 @@
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ToolFrame.h"
 #include "platform/SettingsStore.h"
+#include "platform/Units.h"
 #include "readers/VeldraMain.h"
 #include "tests/EventWait.h"
 #include "tools/library/CatalyxDetails.h"
@@ -63,8 +64,8 @@ class BrowserTest : public ExchangeTest {
     ExchangeTest::TearDown();
   }
   // Installs the library built from libs_ in slot n as master "<name>.cyx" with its copy.
-  void install(int n, const std::string& name, const libfixture::Options& o = {}) {
-    libfixture::BuildFromFolder(libs_, libs_ + name + ".cyx", o);
+  void install(int n, const std::string& name, const std::vector<std::string>& options = {}) {
+    ASSERT_EQ(libfixture::CyxBuild(libs_, libs_ + name + ".cyx", options), "");
     fs::copy_file(libs_ + name + ".cyx", libs_ + name + "-{1}.cyx", fs::copy_options::overwrite_existing);
     slot(n, name + "-{1}.cyx", libs_, name + ".cyx");
   }
@@ -164,7 +165,7 @@ TEST_F(BrowserTest, TheScanDropsBrokenSlotsWithTheirMessagesRefreshesAChangedCop
   std::ofstream(libs_ + "master-{1}.cyx") << "not a database";
   slot(7, "master-{1}.cyx", libs_, "master.cyx");
   // A master rebuilt later: its copy is replaced.
-  libfixture::BuildFromFolder(libs_, libs_ + "b-lib.cyx", {.TimeCreated = "23:59:59"});
+  ASSERT_EQ(libfixture::CyxBuild(libs_, libs_ + "b-lib.cyx", {"--time", "23:59:59"}), "");
   platform::SaveSetting(kApp, "Catalyx", "CatalyxCurName", "b-lib.cyx");
   platform::SaveSetting(kApp, "Catalyx", "CatalyxCurLocation", libs_);
 
@@ -322,6 +323,122 @@ TEST_F(BrowserTest, ClosingSavesTheExpandedAndSelectedNodesThatTheNextStartResto
   EXPECT_TRUE(node("Roadway\\Area")->isExpanded());
   EXPECT_EQ(again.LastShownPath, "Roadway\\Area\\pv_round_opening.ies");
   EXPECT_EQ(again.txtFilename->text(), "pv_round_opening.ies");
+}
+
+TEST_F(BrowserTest, ThePreviewReadsTheFileOnceAfterTheLastOfQuickNodeChanges) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  settle();
+  form.msbDisplayNode("Roadway\\Area\\pv_metric_units.ies");
+  QThread::msleep(80);  // no events handled: the timer cannot run in between
+  form.msbDisplayNode("Roadway\\Area\\pv_round_opening.ies");
+  EXPECT_TRUE(form.tmrDisplayPicture.isActive());
+  EXPECT_GT(form.tmrDisplayPicture.remainingTime(), 80) << "the second node arms the 125 ms anew";
+  ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).NumVertAngles, 0) << "the file is not read at the click";
+  ASSERT_TRUE(waitFor([&] { return !form.tmrDisplayPicture.isActive(); }, 2000)) << "a single shot";
+  ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, libs_ + "Roadway/Area/pv_round_opening.ies");
+  EXPECT_GT(VeldraMain::ScratchRecords(1).NumVertAngles, 0) << "read for the last node";
+}
+
+TEST_F(BrowserTest, TheMoreInformationLinkShowsOnlyForAnAddressReadInsideTheLibrary) {
+  fs::copy_file(libs_ + "Roadway/Area/pv_metric_units.ies", libs_ + "Roadway/Area/odd name&1.ies");
+  std::ofstream(libs_ + "Roadway/Area/info.txt") << "https://example.test/lum\r\nsecond line\r\n";
+  std::ofstream(libs_ + "Roadway/Area/empty.txt") << "";
+  std::ofstream(home_ + "/outside.txt") << "https://example.test/outside\r\n";
+  install(1, "Corpus",
+          {"--info", "Roadway\\Area\\odd name&1.ies=\\Roadway\\Area\\info.txt", "--info",
+           "Roadway\\Area\\pv_metric_units.ies=\\Roadway\\Area\\empty.txt", "--info",
+           "Roadway\\Area\\pv_round_opening.ies=\\..\\outside.txt"});
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  struct Case {
+    const char* node;
+    bool shown;
+    const char* address;
+  } cases[] = {
+      {"Roadway\\Area\\odd name&1.ies", true, "https://example.test/lum?Filename=odd%20name%261.ies"},
+      {"Roadway\\Area\\pv_metric_units.ies", false, ""},   // the file's first line is empty
+      {"Roadway\\Area\\pv_round_opening.ies", false, ""},  // the name leads out of the library
+      {"Roadway\\Area\\pv_point_opening.ies", false, ""},  // no information file
+      {"Roadway\\Area", false, ""},
+  };
+  for (const Case& c : cases) {
+    form.msbDisplayNode(c.node);
+    EXPECT_EQ(form.labInfoURL->isVisibleTo(&form), c.shown) << c.node;
+    ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1) << c.node;
+    EXPECT_EQ(VeldraMain::ScratchRecords(1).InfoURL, c.address) << c.node;
+  }
+}
+
+TEST_F(BrowserTest, HostCommandsPlaceTheWindowSetTheCountRefreshSentRecordsAndClose) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.msbCmd("MoveWin,10,20,-1,-1");
+  const QSize size = form.size();
+  EXPECT_EQ(form.geometry().topLeft(), QPoint(10, 20));
+  form.msbCmd("MoveWin,30,40");
+  EXPECT_EQ(form.geometry().topLeft(), QPoint(10, 20)) << "too few fields";
+  form.resize(size.width() / 2, size.height() / 2);
+  form.msbCmd("MoveWin,5,6,0,-1");
+  // A width of 0 gives the design size (the width no less than the window's children need).
+  EXPECT_EQ(form.geometry().topLeft(), QPoint(5, 6));
+  EXPECT_EQ(form.width(), std::max(platform::TwipsToPixels(form.DesignWidthTwips), form.minimumWidth()));
+  EXPECT_EQ(form.height(), platform::TwipsToPixels(form.DesignHeightTwips));
+
+  struct Count {
+    const char* command;
+    int expected;
+  } counts[] = {{"LoadedCount,7", 7}, {"LoadedCount", 7}, {" loadedcount ,12", 12}, {"LoadedCount,x", 0},
+                {"DeleteFile,/x.ies", 0}, {"Unsaved", 0}, {"Start", 0}};
+  for (const Count& c : counts) {
+    form.msbCmd(c.command);
+    EXPECT_EQ(Catalyx::HostLoadedCount, c.expected) << c.command;
+  }
+  EXPECT_TRUE(form.isVisible());
+
+  // DATACHANGED: a sent record takes the data of the record read for the same path.
+  std::string path = libs_ + "Roadway/Area/pv_metric_units.ies", message;
+  ReadPhotometricFile(path, message);
+  ASSERT_EQ(message, "");
+  VeldraMain::ScratchRecords(1).Filename = "/lib/b.ies";
+  VeldraMain::ScratchRecords(1).OptionalData = "changed by another tool";
+  ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+  Catalyx::SentRecords.ReDim(2);
+  Catalyx::SentRecords(1).Filename = "/lib/a.ies";
+  Catalyx::SentRecords(2).Filename = "/lib/b.ies";
+  form.msbCmd("DataChanged");
+  EXPECT_EQ(Catalyx::SentRecords(2).OptionalData, "changed by another tool");
+  EXPECT_GT(Catalyx::SentRecords(2).NumVertAngles, 0);
+  EXPECT_TRUE(Catalyx::SentRecords(1).OptionalData.empty()) << "another path";
+  ToolFrame::gsbClearRecords();
+  Catalyx::SentRecords(2).OptionalData = "kept";
+  form.msbCmd("DataChanged");
+  EXPECT_EQ(Catalyx::SentRecords(2).OptionalData, "kept") << "nothing read changes nothing";
+
+  form.msbCmd(" close ");
+  EXPECT_FALSE(form.isVisible());
+  settle();
+  EXPECT_NE(std::find(posts_.begin(), posts_.end(), "CloseRemove,CatalyxKeeper,7"), posts_.end());
+}
+
+TEST_F(BrowserTest, ExpandAndCollapseReachEveryFolderNode) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  ASSERT_EQ(form.NodeCount(), 2 + 5);
+  auto folders = [&](bool expanded) {
+    int n = 0;
+    for (int i = 1; i <= form.NodeCount(); ++i)
+      if (form.Node(i)->childCount() > 0 && form.Node(i)->isExpanded() == expanded) ++n;
+    return n;
+  };
+  form.cmdExpand_Click();
+  EXPECT_EQ(folders(true), 2);
+  form.cmdCollapse_Click();
+  EXPECT_EQ(folders(false), 2);
 }
 
 }  // namespace

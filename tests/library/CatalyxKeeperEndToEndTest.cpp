@@ -1,7 +1,8 @@
-// The real VeldraDesk and the real CatalyxKeeper on the X display of the test run: the host's tool
-// bar starts the library tool, which shows the installed library of corpus files embedded in the
-// host's window; the action script chooses a branch, ticks two files and presses "Ok And Close";
-// the host then holds both files and has closed the tool.
+// The real VeldraDesk and the real CatalyxKeeper on the X display of the test run: the test, as the
+// program that starts the library tool, starts it with the running host's six fields; it shows the
+// installed library of corpus files (written by cyxbuild) embedded in the host's window; the
+// action script chooses a branch, ticks two files and presses "Ok And Close"; the host then holds
+// both files and has closed the tool. The host's own tool-bar entry opens the web library.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,10 +32,9 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
   void SetUp() override {
     DeskOnDisplayTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    registerTool("CatalyxKeeper", VELDRA_BIN_DIR, 0, 0);
     actionLog_ = home_ + "/actions.log";
     msgLog_ = home_ + "/msgbox.log";
-    std::ofstream(home_ + "/actions.script") << "[frmVeldra] CatalyxKeeper\n" << kPress << "\n";
+    std::ofstream(home_ + "/actions.script") << kPress << "\n";
     std::ofstream(home_ + "/msgbox.script") << "";
     setenv("VELDRA_ACTION_SCRIPT", (home_ + "/actions.script").c_str(), 1);
     setenv("VELDRA_ACTION_LOG", actionLog_.c_str(), 1);
@@ -46,14 +46,14 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
     for (const char* f : {"pv_metric_units.ies", "pv_round_opening.ies", "pv_point_opening.ies"})
       fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + f, libs_ + "Roadway/Area/" + f);
     libfixture::CopyWithCrLf(std::string(VELDRA_CORPUS) + "/ldt/pv_relative.ldt", libs_ + "Indoor/metadata.ldt");
-    libfixture::BuildFromFolder(libs_, libs_ + "Corpus.cyx");
+    ASSERT_EQ(libfixture::CyxBuild(libs_, libs_ + "Corpus.cyx"), "");
     fs::copy_file(libs_ + "Corpus.cyx", libs_ + "Corpus-{1}.cyx");
     platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1", "Corpus-{1}.cyx");
     platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxLocation1", libs_);
     platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxMaster1", "Corpus.cyx");
   }
   void TearDown() override {
-    for (const int pid : childrenRunning(hostPid_, "CatalyxKeeper")) P::Terminate(pid);
+    if (toolPid_ > 0) P::CloseOrTerminate(toolPid_, 2);
     if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
     for (const char* v : {"VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"})
       unsetenv(v);
@@ -64,10 +64,10 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
   }
   std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
   std::string actionLog_, msgLog_, libs_;
-  int hostPid_ = 0;
+  int hostPid_ = 0, toolPid_ = 0;
 };
 
-TEST_F(CatalyxKeeperEndToEnd, TheHostStartsItAndReceivesTheTickedFiles) {
+TEST_F(CatalyxKeeperEndToEnd, StartedWithTheRunningHostsFieldsItSendsTheTickedFiles) {
   const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
   ASSERT_TRUE(host.ok()) << host.error;
   hostPid_ = host.pid;
@@ -75,13 +75,18 @@ TEST_F(CatalyxKeeperEndToEnd, TheHostStartsItAndReceivesTheTickedFiles) {
   ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
   ASSERT_NE(window, 0) << "the host ended: " << logs();
 
-  ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] CatalyxKeeper"); })) << logs();
-  ASSERT_TRUE(waitFor([&] { return !childrenRunning(hostPid_, "CatalyxKeeper").empty(); })) << logs();
+  // The host's first exchange section: the only host of this home holds it.
+  const std::string fields = ToolFrame::gfnToolStartFields(window, -1, "L1", 0, "Data Exchange");
+  const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper", {fields});
+  ASSERT_TRUE(tool.ok()) << tool.error;
+  toolPid_ = tool.pid;
   std::string escaped = kPress;
   for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
-  ASSERT_TRUE(waitFor([&] { return done(escaped); }, 20000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return done(escaped) || !P::IsAlive(toolPid_); }, 20000)) << logs();
+  ASSERT_TRUE(done(escaped)) << logs();
   // The host answers "SendNewDataClose," with "Close": the tool ends.
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "CatalyxKeeper").empty(); }, 15000)) << logs();
+  EXPECT_TRUE(P::Wait(toolPid_, 15)) << logs();
+  toolPid_ = 0;
   ASSERT_TRUE(P::IsAlive(hostPid_));
 
   std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
@@ -100,6 +105,23 @@ TEST_F(CatalyxKeeperEndToEnd, TheHostStartsItAndReceivesTheTickedFiles) {
   askToClose(window);
   EXPECT_TRUE(P::Wait(hostPid_, 15));
   hostPid_ = 0;
+}
+
+// Started without a host's six fields the tool shows its refusal, followed by its command line,
+// and ends without a window.
+TEST_F(CatalyxKeeperEndToEnd, WithoutAHostsSixFieldsItRefusesAndEnds) {
+  const char* lines[] = {"1234,1,VeldraZV,7,0", "0,1,VeldraZV,7,0,Data Exchange", "abc,1,VeldraZV,7,0,Data Exchange",
+                         "1234,1,VeldraZV,7,0,Data Exchange,8"};
+  for (const char* line : lines) {
+    const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper", {line});
+    ASSERT_TRUE(tool.ok()) << tool.error;
+    EXPECT_TRUE(P::Wait(tool.pid, 15)) << line;
+    EXPECT_EQ(P::ExitCode(tool.pid), 0) << line;
+    EXPECT_NE(readText(msgLog_).find("This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn." +
+                                     std::string(line) + "\""),
+              std::string::npos)
+        << line << ": " << logs();
+  }
 }
 
 }  // namespace

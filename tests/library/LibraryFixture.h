@@ -1,8 +1,11 @@
 #pragma once
 // Small library databases (*.cyx) for the library tool's tests: the Photo table with the base
-// columns (an older library) or with every column, a General row, rows given column by column.
+// columns (an older library) or with every column, a General row, rows given column by column
+// (for rows that hold what no library built from files holds: Nulls, odd keys); and libraries of
+// a folder of photometric files written by the test utility cyxbuild.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -131,48 +134,31 @@ inline Row File(const std::string& parent, const std::string& text, const std::s
 
 }  // namespace libfixture
 
-#include <algorithm>
-#include <filesystem>
+#ifdef VELDRA_BIN_DIR
+#include "platform/Processes.h"
 
 namespace libfixture {
 
-// A library of the files below folder, written to cyx: every folder a branch row (a top-level
-// one NodeType 0, deeper ones 1) whose key begins with its parent's, every file a NodeType 2 row
-// with its "\"-relative Filename; rows in depth-first order by name, Photo_idx ascending.
-inline void BuildFromFolder(const std::string& folder, const std::string& cyx, const Options& o = {}) {
-  namespace fs = std::filesystem;
-  std::vector<Row> rows;
-  int counter = 0;
-  std::function<void(const fs::path&, const std::string&, const std::string&, const std::string&)> walk =
-      [&](const fs::path& dir, const std::string& key, const std::string& fullpath, const std::string& relative) {
-        std::vector<fs::path> entries;
-        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
-        std::sort(entries.begin(), entries.end());
-        for (const fs::path& p : entries) {
-          const std::string name = p.filename().string();
-          const std::string path = fullpath + "\\" + name;
-          if (fs::is_directory(p)) {
-            const std::string child = key + "." + std::to_string(++counter);
-            rows.push_back(Folder(child, key, name, path));
-            walk(p, child, path, relative + "\\" + name);
-          } else if (p.extension() != ".cyx") {
-            rows.push_back(File(key, name, path, relative + "\\" + name));
-          }
-        }
-      };
-  std::vector<fs::path> tops;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_directory()) tops.push_back(e.path());
-  std::sort(tops.begin(), tops.end());
-  for (const fs::path& top : tops) {
-    const std::string key = "B" + std::to_string(++counter);
-    rows.push_back(Branch(key, top.filename().string()));
-    walk(top, key, top.filename().string(), "\\" + top.filename().string());
+// Writes the library of the photometric files below folder to cyx with the test utility cyxbuild
+// (build/bin; its options in tests/tools/cyxbuild/cyxbuild.cpp): empty when it did, else what
+// went wrong.
+inline std::string CyxBuild(const std::string& folder, const std::string& cyx,
+                            std::vector<std::string> options = {}) {
+  namespace P = platform::Processes;
+  options.push_back(folder);
+  options.push_back(cyx);
+  const auto run = P::Start(std::string(VELDRA_BIN_DIR) + "/cyxbuild", options);
+  if (!run.ok()) return "cyxbuild did not start: " + run.error;
+  if (!P::Wait(run.pid, 120)) {
+    P::Terminate(run.pid);
+    return "cyxbuild did not end";
   }
-  Build(cyx, rows, o);
+  const auto code = P::ExitCode(run.pid);
+  return code == 0 ? std::string() : "cyxbuild ended with " + std::to_string(code.value_or(-1));
 }
 
 }  // namespace libfixture
+#endif
 
 #include <fstream>
 #include <sstream>

@@ -1,10 +1,12 @@
-// The library browser on a branch of 10,000 file rows: the tree filled from the database (the
-// query, the items, the sorting) and the record loader on the branch's last row, which it finds
-// by walking the open rows from the first (the window keeps a fill under half a second and a
-// node's details at once, under 5 ms).
+// The library browser on a branch of 10,000 file rows (cyxbuild's generated records of corpus
+// files, with their calculated columns): the tree filled from the database (the query, the items,
+// the sorting) and the record loader on the branch's last row, which it finds by walking the open
+// rows from the first (the window keeps a fill under half a second and a node's details at once,
+// under 5 ms).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <QComboBox>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -28,20 +30,12 @@ const std::string& library() {
     std::string pattern = (fs::temp_directory_path() / "veldra-librarytree-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return std::string();
     ::setenv("VELDRA_HOME", pattern.c_str(), 1);
-    std::vector<libfixture::Row> rows{libfixture::Branch("B", "Big")};
-    for (int f = 0; f < 100; ++f) {
-      const std::string folder = "F" + std::to_string(f);
-      rows.push_back(libfixture::Folder("B." + folder, "B", folder, "Big\\" + folder));
-      for (int i = 0; i < kRows / 100; ++i) {
-        const std::string name = "file" + std::to_string(99 - i) + ".ies";
-        libfixture::Row r = libfixture::File("B." + folder, name, "Big\\" + folder + "\\" + name, "\\" + name);
-        r["Description"] = "A luminaire of the benchmark";
-        r["FL"] = "12.5";
-        rows.push_back(r);
-      }
-    }
+    fs::create_directories(pattern + "/files/Corpus");
+    for (const char* f : {"pv_metric_units.ies", "pv_round_opening.ies", "pv_point_opening.ies"})
+      fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + f, pattern + "/files/Corpus/" + f);
     const std::string cyx = pattern + "/big.cyx";
-    libfixture::Build(cyx, rows);
+    const std::string failed = libfixture::CyxBuild(pattern + "/files", cyx, {"--calc", "--records", std::to_string(kRows)});
+    if (!failed.empty()) return std::string();
     return cyx;
   }();
   return path;
@@ -49,9 +43,17 @@ const std::string& library() {
 
 void BM_FillTenThousandRowTree(benchmark::State& state) {
   testApp();
+  if (library().empty()) {
+    state.SkipWithError("cyxbuild failed");
+    return;
+  }
   PhotoDB::gsbOpenLibrary(library());
   frmPhotoDBNew form;
   form.msbLoadParentNodes();
+  // The branch of generated records: its key comes last among the branch keys.
+  rt::Array1<std::string> keys;
+  PhotoDB::gsbReadBranchKeys(keys);
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText(QString::fromStdString(keys(keys.Count()))));
   for (auto _ : state) {
     form.msbUpdateTreeView();
     benchmark::DoNotOptimize(form.NodeCount());
@@ -62,9 +64,15 @@ void BM_FillTenThousandRowTree(benchmark::State& state) {
 BENCHMARK(BM_FillTenThousandRowTree)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRecordOfTheLastRow(benchmark::State& state) {
+  if (library().empty()) {
+    state.SkipWithError("cyxbuild failed");
+    return;
+  }
   PhotoDB::gsbOpenLibrary(library());
+  rt::Array1<std::string> keys;
+  PhotoDB::gsbReadBranchKeys(keys);
   PhotoDB::NodeArrays rows;
-  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection("B"), rows);
+  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(keys(keys.Count())), rows);
   const std::string last = rows.Fullpath(rows.Count());
   for (auto _ : state) {
     PhotoDB::gsbLoadRecord(last);

@@ -12,6 +12,7 @@
 #include "platform/ContainedPath.h"
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
+#include "runtime/Array.h"
 #include "runtime/RuntimeError.h"
 #include "tools/library/CatalyxDetails.h"
 #include "tools/library/PhotoDB.h"
@@ -45,6 +46,23 @@ class PhotoDBTest : public ::testing::Test {
             libfixture::Branch("AB", "Alphabet"),
             libfixture::File("AB", "three.ies", "Alphabet\\three.ies", "\\files\\three.ies")};
   }
+  // The library cyxbuild writes with options from corpus files in lib_: Indoor with one EULUMDAT
+  // file (key B1), Roadway\Area with two IES files (keys B2, B2.3).
+  std::string CorpusLibrary(const std::vector<std::string>& options) {
+    namespace fs = std::filesystem;
+    if (!fs::exists(lib_ / "Indoor")) {
+      fs::create_directories(lib_ / "Roadway/Area");
+      fs::create_directories(lib_ / "Indoor");
+      for (const char* f : {"pv_metric_units.ies", "pv_round_opening.ies"})
+        fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + f, lib_ / ("Roadway/Area/" + std::string(f)));
+      libfixture::CopyWithCrLf(std::string(VELDRA_CORPUS) + "/ldt/pv_relative.ldt", lib_ / "Indoor/metadata.ldt");
+    }
+    const std::string cyx = Path("corpus.cyx");
+    ::chmod(cyx.c_str(), 0644);
+    EXPECT_EQ(libfixture::CyxBuild(lib_.path(), cyx, options), "");
+    return cyx;
+  }
+  static constexpr const char* kMetric = "Roadway\\Area\\pv_metric_units.ies";
   TempFolder home_;
   TempFolder lib_;
 };
@@ -127,21 +145,128 @@ TEST_F(PhotoDBTest, TheOpenLibraryIsHeldAloneUnderTheFileSystemApplicationAndSha
 }
 
 TEST_F(PhotoDBTest, ALibraryThatCannotBeWrittenIsBrowsedWithoutTheUpgrade) {
-  const std::string cyx = Path("ro.cyx");
-  libfixture::Build(cyx, SmallTree(), {.Added = false});
+  const std::string cyx = CorpusLibrary({"--old"});
   ::chmod(cyx.c_str(), 0444);
   PhotoDB::gsbOpenLibrary(cyx);
   EXPECT_EQ(libfixture::PhotoColumns(cyx), libfixture::BaseColumns());
   PhotoDB::NodeArrays rows;
-  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection("A"), rows);
-  EXPECT_EQ(rows.Count(), 6);
+  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection("B2"), rows);
+  EXPECT_EQ(rows.Count(), 4) << "Roadway, Area and its two files";
   // The loader stops at the first column the older library lacks.
-  PhotoDB::gsbLoadRecord("Alpha\\two.ies");
+  PhotoDB::gsbLoadRecord(kMetric);
   ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
   const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
   EXPECT_EQ(r.NodeType, 2);
-  EXPECT_EQ(r.FullPath, "Alpha\\two.ies");
+  EXPECT_EQ(r.FullPath, kMetric);
   EXPECT_TRUE(r.Filename.empty()) << "not reached";
+}
+
+// Libraries that cyxbuild writes from corpus files, opened as the tool opens them: what the
+// upgrade adds, what General gives before and after it, and what the loader makes of each row.
+TEST_F(PhotoDBTest, CorpusLibrariesOpenUpgradeAndLoadAsTheirBuildLeavesThem) {
+  std::vector<std::string> current = libfixture::BaseColumns();
+  for (const auto& a : PhotoDB::AddedPhotoColumns()) current.push_back(a.Name);
+  // The host reader's record of the file, which the row's texts come from.
+  const std::string copy = home_ / "copy.ies";
+  std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_metric_units.ies", copy);
+  std::string path = copy, message;
+  ReadPhotometricFile(path, message);
+  ASSERT_EQ(message, "");
+  const PhotometricRecord read = VeldraMain::ScratchRecords(1);
+  ASSERT_FALSE(read.Description.empty() && read.Test.empty());
+
+  struct Case {
+    std::vector<std::string> options;
+    int generalBefore;   // gfnReadGeneral before the first open
+    std::string time;    // TimeCreated after the open ("given" when the table is empty)
+    bool lcs;            // LCS and lumen columns filled
+  } cases[] = {
+      {{"--old", "--no-general"}, 0, "given", false},
+      {{"--old"}, -1, "10:11:12", false},
+      {{"--no-general"}, 0, "given", false},
+      {{"--time", "23:00:00"}, -1, "23:00:00", false},
+      {{"--calc"}, -1, "10:11:12", true},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = testing::PrintToString(c.options);
+    SCOPED_TRACE(trace);
+    const std::string cyx = CorpusLibrary(c.options);
+    std::string d = "given", t = "given", cr = "given", p = "given";
+    EXPECT_EQ(PhotoDB::gfnReadGeneral(cyx, d, t, cr, p), c.generalBefore);
+
+    PhotoDB::gsbOpenLibrary(cyx);
+    PhotoDB::gsbCloseLibrary();
+    EXPECT_EQ(libfixture::PhotoColumns(cyx), current) << "added at the end, in order";
+    t = "given";
+    EXPECT_EQ(PhotoDB::gfnReadGeneral(cyx, d, t, cr, p), -1);
+    EXPECT_EQ(t, c.time);
+    PhotoDB::gsbOpenLibrary(cyx);
+    PhotoDB::gsbCloseLibrary();
+    EXPECT_EQ(libfixture::PhotoColumns(cyx), current) << "a second open changes nothing";
+
+    PhotoDB::gsbOpenLibrary(cyx);
+    PhotoDB::NodeArrays rows;
+    PhotoDB::gsbReadNodes(PhotoDB::BranchSelection("B2"), rows);
+    PhotoDB::gsbLoadRecord(kMetric);
+    ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+    const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
+    EXPECT_EQ(r.Filename, "\\Roadway\\Area\\pv_metric_units.ies");
+    EXPECT_EQ(r.Description, read.Description);
+    EXPECT_EQ(r.Test, read.Test);
+    EXPECT_EQ(r.Manufac, read.Manufac);
+    EXPECT_EQ(r.Ballast, read.Ballast);
+    EXPECT_FALSE(r.FileDateTime.empty());
+    EXPECT_TRUE(r.Symbol.empty() && r.ParentSymbol.empty() && r.InfoURLFilename.empty());
+    if (c.lcs) {
+      EXPECT_EQ(r.LCSSet, -1);
+      EXPECT_GT(r.LumLumens, 0.0f);
+      EXPECT_GT(r.FL + r.FM + r.FH + r.BL + r.BM, 0.0f);
+      EXPECT_NEAR(r.FLptLum + r.FMptLum + r.FHptLum + r.FVHptLum + r.BLptLum + r.BMptLum + r.BHptLum +
+                      r.BVHptLum + r.ULptLum + r.UHptLum,
+                  100.0f, 0.01f);
+      EXPECT_FALSE(r.IESClass.empty() || r.CIEType.empty());
+    } else {
+      // The Null columns of a row that has no values in them read as cleared.
+      EXPECT_EQ(r.LCSSet, 0);
+      EXPECT_EQ(r.FL, 0.0f);
+      EXPECT_EQ(r.UHptLum, 0.0f);
+      EXPECT_EQ(r.LER, 0.0f);
+      EXPECT_EQ(r.LumensPerLamp, 0.0f);
+      EXPECT_TRUE(r.IESClass.empty() && r.LCSRating.empty());
+    }
+    PhotoDB::gsbCloseLibrary();
+  }
+}
+
+// What cyxbuild lays out beyond the files: repeated records under generated branches, and the
+// picture, symbol and information names given for rows (a file so named is no row of its own).
+TEST_F(PhotoDBTest, CyxBuildRepeatsRecordsAndNamesTheLibrarysOwnFiles) {
+  Write(Path("Roadway/Area/metric.sy_"), "x");
+  Write(Path("Roadway/Area/info.txt"), "https://example.test/info\r\n");
+  const std::string cyx = CorpusLibrary({"--records", "250", "--picture", std::string(kMetric) + "=\\Roadway\\a.png",
+                                         "--symbol", std::string(kMetric) + "=\\Roadway\\Area\\metric.sy_",
+                                         "--info", std::string(kMetric) + "=\\Roadway\\Area\\info.txt"});
+  PhotoDB::gsbOpenLibrary(cyx);
+  rt::Array1<std::string> keys;
+  PhotoDB::gsbReadBranchKeys(keys);
+  ASSERT_EQ(keys.Count(), 3);
+  PhotoDB::NodeArrays rows;
+  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(keys(3)), rows);
+  EXPECT_EQ(rows.Count(), 1 + 3 + 250) << "the branch, three groups of at most 100, the records";
+  EXPECT_EQ(rows.Text(1), "Records");
+  EXPECT_EQ(rows.Fullpath(rows.Count()), "Records\\Group 3\\250 metadata.ldt") << "the three files in turn";
+  PhotoDB::gsbLoadRecord(rows.Fullpath(rows.Count()));
+  ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, "\\Indoor\\metadata.ldt");
+
+  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection("B2"), rows);
+  EXPECT_EQ(rows.Count(), 4) << "no rows for the symbol and the information file";
+  PhotoDB::gsbLoadRecord(kMetric);
+  ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+  const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
+  EXPECT_EQ(r.PictureFilename, "\\Roadway\\a.png");
+  EXPECT_TRUE(r.Symbol.empty()) << "a symbol file that does not name itself fails the check";
+  EXPECT_EQ(r.InfoURLFilename, "\\Roadway\\Area\\info.txt");
 }
 
 TEST_F(PhotoDBTest, BranchRowsMatchTheKeyAsALiteralPrefixWithoutCaseAndTheTreeKeepsOnlyItsOwn) {
@@ -238,6 +363,36 @@ TEST_F(PhotoDBTest, TheLoaderFindsAPathExactlyAndKeepsWhatTheRowHolds) {
   PhotoDB::gsbCloseLibrary();
   PhotoDB::gsbLoadRecord("Alpha\\two.ies");
   EXPECT_EQ(VeldraMain::ScratchRecords.UBound(), 0) << "closed";
+}
+
+// The branch's rows are found again by path (its rowid kept when they were read); a caller's own
+// selection without the rowid is walked. Either way the first row of a path wins.
+TEST_F(PhotoDBTest, TheLoaderTakesTheFirstRowOfAPathByLookupAndByWalk) {
+  Row first = libfixture::File("A", "two.ies", "Alpha\\two.ies", "\\two.ies");
+  first["Manufac"] = "First";
+  Row second = first;
+  second["Manufac"] = "Second";
+  Row other = libfixture::File("A", "three.ies", "Alpha\\three.ies", "\\three.ies");
+  other["Manufac"] = "Other";
+  const std::string cyx = Path("lib.cyx");
+  libfixture::Build(cyx, {libfixture::Branch("A", "Alpha"), first, second, other});
+  PhotoDB::gsbOpenLibrary(cyx);
+  const PhotoDB::Selection selections[] = {PhotoDB::BranchSelection("A"),
+                                           {"SELECT * FROM Photo ORDER BY Photo_idx", {}}};
+  for (const auto& selection : selections) {
+    SCOPED_TRACE(selection.Sql);
+    PhotoDB::NodeArrays rows;
+    PhotoDB::gsbReadNodes(selection, rows);
+    ASSERT_EQ(rows.Count(), 4);
+    for (const auto& [path, manufac] : std::vector<std::pair<std::string, std::string>>{
+             {"Alpha\\two.ies", "First"}, {"Alpha\\three.ies", "Other"}, {"Alpha\\two.ies", "First"}}) {
+      PhotoDB::gsbLoadRecord(path);
+      ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1) << path;
+      EXPECT_EQ(VeldraMain::ScratchRecords(1).Manufac, manufac) << path;
+    }
+    PhotoDB::gsbLoadRecord("Alpha\\TWO.ies");
+    EXPECT_EQ(VeldraMain::ScratchRecords.UBound(), 0);
+  }
 }
 
 TEST(ContainedPath, StoredNamesResolveOnlyInsideTheFolder) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/ContainedPath.h"
 #include "platform/SettingsStore.h"
@@ -159,6 +160,12 @@ struct Statement {
 Library gLibrary;
 bool gOpen = false;
 Statement gNodeRows;
+// The rows of gNodeRows by Fullpath (the first row of each path, as a walk from the first row
+// finds it): their rowid, which gRowById reads back, so that a node's record is one keyed
+// lookup rather than a walk through the branch.
+std::unordered_map<std::string, sqlite3_int64> gRowIds;
+Statement gRowById;
+constexpr const char* kRowIdColumn = "NodeRowid";
 
 const char* const kZones[] = {"FL", "FM", "FH", "FVH", "BL", "BM", "BH", "BVH", "UL", "UH"};
 
@@ -224,8 +231,8 @@ const std::vector<AddedColumn>& AddedPhotoColumns() {
 }
 
 Selection BranchSelection(const std::string& key) {
-  return {"SELECT * FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' OR Key LIKE ?1 ESCAPE '\\' "
-          "ORDER BY Photo_idx",
+  return {std::string("SELECT rowid AS ") + kRowIdColumn +
+              ", * FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' OR Key LIKE ?1 ESCAPE '\\' ORDER BY Photo_idx",
           {EscapeLike(key) + "%"}};
 }
 
@@ -260,6 +267,8 @@ void gsbOpenLibrary(const std::string& path) {
 
 void gsbCloseLibrary() noexcept {
   gNodeRows.Reset();
+  gRowById.Reset();
+  gRowIds.clear();
   gLibrary.Close();
   gOpen = false;
 }
@@ -268,6 +277,7 @@ bool gfnLibraryOpen() { return gOpen; }
 
 void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
   gNodeRows.Reset();
+  gRowIds.clear();
   rows = NodeArrays{};
   rows.NodeType.ReDim(0);
   rows.Relative.ReDim(0);
@@ -279,9 +289,12 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
   const int cType = gNodeRows.Column("NodeType"), cRelative = gNodeRows.Column("Relative"),
             cKey = gNodeRows.Column("Key"), cText = gNodeRows.Column("Text"),
             cIdx = gNodeRows.Column("Photo_idx"), cFull = gNodeRows.Column("Fullpath");
+  const auto rowId = gNodeRows.columns.find(rt::UCase(kRowIdColumn));
   // The counts are 32-bit: a branch of more than 32,767 rows is read whole.
   int n = 0;
   while (gNodeRows.Next()) {
+    if (rowId != gNodeRows.columns.end() && !gNodeRows.IsNull(cFull))
+      gRowIds.emplace(gNodeRows.Text(cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
     ++n;
     rows.NodeType.ReDimPreserve(n);
     rows.Relative.ReDimPreserve(n);
@@ -335,24 +348,30 @@ void gsbLoadRecord(const std::string& nodePath) {
   auto& records = VeldraMain::ScratchRecords;
   records.ReDim(0);
   if (gNodeRows.stmt == nullptr) return;
+  // The row: by its rowid when the selection named them, else by a walk from the first row.
+  Statement* found = nullptr;
   try {
-    sqlite3_reset(gNodeRows.stmt);
-    const int cFull = gNodeRows.Column("Fullpath");
-    bool found = false;
-    while (gNodeRows.Next()) {
-      if (!gNodeRows.IsNull(cFull) && gNodeRows.Text(cFull) == nodePath) {
-        found = true;
-        break;
-      }
+    if (gNodeRows.columns.count(rt::UCase(kRowIdColumn)) != 0) {
+      const auto id = gRowIds.find(nodePath);
+      if (id == gRowIds.end()) return;
+      if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary.db(), {"SELECT * FROM Photo WHERE rowid = ?1", {}});
+      sqlite3_reset(gRowById.stmt);
+      sqlite3_bind_int64(gRowById.stmt, 1, id->second);
+      if (gRowById.Next()) found = &gRowById;
+    } else {
+      sqlite3_reset(gNodeRows.stmt);
+      const int cFull = gNodeRows.Column("Fullpath");
+      while (found == nullptr && gNodeRows.Next())
+        if (!gNodeRows.IsNull(cFull) && gNodeRows.Text(cFull) == nodePath) found = &gNodeRows;
     }
-    if (!found) return;
+    if (found == nullptr) return;
   } catch (const std::exception&) {
     records.ReDim(0);
     return;
   }
   records.ReDim(1);
   PhotometricRecord& r = records(1);
-  const Statement& row = gNodeRows;
+  const Statement& row = *found;
   auto text = [&](const char* column, std::string& field, bool nullTested) {
     const int c = row.Column(column);
     if (nullTested && row.IsNull(c)) return;

@@ -40,7 +40,8 @@ struct Selection {
 };
 
 // The rows of a branch: those whose Relative or Key begins with key (compared without letter
-// case; "%", "_" and the escape character in key match only themselves), by Photo_idx.
+// case; "%", "_" and the escape character in key match only themselves), by Photo_idx, each with
+// its rowid in front (the column "NodeRowid"), by which the record loader finds a row again.
 Selection BranchSelection(const std::string& key);
 
 // Opens the library at path as the open library, bringing an older library's columns up to the
@@ -66,8 +67,10 @@ void gsbReadBranchKeys(rt::Array1<std::string>& keys);
 int gfnReadGeneral(const std::string& path, std::string& dateCreated, std::string& timeCreated,
                    std::string& creator, std::string& password);
 
-// Finds the open row whose Fullpath is nodePath (exactly, letter case included) and copies it
-// into VeldraMain::ScratchRecords(1); ScratchRecords holds element 0 alone when no row matches.
+// Finds the open row whose Fullpath is nodePath (exactly, letter case included; the first such
+// row) and copies it into VeldraMain::ScratchRecords(1); ScratchRecords holds element 0 alone when
+// no row matches. A selection with the rowid column is looked up by path (kept when the rows were
+// read), any other walked from its first row.
 // A failure after the match keeps the fields filled so far.
 void gsbLoadRecord(const std::string& nodePath);
 

@@ -38,9 +38,8 @@ void ApplyCandelaMultiplier(PhotometricRecord& r) {
 
 }  // namespace
 
-std::string CalcToJson(PhotometricRecord r) {
+void LoadAsInteriorReport(PhotometricCalculator& calc, PhotometricRecord& r) {
   ApplyCandelaMultiplier(r);
-  PhotometricCalculator calc;
   if (r.LumensPerLamp == -1 && r.TotalLumens == 0) {
     r.TotalLumens = -1;
     calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(r, 0, 0));
@@ -50,6 +49,11 @@ std::string CalcToJson(PhotometricRecord r) {
   r.CandelaFactor = 1.0f;
   const int convert = r.PhotometricType == TypeB ? -1 : 0;
   calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(r, convert, 0));
+}
+
+std::string CalcToJson(PhotometricRecord r) {
+  PhotometricCalculator calc;
+  LoadAsInteriorReport(calc, r);
 
   std::string cu = "[";
   ZonalLumensResult z;

@@ -4,7 +4,13 @@
 
 #include "readers/PhotometricRecord.h"
 
-// Loads the record into the component as the interior report does (candela times the file's
-// candela multiplier, feet and footcandles, candela scale 1, a type B web converted to type C,
-// absolute photometry completed with its luminaire lumens) and writes the interior figures.
+namespace photocalc {
+class PhotometricCalculator;
+}
+
+// Loads r into the component as the interior report does: candela times the file's candela
+// multiplier (r keeps the scaled values), feet and footcandles, candela scale 1, a type B web
+// converted to type C, absolute photometry completed with its luminaire lumens (r's TotalLumens).
+void LoadAsInteriorReport(photocalc::PhotometricCalculator& calc, PhotometricRecord& r);
+// Loads the record so and writes the interior figures.
 std::string CalcToJson(PhotometricRecord record);

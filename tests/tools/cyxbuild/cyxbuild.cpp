@@ -1,0 +1,364 @@
+// cyxbuild [--calc] [--old] [--no-general] [--records N] [--date D] [--time T]
+//          [--picture ROW=NAME] [--symbol ROW=NAME] [--info ROW=NAME] FOLDER OUT.cyx
+// Writes a photometric library of the files below FOLDER as the library builder lays one out:
+// every folder a branch row (a top-level one NodeType 0, a deeper one NodeType 1) whose Key begins
+// with its parent's ("B1", "B1.2" ...), every other file a NodeType 2 row with its tree path as
+// Fullpath and its "\"-relative stored name as Filename; rows depth-first by name, Photo_idx
+// 1, 2 ... in row order. A file row's Description, keyword slots and file date come from the
+// host's reader for its extension (read from a scratch copy, so nothing is ever repaired beside
+// the file; a file that does not read keeps empty texts). The table General holds one row.
+//   --calc        also fills the classifications, the LCS columns and the lumen figures from the
+//                 calculation component (a file that does not read leaves them Null).
+//   --old         writes only the base columns of Photo, as an older library has them.
+//   --no-general  writes no table General.
+//   --records N   adds a top-level branch "Records" whose folders of 100 rows hold N file rows, the
+//                 files below FOLDER repeated in turn (captions "<n> <name>").
+//   --date D, --time T   DateCreated and TimeCreated of the General row (2026-01-02, 10:11:12).
+//   --picture, --symbol, --info ROW=NAME   the Picture, Symbol or InfoURLFilename of the row whose
+//                 Fullpath is ROW; a file named so under FOLDER gets no row of its own.
+// Exit code 0 on success, 2 on a wrong command line or a database that cannot be written.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "photocalc/PhotometricCalculator.h"
+#include "readers/LineItemInput.h"
+#include "readers/PhotometricFile.h"
+#include "readers/VeldraMain.h"
+#include "runtime/MessageHook.h"
+#include "tests/tools/photodump/CalcJson.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The base columns of Photo in the builder's order, and the columns of a current library after
+// them, in the order in which they came to the format (text, numbers as REAL, LCSSet -1 or 0).
+const std::vector<std::string> kBase = {
+    "Key", "Relative", "NodeType", "Text", "Photo_idx", "Fullpath", "Picture", "ParentPicture",
+    "Manufac", "Filename", "FileDateTime", "IESClass", "LongClass", "Cutoff", "CIEType",
+    "NemaTypeH", "NemaTypeV", "Description", "Test", "Date", "LumCat", "Luminaire", "LampCat",
+    "Lamp", "Ballast"};
+const char* const kZones[] = {"FL", "FM", "FH", "FVH", "BL", "BM", "BH", "BVH", "UL", "UH"};
+
+std::vector<std::pair<std::string, const char*>> CurrentColumns() {
+  std::vector<std::pair<std::string, const char*>> c{{"Symbol", "TEXT"}, {"ParentSymbol", "TEXT"}};
+  for (const char* suffix : {"", "ptLamp", "ptLum"})
+    for (const char* z : kZones) c.emplace_back(std::string(z) + suffix, "REAL");
+  c.emplace_back("LCSRating", "TEXT");
+  c.emplace_back("LCSSet", "INTEGER");
+  c.emplace_back("LER", "REAL");
+  c.emplace_back("InfoURLFilename", "TEXT");
+  for (const char* n : {"TotalLumens", "TotalLLF", "LumLumens", "LumEff", "LumLLF", "LumensPerLamp"})
+    c.emplace_back(n, "REAL");
+  return c;
+}
+
+// A row: column -> value; a column not named is Null, except the base columns (empty text).
+using Row = std::map<std::string, std::string>;
+
+struct Options {
+  bool calc = false, old = false, general = true;
+  long records = 0;
+  std::string date = "2026-01-02", time = "10:11:12";
+  std::map<std::string, std::string> picture, symbol, info;  // Fullpath -> stored name
+  std::string folder, out;
+};
+
+bool ParseNamed(const std::string& value, std::map<std::string, std::string>& into) {
+  const std::size_t eq = value.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  into[value.substr(0, eq)] = value.substr(eq + 1);
+  return true;
+}
+
+std::string Number(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+// The stored form of a name below the folder: "\" in front of each component.
+std::string Stored(const fs::path& relative) {
+  std::string s;
+  for (const auto& part : relative) s += "\\" + part.string();
+  return s;
+}
+
+// The classifications, LCS values and lumen figures of a record read without a finding, on the
+// record loaded as the interior report loads it.
+void AddCalculation(PhotometricRecord r, Row& row) {
+  using namespace photocalc;
+  PhotometricCalculator calc;
+  LoadAsInteriorReport(calc, r);
+  const ZonalLumensResult zonal = calc.CalcZonalLumens(0);
+  row["CIEType"] = zonal.CIEType;
+  const RoadwayClassification road = calc.ClassifyRoadway();
+  row["IESClass"] = road.LateralClass;
+  row["LongClass"] = road.LongitudinalClass;
+  row["Cutoff"] = road.CutoffClass;
+  LcsZoneArgs a;
+  a.LumensPerLamp = a.LumensPerLamp2 = r.LumensPerLamp;
+  a.NumLamps = r.NumLamps;
+  a.Multiplier = r.Multiplier;
+  a.InputWatts = r.InputWatts;
+  a.BallastFactor = r.BallastFactor;
+  const LcsZones z = calc.CalcLcsZoneLumens(a);
+  const float zones[] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
+  const double luminaire = LuminaireLumens(r.PhotometricType);
+  const double lamp = r.LumensPerLamp != -1 ? double(r.NumLamps) * r.LumensPerLamp : r.TotalLumens;
+  double zoneTotal = 0;
+  for (float v : zones) zoneTotal += v;
+  for (int k = 0; k < 10; ++k) {
+    row[kZones[k]] = Number(zones[k]);
+    row[std::string(kZones[k]) + "ptLamp"] = Number(lamp > 0 ? zones[k] / lamp * 100 : 0);
+    row[std::string(kZones[k]) + "ptLum"] = Number(zoneTotal > 0 ? zones[k] / zoneTotal * 100 : 0);
+  }
+  row["LCSRating"] = "";
+  row["LCSSet"] = "-1";
+  row["TotalLumens"] = Number(lamp);
+  row["TotalLLF"] = Number(r.BallastFactor);
+  row["LumLumens"] = Number(luminaire);
+  row["LumEff"] = Number(lamp > 0 ? luminaire / lamp * 100 : 0);
+  row["LumLLF"] = Number(r.BallastFactor);
+  row["LumensPerLamp"] = Number(r.LumensPerLamp);
+  row["LER"] = Number(r.InputWatts > 0 ? luminaire * r.BallastFactor / r.InputWatts : 0);
+  // Floodlight types on the web held as the standard type B array, as the floodlight tool holds it.
+  calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(r, 0, r.PhotometricType == TypeC ? -1 : 0));
+  const FloodlightClassification flood = calc.ClassifyFloodlight();
+  row["NemaTypeH"] = flood.NemaTypeH;
+  row["NemaTypeV"] = flood.NemaTypeV;
+}
+
+// The columns of a file row that the photometric file itself gives.
+Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc) {
+  Row row;
+  std::string path = (scratch / file.filename()).string(), message;
+  try {
+    const std::string bytes = VeldraMain::detail::ReadPhotometricBytes(file.string()).bytes;
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  } catch (const std::exception&) {
+    return row;
+  }
+  VeldraMain::ScratchRecords.ReDim(0);
+  ReadPhotometricFile(path, message);
+  fs::remove(path);
+  if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated() || VeldraMain::ScratchRecords.UBound() < 1) {
+    std::cerr << "cyxbuild: " << file.string() << " does not read: " << message << "\n";
+    return row;
+  }
+  const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
+  row = {{"Description", r.Description}, {"Test", r.Test},       {"Date", r.IssueDate},
+         {"Manufac", r.Manufac},         {"LumCat", r.LumCat},   {"Luminaire", r.Luminaire},
+         {"LampCat", r.LampCat},         {"Lamp", r.Lamp},       {"Ballast", r.Ballast},
+         {"FileDateTime", VeldraMain::detail::FileDateTimeText(file.string())}};
+  if (calc) {
+    try {
+      AddCalculation(VeldraMain::ScratchRecords(1), row);
+    } catch (const std::exception& e) {
+      std::cerr << "cyxbuild: " << file.string() << ": no calculation: " << e.what() << "\n";
+    }
+  }
+  return row;
+}
+
+bool Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+  std::cerr << "cyxbuild: " << (error ? error : "?") << " in " << sql << "\n";
+  sqlite3_free(error);
+  return false;
+}
+
+bool Write(const Options& o, const std::vector<Row>& rows) {
+  fs::remove(o.out);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(o.out.c_str(), &db) != SQLITE_OK) {
+    std::cerr << "cyxbuild: cannot write " << o.out << "\n";
+    sqlite3_close(db);
+    return false;
+  }
+  std::vector<std::string> columns = kBase;
+  std::string create = "CREATE TABLE Photo (";
+  for (const std::string& c : kBase)
+    create += (c == kBase.front() ? "\"" : ", \"") + c + "\" " + (c == "NodeType" || c == "Photo_idx" ? "INTEGER" : "TEXT");
+  if (!o.old)
+    for (const auto& [name, type] : CurrentColumns()) {
+      create += ", \"" + name + "\" " + type;
+      columns.push_back(name);
+    }
+  bool ok = Exec(db, create + ")");
+  if (ok && o.general) {
+    ok = Exec(db, "CREATE TABLE General (DateCreated TEXT, TimeCreated TEXT, Creator TEXT, Password TEXT)");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO General VALUES (?1, ?2, 'cyxbuild', '')", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, o.date.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, o.time.c_str(), -1, SQLITE_TRANSIENT);
+    ok = ok && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+  }
+  std::string names, marks;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    names += (i ? ", \"" : "\"") + columns[i] + "\"";
+    marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+  }
+  sqlite3_stmt* insert = nullptr;
+  ok = ok && Exec(db, "BEGIN") &&
+       sqlite3_prepare_v2(db, ("INSERT INTO Photo (" + names + ") VALUES (" + marks + ")").c_str(), -1, &insert,
+                          nullptr) == SQLITE_OK;
+  for (std::size_t n = 0; ok && n < rows.size(); ++n) {
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string& c = columns[i];
+      const auto it = rows[n].find(c);
+      const int at = static_cast<int>(i) + 1;
+      if (c == "Photo_idx")
+        sqlite3_bind_int64(insert, at, static_cast<sqlite3_int64>(n + 1));
+      else if (c == "NodeType")
+        sqlite3_bind_int(insert, at, std::stoi(rows[n].at(c)));
+      else if (it != rows[n].end())
+        sqlite3_bind_text(insert, at, it->second.c_str(), -1, SQLITE_TRANSIENT);
+      else if (i < kBase.size())
+        sqlite3_bind_text(insert, at, "", 0, SQLITE_STATIC);
+    }
+    ok = sqlite3_step(insert) == SQLITE_DONE;
+  }
+  sqlite3_finalize(insert);
+  ok = ok && Exec(db, "COMMIT");
+  if (!ok) std::cerr << "cyxbuild: " << sqlite3_errmsg(db) << "\n";
+  sqlite3_close(db);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool usage = false;
+  std::vector<std::string> plain;
+  for (int i = 1; i < argc && !usage; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--calc") o.calc = true;
+    else if (a == "--old") o.old = true;
+    else if (a == "--no-general") o.general = false;
+    else if (a == "--records" && hasValue) o.records = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--date" && hasValue) o.date = argv[++i];
+    else if (a == "--time" && hasValue) o.time = argv[++i];
+    else if (a == "--picture" && hasValue) usage = !ParseNamed(argv[++i], o.picture);
+    else if (a == "--symbol" && hasValue) usage = !ParseNamed(argv[++i], o.symbol);
+    else if (a == "--info" && hasValue) usage = !ParseNamed(argv[++i], o.info);
+    else if (!a.empty() && a[0] != '-') plain.push_back(a);
+    else usage = true;
+  }
+  if (plain.size() != 2 || o.records < 0 || (o.old && (!o.symbol.empty() || !o.info.empty()))) usage = true;
+  if (usage || !fs::is_directory(plain[0])) {
+    std::cerr << "usage: cyxbuild [--calc] [--old] [--no-general] [--records N] [--date D] [--time T] "
+                 "[--picture ROW=NAME] [--symbol ROW=NAME] [--info ROW=NAME] FOLDER OUT.cyx\n"
+                 "(--symbol and --info need the current columns, not --old)\n";
+    return 2;
+  }
+  o.folder = plain[0];
+  o.out = plain[1];
+
+  // A reader's notice (a repair, a message box) goes to stderr.
+  rt::SetAppTitle("cyxbuild");
+  rt::SetMsgBoxHook([](const std::string& prompt, int, const std::string&) {
+    std::cerr << prompt << "\n";
+    return rt::vbOK;
+  });
+  std::string pattern = (fs::temp_directory_path() / "cyxbuild-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::cerr << "cyxbuild: cannot make a scratch folder\n";
+    return 2;
+  }
+  const fs::path scratch = pattern;
+
+  // Names given to rows are the library's own files, not photometric files of the tree.
+  std::set<std::string> named;
+  for (const auto* m : {&o.picture, &o.symbol, &o.info})
+    for (const auto& [row, name] : *m) named.insert(name);
+  const fs::path outPath = fs::absolute(o.out).lexically_normal();
+
+  std::vector<Row> rows;
+  std::vector<Row> files;  // the file rows, for --records
+  int counter = 0;
+  std::function<void(const fs::path&, const std::string&, const std::string&, const fs::path&)> walk =
+      [&](const fs::path& dir, const std::string& key, const std::string& fullpath, const fs::path& relative) {
+        std::vector<fs::path> entries;
+        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& p : entries) {
+          const std::string name = p.filename().string();
+          const std::string path = fullpath + "\\" + name;
+          if (fs::is_directory(p)) {
+            const std::string child = key + "." + std::to_string(++counter);
+            rows.push_back({{"NodeType", "1"}, {"Key", child}, {"Relative", key}, {"Text", name}, {"Fullpath", path}});
+            walk(p, child, path, relative / name);
+          } else if (p.extension() != ".cyx" && fs::absolute(p).lexically_normal() != outPath &&
+                     named.count(Stored(relative / name)) == 0) {
+            Row row = FileColumns(p, scratch, o.calc);
+            row.insert({{"NodeType", "2"}, {"Relative", key}, {"Text", name}, {"Fullpath", path},
+                        {"Filename", Stored(relative / name)}});
+            files.push_back(row);
+            rows.push_back(row);
+          }
+        }
+      };
+  std::vector<fs::path> tops;
+  for (const auto& e : fs::directory_iterator(o.folder))
+    if (e.is_directory()) tops.push_back(e.path());
+  std::sort(tops.begin(), tops.end());
+  for (const fs::path& top : tops) {
+    const std::string key = "B" + std::to_string(++counter), name = top.filename().string();
+    rows.push_back({{"NodeType", "0"}, {"Key", key}, {"Relative", ""}, {"Text", name}, {"Fullpath", name}});
+    walk(top, key, name, name);
+  }
+  if (o.records > 0 && files.empty()) {
+    std::cerr << "cyxbuild: --records needs photometric files below " << o.folder << "\n";
+    fs::remove_all(scratch);
+    return 2;
+  }
+  if (o.records > 0) {
+    const std::string key = "B" + std::to_string(++counter);
+    rows.push_back({{"NodeType", "0"}, {"Key", key}, {"Relative", ""}, {"Text", "Records"}, {"Fullpath", "Records"}});
+    std::string group, groupPath;
+    for (long n = 0; n < o.records; ++n) {
+      if (n % 100 == 0) {
+        group = key + "." + std::to_string(++counter);
+        groupPath = "Records\\Group " + std::to_string(n / 100 + 1);
+        rows.push_back({{"NodeType", "1"}, {"Key", group}, {"Relative", key},
+                        {"Text", "Group " + std::to_string(n / 100 + 1)}, {"Fullpath", groupPath}});
+      }
+      Row row = files[static_cast<std::size_t>(n) % files.size()];
+      row["Text"] = std::to_string(n + 1) + " " + row["Text"];
+      row["Relative"] = group;
+      row["Fullpath"] = groupPath + "\\" + row["Text"];
+      rows.push_back(row);
+    }
+  }
+  fs::remove_all(scratch);
+
+  for (const auto& [column, names] : std::vector<std::pair<const char*, const std::map<std::string, std::string>*>>{
+           {"Picture", &o.picture}, {"Symbol", &o.symbol}, {"InfoURLFilename", &o.info}})
+    for (const auto& [fullpath, name] : *names) {
+      const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.at("Fullpath") == fullpath; });
+      if (row == rows.end()) {
+        std::cerr << "cyxbuild: no row " << fullpath << "\n";
+        return 2;
+      }
+      (*row)[column] = name;
+    }
+  return Write(o, rows) ? 0 : 2;
+}
