@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -439,6 +440,72 @@ TEST_F(BrowserTest, ExpandAndCollapseReachEveryFolderNode) {
   EXPECT_EQ(folders(true), 2);
   form.cmdCollapse_Click();
   EXPECT_EQ(folders(false), 2);
+}
+
+TEST_F(BrowserTest, ThePreviewOffersLCSByTheRowAndReadsTheFileOfTheSameNameWithPDE) {
+  std::ofstream(libs_ + "Roadway/Area/zz_broken.ies") << "IESNA:LM-63-2002\r\nno tilt line\r\n";
+  install(1, "Corpus", {"--calc"});
+  fs::rename(libs_ + "Roadway/Area/pv_point_opening.ies", libs_ + "Roadway/Area/pv_point_opening.PDE");
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  auto show = [&](const std::string& path) {
+    form.msbDisplayNode(path);
+    return waitFor([&] { return !form.tmrDisplayPicture.isActive(); }, 2000);
+  };
+  ASSERT_TRUE(show("Roadway\\Area\\pv_metric_units.ies"));
+  EXPECT_TRUE(form.optPolarType1->isEnabled()) << "a row with LCS values";
+  form.optPolarType1->click();
+  ASSERT_TRUE(show("Roadway\\Area\\zz_broken.ies"));
+  EXPECT_TRUE(form.optPolarType0->isChecked()) << "no LCS values: Candela";
+  EXPECT_FALSE(form.optPolarType1->isEnabled());
+
+  ASSERT_TRUE(show("Roadway\\Area\\pv_point_opening.ies"));
+  ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, libs_ + "Roadway/Area/pv_point_opening.PDE");
+  EXPECT_GT(VeldraMain::ScratchRecords(1).NumVertAngles, 0);
+  EXPECT_EQ(form.optPolarType1->isEnabled(), VeldraMain::ScratchRecords(1).PhotometricType == 1);
+}
+
+TEST_F(BrowserTest, ADoubleClickSendsAShownFileAndOnlyChecksAFolder) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  form.trvPhotoDB->setCurrentItem(node("Roadway\\Area"));
+  form.msbDisplayNode("Roadway\\Area");
+  form.trvPhotoDB_DblClick();
+  settle();
+  EXPECT_EQ(node("Roadway\\Area")->checkState(0), Qt::Checked);
+  EXPECT_TRUE(posts_.empty()) << "a folder is only checked";
+
+  check("Roadway\\Area", false);
+  node("Roadway\\Area")->setExpanded(true);
+  form.trvPhotoDB->setCurrentItem(node("Roadway\\Area\\pv_round_opening.ies"));
+  form.msbDisplayNode("Roadway\\Area\\pv_round_opening.ies");
+  form.trvPhotoDB_DblClick();
+  settle();
+  ASSERT_EQ(sent_.size(), 1u) << testing::PrintToString(prompts());
+  EXPECT_EQ(sent_[0].Filename, libs_ + "Roadway/Area/pv_round_opening.ies");
+  ASSERT_FALSE(posts_.empty());
+  EXPECT_EQ(posts_.back(), "SendNewDataClose,CatalyxKeeper,7");
+}
+
+TEST_F(BrowserTest, CommandsWaitInTheMailboxWhileAModalWindowOfTheToolIsOpen) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.tmrDataExchange.stop();  // the poll is run by hand here
+  QDialog modal(&form);
+  modal.setModal(true);
+  modal.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+  ToolFrame::gsbPostCommand(Catalyx::ToolName, "7", "LoadedCount,9");
+  form.tmrDataExchange_Timer();
+  EXPECT_EQ(Catalyx::HostLoadedCount, 0);
+  EXPECT_EQ(platform::GetSetting(ToolFrame::ExchangeApplication, ToolFrame::ExchangeSection, "CatalyxKeeper|7"),
+            "LoadedCount,9")
+      << "still waiting";
+  modal.hide();
+  form.tmrDataExchange_Timer();
+  EXPECT_EQ(Catalyx::HostLoadedCount, 9);
 }
 
 }  // namespace
