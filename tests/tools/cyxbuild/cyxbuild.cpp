@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
@@ -107,13 +108,7 @@ void AddCalculation(PhotometricRecord r, Row& row) {
   row["IESClass"] = road.LateralClass;
   row["LongClass"] = road.LongitudinalClass;
   row["Cutoff"] = road.CutoffClass;
-  LcsZoneArgs a;
-  a.LumensPerLamp = a.LumensPerLamp2 = r.LumensPerLamp;
-  a.NumLamps = r.NumLamps;
-  a.Multiplier = r.Multiplier;
-  a.InputWatts = r.InputWatts;
-  a.BallastFactor = r.BallastFactor;
-  const LcsZones z = calc.CalcLcsZoneLumens(a);
+  const LcsZones z = calc.CalcLcsZoneLumens(LcsZoneArgsOf(r));
   const float zones[] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
   const double luminaire = LuminaireLumens(r.PhotometricType);
   const double lamp = r.LumensPerLamp != -1 ? double(r.NumLamps) * r.LumensPerLamp : r.TotalLumens;
