@@ -86,7 +86,9 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
     const float p = planes[e].angle;
     if (k % 2 == 1) placed = false;  // the two halves of one plane share one number
     double threshold;
-    if (rec.V(1) == 90) {
+    if (rules.numbers) {
+      threshold = rules.numbers->planeAbove(k, rec.V(1));
+    } else if (rec.V(1) == 90) {
       threshold = 110.0 * k;
     } else {
       threshold = (rt::Int(k / 2.0) + 1) * 20;
@@ -102,7 +104,7 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
       const double x = right ? m + r * std::sin(v * rad) : m - r * std::sin(v * rad);
       if (j > 1) pen.Line(px, py, x, y);
       if (curveLabels && !placed && v > threshold) {
-        pen.Label(x, y, rt::CStr(++counter));
+        pen.Label(x, y, rules.numbers ? rules.numbers->planeText : rt::CStr(++counter));
         placed = true;
       }
       px = x;
@@ -115,6 +117,7 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
   for (std::size_t e = 0; e < cones.size(); ++e) {
     const int k = int(e) + 1;
     const float v = cones[e].angle;
+    const double threshold = rules.numbers ? rules.numbers->coneAbove(k, last) : 20.0 * k;
     pen.BeginCurve(cones[e].colour);
     placed = false;
     // One sweep: the plot angle of each stored (or stepped) horizontal angle.
@@ -128,8 +131,8 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
         const double x = m + r * std::cos(t * rad);
         const double y = m + r * std::sin(t * rad);
         if (i > 1) pen.Line(px, py, x, y);
-        if (labelled && curveLabels && !placed && h > 20.0 * k) {
-          pen.Label(x, y, rt::CStr(++counter));
+        if (labelled && curveLabels && !placed && h > threshold) {
+          pen.Label(x, y, rules.numbers ? rules.numbers->coneText : rt::CStr(++counter));
           placed = true;
         }
         px = x;

@@ -54,6 +54,18 @@ struct Curve {
   long colour = 0;
 };
 
+// Where a member writes its curve numbers and what they read. A curve's number goes at its first
+// point whose angle (vertical for a plane, horizontal for a cone) exceeds the threshold; an
+// infinite threshold places none.
+struct CurveNumbers {
+  // Half-plane entry k (from 1; the two halves of one plane are k and k + 1), by the record's
+  // first vertical angle.
+  std::function<double(int k, float firstVertical)> planeAbove;
+  // Cone entry k (from 1), by the record's last horizontal angle.
+  std::function<double(int k, float lastHorizontal)> coneAbove;
+  std::string planeText, coneText;
+};
+
 // What the members of the family do differently in their polar layouts.
 struct PolarRules {
   double degToRad = 0.01745329;
@@ -63,6 +75,9 @@ struct PolarRules {
   double size = 1000;
   // A cone of a file with one horizontal angle (a 10-degree sweep) gets its curve number too.
   bool numberSteppedCone = true;
+  // A member's own curve numbers; none: one count across planes and cones, at the report tools'
+  // angles.
+  const CurveNumbers* numbers = nullptr;
 };
 
 // Radius of a candela value c when the outer ring (outer) stands for extent; an extent of 0 raises

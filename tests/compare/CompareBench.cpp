@@ -1,19 +1,27 @@
 // The comparison tool on three corpus files: the load that START runs until the stored report is
 // shown (the user waits for it), the grid's fill of the 67-row template with three files (it reruns
-// 500 ms after each resize), one normalisation with its re-preparation, and one printed copy.
+// 500 ms after each resize), one normalisation with its re-preparation, one printed copy, and the
+// 2-D redraw of both curve kinds (each picker change). The 3-D view on three synthetic 1-degree webs
+// (361 x 181 angles, no symmetry): building the display lists of three solids; one frame at 600 x
+// 600 (the tumble tick) of the corpus files and of the 1-degree webs.
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <stdlib.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/SettingsStore.h"
+#include "tests/WebRecord.h"
 #include "tests/photocalc/CorpusRecord.h"
+#include "tools/compare/CXXX.h"
 #include "tools/compare/Compare.h"
 #include "tools/compare/frmCmp.h"
 #include "tools/compare/frmPrint.h"
@@ -105,5 +113,60 @@ void BM_PrintCopy100ItemsThreePlots(benchmark::State& state) {
   std::filesystem::remove(pdf);
 }
 BENCHMARK(BM_PrintCopy100ItemsThreePlots)->Unit(benchmark::kMillisecond);
+void BM_Redraw2D(benchmark::State& state) {
+  frmCmp& form = window();
+  Compare::gsbLoadFromScratch();
+  form.chkVert->setChecked(true);
+  form.chkHorz->setChecked(true);
+  for (auto _ : state) form.gsbDraw2D();
+}
+BENCHMARK(BM_Redraw2D)->Unit(benchmark::kMillisecond);
+
+// Three 1-degree webs of class 3 in the compared slots, and a view on the window's canvas.
+std::unique_ptr<Compare::CompareView3D> oneDegreeView(frmCmp& form, int side) {
+  Compare::CompareFileCount = 3;
+  Compare::CompareRecords.ReDim(6);
+  for (int f = 1; f <= 3; ++f) {
+    Compare::CompareRecords(f) = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
+    });
+    Compare::SymmetryCodes(f) = 3;
+    Compare::gsbFindMaxCandela(f);
+  }
+  form.View3D.reset();
+  form.View3DReady = true;
+  auto view = Compare::gfnNewCXXX(form.Canvas3D);
+  view->InitGL();
+  view->InitWEB();
+  view->Reshape(side, side);
+  return view;
+}
+
+void BM_InitWEBThreeOneDegreeWebs(benchmark::State& state) {
+  frmCmp& form = window();
+  auto view = oneDegreeView(form, 200);
+  for (auto _ : state) view->InitWEB();
+}
+BENCHMARK(BM_InitWEBThreeOneDegreeWebs)->Unit(benchmark::kMillisecond);
+
+// One frame of the three corpus files' solids with markers and reference system, as the tumble
+// timer draws it.
+void BM_Draw600(benchmark::State& state) {
+  frmCmp& form = window();
+  Compare::gsbLoadFromScratch();
+  form.chkHUD->setChecked(true);
+  form.chkMaxx->setChecked(true);
+  form.View3D->Reshape(600, 600);
+  for (auto _ : state) form.View3D->Draw();
+}
+BENCHMARK(BM_Draw600)->Unit(benchmark::kMillisecond);
+
+// The same frame of three 1-degree solids (65,341 points each).
+void BM_Draw600OneDegreeWebs(benchmark::State& state) {
+  frmCmp& form = window();
+  auto view = oneDegreeView(form, 600);
+  for (auto _ : state) view->Draw();
+}
+BENCHMARK(BM_Draw600OneDegreeWebs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -227,7 +227,7 @@ std::string gfnReportText();
 
 // What one call of the candela plot is given (its 38 arguments; the target is the caller's).
 struct PlotCandelaArgs {
-  void* Target = nullptr;       // the picture box, or on the printer its platform::Printer
+  void* Target = nullptr;       // the picture box's platform::Surface, or on the printer its platform::Printer
   void* ScaleObject = nullptr;  // printer: the picture box whose user scale is the plot's window
   bool RingLabels = false, NumberCurves = false;
   int TargetKind = 0;  // 0 picture box, 1 printer
@@ -263,7 +263,8 @@ std::vector<std::string> gfnPickerEntries(int file, bool planes, int& marked);
 // The included-plots line of the pickers' angle texts.
 std::string gfnIncludedPlotSpec(bool vertical, bool horizontal, const std::vector<std::string>& planeTexts,
                                 const std::vector<std::string>& coneTexts);
-// The record (1 to 3) whose maximum candela is the largest; the lower one on a tie.
+// The compared record (1 to CompareFileCount) whose maximum candela is the largest; the lower one
+// on a tie.
 int gfnScaleRecord();
 // The plot calls of the 2-D tab for the pickers' texts (one per file and group).
 void gsbDraw2DCalls(void* target, bool vertical, bool horizontal, const std::vector<std::string>& planeTexts,

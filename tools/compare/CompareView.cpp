@@ -115,7 +115,8 @@ std::string gfnIncludedPlotSpec(bool vertical, bool horizontal, const std::vecto
 
 int gfnScaleRecord() {
   int best = 1;
-  for (int i = 2; i <= 3 && i <= CompareRecords.Count(); ++i)
+  // A slot beyond the file count may still hold a file of an earlier, larger comparison.
+  for (int i = 2; i <= CompareFileCount && i <= CompareRecords.Count(); ++i)
     if (CompareRecords(i).MaxCandela > CompareRecords(best).MaxCandela) best = i;
   return best;
 }

@@ -38,13 +38,15 @@
 #include "tools/compare/Compare.h"
 #include "tools/compare/frmPrint.h"
 #include "tools/compare/frmSettings.h"
+#include "tools/compare/CXXX.h"
+#include "tools/compare/plotCD.h"
 
 using platform::PixelsToTwips;
 using platform::TwipsToPixels;
 
 namespace Compare {
 
-std::function<std::unique_ptr<CompareView3D>(platform::PictureBox*)> gNew3DView;
+std::function<std::unique_ptr<CompareView3D>(platform::PictureBox*)> gNew3DView = gfnNewCXXX;
 std::function<void(QWidget*)> gShowReportSetup;
 std::function<void(QWidget*)> gShowSettings;
 std::function<void(QWidget*)> gShowPrint;
@@ -303,6 +305,7 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   tmrRotateIncrement.setInterval(50);
   connect(&tmrRotateIncrement, &QTimer::timeout, this, [this] { tmrRotateIncrement_Timer(); });
 
+  Compare::gPlotCandela = [](Compare::PlotCandelaArgs& a) { plotCD::gsbPlotCandela(a); };
   // The module's window parts of the load.
   Compare::gWindow.FillReportList = [this] { gsbFillReportList(); };
   Compare::gWindow.Prep2D = [this] { gsbPrep2D(); };
@@ -691,7 +694,7 @@ void frmCmp::gsbPrep2D() {
 
 void frmCmp::gsbDraw2D() {
   pic2d->surface().Cls();
-  Compare::gsbDraw2DCalls(pic2d, chkVert->isChecked(), chkHorz->isChecked(), texts(cmb2d), texts(cmbhc));
+  Compare::gsbDraw2DCalls(&pic2d->surface(), chkVert->isChecked(), chkHorz->isChecked(), texts(cmb2d), texts(cmbhc));
   pic2d->update();
 }
 

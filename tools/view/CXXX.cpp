@@ -15,38 +15,8 @@
 
 namespace {
 
-void emitFigure(const View3DGeometry::Figure& fig) {
-  for (const View3DGeometry::Primitive& p : fig) {
-    glColor3f(p.red, p.green, p.blue);
-    glBegin(p.kind == View3DGeometry::Primitive::Lines      ? GL_LINES
-            : p.kind == View3DGeometry::Primitive::LineLoop ? GL_LINE_LOOP
-                                                            : GL_LINE_STRIP);
-    for (const View3DGeometry::Vertex& v : p.vertices) glVertex3f(v.x, v.y, v.z);
-    glEnd();
-  }
-}
-
-// Compiles one figure into a new list, its lines unlit inside saved lighting attributes. The
-// figure is built before the list opens, so that an error in building still leaves the list
-// closed and the lighting attributes and matrix restored; the error then reaches the caller.
 long compileList(const std::function<View3DGeometry::Figure()>& build, bool saveMatrix) {
-  if (saveMatrix) glPushMatrix();
-  const long id = static_cast<long>(glGenLists(1));
-  glNewList(static_cast<GLuint>(id), GL_COMPILE);
-  glPushAttrib(GL_LIGHTING_BIT);
-  glDisable(GL_LIGHTING);
-  try {
-    emitFigure(build());
-  } catch (...) {
-    glPopAttrib();
-    glEndList();
-    if (saveMatrix) glPopMatrix();
-    throw;
-  }
-  glPopAttrib();
-  glEndList();
-  if (saveMatrix) glPopMatrix();
-  return id;
+  return view3d::gfnCompileFigure(build, saveMatrix);
 }
 
 // &HBBGGRR into GL's clear colour.

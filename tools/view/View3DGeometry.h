@@ -11,29 +11,17 @@
 // Q = (r cos V sin H, -r cos V cos H, -r sin V): V = H = 0 down, H = 90 towards +x, V > 0
 // towards -z. r = Candela(h, v) / MaxCandela.
 #include "readers/PhotometricRecord.h"
+#include "view3d/Figures.h"
 
 #include <string>
 #include <vector>
 
 namespace View3DGeometry {
 
-struct Vertex {
-  float x = 0, y = 0, z = 0;
-  bool operator==(const Vertex&) const = default;
-};
-
-// One group of vertices drawn with one GL primitive in one colour. `part` names what the group
-// is ("web strip", "ticks", "label V0" ...), so that a list reads as the figure it draws.
-struct Primitive {
-  enum Kind { LineStrip, Lines, LineLoop };
-  Kind kind = LineStrip;
-  float red = 1, green = 1, blue = 1;
-  std::string part;
-  std::vector<Vertex> vertices;
-};
-using Figure = std::vector<Primitive>;
-
-inline constexpr double kDegToRad = 0.01745329;
+using view3d::Vertex;
+using view3d::Primitive;
+using view3d::Figure;
+using view3d::kDegToRad;
 
 // What the solid and the marks read of the viewer's display preparation of record 1.
 struct WebInput {
@@ -52,11 +40,9 @@ Figure BuildWeb(const WebInput& in);
 // every copy of its direction u.
 Figure BuildMaxCD(const WebInput& in);
 
-// The reference systems: angle circles of radius 1.1, ticks every 30 degrees, the green nadir
-// line and stroked labels. Type C (circle in the horizontal plane, labels 0, 90, 180, 270, V0,
-// 180) and every other type (two half circles, labels 0, V90, -90, H90, -90).
-Figure BuildWRS_C();
-Figure BuildWRS_B();
+// The reference systems (view3d's), the type C one with its horizontal parts in yellow.
+inline Figure BuildWRS_C() { return view3d::BuildWRS_C(); }
+inline Figure BuildWRS_B() { return view3d::BuildWRS_B(); }
 
 // The blue outline of the luminous opening of the given shape code, 0.15 units in size.
 Figure BuildFixture(int shapeCode, float width, float length, float height);

@@ -1,0 +1,358 @@
+// The comparison's 3-D view: its figures as vertex lists (scales, strips by symmetry class with
+// their mirror copies and the closure at the origin, solid bands, markers), and the view on an
+// off-screen canvas (what each control shows, the files beyond the comparison, the zoom, drag and
+// tumble steps, the failure message of the build).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "CompareFixture.h"
+#include "TestApp.h"
+#include "platform/MsgBox.h"
+#include "platform/Surface.h"
+#include "tools/compare/CXXX.h"
+#include "view3d/mMain.h"
+
+namespace {
+
+using namespace Compare;
+using CXXXFigures::Figure;
+using CXXXFigures::Primitive;
+using CXXXFigures::Vertex;
+
+double length(const Vertex& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }
+
+// The horizontal angle a type C point shows: 0 toward -Z, 90 toward -X, 180 toward +Z.
+int azimuth(const Vertex& v) {
+  int a = int(std::lround(std::atan2(-double(v.x), -double(v.z)) * 180 / M_PI));
+  return (a + 360) % 360;
+}
+
+class FiguresTest : public CompareTest {
+ protected:
+  // File f: the record, its class and its maximum (found the way the interior values find it).
+  void file(int f, PhotometricRecord r, int cls) {
+    CompareRecords(f) = r;
+    SymmetryCodes(f) = cls;
+    gsbFindMaxCandela(f);
+  }
+};
+
+PhotometricRecord constant(int type, const std::vector<float>& hor, const std::vector<float>& vert, double cd) {
+  return WebByIndex(type, hor, vert, [cd](int, int) { return cd; });
+}
+
+TEST_F(FiguresTest, FiguresShareTheLargestMaximumAndMarkersDoNot) {
+  compared(3);
+  const double maxima[] = {1000, 500, 250};
+  for (int f = 1; f <= 3; ++f) file(f, constant(1, {0}, AngleSteps(0, 180, 10), maxima[f - 1]), 0);
+  for (int f = 1; f <= 3; ++f) {
+    SCOPED_TRACE(f);
+    const CXXXFigures::FileInput in = CXXX::gfnFileInput(f);
+    EXPECT_EQ(in.scale, 1000);
+    for (const Figure& fig : {CXXXFigures::BuildLine(in, 1, 0, 0), CXXXFigures::BuildSolid(in, 1, 0, 0)})
+      for (const Primitive& p : fig)
+        for (const Vertex& v : p.vertices) ASSERT_NEAR(length(v), maxima[f - 1] / 1000, 1e-5);
+    for (const Primitive& p : CXXXFigures::BuildMaxCD(in)) {
+      EXPECT_EQ(p.kind, Primitive::Lines);
+      EXPECT_EQ(p.red + p.blue - p.green, 2);  // magenta
+      for (std::size_t k = 0; k < p.vertices.size(); ++k) EXPECT_NEAR(length(p.vertices[k]), k % 2 ? 1.4 : 1.0, 1e-5);
+    }
+  }
+  // A comparison of one file scales by that file's maximum, whatever slot 2 still holds.
+  CompareFileCount = 1;
+  file(1, constant(1, {0}, AngleSteps(0, 180, 10), 40), 0);
+  EXPECT_EQ(CXXX::gfnFileInput(1).scale, 40);
+  // The point figure always takes the file's own maximum.
+  CompareFileCount = 3;
+  for (const Primitive& p : CXXXFigures::BuildPoint(CXXX::gfnFileInput(2), 0, 1, 0)) {
+    EXPECT_EQ(p.kind, Primitive::Points);
+    for (const Vertex& v : p.vertices) ASSERT_NEAR(length(v), 1, 1e-5);
+  }
+}
+
+TEST_F(FiguresTest, StripsAndBandsFollowTheSymmetryClass) {
+  struct Row {
+    int cls, type;
+    std::vector<float> hor, vert;
+    std::size_t strips, stripLength, bands, bandLength;
+  };
+  const auto low = AngleSteps(0, 90, 10), full = AngleSteps(0, 180, 10), signedV = AngleSteps(-90, 90, 10);
+  const std::vector<Row> rows = {
+      {0, 1, {0}, low, 24, 11, 24, 19},  // ending at 90: each strip closed at the origin
+      {0, 1, {0}, full, 24, 19, 24, 37},
+      {1, 1, {0, 45, 90}, low, 9, 11, 8, 20},  // 3 + 2 + 3 + 1 strips, 2 bands in each of 4 copies
+      {2, 1, {0, 90, 180}, full, 5, 19, 4, 38},
+      {3, 1, {0, 90, 180, 270, 360}, full, 5, 19, 5, 38},
+      {4, 1, {90, 180, 270}, full, 5, 19, 4, 38},
+      {5, 2, {0, 45, 90}, low, 6, 20, 4, 40},  // through 0 to the mirrored angles
+      {6, 2, {0, 45, 90}, signedV, 6, 19, 4, 38},
+      {7, 2, {-90, -45, 0, 45, 90}, low, 5, 20, 4, 40},
+      {8, 3, {-90, -45, 0, 45, 90}, signedV, 5, 19, 4, 38},
+  };
+  compared(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("class " + std::to_string(row.cls) + " last " + std::to_string(row.vert.back()));
+    file(1, constant(row.type, row.hor, row.vert, 100), row.cls);
+    const Figure line = CXXXFigures::BuildLine(CXXX::gfnFileInput(1), 0, 1, 0);
+    ASSERT_EQ(line.size(), row.strips);
+    for (const Primitive& p : line) {
+      EXPECT_EQ(p.kind, Primitive::LineStrip);
+      EXPECT_EQ(p.vertices.size(), row.stripLength);
+      EXPECT_EQ(p.green, 1);
+      EXPECT_EQ(p.alpha, 1);
+      const bool closed = row.type == 1 && row.vert.back() == 90;
+      EXPECT_EQ(p.vertices.back() == Vertex{}, closed);
+    }
+    const Figure solid = CXXXFigures::BuildSolid(CXXX::gfnFileInput(1), 0, 1, 0);
+    ASSERT_EQ(solid.size(), row.bands);
+    for (const Primitive& p : solid) {
+      EXPECT_EQ(p.kind, Primitive::TriangleStrip);
+      EXPECT_EQ(p.vertices.size(), row.bandLength);
+      EXPECT_EQ(p.alpha, 0.25f);
+    }
+  }
+}
+
+TEST_F(FiguresTest, MirrorCopiesGiveTheWholeShape) {
+  compared(1);
+  // A quadrant gives the 8 planes 0, 45, ..., 315, the plane at 270 twice.
+  file(1, constant(1, {0, 45, 90}, AngleSteps(10, 90, 10), 100), 1);
+  std::map<int, int> planes;
+  for (const Primitive& p : CXXXFigures::BuildLine(CXXX::gfnFileInput(1), 1, 0, 0)) ++planes[azimuth(p.vertices[0])];
+  EXPECT_EQ(planes, (std::map<int, int>{{0, 1}, {45, 1}, {90, 1}, {135, 1}, {180, 1}, {225, 1}, {270, 2}, {315, 1}}));
+  // A full web closes its solid with a band from its last plane to its first.
+  file(1, WebByAngle(1, {0, 90, 180, 270, 360}, AngleSteps(10, 170, 10), [](float h, float) { return 100 + h / 10; }), 3);
+  const Figure solid = CXXXFigures::BuildSolid(CXXX::gfnFileInput(1), 1, 0, 0);
+  ASSERT_EQ(solid.size(), 5u);
+  const Primitive& last = solid.back();
+  const double r360 = length(last.vertices[0]), r0 = length(last.vertices[1]);
+  EXPECT_NEAR(r360, 136.0 / 136, 1e-5);
+  EXPECT_NEAR(r0, 100.0 / 136, 1e-5);
+  std::set<int> covered;
+  for (const Primitive& p : solid)
+    for (const Vertex& v : p.vertices) covered.insert(azimuth(v));
+  EXPECT_EQ(covered, (std::set<int>{0, 90, 180, 270}));
+  // A type B quarter: each strip runs from vertical angle 90 through 0 to -90.
+  file(1, constant(2, {0, 45, 90}, AngleSteps(0, 90, 10), 100), 5);
+  const Figure b = CXXXFigures::BuildLine(CXXX::gfnFileInput(1), 1, 0, 0);
+  const Primitive& first = b.front();
+  EXPECT_NEAR(first.vertices.front().z, -1, 1e-5);  // B(0, 90) = -sin 90
+  EXPECT_NEAR(first.vertices[9].y, -1, 1e-5);       // the beam axis
+  EXPECT_NEAR(first.vertices.back().z, 1, 1e-5);
+  // The first half mirrors the horizontal angles: B(-45, 0) lies toward -X.
+  EXPECT_LT(b[1].vertices[9].x, -0.5f);
+  EXPECT_GT(b[4].vertices[9].x, 0.5f);
+}
+
+TEST_F(FiguresTest, MarkersFollowTheSymmetryClass) {
+  struct Row {
+    int cls, type;
+    std::vector<float> hor, vert;
+    std::size_t marks;
+  };
+  const std::vector<Row> rows = {
+      {0, 1, {0}, {0, 45, 90}, 24},          {1, 1, {0, 45, 90}, {0, 45, 90}, 4},
+      {2, 1, {0, 90, 180}, {0, 45, 90}, 2},  {3, 1, {0, 180, 360}, {0, 45, 90}, 1},
+      {4, 1, {90, 180, 270}, {0, 45, 90}, 2}, {5, 2, {0, 45}, {0, 45}, 4},
+      {6, 2, {0, 45}, {-45, 0, 45}, 2},      {7, 2, {-45, 0, 45}, {0, 45}, 2},
+      {8, 2, {-45, 0, 45}, {-45, 0, 45}, 1},
+  };
+  compared(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cls);
+    // The maximum at the second horizontal (or the only) and the second vertical angle.
+    file(1, WebByIndex(row.type, row.hor, row.vert, [&](int h, int v) { return h == std::min<int>(2, row.hor.size()) && v == 2 ? 500.0 : 100.0; }), row.cls);
+    const Figure m = CXXXFigures::BuildMaxCD(CXXX::gfnFileInput(1));
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].vertices.size(), 2 * row.marks);
+    std::set<std::tuple<long, long, long>> distinct;
+    for (std::size_t k = 0; k < m[0].vertices.size(); k += 2) {
+      const Vertex& u = m[0].vertices[k];
+      distinct.insert({std::lround(u.x * 1000), std::lround(u.y * 1000), std::lround(u.z * 1000)});
+    }
+    EXPECT_EQ(distinct.size(), row.marks);
+  }
+}
+
+// ---- the view on an off-screen canvas -------------------------------------------------------------
+
+class ViewTest : public FiguresTest {
+ protected:
+  void SetUp() override {
+    testApp();
+    FiguresTest::SetUp();
+    platform::MsgBoxScript::Reset();
+    platform::MsgBoxScript::SetScripted(true);
+    canvas = std::make_unique<platform::PictureBox>();
+    canvas->resize(200, 200);
+    for (auto& c : boxes) {
+      c = std::make_unique<QCheckBox>();
+      c->setChecked(true);
+    }
+    maxx.setChecked(false);
+    hud.setChecked(false);
+    pho.addItems({"Type C", "Type B"});
+    display.addItems({"Solid", "Lines"});
+    CXXX::Links l;
+    l.Canvas3D = canvas.get();
+    l.chkHUD = &hud;
+    l.chkMaxx = &maxx;
+    for (int i = 0; i < 3; ++i) l.chkFile[i] = boxes[i].get();
+    l.cmbPho = &pho;
+    l.cmbDisplay = &display;
+    l.ready = [] { return true; };
+    l.backColor = [] { return 0xFFFFFFL; };
+    view = std::make_unique<CXXX>(l);
+    // File 1: a ring of candela largest at 90 degrees (a horizontal disc), file 2 the same in green.
+    compared(2);
+    for (int f = 1; f <= 2; ++f)
+      file(f, WebByAngle(1, {0}, AngleSteps(0, 180, 10), [](float, float v) { return 200 + 800 * std::sin(v * M_PI / 180); }), 0);
+  }
+  void TearDown() override {
+    view.reset();
+    mMain::ViewWidth = mMain::ViewHeight = 0;
+    platform::MsgBoxScript::Reset();
+  }
+  void start() {
+    view->RollAngle = 30;  // the horizontal figures seen from above, not edge-on
+    view->InitGL();
+    ASSERT_TRUE(view->Camera);
+    view->InitWEB();
+    view->Reshape(200, 200);
+  }
+  // Pixels of the frame that pass a test of their colour.
+  template <typename Test>
+  int count(Test test) {
+    view->Draw();
+    const QImage img = canvas->Picture();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += test(img.pixelColor(x, y));
+    return n;
+  }
+  static bool magenta(QColor c) { return c.red() > 200 && c.blue() > 200 && c.green() < 60; }
+  static bool yellow(QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; }
+  static bool pureRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+  static bool pink(QColor c) { return c.red() > 240 && c.green() < 230 && c.green() > 100 && c.blue() < 230; }
+  static bool greenish(QColor c) { return c.green() > 200 && c.red() < 230 && c.blue() < 230; }
+
+  std::unique_ptr<platform::PictureBox> canvas;
+  std::array<std::unique_ptr<QCheckBox>, 3> boxes;
+  QCheckBox hud, maxx;
+  QComboBox pho, display;
+  std::unique_ptr<CXXX> view;
+};
+
+TEST_F(ViewTest, EachControlShowsItsFigure) {
+  CompareFileCount = 1;  // slot 2 holds a file, but this comparison has one
+  start();
+  boxes[1]->setChecked(true);
+  EXPECT_EQ(count(greenish), 0);
+  EXPECT_EQ(view->LineLists[2], 0);
+  // Markers only with "Max. Candela".
+  EXPECT_EQ(count(magenta), 0);
+  maxx.setChecked(true);
+  EXPECT_GT(count(magenta), 20);
+  maxx.setChecked(false);
+  // The translucent solid on "Solid", the opaque lines on "Lines".
+  EXPECT_GT(count(pink), 100);
+  EXPECT_EQ(count(pureRed), 0);
+  display.setCurrentIndex(1);
+  EXPECT_GT(count(pureRed), 20);
+  // Unticking the file hides its figure and its markers.
+  maxx.setChecked(true);
+  boxes[0]->setChecked(false);
+  EXPECT_EQ(count(pureRed), 0);
+  EXPECT_EQ(count(magenta), 0);
+  // The yellow type B arc only with "Type B" chosen, whatever the files' type.
+  hud.setChecked(true);
+  EXPECT_EQ(count(yellow), 0);
+  pho.setCurrentIndex(1);
+  EXPECT_GT(count(yellow), 20);
+  hud.setChecked(false);
+  EXPECT_EQ(count(yellow), 0);
+}
+
+TEST_F(ViewTest, ZoomDragAndTumbleMoveTheCamera) {
+  start();
+  auto eye = [&] {
+    float x, y, z;
+    view->Camera->GetEyePos(x, y, z);
+    return z;
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+    int times;
+    float eyeAfter;
+  };
+  const std::vector<Row> rows = {
+      {"zoom in stops at 0.1", [&] { view->ZoomIn(); }, 120, 0.1f},
+      {"zoom out stops at 500", [&] { view->ZoomOut(); }, 200, 500},
+      {"zoom to the start", [&] { view->ZoomExt(); }, 1, 3},
+      {"key Up zooms in", [&] { view->KeyDown(38, 0); }, 1, 3 * 0.95f},
+      {"key minus zooms out", [&] { view->KeyDown(109, 0); }, 1, 3 * 0.95f * 1.05f},
+      {"keys Left and Right do nothing", [&] { view->KeyDown(37, 0), view->KeyDown(39, 0); }, 1, 3 * 0.95f * 1.05f},
+      {"Shift-drags upward stop at 1", [&] { view->MouseMove(1, 1, 10, 10); }, 100, 1},
+      {"a sideways Shift-drag zooms in", [&] { view->ZoomExt(), view->MouseMove(1, 1, 50, 10); }, 1, 3 * 0.95f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int i = 0; i < row.times; ++i) row.act();
+    EXPECT_NEAR(view->EyeDistance, row.eyeAfter, 1e-4);
+    EXPECT_NEAR(eye(), row.eyeAfter, 1e-4);
+  }
+  // The first move after a release only anchors; a drag of 400 pixels turns by 400 modulo 360.
+  const QImage before = canvas->Picture();
+  view->MouseUp(1, 0, 0, 0);
+  view->MouseMove(1, 0, 100, 100);
+  EXPECT_EQ(view->OrientAngle, 0);
+  view->MouseMove(1, 0, 500, 130);
+  EXPECT_EQ(view->OrientAngle, 40);
+  EXPECT_EQ(view->TiltAngle, 30);
+  view->MouseMove(1, 0, 100, 130);
+  EXPECT_EQ(view->OrientAngle, 0);
+  view->MouseMove(1, 0, -300, 130);
+  EXPECT_EQ(view->OrientAngle, -40);
+  // The right button turns nothing.
+  view->MouseMove(2, 0, 0, 0);
+  EXPECT_EQ(view->OrientAngle, -40);
+  EXPECT_NE(canvas->Picture(), before);
+  // A double click levels the view and keeps the zoom.
+  view->Stabilize();
+  EXPECT_EQ(view->OrientAngle, 0);
+  EXPECT_EQ(view->TiltAngle, 0);
+  EXPECT_NEAR(view->EyeDistance, 3 * 0.95f, 1e-4);
+  // Tumble steps 5, 1, 0, 0: after 72 ticks the orient angle is back at 0.
+  TumbleOrient = 5, TumbleTilt = 1, TumbleRoll = 0, TumbleSpin = 0;
+  const long frames = view->FramesDrawn;
+  for (int i = 0; i < 72; ++i) view->Tumble();
+  EXPECT_EQ(view->FramesDrawn - frames, 72);
+  EXPECT_EQ(view->OrientAngle, 0);
+  EXPECT_EQ(view->TiltAngle, 72);
+  EXPECT_EQ(view->RollAngle, 0);
+}
+
+TEST_F(ViewTest, ABuildThatFailsNamesItsStep) {
+  // No file with a maximum above 0: the line figure divides by a scale of 0. The solid before it
+  // drops its failure silently; the line figure's ends the build with its step.
+  for (int f = 1; f <= 2; ++f) CompareRecords(f).MaxCandela = 0;
+  start();
+  ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
+  EXPECT_EQ(platform::MsgBoxScript::Log()[0].prompt.toStdString(), "CreateSikud Division by zero11");
+  EXPECT_NE(view->ReferenceListC, 0);
+  EXPECT_EQ(view->SolidLists[1], 0);
+  EXPECT_EQ(view->MaxCDLists[1], 0);
+  // The view still draws its reference system.
+  hud.setChecked(true);
+  EXPECT_GT(count(pureRed), 10);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "tools/compare/CXXX.h"
+
+#include <GL/gl.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "platform/MsgBox.h"
+#include "platform/QtText.h"
+#include "platform/Surface.h"
+#include "runtime/RuntimeError.h"
+#include "tools/compare/Compare.h"
+#include "tools/compare/frmCmp.h"
+#include "view3d/mMain.h"
+
+namespace {
+
+// &HBBGGRR into GL's clear colour.
+void clearColorOf(long c) {
+  glClearColor(float(c & 255) / 255.0f, float((c / 256) & 255) / 255.0f, float((c / 65536) & 255) / 255.0f, 1.0f);
+}
+
+// Rounded to the nearest whole number, halves to even.
+long roundEven(double value) { return static_cast<long>(std::nearbyint(value)); }
+
+// a + step, modulo 360 with the sign of the sum.
+float turned(float angle, double step) { return float(roundEven(step + angle) % 360); }
+
+void callList(long id) {
+  if (id) glCallList(static_cast<GLuint>(id));
+}
+
+}  // namespace
+
+CXXX::CXXX(Links links) : links_(std::move(links)) {}
+
+CXXX::~CXXX() { mMain::gsbReleaseGL(); }
+
+bool CXXX::checked(QCheckBox* box) const { return box && box->isChecked(); }
+
+double CXXX::gfnCommonScale() {
+  // Only the slots of this comparison count: a slot beyond the file count may still hold a file of
+  // an earlier, larger comparison.
+  double s = 0;
+  for (int f = 1; f <= Compare::CompareFileCount && f <= Compare::CompareRecords.Count(); ++f)
+    s = std::max(s, Compare::CompareRecords(f).MaxCandela);
+  return s;
+}
+
+CXXXFigures::FileInput CXXX::gfnFileInput(int f) {
+  auto index = [f](const rt::Array1<int>& a) { return f <= a.Count() && a(f) >= 1 ? a(f) : 1; };
+  return {Compare::CompareRecords(f), f <= Compare::SymmetryCodes.Count() ? Compare::SymmetryCodes(f) : 0,
+          gfnCommonScale(), index(Compare::MaxHorIndex), index(Compare::MaxVertIndex)};
+}
+
+void CXXX::InitGL() {
+  if (!links_.Canvas3D || !mMain::gfnInitGLContext(*links_.Canvas3D)) {
+    Camera.reset();
+    return;
+  }
+  clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
+  glClearDepth(1.0);
+  // Translucent solids blend over what was drawn before them; depth testing stays off.
+  glEnable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_LIGHT0);
+  Camera = std::make_unique<CCamera>();
+  Camera->FarPlane(1000);
+  Camera->NearPlane(0.1);
+  Camera->FieldOfView(45);
+  setEye();
+  Camera->SetTargetPos(0, 0, 0);
+}
+
+void CXXX::setEye() { Camera->SetEyePos(0, 0, EyeDistance); }
+
+void CXXX::deleteLists() {
+  std::vector<long*> lists = {&ReferenceListC, &ReferenceListB, &RoomList};
+  for (int f = 1; f <= 3; ++f)
+    for (long* l : {&LineLists[f], &SolidLists[f], &MaxCDLists[f]}) lists.push_back(l);
+  for (long* l : lists) {
+    if (*l) glDeleteLists(static_cast<GLuint>(*l), 1);
+    *l = 0;
+  }
+}
+
+void CXXX::InitWEB() {
+  if (!Camera || !mMain::gfnMakeCurrent()) return;
+  // A second build on the same view replaces its lists rather than adding to them.
+  deleteLists();
+  std::string step = "start";
+  try {
+    CreateWRS_C();
+    CreateWRS_B();
+    step = "CreateSikud";
+    static const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
+      const float* c = colours[f - 1];
+      CreateSolid(SolidLists[f], f, c[0], c[1], c[2]);
+      CreateLine(LineLists[f], f, c[0], c[1], c[2]);
+    }
+    step = "create MaxCD";
+    CreateMaxCD();
+    step = "create Room";
+    InitRoom();
+  } catch (const rt::RuntimeError& e) {
+    platform::MsgBox(platform::ToQString(step + " " + e.description() + std::to_string(e.number())));
+  } catch (const std::exception& e) {
+    platform::MsgBox(platform::ToQString(step + " " + e.what() + "0"));
+  }
+}
+
+void CXXX::CreateWRS_C() {
+  ReferenceListC = view3d::gfnCompileFigure([] { return CXXXFigures::BuildWRS_C(); }, true);
+}
+
+void CXXX::CreateWRS_B() {
+  ReferenceListB = view3d::gfnCompileFigure([] { return CXXXFigures::BuildWRS_B(); }, true);
+}
+
+void CXXX::CreateLine(long& listId, int f, float r, float g, float b) {
+  listId = view3d::gfnCompileFigure([&] { return CXXXFigures::BuildLine(gfnFileInput(f), r, g, b); }, false);
+}
+
+void CXXX::CreatePoint(long& listId, int f, float r, float g, float b) {
+  listId = view3d::gfnCompileFigure([&] { return CXXXFigures::BuildPoint(gfnFileInput(f), r, g, b); }, false);
+}
+
+void CXXX::CreateSolid(long& listId, int f, float r, float g, float b) {
+  // A failure ends the solid without a message; the other figures are still built.
+  try {
+    listId = view3d::gfnCompileFigure([&] { return CXXXFigures::BuildSolid(gfnFileInput(f), r, g, b); }, false);
+  } catch (const std::exception&) {
+  }
+}
+
+void CXXX::CreateMaxCD() {
+  for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f)
+    MaxCDLists[f] = view3d::gfnCompileFigure([f] { return CXXXFigures::BuildMaxCD(gfnFileInput(f)); }, false);
+}
+
+void CXXX::InitRoom() {
+  try {
+    RoomList = view3d::gfnCompileFigure(
+        [] {
+          view3d::Figure room;
+          for (auto [z, r, g] : {std::tuple{-20.0f, 1.0f, 0.0f}, std::tuple{-10.0f, 0.0f, 1.0f}}) {
+            view3d::Primitive p{view3d::Primitive::TriangleStrip, r, g, 0, "room", {}};
+            p.alpha = 0.45f;
+            p.vertices = {{-10, -10, z}, {10, -10, z}, {-10, 10, z}, {10, 10, z}};
+            room.push_back(std::move(p));
+          }
+          return room;
+        },
+        true);
+  } catch (const std::exception&) {
+  }
+}
+
+void CXXX::Draw() {
+  if (!Camera || !mMain::gfnMakeCurrent()) return;
+  try {
+    ++FramesDrawn;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
+    Camera->Update();
+    glPushMatrix();
+    glRotatef(OrientAngle, 0, 1, 0);
+    glRotatef(TiltAngle, 0, 0, 1);
+    glRotatef(RollAngle, 1, 0, 0);
+    glRotatef(SpinAngle, 0, 1, 0);
+    glRotatef(BaseTurnY, 0, 1, 0);
+    glRotatef(BaseTurnX, 1, 0, 0);
+    if (checked(links_.chkHUD)) {
+      const bool typeC = links_.cmbPho && links_.cmbPho->currentText() == QLatin1String("Type C");
+      callList(typeC ? ReferenceListC : ReferenceListB);
+    }
+    if (links_.ready && links_.ready()) {
+      const bool solid = links_.cmbDisplay && links_.cmbDisplay->currentText() == QLatin1String("Solid");
+      for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
+        if (!checked(links_.chkFile[f - 1])) continue;
+        callList(solid ? SolidLists[f] : LineLists[f]);
+        if (checked(links_.chkMaxx)) callList(MaxCDLists[f]);
+      }
+    }
+    glPopMatrix();
+    // The software renderer finishes the frame before the bitmap is copied.
+    glFinish();
+    mMain::gsbCopyFrame();
+    (void)glGetError();
+  } catch (const rt::RuntimeError& e) {
+    platform::MsgBox(platform::ToQString("Died in Draw " + std::to_string(e.number()) + " " + e.description()));
+  } catch (const std::exception& e) {
+    platform::MsgBox(platform::ToQString(std::string("Died in Draw 0 ") + e.what()));
+  }
+}
+
+void CXXX::Reshape(int width, int height) {
+  if (!Camera || !mMain::gfnMakeCurrent()) return;
+  Camera->OnSize(width, height, true);
+  mMain::ViewWidth = width;
+  mMain::ViewHeight = height;
+  long w = width, h = height;
+  mMain::gfnResizeDIB(w, h);
+  Draw();
+}
+
+void CXXX::ZoomExt() {
+  if (!Camera) return;
+  EyeDistance = 3.0f;
+  setEye();
+  Draw();
+}
+
+void CXXX::ZoomIn() {
+  if (!Camera) return;
+  EyeDistance *= 0.95f;
+  if (EyeDistance < 0.1f) EyeDistance = 0.1f;
+  setEye();
+  Draw();
+}
+
+void CXXX::ZoomOut() {
+  if (!Camera) return;
+  EyeDistance *= 1.05f;
+  if (EyeDistance > 500.0f) EyeDistance = 500.0f;
+  setEye();
+  Draw();
+}
+
+void CXXX::KeyDown(int keyCode, int) {
+  if (keyCode == 38 || keyCode == 107) ZoomIn();
+  else if (keyCode == 40 || keyCode == 109) ZoomOut();
+}
+
+void CXXX::KeyPress(int) {}
+void CXXX::MouseDown(int, int, float, float) {}
+void CXXX::MouseUp(int, int, float, float) { FirstMove = true; }
+
+void CXXX::MouseMove(int button, int shift, float x, float y) {
+  if (FirstMove) {
+    AnchorX = roundEven(x);
+    AnchorY = roundEven(y);
+    FirstMove = false;
+  }
+  if (button != 1 || !Camera) return;
+  if (shift == 1) {
+    EyeDistance *= y - AnchorY > 0 ? 1.05f : 0.95f;
+    if (EyeDistance < 1.0f) EyeDistance = 1.0f;
+    if (EyeDistance > 500.0f) EyeDistance = 500.0f;
+    setEye();
+  } else {
+    OrientAngle = turned(OrientAngle, x - AnchorX);
+    TiltAngle = turned(TiltAngle, y - AnchorY);
+  }
+  Draw();
+  AnchorX = roundEven(x);
+  AnchorY = roundEven(y);
+}
+
+void CXXX::Tumble() {
+  HoldRedraw = true;
+  OrientAngle = turned(OrientAngle, Compare::TumbleOrient);
+  SpinAngle = turned(SpinAngle, Compare::TumbleSpin);
+  TiltAngle = turned(TiltAngle, Compare::TumbleTilt);
+  RollAngle = turned(RollAngle, Compare::TumbleRoll);
+  HoldRedraw = false;
+  Draw();
+}
+
+void CXXX::Stabilize() {
+  HoldRedraw = true;
+  OrientAngle = TiltAngle = RollAngle = SpinAngle = 0;
+  HoldRedraw = false;
+  Draw();
+}
+
+void CXXX::spin(float a) {
+  SpinAngle = a;
+  if (!HoldRedraw) Draw();
+}
+void CXXX::orient(float a) {
+  OrientAngle = a;
+  if (!HoldRedraw) Draw();
+}
+void CXXX::roll(float a) {
+  RollAngle = a;
+  if (!HoldRedraw) Draw();
+}
+void CXXX::tilt(float a) {
+  TiltAngle = a;
+  if (!HoldRedraw) Draw();
+}
+
+namespace Compare {
+
+std::unique_ptr<CompareView3D> gfnNewCXXX(platform::PictureBox* canvas) {
+  frmCmp* form = nullptr;
+  for (QObject* o = canvas; o && !form; o = o->parent()) form = qobject_cast<frmCmp*>(o);
+  CXXX::Links l;
+  l.Canvas3D = canvas;
+  if (form) {
+    l.chkHUD = form->chkHUD;
+    l.chkMaxx = form->chkMaxx;
+    l.chkFile = form->chkFile;
+    l.cmbPho = form->cmbPho;
+    l.cmbDisplay = form->cmbDisplay;
+    l.ready = [form] { return form->View3DReady; };
+    l.backColor = [form] { return form->View3DBackColor; };
+  }
+  return std::make_unique<CXXX>(l);
+}
+
+}  // namespace Compare

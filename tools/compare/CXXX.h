@@ -1,0 +1,107 @@
+#pragma once
+// CXXX, the comparison tool's 3-D view: the candela figures of up to three compared files at one
+// common scale (the largest maximum of the files), each file in its colour, as translucent solids
+// or as line figures, with the type C or type B reference system and the maximum-candela markers
+// when the window asks for them. It owns the process's rendering context (mMain) while it lives,
+// looks through a CCamera, and draws one frame on request into the off-screen bitmap, which it then
+// copies onto the canvas. The figures come from CXXXFigures and are compiled once per preparation.
+//
+// Without a rendering context (its creation failed) there is no camera, and Draw, Reshape, the
+// zooms and the drag do nothing.
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "tools/compare/CompareView3D.h"
+#include "tools/compare/CXXXFigures.h"
+#include "view3d/CCamera.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace platform {
+class PictureBox;
+}
+
+class CXXX : public Compare::CompareView3D {
+ public:
+  // What the view reads of its window: the controls are the window's; the view reads them while
+  // drawing.
+  struct Links {
+    platform::PictureBox* Canvas3D = nullptr;
+    QCheckBox* chkHUD = nullptr;
+    QCheckBox* chkMaxx = nullptr;
+    std::array<QCheckBox*, 3> chkFile{};
+    QComboBox* cmbPho = nullptr;      // "Type C" shows the type C reference system, else type B
+    QComboBox* cmbDisplay = nullptr;  // "Solid" shows the solids, else the line figures
+    std::function<bool()> ready;      // View3DReady: the files' figures are drawn
+    std::function<long()> backColor;  // View3DBackColor, &HBBGGRR
+  };
+
+  explicit CXXX(Links links);
+  ~CXXX() override;  // releases the rendering context
+  CXXX(const CXXX&) = delete;
+  CXXX& operator=(const CXXX&) = delete;
+
+  void InitGL() override;
+  // Compiles the reference systems, each compared file's solid and line figure, the markers and
+  // the room; a failure ends the sequence with a message of the step, the error's description and
+  // its number, and the lists after it stay unbuilt.
+  void InitWEB() override;
+  void InitRoom();
+  void Draw() override;
+  void Reshape(int width, int height) override;
+  void ZoomExt() override;
+  void ZoomIn() override;
+  void ZoomOut() override;
+  // button and shift as the old mouse events give them (1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl,
+  // 4 Alt); x and y in canvas pixels.
+  void MouseDown(int button, int shift, float x, float y) override;
+  void MouseMove(int button, int shift, float x, float y) override;
+  void MouseUp(int button, int shift, float x, float y) override;
+  void KeyDown(int keyCode, int shift) override;
+  void KeyPress(int keyAscii) override;
+  // One tumble step: each angle plus its step from the settings, modulo 360; one frame.
+  void Tumble() override;
+  // The four angles back to 0 (the zoom kept); one frame.
+  void Stabilize() override;
+  void spin(float angle);
+  void orient(float angle);
+  void roll(float angle);
+  void tilt(float angle);
+
+  // Each compiles into its member (the context must be current).
+  void CreateWRS_C();
+  void CreateWRS_B();
+  void CreateLine(long& listId, int file, float r, float g, float b);
+  void CreatePoint(long& listId, int file, float r, float g, float b);
+  void CreateSolid(long& listId, int file, float r, float g, float b);
+  void CreateMaxCD();
+  // The scale of the line and solid figures and a file's figure input.
+  static double gfnCommonScale();
+  static CXXXFigures::FileInput gfnFileInput(int file);
+
+  // --- state -----------------------------------------------------------------------------------
+  float BaseTurnY = -90, BaseTurnX = 0;
+  float EyeDistance = 3.0f;
+  float OrientAngle = 0, TiltAngle = 0, RollAngle = 0, SpinAngle = 0;
+  bool HoldRedraw = false;
+  bool FirstMove = true;
+  long AnchorX = 0, AnchorY = 0;
+  long ReferenceListC = 0, ReferenceListB = 0, RoomList = 0;
+  std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};  // 1..3
+  std::unique_ptr<CCamera> Camera;
+  long FramesDrawn = 0;
+
+ private:
+  bool checked(QCheckBox* box) const;
+  void deleteLists();
+  void setEye();
+  Links links_;
+};
+
+class frmCmp;
+namespace Compare {
+// The view on frmCmp's 3-D canvas, reading the window's 3-D controls.
+std::unique_ptr<CompareView3D> gfnNewCXXX(platform::PictureBox* canvas);
+}  // namespace Compare

@@ -1,0 +1,219 @@
+#include "view3d/Figures.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace view3d {
+namespace {
+
+// Sine and cosine of the whole degrees 0 to 360 as Singles.
+struct SinCos {
+  std::array<float, 361> s{}, c{};
+  SinCos() {
+    for (int d = 0; d <= 360; ++d) {
+      s[d] = static_cast<float>(std::sin(d * kDegToRad));
+      c[d] = static_cast<float>(std::cos(d * kDegToRad));
+    }
+  }
+};
+const SinCos& table() {
+  static const SinCos t;
+  return t;
+}
+
+Primitive group(Primitive::Kind kind, float r, float g, float b, std::string part) {
+  return {kind, r, g, b, std::move(part), {}};
+}
+
+// --- stroked labels ---------------------------------------------------------------------------
+// A label stands in the plane x = c or z = c and reads correctly from one side; the reader's
+// coordinates (u to the right, y up) become model points by that side.
+enum class ReadsFrom { PlusX, MinusX, PlusZ, MinusZ };
+struct Plane {
+  ReadsFrom side;
+  float c;
+  Vertex at(float u, float y) const {
+    switch (side) {
+      case ReadsFrom::PlusX: return {c, y, -u};   // right is -Z
+      case ReadsFrom::MinusX: return {c, y, u};   // right is +Z
+      case ReadsFrom::PlusZ: return {u, y, c};    // right is +X
+      case ReadsFrom::MinusZ: return {-u, y, c};  // right is -X
+    }
+    return {};
+  }
+};
+
+// The strokes of a glyph in its cell, (0, 0) lower left to (1, 1) upper right as the reader sees it.
+using Stroke = std::array<float, 4>;
+std::vector<Stroke> strokes(char glyph) {
+  const Stroke top{0, 1, 1, 1}, bottom{0, 0, 1, 0}, left{0, 0, 0, 1}, right{1, 0, 1, 1}, middle{0, .5f, 1, .5f};
+  switch (glyph) {
+    case '0': return {bottom, right, top, left, {0, 0, 1, 1}};
+    case '1': return {{0, 0, 0, 1}};
+    case '2': return {top, {1, 1, 1, .5f}, middle, {0, .5f, 0, 0}, bottom};
+    case '7': return {top, {1, 1, 0, 0}};
+    case '8': return {bottom, right, top, left, middle};
+    case '9': return {top, right, bottom, {0, 1, 0, .5f}, middle};
+    case 'H': return {left, right, middle};
+    case 'V': return {{0, 1, .5f, 0}, {1, 1, .5f, 0}};
+    case '-': return {middle};
+  }
+  return {};
+}
+
+struct Cell {
+  char glyph;
+  float u0, u1;  // the glyph 1 stands at u0 = u1
+};
+
+void addLabel(Figure& fig, const std::string& name, float r, float g, float b, Plane plane,
+              std::initializer_list<Cell> cells, float y0, float y1) {
+  Primitive p = group(Primitive::Lines, r, g, b, "label " + name);
+  for (const Cell& cell : cells) {
+    for (const Stroke& st : strokes(cell.glyph)) {
+      for (int e = 0; e < 2; ++e) {
+        const float u = cell.u0 + st[2 * e] * (cell.u1 - cell.u0);
+        const float y = y0 + st[2 * e + 1] * (y1 - y0);
+        p.vertices.push_back(plane.at(u, y));
+      }
+    }
+  }
+  fig.push_back(std::move(p));
+}
+
+constexpr float kYellow[3] = {1, 1, 0}, kRed[3] = {1, 0, 0}, kGreen[3] = {0, 1, 0}, kWhite[3] = {1, 1, 1};
+
+Primitive colored(Primitive::Kind kind, const float (&rgb)[3], std::string part) {
+  return group(kind, rgb[0], rgb[1], rgb[2], std::move(part));
+}
+
+void addNadir(Figure& fig) {
+  Primitive p = colored(Primitive::Lines, kGreen, "nadir");
+  p.vertices = {{0, 0, 0}, {0, -1.1f, 0}};
+  fig.push_back(std::move(p));
+}
+
+}  // namespace
+
+float SinDeg(int degrees) { return table().s[degrees]; }
+float CosDeg(int degrees) { return table().c[degrees]; }
+
+Figure BuildWRS_C(const Rgba& h) {
+  const SinCos& t = table();
+  Figure fig;
+  auto horizontal = [&](Primitive::Kind kind, std::string part) {
+    Primitive p = group(kind, h.red, h.green, h.blue, std::move(part));
+    p.alpha = h.alpha;
+    return p;
+  };
+  Primitive circle = horizontal(Primitive::LineStrip, "horizontal circle");
+  for (int a = 0; a <= 360; ++a) circle.vertices.push_back({1.1f * t.s[a], 0, 1.1f * t.c[a]});
+  fig.push_back(std::move(circle));
+  Primitive ticks = horizontal(Primitive::Lines, "horizontal ticks");
+  for (int a = 0; a <= 360; a += 30) {
+    ticks.vertices.push_back({1.1f * t.s[a], 0, 1.1f * t.c[a]});
+    ticks.vertices.push_back({t.s[a], 0, t.c[a]});
+  }
+  fig.push_back(std::move(ticks));
+  Primitive half = colored(Primitive::LineStrip, kRed, "vertical half circle");
+  for (int d = 0; d <= 180; ++d) half.vertices.push_back({0, 1.1f * t.c[d], -1.1f * t.s[d]});
+  fig.push_back(std::move(half));
+  const Plane x0{ReadsFrom::PlusX, 0};
+  addLabel(fig, "V0", kRed[0], kRed[1], kRed[2], x0, {{'V', -0.055f, -0.005f}, {'0', 0.005f, 0.055f}}, -1.25f, -1.15f);
+  addLabel(fig, "180", kRed[0], kRed[1], kRed[2], x0,
+           {{'1', -0.08f, -0.08f}, {'8', -0.055f, -0.005f}, {'0', 0.005f, 0.055f}}, 1.15f, 1.25f);
+  Primitive vticks = colored(Primitive::Lines, kRed, "vertical ticks");
+  for (int d = 0; d <= 150; d += 30) {
+    vticks.vertices.push_back({0, 1.1f * t.c[d], -1.1f * t.s[d]});
+    vticks.vertices.push_back({0, t.c[d], -t.s[d]});
+  }
+  fig.push_back(std::move(vticks));
+  addNadir(fig);
+  const float y0 = 0.05f, y1 = 0.15f;
+  const std::size_t first = fig.size();
+  addLabel(fig, "0", h.red, h.green, h.blue, {ReadsFrom::MinusZ, -1.15f}, {{'0', -0.025f, 0.025f}}, y0, y1);
+  addLabel(fig, "90", h.red, h.green, h.blue, {ReadsFrom::MinusX, -1.15f},
+           {{'9', -0.055f, -0.005f}, {'0', 0.005f, 0.055f}}, y0, y1);
+  addLabel(fig, "180", h.red, h.green, h.blue, {ReadsFrom::PlusZ, 1.15f},
+           {{'1', -0.04f, -0.04f}, {'8', -0.025f, 0.025f}, {'0', 0.04f, 0.09f}}, y0, y1);
+  addLabel(fig, "270", h.red, h.green, h.blue, {ReadsFrom::PlusX, 1.15f},
+           {{'2', -0.09f, -0.04f}, {'7', -0.025f, 0.025f}, {'0', 0.04f, 0.09f}}, y0, y1);
+  for (std::size_t k = first; k < fig.size(); ++k) fig[k].alpha = h.alpha;
+  return fig;
+}
+
+Figure BuildWRS_B() {
+  const SinCos& t = table();
+  Figure fig;
+  Primitive half = colored(Primitive::LineStrip, kYellow, "horizontal half circle");
+  for (int i = 90; i <= 270; ++i) half.vertices.push_back({-1.1f * t.s[i], 1.1f * t.c[i], 0});
+  fig.push_back(std::move(half));
+  Primitive ticks = colored(Primitive::Lines, kYellow, "horizontal ticks");
+  for (int i = 90; i <= 270; i += 30) {
+    ticks.vertices.push_back({-1.1f * t.s[i], 1.1f * t.c[i], 0});
+    ticks.vertices.push_back({-t.s[i], t.c[i], 0});
+  }
+  fig.push_back(std::move(ticks));
+  Primitive vhalf = colored(Primitive::LineStrip, kRed, "vertical half circle");
+  for (int i = 0; i <= 180; ++i) vhalf.vertices.push_back({0, -1.1f * t.s[i], -1.1f * t.c[i]});
+  fig.push_back(std::move(vhalf));
+  addLabel(fig, "0", kWhite[0], kWhite[1], kWhite[2], {ReadsFrom::PlusX, 0}, {{'0', -0.025f, 0.025f}}, -1.25f, -1.15f);
+  Primitive vticks = colored(Primitive::Lines, kRed, "vertical ticks");
+  for (int i = 0; i <= 150; i += 30) {
+    vticks.vertices.push_back({0, -1.1f * t.s[i], -1.1f * t.c[i]});
+    vticks.vertices.push_back({0, -t.s[i], -t.c[i]});
+  }
+  fig.push_back(std::move(vticks));
+  addNadir(fig);
+  const float y0 = 0.05f, y1 = 0.15f;
+  const Cell c9{'9', -0.025f, 0.025f}, c0{'0', 0.04f, 0.09f};
+  addLabel(fig, "V90", kRed[0], kRed[1], kRed[2], {ReadsFrom::MinusZ, -1.15f}, {{'V', -0.09f, -0.04f}, c9, c0}, y0, y1);
+  addLabel(fig, "-90", kRed[0], kRed[1], kRed[2], {ReadsFrom::PlusZ, 1.15f}, {{'-', -0.09f, -0.04f}, c9, c0}, y0, y1);
+  addLabel(fig, "H90", kYellow[0], kYellow[1], kYellow[2], {ReadsFrom::PlusX, 1.15f}, {{'H', -0.09f, -0.04f}, c9, c0}, y0, y1);
+  addLabel(fig, "-90", kYellow[0], kYellow[1], kYellow[2], {ReadsFrom::MinusX, -1.15f}, {{'-', -0.09f, -0.04f}, c9, c0}, y0, y1);
+  return fig;
+}
+
+
+void gsbEmitFigure(const Figure& fig) {
+  for (const Primitive& p : fig) {
+    if (p.alpha < 1) glColor4f(p.red, p.green, p.blue, p.alpha);
+    else glColor3f(p.red, p.green, p.blue);
+    GLenum mode = GL_LINE_STRIP;
+    switch (p.kind) {
+      case Primitive::Lines: mode = GL_LINES; break;
+      case Primitive::LineLoop: mode = GL_LINE_LOOP; break;
+      case Primitive::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
+      case Primitive::Points: mode = GL_POINTS; break;
+      case Primitive::LineStrip: break;
+    }
+    glBegin(mode);
+    for (const Vertex& v : p.vertices) glVertex3f(v.x, v.y, v.z);
+    glEnd();
+  }
+}
+
+long gfnCompileFigure(const std::function<Figure()>& build, bool saveMatrix) {
+  if (saveMatrix) glPushMatrix();
+  const long id = static_cast<long>(glGenLists(1));
+  glNewList(static_cast<GLuint>(id), GL_COMPILE);
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  try {
+    gsbEmitFigure(build());
+  } catch (...) {
+    glPopAttrib();
+    glEndList();
+    if (saveMatrix) glPopMatrix();
+    throw;
+  }
+  glPopAttrib();
+  glEndList();
+  if (saveMatrix) glPopMatrix();
+  return id;
+}
+
+}  // namespace view3d
