@@ -196,17 +196,19 @@ class ViewTest : public FiguresTest {
       c = std::make_unique<QCheckBox>();
       c->setChecked(true);
     }
-    maxx.setChecked(false);
-    hud.setChecked(false);
-    pho.addItems({"Type C", "Type B"});
-    display.addItems({"Solid", "Lines"});
+    hudBox = std::make_unique<QCheckBox>();
+    maxxBox = std::make_unique<QCheckBox>();
+    phoBox = std::make_unique<QComboBox>();
+    displayBox = std::make_unique<QComboBox>();
+    pho().addItems({"Type C", "Type B"});
+    display().addItems({"Solid", "Lines"});
     CXXX::Links l;
     l.Canvas3D = canvas.get();
-    l.chkHUD = &hud;
-    l.chkMaxx = &maxx;
+    l.chkHUD = hudBox.get();
+    l.chkMaxx = maxxBox.get();
     for (int i = 0; i < 3; ++i) l.chkFile[i] = boxes[i].get();
-    l.cmbPho = &pho;
-    l.cmbDisplay = &display;
+    l.cmbPho = phoBox.get();
+    l.cmbDisplay = displayBox.get();
     l.ready = [] { return true; };
     l.backColor = [] { return 0xFFFFFFL; };
     view = std::make_unique<CXXX>(l);
@@ -245,8 +247,13 @@ class ViewTest : public FiguresTest {
 
   std::unique_ptr<platform::PictureBox> canvas;
   std::array<std::unique_ptr<QCheckBox>, 3> boxes;
-  QCheckBox hud, maxx;
-  QComboBox pho, display;
+  // Made in SetUp, once the application exists.
+  std::unique_ptr<QCheckBox> hudBox, maxxBox;
+  std::unique_ptr<QComboBox> phoBox, displayBox;
+  QCheckBox& hud() { return *hudBox; }
+  QCheckBox& maxx() { return *maxxBox; }
+  QComboBox& pho() { return *phoBox; }
+  QComboBox& display() { return *displayBox; }
   std::unique_ptr<CXXX> view;
 };
 
@@ -258,25 +265,25 @@ TEST_F(ViewTest, EachControlShowsItsFigure) {
   EXPECT_EQ(view->LineLists[2], 0);
   // Markers only with "Max. Candela".
   EXPECT_EQ(count(magenta), 0);
-  maxx.setChecked(true);
+  maxx().setChecked(true);
   EXPECT_GT(count(magenta), 20);
-  maxx.setChecked(false);
+  maxx().setChecked(false);
   // The translucent solid on "Solid", the opaque lines on "Lines".
   EXPECT_GT(count(pink), 100);
   EXPECT_EQ(count(pureRed), 0);
-  display.setCurrentIndex(1);
+  display().setCurrentIndex(1);
   EXPECT_GT(count(pureRed), 20);
   // Unticking the file hides its figure and its markers.
-  maxx.setChecked(true);
+  maxx().setChecked(true);
   boxes[0]->setChecked(false);
   EXPECT_EQ(count(pureRed), 0);
   EXPECT_EQ(count(magenta), 0);
   // The yellow type B arc only with "Type B" chosen, whatever the files' type.
-  hud.setChecked(true);
+  hud().setChecked(true);
   EXPECT_EQ(count(yellow), 0);
-  pho.setCurrentIndex(1);
+  pho().setCurrentIndex(1);
   EXPECT_GT(count(yellow), 20);
-  hud.setChecked(false);
+  hud().setChecked(false);
   EXPECT_EQ(count(yellow), 0);
 }
 
@@ -351,7 +358,7 @@ TEST_F(ViewTest, ABuildThatFailsNamesItsStep) {
   EXPECT_EQ(view->SolidLists[1], 0);
   EXPECT_EQ(view->MaxCDLists[1], 0);
   // The view still draws its reference system.
-  hud.setChecked(true);
+  hud().setChecked(true);
   EXPECT_GT(count(pureRed), 10);
 }
 
