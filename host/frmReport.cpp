@@ -7,6 +7,7 @@
 #include <QTextDocumentFragment>
 #include <cstdio>
 
+#include "exchange/ToolFrameTools.h"
 #include "host/DialogGeometry.h"
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
@@ -30,6 +31,11 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent) {
   cmdPrint = new QPushButton(QStringLiteral("Print"), this);
   cmdPrint->setGeometry(TwipsRect(7440, 480, 1212, 312));
   cmdPrint->setAutoDefault(false);
+  cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+  cmdHelp->setGeometry(TwipsRect(7440, 900, 1212, 312));
+  cmdHelp->setAutoDefault(false);
+  cmdHelp->hide();
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { ToolFrame::gsbShowHelp(HelpID); });
   connect(cmdOk, &QPushButton::clicked, this, &frmReport::cmdOk_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmReport::cmdPrint_Click);
   VeldraMain::FitFixedDialog(this);
@@ -40,6 +46,11 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent) {
   } else {
     VeldraMain::CentreOnScreen(this);
   }
+}
+
+void frmReport::SetHelpTopic(long topic) {
+  HelpID = topic;
+  cmdHelp->setVisible(topic != 0);
 }
 
 std::string frmReport::ReportPath() { return platform::KnownFolders::UserDataFolder(true) + "/report.txt"; }

@@ -1,6 +1,7 @@
 #pragma once
-// The report window: a read-only rich text with "Print" and "Close"; closing it keeps what it
-// shows as RTF in report.txt (per-user data folder).
+// The report window: a read-only rich text with "Print" and "Close", and "Help" when the caller
+// gives a help topic; closing it keeps what it shows as RTF in report.txt (per-user data folder).
+// In a library of its own (veldra_host_report), so that tools show it without the host.
 #include <QDialog>
 #include <QPushButton>
 #include <QTextEdit>
@@ -14,7 +15,11 @@ class frmReport : public QDialog {
   QTextEdit* rtfReport;
   QPushButton* cmdOk;
   QPushButton* cmdPrint;
-  long HelpID = 0;  // kept with the window, not used
+  QPushButton* cmdHelp;  // hidden until SetHelpTopic gives a topic
+
+  // Shows the Help button, which opens the given help topic.
+  void SetHelpTopic(long topic);
+  long HelpID = 0;
 
   void Form_Activate();
   void cmdOk_Click();
