@@ -1,5 +1,7 @@
 #include "platform/WebBrowser.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -32,15 +35,46 @@ QString WebEngineVersionText() {
 
 namespace {
 
+QString& profileName() {
+  static QString name = QStringLiteral("VeldraDesk");
+  return name;
+}
+
+// The cookies of the profile as its store reports them.
+QList<QNetworkCookie>& knownCookies() {
+  static QList<QNetworkCookie> cookies;
+  return cookies;
+}
+
+bool ForHost(const QNetworkCookie& c, const QString& host) {
+  QString domain = c.domain();
+  if (domain.startsWith(QLatin1Char('.'))) domain.remove(0, 1);
+  return !host.isEmpty() && domain.compare(host, Qt::CaseInsensitive) == 0;
+}
+
 // One profile per process, with its storage in the per-user folders; it lives as long as the
 // application object.
 QWebEngineProfile* browserProfile() {
   static QPointer<QWebEngineProfile> profile;
   if (!profile) {
-    profile = new QWebEngineProfile(QStringLiteral("VeldraDesk"), QCoreApplication::instance());
+    profile = new QWebEngineProfile(profileName(), QCoreApplication::instance());
+    QWebEngineCookieStore* store = profile->cookieStore();
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, profile, [](const QNetworkCookie& c) {
+      QList<QNetworkCookie>& all = knownCookies();
+      all.erase(std::remove_if(all.begin(), all.end(), [&](const QNetworkCookie& k) { return k.hasSameIdentifier(c); }),
+                all.end());
+      all.append(c);
+    });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, profile, [](const QNetworkCookie& c) {
+      QList<QNetworkCookie>& all = knownCookies();
+      all.erase(std::remove_if(all.begin(), all.end(), [&](const QNetworkCookie& k) { return k.hasSameIdentifier(c); }),
+                all.end());
+    });
+    store->loadAllCookies();
     std::string base;
     try {
       base = KnownFolders::LocalAppDataFolder(true) + "/Veldra/WebEngine";
+      if (profileName() != QLatin1String("VeldraDesk")) base += "-" + profileName().toStdString();
       KnownFolders::MakeFolders(base, 0700);
     } catch (...) {
       base.clear();
@@ -59,6 +93,25 @@ QWebEngineProfile* browserProfile() {
 }
 
 }  // namespace
+
+void SetWebProfileName(const QString& name) {
+  if (!name.isEmpty()) profileName() = name;
+}
+
+QList<QNetworkCookie> WebCookies(const QString& host) {
+  QList<QNetworkCookie> out;
+  for (const QNetworkCookie& c : knownCookies())
+    if (ForHost(c, host)) out.append(c);
+  return out;
+}
+
+void DeleteWebCookies(const QString& host) {
+  QWebEngineProfile* profile = browserProfile();
+  for (const QNetworkCookie& c : WebCookies(host)) profile->cookieStore()->deleteCookie(c);
+  // Gone at once for the readers of this process; the store confirms later.
+  QList<QNetworkCookie>& all = knownCookies();
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const QNetworkCookie& c) { return ForHost(c, host); }), all.end());
+}
 
 class WebBrowser::Page : public QWebEnginePage {
  public:

@@ -16,9 +16,12 @@
 //   FindFormElementValue(name): the value of the first element of that name in the document's
 //     forms, in form order and element order (the old Document.Forms(i).Elements walk), handed to
 //     a callback because the engine answers asynchronously.
-// The pages run in their own profile, "VeldraDesk", whose cookies and cache lie in the per-user
-// local application-data folder (below VELDRA_HOME in tests). Pop-up windows and file downloads
-// that a page asks for are not opened.
+// The pages run in the process's profile, "VeldraDesk" unless the program names its own (two
+// processes must not use one profile folder), whose cookies and cache lie in the per-user local
+// application-data folder (below VELDRA_HOME in tests). Pop-up windows and file downloads that a
+// page asks for are not opened.
+#include <QList>
+#include <QNetworkCookie>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -36,6 +39,15 @@ void PrepareWebEngine();
 
 // The engine's version text, "Qt WebEngine <version> (Chromium <version>)".
 QString WebEngineVersionText();
+
+// Names the profile of this process's browsers; call before the first browser is made. Every
+// browser of the process shares it.
+void SetWebProfileName(const QString& name);
+// The cookies the profile holds for a host (set for that host itself, its letter case ignored),
+// in the order they arrived, those kept from earlier runs first.
+QList<QNetworkCookie> WebCookies(const QString& host);
+// Deletes the profile's cookies of a host (the same ones WebCookies gives).
+void DeleteWebCookies(const QString& host);
 
 class WebBrowser : public QWidget {
   Q_OBJECT

@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
 // event loop: each path has a status, a content type and a body; a path may also stall (never
-// answer), send no Content-Length, redirect (Location) or trickle its body. Every request's path is recorded.
+// answer), send no Content-Length, redirect (Location), carry further header lines (Set-Cookie)
+// or trickle its body. Every request's path is recorded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ class LocalHttpServer : public QObject {
     bool noLength = false;  // no Content-Length: the body ends when the connection closes
     QByteArray location;    // a Location header (with a 3xx status: a redirect)
     int trickleMs = 0;      // the body a byte at a time, one every so many milliseconds
+    QList<QByteArray> headers;  // further header lines, such as "Set-Cookie: a=b"
   };
 
   LocalHttpServer() {
@@ -78,6 +80,7 @@ class LocalHttpServer : public QObject {
     reply += "Content-Type: " + r.contentType + "\r\n";
     if (!r.noLength) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     if (!r.location.isEmpty()) reply += "Location: " + r.location + "\r\n";
+    for (const QByteArray& h : r.headers) reply += h + "\r\n";
     reply += "Connection: close\r\n\r\n";
     if (r.trickleMs > 0) {
       s->write(reply);
