@@ -124,4 +124,60 @@ TEST_F(CatalyxKeeperEndToEnd, WithoutAHostsSixFieldsItRefusesAndEnds) {
   }
 }
 
+// With no library installed the tool offers the manager at once; its Advanced tab installs a
+// package of the download folder, the browser then lists the new library, and a file of it goes
+// to the host.
+TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFiles) {
+  platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1", "");
+  const std::string downloads = home_ + "/documents/Halvorn/PhotometricData_DownloadedCatalyxFiles";
+  fs::create_directories(downloads);
+  fs::rename(libs_ + "Corpus.cyx", libs_ + "Street.cyx");
+  fs::remove(libs_ + "Corpus-{1}.cyx");
+  const std::string pack = "cd '" + libs_ + "' && gcab -c -z '" + downloads + "/S.pdp' Street.cyx Roadway/Area/* >/dev/null";
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+  std::ofstream(downloads + "/S.pdp.ini", std::ios::binary) << "Street Lights\r\n";
+  const std::string manage = "[frmPhotoDBAdd] cmdExtract|sstHVN=3|lstPDPFiles=Street Lights";
+  const std::string send = "[frmPhotoDBNew] cmdOkClose|cbxParentNodes=2|trvPhotoDB=Roadway\\Area\\pv_point_opening.ies";
+  std::ofstream(home_ + "/actions.script") << "[frmVeldra] CatalyxKeeper\n" << manage << "\n";
+  std::ofstream(home_ + "/msgbox.script") << "Yes\n";
+
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  W::Handle window = 0;
+  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+  ASSERT_NE(window, 0) << "the host ended: " << logs();
+  ASSERT_TRUE(waitFor([&] { return done(manage); }, 30000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return !platform::GetSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1").empty(); }, 15000))
+      << logs();
+  // The library folder lies in the photometric-files folder that the host's settings name.
+  const std::string installed =
+      platform::GetSetting("Halvorn-FileSystem", "FSSettings", "FSPhotoData_Files",
+                           home_ + "/documents/Halvorn/PhotometricData_Files") + "/S/";
+  EXPECT_EQ(platform::GetSetting("Halvorn-FileSystem", "Catalyx", "CatalyxLocation1"), installed);
+  EXPECT_NE(readText(msgLog_).find("Photometric Catalyxes have been successfully installed and/or updated!"),
+            std::string::npos);
+
+  std::ofstream(home_ + "/actions.script", std::ios::app) << send << "\n";
+  std::string escaped = send;
+  for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
+  ASSERT_TRUE(waitFor([&] { return done(escaped); }, 20000)) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "CatalyxKeeper").empty(); }, 15000)) << logs();
+
+  std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
+  ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
+  ToolFrame::gsbClearRecords();
+  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 10000)) << logs();
+  std::string message;
+  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, installed + "Roadway/Area/pv_point_opening.ies");
+
+  std::ofstream(home_ + "/msgbox.script") << "Yes\n";
+  askToClose(window);
+  EXPECT_TRUE(P::Wait(hostPid_, 15));
+  hostPid_ = 0;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/KnownFolders.h"
+#include "platform/ScriptedActions.h"
 #include "platform/StoreStartup.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
@@ -10,6 +11,7 @@
 #include "tools/library/Catalyx.h"
 #include "tools/library/CatalyxPreview.h"
 #include "tools/library/PhotoDB.h"
+#include "tools/library/frmPhotoDBAdd.h"
 #include "tools/library/frmPhotoDBNew.h"
 
 namespace Catalyx {
@@ -45,6 +47,12 @@ int Main(int argc, char** argv) {
     frmPhotoDBNew form;
     form.HostWindow = args.HostWindow;
     form.EmbedFlag = args.Embed != 0;
+    form.ShowManager = [](frmPhotoDBNew& browser) {
+      frmPhotoDBAdd manager(&browser);
+      manager.Form_Load();
+      platform::WatchScriptedActions(&manager, QStringLiteral("frmPhotoDBAdd"));
+      manager.exec();
+    };
     form.Form_Load();
     form.msbLoadCatalyx();
     return QApplication::exec();

@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkCookie>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -33,6 +35,7 @@
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "platform/WebAddress.h"
+#include "platform/WebBrowser.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/frmRoadAbout.h"
@@ -42,6 +45,7 @@
 #include "runtime/Text.h"
 #include "tools/library/Catalyx.h"
 #include "tools/library/CatalyxDetails.h"
+#include "tools/library/CatalyxDownload.h"
 #include "tools/library/CatalyxPreview.h"
 #include "tools/library/PhotoDB.h"
 
@@ -174,6 +178,23 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
   cmdCancel = static_cast<QPushButton*>(named(new QPushButton("Cancel", this), "cmdCancel"));
   cmdHelp = static_cast<QPushButton*>(named(new QPushButton("Help", this), "cmdHelp"));
   cmdAbout = static_cast<QPushButton*>(named(new QPushButton("About...", this), "cmdAbout"));
+  fraUpdatesAvail = named(new QWidget(this), "fraUpdatesAvail");
+  imgUpdateAvail = static_cast<QLabel*>(named(new QLabel(fraUpdatesAvail), "imgUpdateAvail"));
+  imgUpdateAvail->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+  labUpdateAvail = static_cast<QLabel*>(named(
+      new QLabel("<a href=\"#\" style=\"color: blue; font-weight: bold\">Catalyx updates are available for you! Click "
+                 "here to check and download updates</a>",
+                 fraUpdatesAvail),
+      "labUpdateAvail0"));
+  labUpdateAvail->setTextFormat(Qt::RichText);
+  labUpdateAvail->setWordWrap(true);
+  {
+    auto* h = new QHBoxLayout(fraUpdatesAvail);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(imgUpdateAvail);
+    h->addWidget(labUpdateAvail, 1);
+  }
+  fraUpdatesAvail->hide();
   cmdOkClose->setDefault(true);
   for (QPushButton* b : {cmdOk, cmdCancel, cmdHelp, cmdAbout, cmdManage, cmdExpand, cmdCollapse}) b->setAutoDefault(false);
 
@@ -182,6 +203,7 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
   top->addWidget(cbxPhotoDB, 1);
   top->addWidget(cmdManage);
   left->addLayout(top);
+  left->addWidget(fraUpdatesAvail);
   auto* branch = new QHBoxLayout;
   branch->addWidget(labNodes);
   branch->addWidget(cbxParentNodes, 1);
@@ -224,6 +246,10 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
   tmrDisplayPicture.setSingleShot(true);
   tmrUncheck.setInterval(100);
   tmrUncheck.setSingleShot(true);
+  tmrCheckForDownloadCookie.setInterval(1000);
+  ServiceAddress = CatalyxDownload::CheckedServiceAddress(CatalyxDownload::ServiceAddress());
+  connect(&tmrCheckForDownloadCookie, &QTimer::timeout, this, [this] { tmrCheckForDownloadCookie_Timer(); });
+  connect(labUpdateAvail, &QLabel::linkActivated, this, [this] { labUpdateAvail_Click(); });
   connect(&tmrDataExchange, &QTimer::timeout, this, [this] { tmrDataExchange_Timer(); });
   connect(&tmrActivate, &QTimer::timeout, this, [this] { trvPhotoDB->setFocus(); });
   connect(&tmrDisplayPicture, &QTimer::timeout, this, [this] {
@@ -387,6 +413,7 @@ void frmPhotoDBNew::closeEvent(QCloseEvent* event) {
   }
   closed_ = true;
   tmrDataExchange.stop();
+  tmrCheckForDownloadCookie.stop();
   tmrDisplayPicture.stop();
   std::string expanded, selected;
   for (int i = 1; i <= NodeCount(); ++i) {
@@ -414,6 +441,40 @@ void frmPhotoDBNew::closeEvent(QCloseEvent* event) {
   event->accept();
   QCoreApplication::quit();
 }
+
+// ---- Update notice -------------------------------------------------------------------------------
+
+bool frmPhotoDBNew::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !closed_) msbCheckforUpdatesWWW();
+  return QDialog::event(event);
+}
+
+void frmPhotoDBNew::msbCheckforUpdatesWWW() {
+  const long long id = CatalyxDownload::LeadingNumber(Get("Settings", "CatalyxSubscriberID"));
+  if (id <= 0 || !ServiceAddress.isValid()) return;
+  if (WebBrowser1 == nullptr) {
+    WebBrowser1 = new platform::WebBrowser(this);
+    WebBrowser1->setObjectName("WebBrowser1");
+    WebBrowser1->hide();
+  }
+  QUrl address = ServiceAddress.resolved(QUrl(QStringLiteral("checkUpdates.php")));
+  address.setQuery(QStringLiteral("sID=") + QString::number(id));
+  WebBrowser1->Navigate(address);
+  tmrCheckForDownloadCookie.start();
+}
+
+// The service's answer is the name of its host's first cookie: "<UPDATES>YES", URL-encoded, when
+// updates are waiting (exact case).
+void frmPhotoDBNew::tmrCheckForDownloadCookie_Timer() {
+  const QList<QNetworkCookie> cookies = platform::WebCookies(ServiceAddress.host());
+  if (cookies.isEmpty()) return;
+  tmrCheckForDownloadCookie.stop();
+  std::string item = S(QString::fromLatin1(cookies.first().name()));
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+  if (Catalyx::gfnURLDecode(item).find("<UPDATES>YES") != std::string::npos) fraUpdatesAvail->show();
+}
+
+void frmPhotoDBNew::labUpdateAvail_Click() { cmdManage_Click(); }
 
 // ---- Installed libraries -------------------------------------------------------------------------
 
@@ -586,6 +647,8 @@ void frmPhotoDBNew::msbOpenLoadDB() {
 }
 
 void frmPhotoDBNew::cmdManage_Click() {
+  tmrCheckForDownloadCookie.stop();
+  fraUpdatesAvail->hide();
   Catalyx::LibrariesChanged = false;
   if (ShowManager) ShowManager(*this);
   if (!Catalyx::LibrariesChanged) return;

@@ -4,6 +4,7 @@
 // to the host. Its start-up (Catalyx::Main) and host link are in CatalyxKeeper.cpp.
 #include <QDialog>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@ class QTreeWidgetItem;
 namespace platform {
 class ImageControl;
 class PictureBox;
+class WebBrowser;
 }  // namespace platform
 
 namespace Catalyx {
@@ -83,6 +85,13 @@ class frmPhotoDBNew : public QDialog {
   void trvPhotoDB_DblClick();
   // Closing.
   void cmdCancel_Click();
+  // The update notice: on every activation the hidden browser asks the service, whose answer sets
+  // a cookie; the one-second tick reads it and shows the notice, whose click opens the manager.
+  void msbCheckforUpdatesWWW();
+  void tmrCheckForDownloadCookie_Timer();
+  void labUpdateAvail_Click();
+  // The service's base address; invalid when the setting names none the tool trusts.
+  QUrl ServiceAddress;
 
   // Nodes by index (from 1, creation order) and their full paths.
   int NodeCount() const;
@@ -120,10 +129,15 @@ class frmPhotoDBNew : public QDialog {
   QPushButton* cmdCancel;
   QPushButton* cmdHelp;
   QPushButton* cmdAbout;
-  QTimer tmrDataExchange, tmrActivate, tmrDisplayPicture, tmrUncheck;
+  QWidget* fraUpdatesAvail;
+  QLabel* labUpdateAvail;
+  QLabel* imgUpdateAvail;
+  platform::WebBrowser* WebBrowser1 = nullptr;  // made at the first update check
+  QTimer tmrDataExchange, tmrActivate, tmrDisplayPicture, tmrUncheck, tmrCheckForDownloadCookie;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void reject() override;

@@ -2,9 +2,13 @@
 #include <QApplication>
 
 #include "platform/MsgBox.h"
+#include "platform/WebBrowser.h"
 #include "tools/library/CatalyxKeeper.h"
 
 int main(int argc, char** argv) {
+  // The tool's browsers keep their own engine profile beside the host's.
+  platform::PrepareWebEngine();
+  platform::SetWebProfileName("CatalyxKeeper");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

@@ -1,0 +1,583 @@
+// The library manager window in-process: its folders and copy id, the installed list and removal,
+// installing packages (packed by the tests with gcab) from a folder with its limit, and the
+// download run against a service on 127.0.0.1 that answers the subscription page with a
+// "cookie_string" reply: a run that installs and closes the window, an error page in place of a
+// package and its report, Cancel, and replies that must write nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <deque>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "LibraryFixture.h"
+#include "TestApp.h"
+#include "exchange/ToolFrameTools.h"
+#include "host/frmReport.h"
+#include "platform/SettingsStore.h"
+#include "platform/Units.h"
+#include "platform/WebBrowser.h"
+#include "readers/VeldraMain.h"
+#include "runtime/MessageHook.h"
+#include "tests/EventWait.h"
+#include "tests/LocalHttpServer.h"
+#include "tests/WebEngineTeardown.h"
+#include "tests/readers/ScratchDir.h"
+#include "tools/library/Catalyx.h"
+#include "tools/library/PhotoDB.h"
+#include "tools/library/frmPhotoDBAdd.h"
+#include "tools/library/frmPhotoDBNew.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kApp[] = "Halvorn-FileSystem";
+const char kDone[] = "Photometric Catalyxes have been successfully installed and/or updated!";
+
+class WebEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    platform::PrepareWebEngine();
+    platform::SetWebProfileName("CatalyxKeeper");
+    testApp();
+    // The engine's profile lives in a folder that outlives every test's own home.
+    ::setenv("VELDRA_HOME", engineHome_.path().c_str(), 1);
+    platform::WebBrowser first;
+    ::unsetenv("VELDRA_HOME");
+  }
+
+ private:
+  ScratchDir engineHome_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WebEnvironment);
+
+// Runs the event loop (never sleeping between events, which the browser engine's many small
+// steps would wait for) until done() holds; false when ms pass first.
+bool waitEvents(const std::function<bool()>& done, int ms = 30000) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll, limit;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  poll.start(10);
+  limit.setSingleShot(true);
+  limit.start(ms);
+  loop.exec();
+  return done();
+}
+
+struct Shown {
+  std::string prompt, title;
+  int style;
+};
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("VELDRA_HOME", home_.path().c_str(), 1);
+    platform::SettingsStore::ResetInstance();
+    Catalyx::LibraryAppName = kApp;
+    Catalyx::LibrariesChanged = false;
+    Catalyx::InstalledLibraryList.clear();
+    VeldraMain::ScratchRecords.ReDim(0);
+    rt::SetMsgBoxHook([this](const std::string& prompt, int style, const std::string& title) {
+      shown_.push_back({prompt, title, style});
+      if (answers_.empty()) return int(rt::vbOK);
+      const int a = answers_.front();
+      answers_.pop_front();
+      return a;
+    });
+    ASSERT_TRUE(server_.listening());
+    platform::SaveSetting(kApp, "Catalyx", "CatalyxCopyIDNo", "1234567-42");
+  }
+  void TearDown() override {
+    PhotoDB::gsbCloseLibrary();
+    rt::SetMsgBoxHook({});
+    platform::SettingsStore::ResetInstance();
+    ::unsetenv("VELDRA_HOME");
+  }
+
+  std::string halvorn() const { return home_.path() + "/documents/Halvorn"; }
+  std::string downloads() const { return halvorn() + "/PhotometricData_DownloadedCatalyxFiles"; }
+  std::string files() const { return halvorn() + "/PhotometricData_Files"; }
+
+  // A package of a library (a real one, with its General row) and a picture; the bytes of the
+  // package, which lies in `folder` when one is given.
+  std::string Package(const std::string& base, const std::string& libraryFile, const std::string& folder,
+                      const char* side = nullptr) {
+    const fs::path src = fs::path(work_.path()) / ("src-" + base);
+    fs::remove_all(src);
+    fs::create_directories(src / "img");
+    libfixture::Build((src / libraryFile).string(), {libfixture::Branch("B1", "Roadway")});
+    std::ofstream(src / "img" / "a.jpg", std::ios::binary) << "jpeg";
+    const std::string pdp = work_.file(base + ".pdp");
+    fs::remove(pdp);
+    const std::string command =
+        "cd '" + src.string() + "' && gcab -c -z '" + pdp + "' '" + libraryFile + "' img/a.jpg >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (!folder.empty()) {
+      fs::create_directories(folder);
+      fs::copy_file(pdp, folder + "/" + base + ".pdp", fs::copy_options::overwrite_existing);
+      if (side != nullptr) std::ofstream(folder + "/" + base + ".pdp.ini", std::ios::binary) << side << "\r\n";
+    }
+    return readText(pdp);
+  }
+
+  // A loaded manager window on the test's service.
+  std::unique_ptr<frmPhotoDBAdd> Manager(QWidget* parent = nullptr) {
+    auto m = std::make_unique<frmPhotoDBAdd>(parent);
+    m->Form_Load();
+    m->ServiceAddress = QUrl(server_.url("/svc/"));
+    return m;
+  }
+
+  // Slots whose copies exist: name -> folder, in slot order from `first`.
+  void Installed(int first, int count, const std::string& stem = "Lib") {
+    const std::string folder = work_.file("installed") + "/";
+    fs::create_directories(folder);
+    platform::SettingsStore::Instance().Transaction([&] {
+      for (int n = first; n < first + count; ++n) {
+        const std::string k = std::to_string(n), copy = stem + k + "-{1}.cyx";
+        std::ofstream(folder + copy) << "x";
+        platform::SaveSetting(kApp, "Catalyx", "CatalyxName" + k, copy);
+        platform::SaveSetting(kApp, "Catalyx", "CatalyxLocation" + k, folder);
+        platform::SaveSetting(kApp, "Catalyx", "CatalyxMaster" + k, stem + k + ".cyx");
+        platform::SaveSetting(kApp, "Catalyx", "CatalyxDateAdded" + k, "2026-01-0" + std::to_string(n % 9 + 1));
+      }
+    });
+  }
+
+  static std::string Get(const std::string& section, const std::string& key) {
+    return platform::GetSetting(kApp, section, key);
+  }
+  static std::vector<std::string> Texts(QTreeWidget* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return out;
+  }
+  std::vector<std::string> Prompts() const {
+    std::vector<std::string> out;
+    for (const Shown& s : shown_) out.push_back(s.prompt);
+    return out;
+  }
+
+  // A subscription page whose form carries the reply, percent-encoded.
+  static QByteArray Page(const QByteArray& reply) {
+    return "<!DOCTYPE html>\n<html><body><form><input type=\"text\" name=\"other\" value=\"x\">"
+           "<input type=\"hidden\" name=\"cookie_string\" value=\"" +
+           QUrl::toPercentEncoding(QString::fromLatin1(reply)) + "\"></form></body></html>";
+  }
+  static QByteArray Entry(const std::string& folder, const std::string& file, std::size_t size, const std::string& name) {
+    return QByteArray::fromStdString("<CATALYX>" + folder + "/" + file + "/" + std::to_string(size) + "/" + name +
+                                     "</CATALYX>");
+  }
+  // The page the manager asks for while the subscriber id is 7.
+  void Serve(const QByteArray& reply) {
+    platform::SaveSetting(kApp, "Settings", "CatalyxSubscriberID", "7");
+    server_.set("/svc/subscriber.php?sID=7", 200, "text/html", Page(reply));
+  }
+  void ServePackage(const std::string& path, const std::string& bytes, int trickleMs = 0) {
+    LocalHttpServer::Route r;
+    r.body = QByteArray::fromStdString(bytes);
+    r.trickleMs = trickleMs;
+    server_.set(QString::fromStdString(path), r);
+  }
+
+  ScratchDir home_, work_;
+  std::vector<Shown> shown_;
+  std::deque<int> answers_;
+  LocalHttpServer server_;
+};
+
+TEST_F(ManagerTest, LoadMakesTheFoldersKeepsOrMakesTheCopyIdAndKeepsItsMinimumSize) {
+  platform::SaveSetting(kApp, "FSSettings", "FSPhotoData_Files", work_.file("elsewhere"));
+  auto m = Manager();
+  EXPECT_TRUE(fs::is_directory(downloads()));
+  EXPECT_TRUE(fs::is_directory(files()));  // made even though the setting names another folder
+  EXPECT_EQ(m->DownloadFolder, downloads());
+  EXPECT_EQ(m->PhotometricFilesFolder, work_.file("elsewhere"));
+  EXPECT_EQ(m->txtPDPFolder->text().toStdString(), downloads());
+  EXPECT_EQ(m->sstHVN->currentIndex(), 0);
+  EXPECT_TRUE(m->fraProgressDownload->isHidden());
+  EXPECT_TRUE(m->fraExtract->isHidden());
+  EXPECT_EQ(Get("Catalyx", "CatalyxCopyIDNo"), "1234567-42");
+
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxCopyIDNo", "");
+  m = Manager();
+  const std::string id = Get("Catalyx", "CatalyxCopyIDNo");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(id, match, std::regex("([0-9]+)-([0-9]+)"))) << id;
+  EXPECT_GE(std::stoll(match[1]), 99999);
+  EXPECT_LE(std::stoll(match[1]), 9999999);
+
+  m->resize(platform::TwipsToPixels(8000), platform::TwipsToPixels(3000));
+  EXPECT_GE(m->width(), platform::TwipsToPixels(9700));
+  EXPECT_GE(m->height(), platform::TwipsToPixels(4000));
+
+  // Help and F1 open topic 905 (the help pages are missing here, which the help says).
+  ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = home_.path() + "/VeldraDesk-HTML.chm";
+  m->cmdHelp->click();
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(m.get(), &f1);
+  ASSERT_EQ(shown_.size(), 2u);
+  for (const Shown& h : shown_) EXPECT_NE(h.prompt.find("/VeldraDesk-HTML/905.htm"), std::string::npos) << h.prompt;
+}
+
+TEST_F(ManagerTest, TheInstalledListAndRemoval) {
+  Installed(0, 1, "Halvorn_Catalyx");
+  Installed(1, 3, "Lib");
+  // Slot 4's copy name differs from slot 1's only in case.
+  std::ofstream(work_.file("installed/lib1-{1}.cyx")) << "x";
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxName4", "lib1-{1}.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxLocation4", work_.file("installed") + "/");
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxMaster4", "lib1.cyx");
+  fs::remove(work_.file("installed/Lib2-{1}.cyx"));  // a copy deleted outside the tool
+  auto m = Manager();
+  // Slot 0's master is its copy.
+  EXPECT_EQ(Texts(m->lstPhotoDB), (std::vector<std::string>{"Halvorn_Catalyx0-{1}", "Lib1", "lib1", "Lib3"}));
+  EXPECT_EQ(m->lstPhotoDB->topLevelItem(1)->text(1).toStdString(), "2026-01-02");
+  EXPECT_EQ(Get("Catalyx", "CatalyxName2"), "Lib2-{1}.cyx");  // not listed, keys kept
+
+  m->cmdRemove->click();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"Please select Photometric Catalyx(s) to remove."});
+  EXPECT_EQ(shown_.back().title, "Remove");
+
+  m->lstPhotoDB->topLevelItem(0)->setSelected(true);
+  m->lstPhotoDB->topLevelItem(3)->setSelected(true);
+  answers_ = {rt::vbNo};
+  m->cmdRemove->click();
+  EXPECT_EQ(shown_.back().prompt,
+            "Do you really want to remove the following Photometric Catalyx(s) from your installed list?\r\n"
+            "Halvorn_Catalyx0-{1} - CAUTION: This old style Catalyx file can not be added once removed\r\nLib3\r\n\r\n"
+            "Note: Actual Photometric Catalyx file will not be deleted and can be installed later using the Advanced "
+            "option. To unsubscribe to an Catalyx, go to the Download/Subscribe tab.");
+  EXPECT_EQ(shown_.back().style, rt::vbYesNo + rt::vbExclamation);
+  EXPECT_EQ(m->lstPhotoDB->topLevelItemCount(), 4);
+  EXPECT_FALSE(Catalyx::LibrariesChanged);
+
+  answers_ = {rt::vbYes};
+  m->cmdRemove->click();
+  EXPECT_EQ(Texts(m->lstPhotoDB), (std::vector<std::string>{"Lib1", "lib1"}));
+  EXPECT_TRUE(Catalyx::LibrariesChanged);
+  EXPECT_EQ(Get("Catalyx", "CatalyxRemove0"), "1");
+  for (const char* n : {"0", "3"}) {
+    EXPECT_EQ(Get("Catalyx", std::string("CatalyxName") + n), "");
+    EXPECT_EQ(Get("Catalyx", std::string("CatalyxLocation") + n), "");
+  }
+  EXPECT_EQ(Get("Catalyx", "CatalyxMaster3"), "Lib3.cyx");
+  EXPECT_EQ(Get("Catalyx", "CatalyxDateAdded3"), "2026-01-04");
+  EXPECT_TRUE(fs::exists(work_.file("installed/Lib3-{1}.cyx")));
+  ASSERT_EQ(Catalyx::InstalledLibraryList.size(), 2u);
+  EXPECT_EQ(Catalyx::InstalledLibraryList[1].CopyName, "lib1-{1}.cyx");
+}
+
+TEST_F(ManagerTest, InstallingFromTheFolderWithItsLimitAndMessages) {
+  Package("A", "Lib.cyx", downloads(), "Street Lights");
+  Package("B", "B.cyx", downloads());
+  auto m = Manager();
+  m->show();
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 5000));
+  EXPECT_EQ(Texts(m->lstPDPFiles), (std::vector<std::string>{"Street Lights", "B"}));
+  EXPECT_TRUE(m->txtNoPDPFiles->isHidden());
+
+  m->cmdExtract->click();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"Nothing has been selected to Add."});
+  EXPECT_EQ(shown_.back().title, "Photometric Catalyxes");
+
+  // With 249 libraries listed two packages are too many; one is taken.
+  Installed(1, 249);
+  m->msbLoadDBs();
+  m->cmdSelectAll->click();
+  shown_.clear();
+  m->cmdExtract->click();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"Sorry, unable to add any more Photometric Catalyxes, please remove "
+                                                "one or more Photometric Catalyxes and try again."});
+  EXPECT_TRUE(m->isVisible());
+
+  // Every slot holds a name now: the copy is made, the package fails with the reason.
+  m->lstPDPFiles->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  shown_.clear();
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxName250", "Gone-{1}.cyx");
+  m->cmdExtract->click();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"Unable to create copy of selected Catalyx File for A: no free library "
+                                                "slot. Catalyx will not be installed."});
+  EXPECT_EQ(shown_.back().title, "Extract and Install Catalyx");
+  EXPECT_TRUE(fs::exists(files() + "/A/Street Lights-{1234567-42}.cyx"));
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_EQ(m->lstPDPFiles->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(m->fraLocal->isHidden());
+
+  // Room again: the package installs, the window closes.
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxName250", "");
+  m->msbLoadDBs();
+  shown_.clear();
+  m->lstPDPFiles->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  m->cmdExtract->click();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{kDone});
+  EXPECT_FALSE(m->isVisible());
+  EXPECT_EQ(Get("Catalyx", "CatalyxName250"), "Street Lights-{1234567-42}.cyx");
+  EXPECT_EQ(Get("Catalyx", "CatalyxLocation250"), files() + "/A/");
+  EXPECT_TRUE(Catalyx::LibrariesChanged);
+}
+
+TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpen) {
+  fs::create_directories(work_.file("src"));
+  std::ofstream(work_.file("src/readme.txt")) << "no library";
+  const std::string command = "cd '" + work_.file("src") + "' && gcab -c '" + downloads() + "/C.pdp' readme.txt";
+  fs::create_directories(downloads());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto m = Manager();
+  m->show();
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 1; }, 5000));
+  m->cmdSelectAll->click();
+  // Close, Esc and the close box do nothing while the installation runs.
+  bool closedDuring = false;
+  QObject::connect(m->pgbExtract, &QProgressBar::valueChanged, m.get(), [&] {
+    m->cmdClose->click();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m.get(), &esc);
+    m->close();
+    closedDuring = closedDuring || !m->isVisible();
+  });
+  m->cmdExtract->click();
+  EXPECT_FALSE(closedDuring);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, "Catalyx Reference File does not exist for C (not included in package, file may be corrupt).");
+  EXPECT_EQ(shown_[1].prompt.rfind("Unable to install Catalyx File for - C, is not a valid Catalyx File.", 0), 0u);
+  EXPECT_TRUE(m->isVisible());
+  // Close and Esc close the window when nothing runs.
+  m->cmdClose->click();
+  EXPECT_FALSE(m->isVisible());
+}
+
+// Closes the next report window that opens and gives its text.
+std::string CloseNextReport() {
+  std::string text;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* r = qobject_cast<frmReport*>(QApplication::activeModalWidget())) {
+      text = r->rtfReport->toPlainText().toStdString();
+      EXPECT_TRUE(r->cmdHelp->isVisible());
+      EXPECT_EQ(r->HelpID, 906);
+      r->cmdHelp->click();
+      r->cmdOk_Click();
+    }
+  });
+  poll.start();
+  waitEvents([&] { return !text.empty(); }, 30000);
+  return text;
+}
+
+TEST_F(ManagerTest, ADownloadRunInstallsAndTheBrowserListsTheNewLibrary) {
+  const std::string bytes = Package("A", "Lib.cyx", "");
+  ServePackage("/svc/uploads/lib%20one/A.pdp", bytes);
+  Serve("<SID>0042</SID>" + Entry("lib one", "A.pdp", bytes.size(), "Road/Lights"));
+  frmPhotoDBNew browser;
+  browser.ShowManager = [this](frmPhotoDBNew& owner) {
+    auto m = Manager(&owner);
+    m->exec();
+  };
+  browser.cmdManage_Click();
+  EXPECT_EQ(Prompts(), std::vector<std::string>{kDone}) << server_.requests().join(" ").toStdString();
+  EXPECT_EQ(Get("Settings", "CatalyxSubscriberID"), "42");
+  EXPECT_EQ(readText(downloads() + "/A.pdp"), bytes);
+  EXPECT_EQ(readText(downloads() + "/A.pdp.ini"), "Road/Lights\r\n");
+  // The library name holds "/": the folder and the master take one plain name.
+  EXPECT_TRUE(fs::exists(files() + "/Road_Lights/Road_Lights.cyx"));
+  ASSERT_EQ(browser.cbxPhotoDB->count(), 1);
+  EXPECT_EQ(browser.cbxPhotoDB->itemText(0).toStdString(), "Road_Lights");
+  EXPECT_EQ(server_.requestCount("/svc/subscriber.php?sID=7"), 1);
+}
+
+TEST_F(ManagerTest, AnErrorPageFailsItsPackageAndTheReportSaysSo) {
+  const std::string bytes = Package("B", "B.cyx", "");
+  ServePackage("/svc/uploads/f/A.pdp", "\n<HTML><body>no such file</body></html>");
+  ServePackage("/svc/uploads/f/B.pdp", bytes);
+  Serve("<SID>7</SID>" + Entry("f", "A.pdp", 100, "A") + Entry("f", "B.pdp", bytes.size(), "B"));
+  ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = home_.path() + "/VeldraDesk-HTML.chm";
+  auto m = Manager();
+  answers_ = {rt::vbYes};
+  m->show();
+  const std::string report = CloseNextReport();
+  EXPECT_EQ(report,
+            "Download Photometric Database Files Problem Report:\n\nFilename: A.pdp - Not downloaded ()\n\n"
+            "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n");
+  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 10000));
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].title, "Download");
+  EXPECT_NE(shown_[1].prompt.find("/VeldraDesk-HTML/906.htm"), std::string::npos) << shown_[1].prompt;
+  EXPECT_EQ(shown_[0].style, rt::vbYesNo + rt::vbExclamation);
+  // Nothing is installed; what arrived stays for the Advanced tab.
+  EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
+  EXPECT_FALSE(fs::exists(files() + "/B"));
+  EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
+}
+
+TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
+  std::string bytes(300000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7919 % 251);
+  ServePackage("/svc/uploads/f/A.pdp", bytes);
+  const QByteArray reply = "<SID>7</SID>" + Entry("f", "A.pdp", bytes.size(), "A");
+  Serve(reply);
+  const QByteArray plain = "<html><body>subscriptions</body></html>";
+  auto m = Manager();
+  // Cancel arrives while the chunks are written; the service's page then offers nothing more.
+  QObject::connect(m->pgbDownload, &QProgressBar::valueChanged, m.get(), [&](int value) {
+    if (value < 10 || !m->Downloading || m->CancelRun) return;
+    server_.set("/svc/subscriber.php?sID=7", 200, "text/html", plain);
+    m->cmdCancel->click();
+  });
+  m->show();
+  ASSERT_TRUE(waitEvents([&] { return server_.requestCount("/svc/subscriber.php?sID=7") == 2 && !m->Downloading; }, 30000));
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_TRUE(m->fraProgressDownload->isHidden());
+  EXPECT_FALSE(m->WebBrowser1->isHidden());
+  const auto partial = fs::file_size(downloads() + "/A.pdp");
+  EXPECT_GT(partial, 0u);
+  EXPECT_LT(partial, bytes.size());
+  EXPECT_TRUE(fs::exists(downloads() + "/A.pdp.ini"));
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
+  // The estimates came with the chunks.
+  EXPECT_EQ(m->labTotalTimePackage->text().toStdString().rfind("Estimated total time to complete :", 0), 0u);
+  EXPECT_EQ(m->labTimeLeftPackage->text().toStdString().rfind("Estimated time left to completion : ", 0), 0u);
+  EXPECT_EQ(m->labTimeofCompletionPackage->text().toStdString().rfind("Estimated time of completion : ", 0), 0u);
+
+  // A transfer still on its way stops at once; Close does nothing while the run is on, the close
+  // box cancels it.
+  QObject::disconnect(m->pgbDownload, nullptr, m.get(), nullptr);
+  ServePackage("/svc/uploads/f/A.pdp", bytes, 50);
+  Serve(reply);
+  m->msbLoadPDPFileswww();
+  ASSERT_TRUE(waitEvents([&] { return m->Downloading; }, 30000));
+  server_.set("/svc/subscriber.php?sID=7", 200, "text/html", plain);
+  m->cmdClose->click();
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_TRUE(m->Downloading);
+  m->close();
+  EXPECT_FALSE(m->Downloading);
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_TRUE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ManagerTest, RepliesThatMustWriteNothing) {
+  const std::string bytes = Package("A", "Lib.cyx", "");
+  ServePackage("/svc/uploads/f/A.pdp", bytes);
+  const QByteArray good = "<SID>9</SID>" + Entry("f", "A.pdp", bytes.size(), "A");
+
+  // The same reply on a page of another origin is not read.
+  LocalHttpServer other;
+  other.set("/page.html", 200, "text/html", Page(good));
+  server_.set("/svc/subscriber.php?sID=7", 200, "text/html", "<html><body>hello</body></html>");
+  platform::SaveSetting(kApp, "Settings", "CatalyxSubscriberID", "7");
+  auto m = Manager();
+  m->show();
+  ASSERT_TRUE(waitEvents([&] { return server_.requestCount("/svc/subscriber.php?sID=7") == 1; }, 30000));
+  bool loaded = false;
+  QObject::connect(m->WebBrowser1, &platform::WebBrowser::DownloadComplete, m.get(), [&] { loaded = true; });
+  m->WebBrowser1->Navigate(other.url("/page.html"));
+  ASSERT_TRUE(waitEvents([&] { return loaded && m->WebBrowser1->LocationURL() == other.url("/page.html"); }, 30000));
+  waitEvents([] { return false; }, 300);
+  EXPECT_FALSE(m->Downloading);
+  EXPECT_EQ(server_.requestCount("/svc/uploads/f/A.pdp"), 0);
+  EXPECT_EQ(Get("Settings", "CatalyxSubscriberID"), "7");
+
+  // A reply naming a file outside the download folder fails that package and fetches nothing.
+  answers_ = {rt::vbNo};
+  m->msbReadReply(QUrl::toPercentEncoding(QString::fromLatin1("<SID>9</SID>" + Entry("..", "x.pdp", 10, "X") +
+                                                              Entry("f", "..\\x.pdp", 10, "Y")))
+                      .toStdString());
+  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 10000));
+  EXPECT_EQ(Prompts().size(), 1u);
+  EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp"));
+  EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp.ini"));
+  EXPECT_EQ(server_.requests().filter("x.pdp").size(), 0);
+  EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
+}
+
+// The update notice of the browser window: the service answers checkUpdates.php with a cookie
+// whose name, URL-encoded, holds the marker.
+TEST_F(ManagerTest, TheUpdateNoticeShowsOnlyForTheExactMarker) {
+  struct Case {
+    const char* id;
+    const char* cookie;  // the Set-Cookie line, or none
+    bool requested, shown;
+  };
+  const Case cases[] = {
+      {"", nullptr, false, false},
+      {"0", nullptr, false, false},
+      {"12", "Set-Cookie: %3CUPDATES%3EYES=1; Path=/", true, true},
+      {"12", "Set-Cookie: %3Cupdates%3Eyes=1; Path=/", true, false},
+      {"0012", "Set-Cookie: x%3CUPDATES%3EYES%3Cy=1; Path=/", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + (c.cookie ? c.cookie : "-"));
+    platform::DeleteWebCookies("127.0.0.1");
+    platform::SaveSetting(kApp, "Settings", "CatalyxSubscriberID", c.id);
+    LocalHttpServer service;
+    LocalHttpServer::Route r;
+    r.contentType = "text/html";
+    r.body = "<html><body>checked</body></html>";
+    if (c.cookie) r.headers << c.cookie;
+    service.set("/svc/checkUpdates.php?sID=12", r);
+    frmPhotoDBNew browser;
+    browser.ServiceAddress = QUrl(service.url("/svc/"));
+    browser.msbCheckforUpdatesWWW();
+    EXPECT_EQ(browser.tmrCheckForDownloadCookie.isActive(), c.requested);
+    if (!c.requested) {
+      EXPECT_EQ(browser.WebBrowser1, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(waitEvents([&] { return !browser.tmrCheckForDownloadCookie.isActive(); }, 30000));
+    EXPECT_EQ(service.requestCount("/svc/checkUpdates.php?sID=12"), 1);
+    EXPECT_EQ(!browser.fraUpdatesAvail->isHidden(), c.shown);
+    if (!c.shown) continue;
+    // A click on the notice hides it and opens the manager.
+    int opened = 0;
+    browser.ShowManager = [&](frmPhotoDBNew&) { ++opened; };
+    browser.labUpdateAvail_Click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(browser.fraUpdatesAvail->isHidden());
+    EXPECT_FALSE(browser.tmrCheckForDownloadCookie.isActive());
+  }
+}
+
+// The subscription page deletes the service's cookies before it loads, so that a cookie found
+// afterwards comes from a later answer.
+TEST_F(ManagerTest, TheSubscriptionPageDeletesTheServicesCookies) {
+  LocalHttpServer::Route r;
+  r.contentType = "text/html";
+  r.body = "<html><body>set</body></html>";
+  r.headers << "Set-Cookie: %3CUPDATES%3EYES=1; Path=/";
+  server_.set("/set.html", r);
+  auto m = Manager();
+  bool loaded = false;
+  QObject::connect(m->WebBrowser1, &platform::WebBrowser::DownloadComplete, m.get(), [&] { loaded = true; });
+  m->WebBrowser1->Navigate(server_.url("/set.html"));
+  ASSERT_TRUE(waitEvents([&] { return loaded && !platform::WebCookies("127.0.0.1").isEmpty(); }, 30000));
+  EXPECT_TRUE(platform::WebCookies("localhost").isEmpty());
+  m->msbLoadPDPFileswww();
+  EXPECT_TRUE(platform::WebCookies("127.0.0.1").isEmpty());
+}
+
+}  // namespace
