@@ -138,7 +138,7 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   std::ofstream(downloads + "/S.pdp.ini", std::ios::binary) << "Street Lights\r\n";
   const std::string manage = "[frmPhotoDBAdd] cmdExtract|sstHVN=3|lstPDPFiles=Street Lights";
   const std::string send = "[frmPhotoDBNew] cmdOkClose|cbxParentNodes=2|trvPhotoDB=Roadway\\Area\\pv_point_opening.ies";
-  std::ofstream(home_ + "/actions.script") << "[frmVeldra] CatalyxKeeper\n" << manage << "\n";
+  std::ofstream(home_ + "/actions.script") << manage << "\n";
   std::ofstream(home_ + "/msgbox.script") << "Yes\n";
 
   const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
@@ -147,6 +147,10 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   W::Handle window = 0;
   ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
   ASSERT_NE(window, 0) << "the host ended: " << logs();
+  const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper",
+                             {ToolFrame::gfnToolStartFields(window, -1, "L1", 0, "Data Exchange")});
+  ASSERT_TRUE(tool.ok()) << tool.error;
+  toolPid_ = tool.pid;
   ASSERT_TRUE(waitFor([&] { return done(manage); }, 30000)) << logs();
   ASSERT_TRUE(waitFor([&] { return !platform::GetSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1").empty(); }, 15000))
       << logs();
@@ -162,7 +166,8 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   std::string escaped = send;
   for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
   ASSERT_TRUE(waitFor([&] { return done(escaped); }, 20000)) << logs();
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "CatalyxKeeper").empty(); }, 15000)) << logs();
+  EXPECT_TRUE(P::Wait(toolPid_, 15)) << logs();
+  toolPid_ = 0;
 
   std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
