@@ -125,12 +125,14 @@ TEST_F(ToolsTest, CloseMarksTheEntryBeforeTheWaitAndATakeEndsTheWait) {
   addEntry("Glimpser", "1", 0);
   addEntry("Streetlux", "2", 0);
   std::string seenKey, taken;
-  QTimer::singleShot(150, [&] {
+  // A precise timer never fires early (a coarse one may, by up to 5 %), and the clock starts
+  // before it is armed, so the wait is at least its 150 ms.
+  const double start = rt::MonotonicSeconds();
+  QTimer::singleShot(150, Qt::PreciseTimer, [&] {
     seenKey = RunningTools.InstanceKey(2);
     taken = gfnTakeCommand("Streetlux", "2");
   });
   std::string error;
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait("Streetlux", "2", "Close", error), 0);
   const double elapsed = rt::MonotonicSeconds() - start;
   EXPECT_GE(elapsed, 0.15);
