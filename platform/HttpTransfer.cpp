@@ -17,6 +17,7 @@ bool HttpTransfer::Execute(const QString& address) {
   Cancel();
   body_.clear();
   readPos_ = 0;
+  received_ = 0;
   status_ = 0;
   info_.clear();
   failure_ = Failure::None;
@@ -79,11 +80,17 @@ void HttpTransfer::Cancel() {
 
 void HttpTransfer::onReadyRead() {
   const QByteArray data = reply_->readAll();
-  if (body_.size() + data.size() > maxBytes_) {
+  received_ += data.size();
+  if (received_ > maxBytes_) {
     fail(Failure::TooLarge, QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes_));
     return;
   }
-  body_ += data;
+  if (status_ != 0 && (status_ < 200 || status_ > 299)) return;  // an error page is no body
+  if (!sink_) {
+    body_ += data;
+  } else if (!sink_(data)) {
+    Cancel();
+  }
 }
 
 void HttpTransfer::onFinished() {

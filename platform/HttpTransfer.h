@@ -2,7 +2,8 @@
 // The internet transfer control (Inet2): one HTTP GET at a time, on Qt Network.
 //
 // Execute starts the GET of an http or https address with a host (anything else is refused and
-// nothing starts). The body is received into memory, at most MaxBytes of it; when the transfer
+// nothing starts). The body goes to the sink as it arrives when one is set (nothing of it is held
+// here), otherwise it is received into memory; at most MaxBytes of it either way. When the transfer
 // ends StateChanged reports icResponseCompleted (a 2xx reply, the whole body received) or icError
 // (no connection, the request time-out passed without data, a reply status outside 2xx, a body
 // larger than MaxBytes), and GetChunk then hands the body out in chunks of the size asked for,
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QNetworkAccessManager;
 
@@ -37,6 +39,10 @@ class HttpTransfer : public QObject {
   // Seconds the whole transfer may take (10 minutes by default; 0: no limit).
   void SetTotalTimeout(int seconds) { totalMs_ = seconds > 0 ? seconds * 1000 : 0; }
   void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
+  // Takes each piece of the body in order as it arrives; a sink that answers false stops the
+  // transfer, with nothing reported after it (as Cancel). An empty sink holds the body for GetChunk.
+  using Sink = std::function<bool(const QByteArray&)>;
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
   qint64 MaxBytes() const { return maxBytes_; }
 
   // Starts a GET of address, cancelling a transfer under way; false when the address is refused.
@@ -64,6 +70,8 @@ class HttpTransfer : public QObject {
   int totalMs_ = 600000;
   QUrl origin_;
   qint64 maxBytes_ = qint64{64} << 20;
+  Sink sink_;
+  qint64 received_ = 0;
   QByteArray body_;
   qsizetype readPos_ = 0;
   int status_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,8 @@ constexpr std::string_view kExternalTilt = "References an external tilt file (no
 
 // The reading cannot go on: the caller appends the premature-end finding.
 struct ReadFailure {};
+// A number beyond the range of a single (once its factor applies): the caller says so.
+struct OutOfRange {};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -64,6 +67,11 @@ T toNumber(std::string_view text) {
   T value{};
   if (!detail::PlainDecimal(s, value)) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    // Too large for the type, or too small to be told from 0: only the first is beyond the range
+    // (the whole part decides, whatever the locale's decimal point).
+    if (ec == std::errc::result_out_of_range && end == s.data() + s.size() &&
+        !detail::FitsSingle(std::strtod(std::string(s).c_str(), nullptr)))
+      throw OutOfRange{};
     if (ec != std::errc() || end != s.data() + s.size()) throw ReadFailure{};
   }
   return negative ? -value : value;
@@ -253,7 +261,7 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
   if (r.NumLamps <= 0) findings.Add("Number of lamps must be >0.");
   r.LumensPerLamp = toNumber<float>(values.Next());
   // The lumens of all lamps must be a single, or every figure made from them is infinite.
-  if (!detail::FitsSingle(static_cast<double>(r.LumensPerLamp) * r.NumLamps)) throw ReadFailure{};
+  if (!detail::FitsSingle(static_cast<double>(r.LumensPerLamp) * r.NumLamps)) throw OutOfRange{};
   if (!(r.LumensPerLamp > 0) && r.LumensPerLamp != -1.0f)
     findings.Add("Lumens must be > 0 or = -1 (absolute photometry).");
   r.Multiplier = toNumber<float>(values.Next());
@@ -332,7 +340,7 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
       }
       const double cd = toNumber<double>(v == nv ? values.RestOfLine() : values.Next());
       // A value that leaves the single range once the multiplier applies is no candela value.
-      if (!detail::FitsSingle(cd * r.Multiplier)) throw ReadFailure{};
+      if (!detail::FitsSingle(cd * r.Multiplier)) throw OutOfRange{};
       if (cd < 0) {
         findings.Add("File contains one or more negative candela values.");
         return;
@@ -370,6 +378,10 @@ void readIESText(PhotometricRecord& r, std::string text, Findings& findings) {
       ValueReader values(reader.Text(), reader.Position(), lastValue);
       if (r.TiltInclude == -1) readTilt(values, r);
       readPhotometry(values, r, findings);
+      return;
+    } catch (const OutOfRange&) {
+      findings.Add("A value is beyond the range of a single precision number (Last value read - " +
+                   std::string(lastValue) + ").");
       return;
     } catch (const ReadFailure&) {
     } catch (const rt::RuntimeError&) {

@@ -51,20 +51,42 @@ std::string gfnTabCopy(int rowCount, int columnCount, const std::function<std::s
 
 std::optional<std::vector<std::string>> gfnTabPasteValues(const std::string& text, int needed,
                                                           bool bareLineFeeds, std::string& message) {
-  std::string lines = text;
-  if (bareLineFeeds) {
-    // A text from a program that ends its lines with LF alone splits as one with CR LF.
-    lines = rt::Replace(lines, "\r\n", "\n");
-    lines = rt::Replace(lines, "\n", "\r\n");
+  // The length of the line break at i (CR LF, or with bareLineFeeds a LF alone), 0 for none.
+  const std::size_t n = text.size();
+  const auto breakAt = [&](std::size_t i) -> std::size_t {
+    if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') return 2;
+    return bareLineFeeds && text[i] == '\n' ? 1 : 0;
+  };
+  // Counted first, in one pass that copies nothing: a paste of any size is refused at once.
+  long long separators = 0;
+  std::size_t end = n;  // the text without one final line break
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t b = text[i] == '\t' ? 1 : breakAt(i);
+    if (b != 0) {
+      ++separators;
+      if (i + b == n && text[i] != '\t') end = i;
+    }
+    i += b != 0 ? b : 1;
   }
-  std::vector<std::string> parts = rt::Split(lines, "\r\n");
-  if (!parts.empty() && parts.back().empty()) parts.pop_back();
-  std::vector<std::string> values;
-  if (!parts.empty()) values = rt::Split(rt::Join(parts, "\t"), "\t");
-  if (static_cast<long long>(values.size()) != needed) {
-    message = std::to_string(values.size()) + " values read; need " + std::to_string(needed);
+  const long long count = n == 0 ? 0 : separators + (end == n ? 1 : 0);
+  if (count != needed) {
+    message = std::to_string(count) + " values read; need " + std::to_string(needed);
     return std::nullopt;
   }
+  std::vector<std::string> values;
+  values.reserve(static_cast<std::size_t>(count));
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < end;) {
+    const std::size_t b = text[i] == '\t' ? 1 : breakAt(i);
+    if (b == 0) {
+      ++i;
+      continue;
+    }
+    values.push_back(text.substr(from, i - from));
+    i += b;
+    from = i;
+  }
+  if (count > 0) values.push_back(text.substr(from, end - from));
   message.clear();
   return values;
 }

@@ -2,7 +2,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
 // event loop: each path has a status, a content type and a body; a path may also stall (never
 // answer), send no Content-Length, redirect (Location), carry further header lines (Set-Cookie)
-// or trickle its body. Every request's path is recorded.
+// or trickle its body, or send a long body without a length. Every request's path is recorded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,6 +28,7 @@ class LocalHttpServer : public QObject {
     QByteArray location;    // a Location header (with a 3xx status: a redirect)
     int trickleMs = 0;      // the body a byte at a time, one every so many milliseconds
     QList<QByteArray> headers;  // further header lines, such as "Set-Cookie: a=b"
+    qint64 endless = 0;     // no Content-Length: this many bytes as fast as the client takes them
   };
 
   LocalHttpServer() {
@@ -78,10 +79,26 @@ class LocalHttpServer : public QObject {
     if (r.stall) return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
     reply += "Content-Type: " + r.contentType + "\r\n";
-    if (!r.noLength) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (!r.noLength && r.endless == 0) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     if (!r.location.isEmpty()) reply += "Location: " + r.location + "\r\n";
     for (const QByteArray& h : r.headers) reply += h + "\r\n";
     reply += "Connection: close\r\n\r\n";
+    if (r.endless > 0) {
+      // Written in pieces as the socket drains, so that the server holds little at a time.
+      s->write(reply);
+      auto sent = std::make_shared<qint64>(0);
+      const auto more = [s, sent, total = r.endless] {
+        static const QByteArray piece(65536, 'z');
+        while (s->bytesToWrite() < 4 * piece.size() && *sent < total) {
+          s->write(piece);
+          *sent += piece.size();
+        }
+        if (*sent >= total && s->bytesToWrite() == 0) s->disconnectFromHost();
+      };
+      QObject::connect(s, &QTcpSocket::bytesWritten, s, more);
+      more();
+      return;
+    }
     if (r.trickleMs > 0) {
       s->write(reply);
       auto* timer = new QTimer(s);

@@ -67,6 +67,14 @@ TEST_F(CompareTest, NeitherFileKeepsTheBuiltInsAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(UserTemplateFile));
 }
 
+TEST_F(CompareTest, AUserFileOfManyMegabytesIsRefusedAndTheBuiltInsStand) {
+  std::string text;
+  while (text.size() < (2u << 20)) text += "Manybees400bees401bees402\r\n";
+  writeFile(UserTemplateFile, text);
+  gsbReadReportTemplates();
+  EXPECT_EQ(names(), Factory);
+}
+
 struct ReadCase {
   const char* name;
   const char* text;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "readers/VeldraMain.h"
+#include "reportkit/TDBGridApp.h"
 #include "tests/TestApp.h"
 #include "tools/edit/DataOps.h"
 #include "tools/edit/EditCore.h"
@@ -122,6 +123,21 @@ void BM_PlotRedraw(benchmark::State& state) {
   form.SSTab1->setCurrentIndex(3);
   for (auto _ : state) form.paintCda();
 }
+// An 18 MB spreadsheet paste into a 2 x 3 candela table: counted and refused before anything is
+// copied.
+void BM_LargePasteIntoASmallTable(benchmark::State& state) {
+  std::string row;
+  for (int c = 0; c < 1000; ++c) row += (c ? "\t" : "") + std::to_string(1000 + c % 9000) + ".5";
+  row += "\r\n";
+  std::string text;
+  while (text.size() < 18u << 20) text += row;
+  for (auto _ : state) {
+    std::string message;
+    benchmark::DoNotOptimize(TDBGridApp::gfnTabPasteValues(text, 6, true, message));
+  }
+}
+BENCHMARK(BM_LargePasteIntoASmallTable)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PlotRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // its messages, the tree and its check rules, the details, the send with the host's limit and
 // the readers by extension, and the close that the next start restores.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include "platform/Units.h"
 #include "readers/VeldraMain.h"
 #include "tests/EventWait.h"
+#include "tests/ProcessMemory.h"
 #include "tools/library/CatalyxDetails.h"
 #include "tools/library/PhotoDB.h"
 #include "tools/library/frmPhotoDBNew.h"
@@ -195,6 +198,35 @@ TEST_F(BrowserTest, TheScanDropsBrokenSlotsWithTheirMessagesRefreshesAChangedCop
       return kv.first == "CatalyxName" + std::to_string(n) && kv.second.empty();
     })) << n;
   }
+}
+
+TEST_F(BrowserTest, ALibraryWhosePhotoIsARecursiveViewIsRefusedAtOnceInLittleMemory) {
+  install(1, "Good");
+  install(2, "Endless");
+  for (const std::string file : {"Endless.cyx", "Endless-{1}.cyx"}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((libs_ + file).c_str(), &db), SQLITE_OK);
+    libfixture::Exec(db,
+                     "DROP TABLE Photo; CREATE VIEW Photo AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT "
+                     "n + 1 FROM r) SELECT printf('%d', n) AS Key, '' AS Relative, 0 AS NodeType, "
+                     "printf('%.*c', 100000, 'x') AS Text, n AS Photo_idx, '' AS Fullpath FROM r");
+    sqlite3_close(db);
+  }
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxCurName", "Endless.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxCurLocation", libs_);
+  ResetPeakResident();
+  QElapsedTimer clock;
+  clock.start();
+  frmPhotoDBNew& form = start();
+  const qint64 ms = clock.elapsed();
+  EXPECT_EQ(prompts(), std::vector<std::string>{"The master Photometric Database Endless is corrupt, consequently, "
+                                                "your copy can not be validated or loaded."});
+  EXPECT_LT(ms, 5000);
+  const long peak = StatusMb("VmHWM:");
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 200) << "MB at the peak";
+  ASSERT_EQ(form.cbxPhotoDB->count(), 1);
+  EXPECT_EQ(form.cbxPhotoDB->currentText(), "Good");
 }
 
 TEST_F(BrowserTest, WithoutLibrariesTheQuestionIsAskedAndNoCloses) {

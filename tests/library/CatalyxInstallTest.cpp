@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST_F(CatalyxInstallTest, SideFileNamesTheLibraryAndItsCopyTakesTheFirstFreeSlo
   EXPECT_FALSE(listed[0].modified.empty());
 
   bool success = false;
-  EXPECT_EQ(Install({{pdp, "A", "", "", false}}, &success), std::vector<std::string>{kDone});
+  EXPECT_EQ(Install({{pdp, "A", "", ""}}, &success), std::vector<std::string>{kDone});
   EXPECT_TRUE(success);
   const std::string folder = files() + "/A";
   EXPECT_TRUE(fs::exists(folder + "/Street Lights.cyx"));
@@ -115,7 +116,7 @@ TEST_F(CatalyxInstallTest, SideFileNamesTheLibraryAndItsCopyTakesTheFirstFreeSlo
   EXPECT_EQ(top, std::vector<std::string>{"A"});
 
   // Without a side file the package's base name names the library.
-  EXPECT_EQ(Install({{downloads() + "/B.pdp", "B", "", "", false}}), std::vector<std::string>{kDone});
+  EXPECT_EQ(Install({{downloads() + "/B.pdp", "B", "", ""}}), std::vector<std::string>{kDone});
   EXPECT_TRUE(fs::exists(files() + "/B/B.cyx"));
   EXPECT_EQ(Get("CatalyxName3"), "B-{1234567-42}.cyx");
   EXPECT_EQ(LoadInstalled(kApp).size(), 2u);  // slot 1's copy does not exist
@@ -123,14 +124,14 @@ TEST_F(CatalyxInstallTest, SideFileNamesTheLibraryAndItsCopyTakesTheFirstFreeSlo
 
 TEST_F(CatalyxInstallTest, AReinstallReplacesTheFolderAndUpdatesTheSameSlot) {
   const std::string pdp = Package("A", {{"A.cyx", "library"}, {"old.txt", "old"}});
-  Install({{pdp, "A", "", "", false}});
+  Install({{pdp, "A", "", ""}});
   ASSERT_EQ(Get("CatalyxName1"), "A-{1234567-42}.cyx");
   platform::SaveSetting(kApp, "Catalyx", "CatalyxDateAdded1", "long ago");
   Package("A", {{"A.cyx", "library"}, {"new.txt", "new"}});
   const std::string master = files() + "/A/A.cyx";
   std::string key = master;
   std::transform(key.begin(), key.end(), key.begin(), ::toupper);
-  EXPECT_EQ(Install({{pdp, "A", "", "", false}}, nullptr, {key}), std::vector<std::string>{kDone});
+  EXPECT_EQ(Install({{pdp, "A", "", ""}}, nullptr, {key}), std::vector<std::string>{kDone});
   EXPECT_TRUE(Get("CatalyxName2").empty());
   EXPECT_NE(Get("CatalyxDateAdded1"), "long ago");
   EXPECT_FALSE(fs::exists(files() + "/A/old.txt"));
@@ -140,7 +141,7 @@ TEST_F(CatalyxInstallTest, AReinstallReplacesTheFolderAndUpdatesTheSameSlot) {
   std::string bytes = readBytes(pdp);
   std::ofstream(pdp, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 8);
   bool success = true;
-  const auto messages = Install({{pdp, "A", "", "", false}}, &success);
+  const auto messages = Install({{pdp, "A", "", ""}}, &success);
   EXPECT_FALSE(success);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Catalyx Reference File does not exist for A (not included in package, file may be corrupt).");
@@ -149,11 +150,55 @@ TEST_F(CatalyxInstallTest, AReinstallReplacesTheFolderAndUpdatesTheSameSlot) {
   EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1);
 }
 
+// Every file under a folder with its bytes, and every folder, by relative path.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = fs::relative(e.path(), folder).string();
+    out[rel] = e.is_directory() ? std::string("<folder>") : readBytes(e.path().string());
+  }
+  return out;
+}
+
+TEST_F(CatalyxInstallTest, APackageHoldingNoLibraryLeavesTheInstalledFolderOfItsNameAsItWas) {
+  const std::string good = Package("Outdoor", {{"Outdoor.cyx", "library"}, {"img/a.jpg", "jpg"}});
+  ASSERT_EQ(Install({{good, "Outdoor", "", ""}}), std::vector<std::string>{kDone});
+  const std::string folder = files() + "/Outdoor";
+  std::ofstream(folder + "/my notes.txt", std::ios::binary) << "the user's own file\r\n";
+  const auto before = Snapshot(folder);
+  const std::string settingsBefore = Get("CatalyxName1");
+
+  const char kNotValid[] = "Unable to install Catalyx File for - Outdoor, is not a valid Catalyx File.";
+  const char kMissing[] =
+      "Catalyx Reference File does not exist for Outdoor (not included in package, file may be corrupt).";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> content;
+    std::vector<std::string> starts;  // the messages, each by its start
+  } cases[] = {
+      {"a 3-byte text as the library", {{"Outdoor.cyx", "abc"}}, {kNotValid}},
+      {"no library file", {{"readme.txt", "abc"}}, {kMissing, kNotValid}},
+      {"an installed copy alone", {{"Outdoor-{1-1}.cyx", "library"}}, {kMissing, kNotValid}},
+  };
+  for (const auto& c : cases) {
+    const std::string pdp = Package("Outdoor", c.content);
+    bool success = true;
+    const auto messages = Install({{pdp, "Outdoor", "", ""}}, &success);
+    EXPECT_FALSE(success) << c.what;
+    ASSERT_EQ(messages.size(), c.starts.size()) << c.what;
+    for (std::size_t i = 0; i < messages.size(); ++i)
+      EXPECT_EQ(messages[i].rfind(c.starts[i], 0), 0u) << c.what << ": " << messages[i];
+    EXPECT_EQ(Snapshot(folder), before) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1) << c.what;
+  }
+  EXPECT_EQ(Get("CatalyxName1"), settingsBefore);
+}
+
 TEST_F(CatalyxInstallTest, FailuresShowTheirMessagesAndRegisterNothing) {
   // No library file at all: both messages.
   const std::string none = Package("N", {{"readme.txt", "x"}});
   bool success = true;
-  auto messages = Install({{none, "N", "", "", false}}, &success);
+  auto messages = Install({{none, "N", "", ""}}, &success);
   EXPECT_FALSE(success);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Catalyx Reference File does not exist for N (not included in package, file may be corrupt).");
@@ -163,7 +208,7 @@ TEST_F(CatalyxInstallTest, FailuresShowTheirMessagesAndRegisterNothing) {
   for (int n = 1; n <= kLastSlot; ++n)
     platform::SaveSetting(kApp, "Catalyx", "CatalyxName" + std::to_string(n), "gone-{x}.cyx");
   const std::string full = Package("F", {{"F.cyx", "library"}});
-  messages = Install({{full, "F", "", "", false}}, &success);
+  messages = Install({{full, "F", "", ""}}, &success);
   EXPECT_FALSE(success);
   EXPECT_EQ(messages, std::vector<std::string>{"Unable to create copy of selected Catalyx File for F: no free "
                                                "library slot. Catalyx will not be installed."});
@@ -183,7 +228,7 @@ TEST_F(CatalyxInstallTest, LibraryNamesWithSeparatorsStayOnePlainNameInside) {
   for (const auto& c : cases) {
     const std::string pdp = Package("P", {{"P.cyx", "library"}}, c.side);
     if (c.side == nullptr) fs::remove(pdp + ".ini");
-    Install({{pdp, "P", c.libraryName, "", false}});
+    Install({{pdp, "P", c.libraryName, ""}});
     EXPECT_TRUE(fs::exists(files() + "/" + c.folder + "/" + c.master)) << c.libraryName;
     EXPECT_FALSE(fs::exists(work_.file("evil"))) << c.libraryName;
     EXPECT_FALSE(fs::exists(work_.file("x.cyx"))) << c.libraryName;

@@ -29,7 +29,7 @@ const std::string kDelimiter =
     "File does not contain proper delimiter (carriage return + line feed). Opening and saving the "
     "file using Veldra may correct the problem. (Diagnostics: ";
 
-// A private home, so that temp.tmp goes to a scratch data folder.
+// A private home, so that nothing of a read can reach the user's data folder.
 class CatalyxReaders : public ::testing::Test {
  protected:
   void SetUp() override { ::setenv("VELDRA_HOME", home_.path().c_str(), 1); }
@@ -237,7 +237,7 @@ TEST_F(CatalyxReaders, ScrambledInputReadsAsThePlainFile) {
     expected.Filename = path;
     expected.FileDateTime = ScratchRecords(1).FileDateTime;
     EXPECT_EQ(opentest::DifferingFields(expected, ScratchRecords(1)), std::set<std::string>{});
-    EXPECT_EQ(readBytes(home_.path() + "/data/temp.tmp"), plain);
+    EXPECT_FALSE(fs::exists(home_.path() + "/data/temp.tmp")) << "the decoded text stays in memory";
   }
 }
 

@@ -90,7 +90,7 @@ void BM_InstallPackage(benchmark::State& state) {
   };
   bool ok = true;
   for (auto _ : state) {
-    std::vector<CatalyxInstall::BatchEntry> batch{{package(), "Big", "", "", false}};
+    std::vector<CatalyxInstall::BatchEntry> batch{{package(), "Big", "", ""}};
     ok = CatalyxInstall::ExtractFiles(batch, files, {}, hooks) && ok;
   }
   if (!ok) state.SkipWithError("the package did not install");

@@ -36,6 +36,7 @@
 #include "runtime/MessageHook.h"
 #include "tests/EventWait.h"
 #include "tests/LocalHttpServer.h"
+#include "tests/ProcessMemory.h"
 #include "tests/WebEngineTeardown.h"
 #include "tests/readers/ScratchDir.h"
 #include "tools/library/Catalyx.h"
@@ -369,7 +370,7 @@ TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpe
 }
 
 // Closes the next report window that opens and gives its text.
-std::string CloseNextReport() {
+std::string CloseNextReport(int ms = 30000) {
   std::string text;
   QTimer poll;
   poll.setInterval(20);
@@ -383,7 +384,7 @@ std::string CloseNextReport() {
     }
   });
   poll.start();
-  waitEvents([&] { return !text.empty(); }, 30000);
+  waitEvents([&] { return !text.empty(); }, ms);
   return text;
 }
 
@@ -430,6 +431,35 @@ TEST_F(ManagerTest, AnErrorPageFailsItsPackageAndTheReportSaysSo) {
   EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
   EXPECT_FALSE(fs::exists(files() + "/B"));
   EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
+}
+
+TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
+  const std::string bytes = Package("B", "B.cyx", "");
+  LocalHttpServer::Route endless;
+  endless.endless = qint64{1} << 30;
+  server_.set("/svc/uploads/f/A.pdp", endless);
+  ServePackage("/svc/uploads/f/B.pdp", bytes);
+  Serve("<SID>7</SID>" + Entry("f", "A.pdp", 150 << 20, "A") + Entry("f", "B.pdp", bytes.size(), "B") +
+        Entry("f", "C.pdp", 300 << 20, "C"));
+  auto m = Manager();
+  answers_ = {rt::vbYes};
+  const long before = StatusMb("VmRSS:");
+  ResetPeakResident();
+  m->show();
+  const std::string report = CloseNextReport(60000);
+  EXPECT_EQ(report,
+            "Download Photometric Database Files Problem Report:\n\n"
+            "Filename: A.pdp - Not downloaded (The file is larger than 157286400 bytes.)\n\n"
+            "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n"
+            "Filename: C.pdp - Not downloaded (The file is larger than 268435456 bytes.)\n\n");
+  const long peak = StatusMb("VmHWM:");
+  EXPECT_LT(peak - before, 100) << "MB more at the peak than before, of " << before;
+  // The failed package leaves no file; the one beyond the cap was never asked for.
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
+  EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
+  EXPECT_EQ(server_.requestCount("/svc/uploads/f/C.pdp"), 0);
+  EXPECT_FALSE(fs::exists(downloads() + "/C.pdp"));
 }
 
 TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {

@@ -2,6 +2,7 @@
 // row, the record loader and its Null rules, names resolved inside the library folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,6 +127,60 @@ TEST_F(PhotoDBTest, AFileThatIsNoDatabaseIsRefusedWithTheEnginesError) {
   std::string d, t, c, p;
   EXPECT_EQ(PhotoDB::gfnReadGeneral(path, d, t, c, p), 0);
   EXPECT_THROW(PhotoDB::gsbOpenLibrary(Path("none.cyx")), rt::RuntimeError);
+}
+
+// A library made hostile after its build: each case runs its SQL on a good library. The General
+// check (what the scan and the installation ask) gives 0 at once and the open raises 3343, so the
+// tool never reads such a Photo; the reads themselves stop at the caps too.
+TEST_F(PhotoDBTest, ALibraryWhoseTablesAreViewsOrBeyondTheCapsIsNoLibrary) {
+  const char kEndless[] =
+      "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT printf('%d', n) AS Key, "
+      "'' AS Relative, 0 AS NodeType, printf('%.*c', 100000, 'x') AS Text, n AS Photo_idx, '' AS Fullpath FROM r";
+  const struct {
+    const char* what;
+    std::string sql;
+  } cases[] = {
+      {"Photo a recursive view", std::string("DROP TABLE Photo; CREATE VIEW Photo AS ") + kEndless},
+      {"General a view", "DROP TABLE General; CREATE VIEW General AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                         "SELECT n + 1 FROM r) SELECT '' AS DateCreated, '' AS TimeCreated, '' AS Creator, "
+                         "'' AS Password FROM r"},
+      {"Photo named in other letters, a view", std::string("DROP TABLE Photo; CREATE VIEW PHOTO AS ") + kEndless},
+      {"more rows than a library holds",
+       "INSERT INTO Photo (Key, Relative, NodeType, Text, Photo_idx, Fullpath) WITH RECURSIVE r(n) AS (SELECT 1 "
+       "UNION ALL SELECT n + 1 FROM r LIMIT 200001) SELECT 'k', '', 2, 't', n, 'p' FROM r"},
+      {"a key longer than a tree holds", "UPDATE Photo SET Key = printf('%.*c', 5000, 'k') WHERE NodeType = 0"},
+      {"a caption longer than a tree holds", "UPDATE Photo SET Text = printf('%.*c', 5000, 't')"},
+  };
+  for (const auto& c : cases) {
+    const std::string cyx = Path("hostile.cyx");
+    libfixture::Build(cyx, SmallTree());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(cyx.c_str(), &db), SQLITE_OK);
+    libfixture::Exec(db, c.sql);
+    sqlite3_close(db);
+    std::string d, t, cr, p;
+    EXPECT_EQ(PhotoDB::gfnReadGeneral(cyx, d, t, cr, p), 0) << c.what;
+    const bool views = c.sql.find("VIEW") != std::string::npos;
+    if (views) {
+      try {
+        PhotoDB::gsbOpenLibrary(cyx);
+        ADD_FAILURE() << c.what << ": opened";
+      } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 3343) << c.what;
+      }
+      continue;
+    }
+    // Opened all the same (the open itself reads no rows): the reads stop with an overflow.
+    PhotoDB::gsbOpenLibrary(cyx);
+    PhotoDB::NodeArrays rows;
+    try {
+      PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(""), rows);
+      ADD_FAILURE() << c.what << ": read whole";
+    } catch (const rt::RuntimeError& e) {
+      EXPECT_EQ(e.number(), 6) << c.what;
+    }
+    PhotoDB::gsbCloseLibrary();
+  }
 }
 
 TEST_F(PhotoDBTest, TheOpenLibraryIsHeldAloneUnderTheFileSystemApplicationAndSharedUnderTheOlder) {

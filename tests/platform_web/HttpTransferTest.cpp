@@ -77,6 +77,40 @@ TEST_F(HttpTransferTest, GoodFileArrivesWholeIn1024ByteChunks) {
   EXPECT_TRUE(t.GetChunk(1024).isEmpty());
 }
 
+TEST_F(HttpTransferTest, ASinkTakesTheBodyAsItArrivesAndCanStopIt) {
+  const QByteArray body = bytes(200000);
+  server->set("/f.mrw", 200, "application/octet-stream", body);
+  HttpTransfer t;
+  QByteArray taken;
+  t.SetSink([&](const QByteArray& data) {
+    taken += data;
+    return true;
+  });
+  Outcome o = run(t, server->url("/f.mrw"));
+  ASSERT_EQ(o.end(), HttpTransfer::icResponseCompleted) << t.ResponseInfo().toStdString();
+  EXPECT_EQ(taken, body);
+  EXPECT_TRUE(t.GetChunk(1024).isEmpty()) << "nothing of the body is held";
+
+  // A sink that stops the transfer: nothing is reported after it.
+  LocalHttpServer::Route endless;
+  endless.endless = qint64{64} << 20;
+  server->set("/endless", endless);
+  qint64 seen = 0;
+  t.SetSink([&](const QByteArray& data) {
+    seen += data.size();
+    return seen < (1 << 20);
+  });
+  QList<int> states;
+  QObject::connect(&t, &HttpTransfer::StateChanged, &t, [&](int s) { states << s; });
+  ASSERT_TRUE(t.Execute(server->url("/endless")));
+  waitUntil([&] { return !t.StillExecuting(); }, 20000);
+  waitUntil([] { return false; }, 200);
+  EXPECT_FALSE(t.StillExecuting());
+  EXPECT_GE(seen, 1 << 20);
+  EXPECT_LT(seen, 8 << 20);
+  EXPECT_EQ(states, QList<int>{HttpTransfer::icRequesting});
+}
+
 TEST_F(HttpTransferTest, RepliesAndTheirOutcome) {
   struct Case {
     const char* what;

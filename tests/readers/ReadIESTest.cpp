@@ -55,6 +55,10 @@ std::string premature(const std::string& last) {
          "value read - " + last + ").\r\n";
 }
 
+std::string outOfRange(const std::string& last) {
+  return "A value is beyond the range of a single precision number (Last value read - " + last + ").\r\n";
+}
+
 struct CheckCase {
   const char* name;
   std::string bytes;
@@ -153,15 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"UnsignedExponentRefused", ies("1 1000 1 3 2 1 1 0 0 0", "1 1 100", "0 45 90",
                                                  "0 90", "1E308 80 10\r\n100 70 5"), kExponential},
         // Written out in full, a value that leaves the single range after the multiplier.
+        // A number beyond a single's range is told as such, not as a premature end.
         CheckCase{"CandelaBeyondASingleAfterTheMultiplier",
                   ies("1 1000 10 3 2 1 1 0 0 0", "1 1 100", "0 45 90", "0 90",
                       "100 80 10\r\n100 40000000000000000000000000000000000000 5"),
-                  "Premature end of file. Check file format, data may not be delimited properly (Last value "
-                  "read - 40000000000000000000000000000000000000).\r\n"},
+                  outOfRange("40000000000000000000000000000000000000")},
         CheckCase{"LumensOfAllLampsBeyondASingle",
                   ies("2 300000000000000000000000000000000000000 1 3 2 1 1 0 0 0", "1 1 100"),
-                  "Premature end of file. Check file format, data may not be delimited properly (Last value "
-                  "read - 300000000000000000000000000000000000000).\r\n"},
+                  outOfRange("300000000000000000000000000000000000000")},
+        CheckCase{"WidthBeyondASingle", ies("1 1000 1 3 2 1 1 400000000000000000000000000000000000000.5 0 0"),
+                  outOfRange("400000000000000000000000000000000000000.5")},
+        CheckCase{"TinyWidthIsNoNumberStill",
+                  ies("1 1000 1 3 2 1 1 0." + std::string(60, '0') + "1 0 0"),
+                  premature("0." + std::string(60, '0') + "1")},
         CheckCase{"PipeInSlot", ies() .replace(0, 8, "[LUMCAT] a|b"), "[LUMCAT]" + kPipe},
         CheckCase{"PipeInMoreNamesContinuedKeyword",
                   ies().replace(0, 8, "[LAMP] a\r\n[MORE] b|c"), "[LAMP]" + kPipe},

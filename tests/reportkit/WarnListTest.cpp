@@ -101,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"empty_text", "", false, 4, "0 values read; need 4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TabCopyPaste, ValuesSplitAtTabsAndLineBreaksOnlyAsTheOptionSays) {
+  const struct {
+    const char* text;
+    bool bareLf;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"1\t\r\n\t2", false, {"1", "", "", "2"}},
+      {"a\r\r\nb\n", false, {"a\r", "b\n"}},
+      {"a\r\r\nb\n", true, {"a\r", "b"}},
+      {"\r\n", false, {""}},
+      {"x\t", false, {"x", ""}},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    const auto values = TDBGridApp::gfnTabPasteValues(c.text, int(c.values.size()), c.bareLf, message);
+    ASSERT_TRUE(values) << c.text << ": " << message;
+    EXPECT_EQ(*values, c.values) << c.text;
+  }
+}
+
+TEST(TabCopyPaste, ASpreadsheetSizedPasteIntoASmallTableIsRefusedByItsCount) {
+  // 18 MB of a spreadsheet's rows: 1,000 columns a row, CR LF after each.
+  std::string row;
+  for (int c = 0; c < 1000; ++c) row += (c ? "\t" : "") + std::to_string(1000 + c % 9000) + ".5";
+  row += "\r\n";
+  std::string text;
+  while (text.size() < 18u << 20) text += row;
+  const long long values = (long long)(text.size() / row.size()) * 1000;
+  std::string message;
+  EXPECT_FALSE(TDBGridApp::gfnTabPasteValues(text, 6, true, message));
+  EXPECT_EQ(message, std::to_string(values) + " values read; need 6");
+}
+
 struct KeyCase {
   const char* name;
   int key;

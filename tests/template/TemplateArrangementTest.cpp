@@ -89,6 +89,23 @@ TEST_F(TemplateTest, TheFileIsAStreamOfSevenFieldsALuminaire) {
   EXPECT_EQ(gfnParseArrangement("").Count(), 0);
 }
 
+TEST_F(TemplateTest, AnArrangementHoldsAtMostFiveHundredLuminaires) {
+  std::string rows;
+  for (int i = 0; i < kMaxArrangementLuminaires; ++i) rows += std::to_string(i) + ",0,0,0,0,0,0\r\n";
+  EXPECT_EQ(gfnParseArrangement(rows).Count(), kMaxArrangementLuminaires);
+  try {
+    gfnParseArrangement(rows + "1,1,0,0,0,0,0\r\n");
+    ADD_FAILURE() << "read";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_EQ(e.number(), rt::errOverflow);
+    EXPECT_EQ(rt::errorTextOf(e), "it holds more than 500 luminaires");
+  }
+  // Read by its name, such a file leaves no rows behind.
+  writeFile(ArrangementsFolder + "Crowd.arr", rows + rows);
+  EXPECT_THROW(gsbReadArrangement("Crowd"), rt::RuntimeError);
+  EXPECT_EQ(ArrangementRows.Count(), 0);
+}
+
 TEST_F(TemplateTest, NamesDecideTheFolderAndTheKind) {
   writeFile(ArrangementsFolder + "Two.arr", "ARM,0,0,0,0,0,0\r\n-ARM,0,0,180,0,0,0\r\n");
   writeFile(UserArrangementsFolder + "User_Two.arr", " 1.5 , 2 , 30 , 0 , 0 , 0 , 0 \r\n");

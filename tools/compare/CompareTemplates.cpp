@@ -21,6 +21,8 @@ std::string UserTemplateFile;
 namespace {
 
 constexpr std::string_view Bees = "bees";
+// A template file holds a few names and codes; a larger file is refused like any unreadable one.
+constexpr std::size_t kMaxTemplateFileBytes = 1 << 20;
 
 // The LCS run: each zone's lumens and percent-of-lamp codes, then the LCS total.
 std::vector<int> lcsRun() {
@@ -118,9 +120,9 @@ void gsbReadReportTemplates() {
   try {
     if (!ToolFrame::gfnFileExists(UserTemplateFile)) {
       if (!ToolFrame::gfnFileExists(FactoryTemplateFile)) return;
-      rt::WriteFileAtomic(UserTemplateFile, rt::ReadAllBytes(FactoryTemplateFile));
+      rt::WriteFileAtomic(UserTemplateFile, rt::ReadAllBytes(FactoryTemplateFile, kMaxTemplateFileBytes));
     }
-    gsbParseReportTemplates(rt::ReadAllBytes(UserTemplateFile));
+    gsbParseReportTemplates(rt::ReadAllBytes(UserTemplateFile, kMaxTemplateFileBytes));
   } catch (const std::exception&) {
     // A file that cannot be copied or read ends the reading; the built-in templates stand.
   }

@@ -126,10 +126,11 @@ std::string CABFile::mfnCabFolder() const {
 }
 
 void CABFile::Iterate(Mode mode, const std::string& source) {
-  if (CabName.empty()) throw CabFileError(kNoCabName, mfnClassErrorText(kNoCabName), source);
+  lastError_ = 0;
+  if (CabName.empty()) throw CabFileError(lastError_ = kNoCabName, mfnClassErrorText(kNoCabName), source);
   platform::Cabinet cabinet;
   const int code = cabinet.Open(CabName);
-  if (code != platform::Cabinet::kOk) throw CabFileError(code, mfnWinErrorText(code), source);
+  if (code != platform::Cabinet::kOk) throw CabFileError(lastError_ = code, mfnWinErrorText(code), source);
   const auto& entries = cabinet.Entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     switch (mode) {
@@ -182,7 +183,7 @@ void CABFile::mfnFileExtract(platform::Cabinet& cabinet, std::size_t index,
   for (const char c : relative) target += c == '\\' ? '/' : c;
   const int code = cabinet.Extract(index, folder, relative);
   // Any failed file ends the pass: a package is never left installed in part without notice.
-  if (code != platform::Cabinet::kOk) throw CabFileError(code, mfnWinErrorText(code), source);
+  if (code != platform::Cabinet::kOk) throw CabFileError(lastError_ = code, mfnWinErrorText(code), source);
   if (AfterExtract) AfterExtract(target);
 }
 

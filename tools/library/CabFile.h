@@ -50,6 +50,9 @@ class CABFile {
                const std::string& outputFile);
   bool GetInfo(const std::string& fileToInvestigate);
   std::string GetXML(const std::string& fileToInvestigate);
+  // The code of the last failed operation (the cabinet layer's, such as 112 for a full disk, or
+  // the class error); 0 after one that succeeded.
+  int LastError() const { return lastError_; }
 
   static std::string mfnWinErrorText(int code);
   static std::string mfnClassErrorText(int number);
@@ -77,6 +80,7 @@ class CABFile {
   std::string mfnCabFolder() const;
 
   std::int32_t fileCounter_ = 0;
+  int lastError_ = 0;
   std::string searchName_;
   std::string outputFolder_;
   std::string outputName_;

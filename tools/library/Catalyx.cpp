@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/KnownFolders.h"
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
@@ -95,10 +94,7 @@ void gsbReadIESFile(const std::string& path, std::string& errorText) {
   std::string text;
   try {
     text = VeldraMain::detail::ReadPhotometricBytes(file).bytes;
-    if (rt::UCase(file).find(".PPF") != std::string::npos) {
-      gfnDecodePPF(text);
-      rt::WriteFileAtomic(platform::KnownFolders::UserDataFolder(true) + "/temp.tmp", text);
-    }
+    if (rt::UCase(file).find(".PPF") != std::string::npos) gfnDecodePPF(text);
   } catch (const rt::RuntimeError&) {
     errorText = VeldraMain::detail::PrematureEndFinding({}) + "\r\n";
     return;

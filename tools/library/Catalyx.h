@@ -44,8 +44,8 @@ void gsbReadTM14File(const std::string& path, std::string& errorText);
 void gsbReadEulumdatFile(const std::string& path, std::string& errorText);
 
 // The library build of the IES reader. A path whose upper-cased form holds ".PPF" (a folder name
-// too) names scrambled input: its bytes pass through gfnDecodePPF, the decoded text goes to
-// "temp.tmp" in the per-user data folder (written whole, never read back) and is read from memory.
+// too) names scrambled input: its bytes pass through gfnDecodePPF and the decoded text is read
+// from memory; it never reaches the disk (no "temp.tmp" is left behind).
 // When path is element 1's own Filename field itself (the preview passes it), element 1 is filled
 // over its contents: the library fields stay and the file's lines continue Description and the
 // keyword slots; given any other text, ScratchRecords is made afresh. No line-end check and no

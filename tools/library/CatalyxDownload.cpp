@@ -1,5 +1,7 @@
 #include "tools/library/CatalyxDownload.h"
 
+#include <algorithm>
+
 #include <QUrlQuery>
 
 #include "platform/MachineRegistry.h"
@@ -108,6 +110,8 @@ QUrl PackageAddress(const QUrl& base, const std::string& folder, const std::stri
                                 Encoded(file),
                             QUrl::StrictMode));
 }
+
+int TransferSeconds(long long size) { return 60 + int(std::max(0LL, size) / 32768); }
 
 int Percent(long long received, long long total) {
   if (total <= 0) return 0;

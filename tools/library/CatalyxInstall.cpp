@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@ namespace CatalyxInstall {
 namespace {
 
 const char kSection[] = "Catalyx";
+constexpr int kDiskFullCode = 112;  // the cabinet layer's "disk full"
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -111,7 +113,8 @@ std::vector<PackageItem> ListPackages(const std::string& folder) {
   return items;
 }
 
-void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder) {
+void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
+                   const std::function<bool(const std::string&)>& isLibrary) {
   const std::string base = BaseName(entry.packagePath);
   // One plain name: a name with "/" or ".." never leads outside the photometric-files folder.
   const std::string folderName = PlainName(entry.libraryName, base);
@@ -119,16 +122,33 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder)
   bool sideFound = false;
   const std::string sideName = SideFileName(entry.packagePath, &sideFound);
   entry.libraryName = sideFound ? sideName : base;
-  entry.libraryFile = folder + "/" + PlainName(entry.libraryName, base) + ".cyx";
-  entry.unpacked = false;
+  const std::string fileName = PlainName(entry.libraryName, base) + ".cyx";
+  entry.libraryFile = folder + "/" + fileName;
+  entry.outcome = Outcome::NoLibraryFile;
 
   const std::string staging = MakeTempFolder(photometricFilesFolder, "install");
-  if (staging.empty()) return;
+  if (staging.empty()) {
+    if (errno == ENOSPC) entry.outcome = Outcome::DiskFull;
+    return;
+  }
   std::error_code ec;
-  CABFile cab;
-  cab.CabName = entry.packagePath;
-  cab.GetInfo("");
-  if (!cab.Extract("", staging, "")) {
+  // Everything is unpacked and checked in the staging folder; the installed folder is touched
+  // only once the package is known to hold a library.
+  const auto check = [&]() -> Outcome {
+    CABFile cab;
+    cab.CabName = entry.packagePath;
+    cab.GetInfo("");
+    if (!cab.Extract("", staging, ""))
+      return cab.LastError() == kDiskFullCode ? Outcome::DiskFull : Outcome::NoLibraryFile;
+    const std::string staged = staging + "/" + fileName;
+    SettleLibraryFile(staged);
+    struct stat st;
+    if (::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Outcome::NoLibraryFile;
+    if (!isLibrary || !isLibrary(staged)) return Outcome::NotLibrary;
+    return Outcome::Installed;
+  };
+  entry.outcome = check();
+  if (entry.outcome != Outcome::Installed) {
     fs::remove_all(staging, ec);  // removes links as links
     return;
   }
@@ -137,19 +157,22 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder)
   if (Exists(folder)) {
     old = MakeTempFolder(photometricFilesFolder, "replaced");
     if (old.empty() || ::rename(folder.c_str(), old.c_str()) != 0) {
+      entry.outcome = Outcome::NotReplaced;
+      entry.error = std::strerror(errno);
       fs::remove_all(staging, ec);
-      if (!old.empty()) fs::remove_all(old, ec);
+      if (!old.empty()) fs::remove(old, ec);
       return;
     }
   }
   if (::rename(staging.c_str(), folder.c_str()) != 0) {
+    entry.outcome = Outcome::NotReplaced;
+    entry.error = std::strerror(errno);
     if (!old.empty()) ::rename(old.c_str(), folder.c_str());
     fs::remove_all(staging, ec);
     return;
   }
   if (!old.empty()) fs::remove_all(old, ec);
   ::chmod(folder.c_str(), 0755);  // mkdtemp made it private
-  entry.unpacked = true;
 }
 
 bool IsInstalledCopyName(const std::string& name) {
@@ -275,7 +298,7 @@ std::string RemovalQuestion(const std::vector<std::string>& shownNames) {
 bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometricFilesFolder,
                   const std::vector<std::string>& installedKeys, const InstallHooks& hooks) {
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    UnpackPackage(batch[i], photometricFilesFolder);
+    UnpackPackage(batch[i], photometricFilesFolder, hooks.isLibrary);
     if (hooks.progress) hooks.progress(static_cast<int>(i + 1));
   }
   const auto say = [&](const std::string& text) {
@@ -283,19 +306,26 @@ bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometric
   };
   bool success = false;
   for (BatchEntry& e : batch) {
-    if (e.unpacked) SettleLibraryFile(e.libraryFile);
-    bool failed = false;
-    if (!e.unpacked || !Exists(e.libraryFile)) {
-      say("Catalyx Reference File does not exist for " + e.displayName +
-          " (not included in package, file may be corrupt).");
-      failed = true;
-    }
-    if (failed || !hooks.isLibrary || !hooks.isLibrary(e.libraryFile)) {
-      say("Unable to install Catalyx File for - " + e.displayName +
-          ", is not a valid Catalyx File. If you are attempting to extract a downloaded Catalyx "
-          "File, the downloaded file may be corrupt. Please try downloading again. Please contact "
-          "Marrowfield if the problem persists.");
-      continue;
+    switch (e.outcome) {
+      case Outcome::DiskFull:
+        say("Unable to install Catalyx File for - " + e.displayName + ": " +
+            CABFile::mfnWinErrorText(kDiskFullCode) + " Catalyx will not be installed.");
+        continue;
+      case Outcome::NotReplaced:
+        say("Unable to install Catalyx File for - " + e.displayName + ": " + e.error +
+            ". Catalyx will not be installed.");
+        continue;
+      case Outcome::NoLibraryFile:
+        say("Catalyx Reference File does not exist for " + e.displayName +
+            " (not included in package, file may be corrupt).");
+        [[fallthrough]];
+      case Outcome::NotLibrary:
+        say("Unable to install Catalyx File for - " + e.displayName +
+            ", is not a valid Catalyx File. If you are attempting to extract a downloaded Catalyx "
+            "File, the downloaded file may be corrupt. Please try downloading again. Please contact "
+            "Marrowfield if the problem persists.");
+        continue;
+      case Outcome::Installed: break;
     }
     const bool exists = std::find(installedKeys.begin(), installedKeys.end(),
                                   Upper(e.libraryFile)) != installedKeys.end();

@@ -29,20 +29,37 @@ struct PackageItem {
 // The packages of a folder in name order; a folder that cannot be read gives what was listed.
 std::vector<PackageItem> ListPackages(const std::string& folder);
 
+// How the unpacking of one package ended.
+enum class Outcome {
+  Installed,      // the library checked and in its folder
+  NoLibraryFile,  // the cabinet did not unpack, or held no library file
+  NotLibrary,     // the library file is no library the tool can open
+  DiskFull,       // the disk filled while unpacking
+  NotReplaced,    // the old folder could not be moved aside (the reason in `error`)
+};
+
 // One entry of an installation.
 struct BatchEntry {
+  BatchEntry() = default;
+  BatchEntry(std::string package, std::string display, std::string library, std::string file = {})
+      : packagePath(std::move(package)), displayName(std::move(display)), libraryName(std::move(library)),
+        libraryFile(std::move(file)) {}
   std::string packagePath;
   std::string displayName;
   std::string libraryName;  // empty: the package's base name for the folder, the side file's name
                             // for the library file
   std::string libraryFile;  // filled by the installation: the master after unpacking
-  bool unpacked = false;
+  Outcome outcome = Outcome::NoLibraryFile;
+  std::string error;
 };
 
 // Unpacks one package (phase 1). The cabinet is unpacked into a fresh folder beside the library
-// folder and takes the library folder's place only when every file arrived, so that a damaged
-// package leaves the installed library as it was and no half of itself behind.
-void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder);
+// folder, its library file found there (as in phase 2) and checked with `isLibrary`; only a
+// package whose every file arrived and whose library passes takes the library folder's place, so
+// that a damaged package, or one holding no library, leaves the installed folder exactly as it
+// was and no half of itself behind.
+void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
+                   const std::function<bool(const std::string&)>& isLibrary);
 
 // True for a name that is an installed copy ("<base>-{<id>}.cyx").
 bool IsInstalledCopyName(const std::string& name);
@@ -76,7 +93,7 @@ std::string RemovalQuestion(const std::vector<std::string>& shownNames);
 struct InstallHooks {
   std::string app;
   std::string copyId;
-  std::function<bool(const std::string&)> isLibrary;  // a library whose General row reads
+  std::function<bool(const std::string&)> isLibrary;  // a library the tool can open
   std::function<void(const std::string&)> message;    // shown with the installation's title
   std::function<void(int)> progress;                  // packages unpacked so far
 };

@@ -52,6 +52,13 @@ constexpr int kErrFileInUse = 3045;
 constexpr int kErrNotADatabase = 3343;
 constexpr int kErrCouldNotFindFile = 3024;
 
+// What a library may hold: rows of Photo, and bytes of any one value (a text of the tree's
+// columns at most kMaxTreeText). A file beyond them is refused as no library.
+constexpr long long kMaxPhotoRows = 200000;
+constexpr int kMaxValueBytes = 1 << 20;
+constexpr int kMaxTreeText = 4096;
+constexpr int kErrOverflow = 6;
+
 bool FileSystemMode() { return Catalyx::LibraryAppName == Catalyx::FileSystemAppName; }
 
 // One open library file: its advisory lock and its connection.
@@ -86,7 +93,20 @@ class Library {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 #endif
     sqlite3_busy_timeout(db_, 0);
-    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    // Photo and General, where the file has them, are plain tables: a view (which may recurse
+    // without end or make texts of any size) or a virtual table is no library.
+    int others = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT count(*) FROM sqlite_master WHERE (name = 'Photo' COLLATE NOCASE OR "
+                           "name = 'General' COLLATE NOCASE) AND (type <> 'table' OR "
+                           "upper(substr(ltrim(sql), 1, 12)) <> 'CREATE TABLE')",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      others = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (others != 0) {
       Close();
       throw rt::RuntimeError(kErrNotADatabase, "Unrecognized database format '" + path + "'.");
     }
@@ -198,6 +218,25 @@ void Upgrade(sqlite3* db) {
   for (std::size_t i = 2; i < cols.size(); ++i) add(cols[i]);
 }
 
+// A text of the tree's columns; a longer one than a library holds raises 6 "Overflow".
+std::string TreeText(const Statement& st, int col) {
+  if (!st.IsNull(col) && sqlite3_column_bytes(st.stmt, col) > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
+  return st.Text(col);
+}
+
+// True when the open file's Photo is a table within the caps on rows and tree texts.
+bool PhotoWithinCaps(sqlite3* db) {
+  Statement st;
+  st.Prepare(db, {"SELECT count(*), max(length(CAST(Key AS BLOB))), max(length(CAST(Relative AS BLOB))), "
+                  "max(length(CAST(Text AS BLOB))), max(length(CAST(Fullpath AS BLOB))) FROM Photo",
+                  {}});
+  if (!st.Next()) return false;
+  if (sqlite3_column_int64(st.stmt, 0) > kMaxPhotoRows) return false;
+  for (int i = 1; i <= 4; ++i)
+    if (sqlite3_column_int64(st.stmt, i) > kMaxTreeText) return false;
+  return true;
+}
+
 std::string EscapeLike(const std::string& key) {
   std::string out;
   for (const char c : key) {
@@ -290,9 +329,10 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
             cKey = gNodeRows.Column("Key"), cText = gNodeRows.Column("Text"),
             cIdx = gNodeRows.Column("Photo_idx"), cFull = gNodeRows.Column("Fullpath");
   const auto rowId = gNodeRows.columns.find(rt::UCase(kRowIdColumn));
-  // The counts are 32-bit: a branch of more than 32,767 rows is read whole.
+  // The counts are 32-bit: a branch of more than 32,767 rows is read whole, up to the cap.
   int n = 0;
   while (gNodeRows.Next()) {
+    if (n >= kMaxPhotoRows) throw rt::RuntimeError(kErrOverflow);
     if (rowId != gNodeRows.columns.end() && !gNodeRows.IsNull(cFull))
       gRowIds.emplace(gNodeRows.Text(cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
     ++n;
@@ -303,11 +343,11 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
     rows.PhotoIdx.ReDimPreserve(n);
     rows.Fullpath.ReDimPreserve(n);
     rows.NodeType(n) = rt::CInt(gNodeRows.Number(cType));
-    rows.Relative(n) = gNodeRows.Text(cRelative);
-    rows.Key(n) = gNodeRows.Text(cKey);
-    rows.Text(n) = gNodeRows.Text(cText);
+    rows.Relative(n) = TreeText(gNodeRows, cRelative);
+    rows.Key(n) = TreeText(gNodeRows, cKey);
+    rows.Text(n) = TreeText(gNodeRows, cText);
     rows.PhotoIdx(n) = rt::CLng(gNodeRows.Number(cIdx));
-    rows.Fullpath(n) = gNodeRows.Text(cFull);
+    rows.Fullpath(n) = TreeText(gNodeRows, cFull);
   }
 }
 
@@ -317,9 +357,10 @@ void gsbReadBranchKeys(rt::Array1<std::string>& keys) {
   st.Prepare(gLibrary.db(), {"SELECT Key FROM Photo WHERE NodeType = 0", {}});
   int n = 0;
   while (st.Next()) {
+    if (n >= kMaxPhotoRows) throw rt::RuntimeError(kErrOverflow);
     ++n;
     keys.ReDimPreserve(n);
-    keys(n) = st.Text(0);
+    keys(n) = TreeText(st, 0);
   }
 }
 
@@ -331,6 +372,7 @@ int gfnReadGeneral(const std::string& path, std::string& dateCreated, std::strin
       file.Open(path, true, true);
     else
       file.Open(path, false, false);
+    if (!PhotoWithinCaps(file.db())) return 0;
     Statement st;
     st.Prepare(file.db(), {"SELECT DateCreated, TimeCreated, Creator, Password FROM General LIMIT 1", {}});
     if (st.Next()) {

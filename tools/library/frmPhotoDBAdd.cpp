@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -400,7 +401,7 @@ void frmPhotoDBAdd::cmdExtract_Click() {
     QTreeWidgetItem* item = lstPDPFiles->topLevelItem(i);
     if (item->checkState(0) != Qt::Checked) continue;
     const std::string key = S(item->data(0, Qt::UserRole).toString());
-    batch.push_back({folder + key + ".pdp", key, "", "", false});
+    batch.push_back({folder + key + ".pdp", key, "", ""});
   }
   if (batch.empty()) {
     Message("Nothing has been selected to Add.", kTitle);
@@ -537,17 +538,27 @@ void frmPhotoDBAdd::closePackageFile() {
 
 void frmPhotoDBAdd::failPackage(const std::string& reason) {
   closePackageFile();
+  pending_.clear();
   if (CurrentIndex >= 1 && CurrentIndex <= int(Packages.size())) {
     CatalyxDownload::Package& p = Packages[std::size_t(CurrentIndex - 1)];
     p.downloaded = false;
     p.error = reason;
+    // A package that did not arrive leaves nothing that the install-from-folder tab would list.
+    if (filesMade_) {
+      ::unlink(p.localPath.c_str());
+      ::unlink((WithSlash(DownloadFolder) + p.file + ".ini").c_str());
+    }
   }
+  filesMade_ = false;
 }
 
 void frmPhotoDBAdd::msbDoDownload() {
   // A loop rather than a chain of calls: a package that cannot start fails and the next one follows.
   for (;;) {
     ++CurrentIndex;
+    filesMade_ = false;
+    firstChunk_ = true;
+    pending_.clear();
     if (CurrentIndex < 0) {
       cancelledRun();
       return;
@@ -559,6 +570,18 @@ void frmPhotoDBAdd::msbDoDownload() {
     CatalyxDownload::Package& p = Packages[std::size_t(CurrentIndex - 1)];
     if (!p.downloaded) continue;  // the reply named no plain package file
     const std::string folder = WithSlash(DownloadFolder);
+    // The size the reply announces must fit a library package and the download folder's disk.
+    if (p.size > CatalyxDownload::kMaxPackageBytes) {
+      failPackage("The file is larger than " + std::to_string(CatalyxDownload::kMaxPackageBytes) + " bytes.");
+      continue;
+    }
+    struct statvfs disk;
+    if (::statvfs(folder.c_str(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < static_cast<unsigned long long>(p.size) + 65536) {
+      failPackage("There is not enough space on the disk.");
+      continue;
+    }
+    filesMade_ = true;
     const int side = NewFile(folder + p.file + ".ini");
     const std::string line = p.libraryName + "\r\n";
     const bool sideWritten = side >= 0 && WriteAll(side, line.data(), qsizetype(line.size()));
@@ -575,14 +598,68 @@ void frmPhotoDBAdd::msbDoDownload() {
     }
     Inet2->SetRequestTimeout(15);
     Inet2->Cancel();
-    // The package is taken up to the size the reply announced, no further.
+    // The package is taken up to the size the reply announced, no further, and streams into its
+    // file as it arrives; the whole transfer may take as long as that size needs at a slow line.
     Inet2->SetMaxBytes(std::max(0, p.size));
+    Inet2->SetTotalTimeout(CatalyxDownload::TransferSeconds(p.size));
+    Inet2->SetSink([this](const QByteArray& data) { return receive(data); });
     if (!Inet2->Execute(CatalyxDownload::PackageAddress(ServiceAddress, p.folder, p.file).toString(QUrl::FullyEncoded))) {
       failPackage("The package's address is refused");
       continue;
     }
     return;
   }
+}
+
+bool frmPhotoDBAdd::takeChunk(const QByteArray& chunk) {
+  // Every way out but the next chunk ends this package; the run goes on from the event loop.
+  const auto next = [this] {
+    QTimer::singleShot(0, this, [this] { msbDoDownload(); });
+    return false;
+  };
+  if (firstChunk_) {
+    firstChunk_ = false;
+    if (CatalyxDownload::IsErrorPage(chunk)) {
+      failPackage("");
+      return next();
+    }
+  }
+  if (!WriteAll(file_, chunk.constData(), chunk.size())) {
+    failPackage(std::strerror(errno));
+    CurrentIndex = 9999;
+    return next();
+  }
+  ReceivedBytes += 1024;
+  const int percent = CatalyxDownload::Percent(ReceivedBytes, TotalBytes);
+  pgbDownload->setValue(std::min(percent, pgbDownload->maximum()));
+  if (pgbDownload->value() % 5 == 0) {
+    float left = 0, total = 0;
+    std::string completion;
+    Catalyx::gsbTimeEstimate(StartTime, int(std::min<long long>(ReceivedBytes, INT32_MAX)),
+                             int(std::min<long long>(TotalBytes, INT32_MAX)), left, completion, total);
+    labTotalTimePackage->setText(Q("Estimated total time to complete :" + Catalyx::gfnClockText(total)));
+    labTimeLeftPackage->setText(Q("Estimated time left to completion : " + Catalyx::gfnClockText(left)));
+    labTimeofCompletionPackage->setText(Q("Estimated time of completion : " + completion));
+    for (QLabel* l : {labTotalTimePackage, labTimeLeftPackage, labTimeofCompletionPackage}) l->show();
+  }
+  if (CancelRun) {
+    closePackageFile();
+    CurrentIndex = -99;
+    return next();
+  }
+  return true;
+}
+
+bool frmPhotoDBAdd::receive(const QByteArray& data) {
+  pending_ += data;
+  // A Cancel click from inside (a progress handler) is taken by the chunk, not at once.
+  receiving_ = true;
+  qsizetype at = 0;
+  bool more = true;
+  for (; more && pending_.size() - at >= 1024; at += 1024) more = takeChunk(pending_.mid(at, 1024));
+  receiving_ = false;
+  if (more) pending_.remove(0, at);
+  return more;
 }
 
 void frmPhotoDBAdd::Inet2_StateChanged(int state) {
@@ -595,49 +672,19 @@ void frmPhotoDBAdd::Inet2_StateChanged(int state) {
     return;
   }
   if (state != platform::HttpTransfer::icResponseCompleted) return;
+  // The body has arrived: its last part short of a chunk, then the end.
   receiving_ = true;
-  try {
-    QByteArray chunk = Inet2->GetChunk(1024);
-    if (CatalyxDownload::IsErrorPage(chunk)) {
-      Inet2->Cancel();
-      failPackage("");
-    } else {
-      for (;;) {
-        if (!WriteAll(file_, chunk.constData(), chunk.size())) throw std::runtime_error(std::strerror(errno));
-        ReceivedBytes += 1024;
-        chunk = Inet2->GetChunk(1024);
-        const int percent = CatalyxDownload::Percent(ReceivedBytes, TotalBytes);
-        pgbDownload->setValue(std::min(percent, pgbDownload->maximum()));
-        QCoreApplication::processEvents();
-        if (pgbDownload->value() % 5 == 0) {
-          float left = 0, total = 0;
-          std::string completion;
-          Catalyx::gsbTimeEstimate(StartTime, int(std::min<long long>(ReceivedBytes, INT32_MAX)),
-                                   int(std::min<long long>(TotalBytes, INT32_MAX)), left, completion, total);
-          labTotalTimePackage->setText(Q("Estimated total time to complete :" + Catalyx::gfnClockText(total)));
-          labTimeLeftPackage->setText(Q("Estimated time left to completion : " + Catalyx::gfnClockText(left)));
-          labTimeofCompletionPackage->setText(Q("Estimated time of completion : " + completion));
-          for (QLabel* l : {labTotalTimePackage, labTimeLeftPackage, labTimeofCompletionPackage}) l->show();
-        }
-        if (CancelRun) {
-          closePackageFile();
-          CurrentIndex = -99;
-          break;
-        }
-        if (chunk.isEmpty()) break;
-      }
-      if (file_ >= 0 && ::close(file_) != 0) {
-        file_ = -1;
-        throw std::runtime_error(std::strerror(errno));
-      }
-      file_ = -1;
-    }
-  } catch (const std::exception& e) {
-    failPackage(e.what());
+  const QByteArray rest = pending_;
+  pending_.clear();
+  const bool more = (rest.isEmpty() && !firstChunk_) || takeChunk(rest);
+  receiving_ = false;
+  if (!more) return;  // the chunk ended the package; its next step is queued
+  if (file_ >= 0 && ::close(file_) != 0) {
+    file_ = -1;
+    failPackage(std::strerror(errno));
     CurrentIndex = 9999;
   }
-  closePackageFile();
-  receiving_ = false;
+  file_ = -1;
   msbDoDownload();
 }
 
@@ -675,7 +722,7 @@ void frmPhotoDBAdd::endRun() {
     if (!Packages.empty()) {
       pgbDownload->setMaximum(int(Packages.size()));
       std::vector<CatalyxInstall::BatchEntry> batch;
-      for (const CatalyxDownload::Package& p : Packages) batch.push_back({p.localPath, p.file, p.libraryName, "", false});
+      for (const CatalyxDownload::Package& p : Packages) batch.push_back({p.localPath, p.file, p.libraryName, ""});
       msbExtractFiles(pgbDownload, batch);
     }
   }

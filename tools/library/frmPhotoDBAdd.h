@@ -110,10 +110,17 @@ class frmPhotoDBAdd : public QDialog {
  private:
   void failPackage(const std::string& reason);
   void closePackageFile();
+  // The download's sink: the arriving bytes in chunks of 1024 into the package file; false when
+  // the transfer is to stop (a web page, a write error, Cancel), the run's next step then queued.
+  bool receive(const QByteArray& data);
+  bool takeChunk(const QByteArray& chunk);
   void endRun();
   void cancelledRun();
   bool firstActivated_ = false;
   bool foldersFailed_ = false;
   bool receiving_ = false;
   int file_ = -1;
+  bool filesMade_ = false;    // the current package's files exist (a failure removes them)
+  bool firstChunk_ = true;    // no chunk of the current package taken yet
+  QByteArray pending_;        // arrived bytes short of a whole chunk
 };

@@ -159,6 +159,9 @@ rt::Array1<ArrangementRow> gfnParseArrangement(const std::string& bytes) {
   rt::Array1<ArrangementRow> rows(0);
   FieldReader in(bytes);
   while (!in.AtEnd()) {
+    // Every luminaire is drawn and calculated at each refresh: a file of thousands is no arrangement.
+    if (rows.Count() >= kMaxArrangementLuminaires)
+      rt::raise(rt::errOverflow, "it holds more than " + std::to_string(kMaxArrangementLuminaires) + " luminaires");
     ArrangementRow r;
     r.X = positionCell(in.Text());
     r.Y = positionCell(in.Text());

@@ -53,6 +53,9 @@ std::string gfnArrangementPath(const std::string& name);
 void gsbReadArrangement(const std::string& name);
 // The rows of an arrangement file's bytes (the same reader, without the file).
 rt::Array1<ArrangementRow> gfnParseArrangement(const std::string& bytes);
+// The most luminaires an arrangement file may hold (the factory ones hold 1 to 4); a file with
+// more raises 6 "it holds more than 500 luminaires".
+constexpr int kMaxArrangementLuminaires = 500;
 
 // The value of one position cell: cell and otherCell carry their axis ("ARMX", "5X", "OFFY" ...).
 float gfnArrangementCoord(const std::string& cell, const std::string& otherCell, float orient, float armLength,

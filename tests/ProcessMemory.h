@@ -1,0 +1,17 @@
+#pragma once
+// This process's resident memory as /proc reports it, for tests that bound what a step may take.
+#include <cstring>
+#include <fstream>
+#include <string>
+
+// A field of /proc/self/status in MB ("VmRSS:" now, "VmHWM:" the peak); -1 when it is missing.
+inline long StatusMb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field))) / 1024;
+  return -1;
+}
+
+// Starts the peak ("VmHWM:") again from the present size.
+inline void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
