@@ -99,6 +99,12 @@ inline constexpr const char* SectionHostKey = "ActiveHost";
 // (the same id and start time), so that a host that was killed leaves its section free. Returns
 // the section's name, empty when all 25 are in use.
 std::string gfnClaimNumberedSection();
+// Names this process as the host of section (SectionHostKey), as the first host does for
+// "Data Exchange", so that a program that starts a tool beside it finds it.
+void gsbNameSectionHost(const std::string& section);
+// The process id of the host that section names (SectionHostKey) while that process still runs
+// (the same id and start time), else 0.
+int gfnSectionHostPid(const std::string& section);
 
 // Seconds after which a claim counts as left behind even when its process id is in use again.
 inline constexpr double SectionClaimSeconds = 60.0;

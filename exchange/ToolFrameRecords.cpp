@@ -329,20 +329,31 @@ bool gfnClaimedByOther(const std::string& claim) {
   return age < SectionClaimSeconds && age > -SectionClaimSeconds;
 }
 
+namespace {
+// A host's SectionHostKey text: "<process id>,<start time>".
+std::string hostText(int pid) { return std::to_string(pid) + "," + std::to_string(platform::Processes::StartTime(pid)); }
+}  // namespace
+
+void gsbNameSectionHost(const std::string& section) {
+  platform::SaveSetting(ExchangeApplication, section, SectionHostKey, hostText(static_cast<int>(getpid())));
+}
+
+int gfnSectionHostPid(const std::string& section) {
+  const std::string named = platform::GetSetting(ExchangeApplication, section, SectionHostKey, "");
+  const long long pid = claimOwner(named);
+  if (pid <= 0 || pid > 0x7fffffff || !platform::Processes::IsAlive(static_cast<int>(pid))) return 0;
+  return named == hostText(static_cast<int>(pid)) ? static_cast<int>(pid) : 0;
+}
+
 std::string gfnClaimNumberedSection() {
-  const int self = static_cast<int>(getpid());
-  const std::string me = std::to_string(self) + "," + std::to_string(platform::Processes::StartTime(self));
+  const std::string me = hostText(static_cast<int>(getpid()));
   platform::SettingsStore& store = platform::SettingsStore::Instance();
   std::string claimed;
   store.Transaction([&] {
     for (int n = 1; n <= 25 && claimed.empty(); ++n) {
       const std::string section = "Data Exchange_" + std::to_string(n);
       if (rt::UCase(store.GetSetting(ExchangeApplication, section, "Active", "False")) == "TRUE") {
-        const std::string host = store.GetSetting(ExchangeApplication, section, SectionHostKey, "");
-        const long long pid = claimOwner(host);
-        if (pid > 0 && pid <= 0x7fffffff && host == std::to_string(pid) + "," +
-                                                       std::to_string(platform::Processes::StartTime(int(pid))))
-          continue;  // its host runs
+        if (gfnSectionHostPid(section) != 0) continue;  // its host runs
       }
       store.SaveSetting(ExchangeApplication, section, "Active", "True");
       store.SaveSetting(ExchangeApplication, section, SectionHostKey, me);
@@ -364,10 +375,7 @@ HostProcess gfnFindHostProcess(const std::string& section) {
   };
   try {
     platform::SettingsStore& store = platform::SettingsStore::Instance();
-    const std::string named = store.GetSetting(ExchangeApplication, section, SectionHostKey, "");
-    const HostProcess host = running(claimOwner(named));
-    if (host.StartTime != 0 && named == std::to_string(host.Pid) + "," + std::to_string(host.StartTime))
-      return host;
+    if (const int named = gfnSectionHostPid(section)) return running(named);
     const std::string claim = store.GetSetting(ExchangeApplication, section, SectionClaimKey, "");
     if (gfnClaimedByOther(claim)) return running(claimOwner(claim));
   } catch (const std::exception&) {

@@ -52,6 +52,9 @@ int Main(int argc, char** argv);
 
 bool gfnFolderExists(const std::string& path);
 bool gfnCanWriteFolder(const std::string& folder);
+// Makes one folder level when nothing of that name exists; a failure is left to the tests that
+// follow it.
+void gsbMakeMissingFolder(const std::string& folder);
 bool gfnMakeDataFolders(std::string& errorText);
 std::string gfnFileTitle(const std::string& path);
 

@@ -83,6 +83,12 @@ bool gfnCanWriteFolder(const std::string& folder) {
   return ok;
 }
 
+void gsbMakeMissingFolder(const std::string& folder) {
+  if (gfnFolderExists(folder)) return;
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+}
+
 bool gfnMakeDataFolders(std::string& errorText) {
   try {
     std::error_code ec;
@@ -120,6 +126,9 @@ int Main(int argc, char** argv) {
                  rt::vbCritical, gAppCaption);
       return 1;
     }
+  } else {
+    // A numbered section names its host as it is claimed; the first one is named here.
+    ToolFrame::gsbNameSectionHost(ToolFrame::ExchangeSection);
   }
   ToolFrame::RunningTools = ToolFrame::RunningToolTable{};
   // A command that waits in the mailbox now was posted by a tool of a host that has ended (its
@@ -171,6 +180,11 @@ int Main(int argc, char** argv) {
   if (!common.empty()) {
     gFlagshipDataFolder = common + "/Halvorn/";
     gMakerDataFolder = common + "/Marrowfield/";
+    // On a user's first start the two folders that an installer would have made are made now,
+    // with the user's rights; a folder that exists is left as it is, so the tests below still
+    // refuse one that cannot be written.
+    gsbMakeMissingFolder(gMakerDataFolder);
+    gsbMakeMissingFolder(gFlagshipDataFolder);
     if (!gfnCanWriteFolder(gMakerDataFolder)) {
       rt::MsgBox("Halvorn requires full read/write access permissions for the following folder in order to "
                  "operate: " + gMakerDataFolder + ".\r\rPlease contact your system administrator for assistance.",

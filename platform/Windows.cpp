@@ -259,30 +259,55 @@ Handle FindByCaption(const QString& caption) {
   return 0;
 }
 
+#ifdef VELDRA_HAVE_XCB
+namespace {
+// The first shown top-level window of the process, with that caption unless it is empty.
+xcb_window_t windowOfProcess(xcb_connection_t* c, int pid, const QString& caption) {
+  const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");
+  const xcb_atom_t netWmName = atom(c, "_NET_WM_NAME");
+  const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+  const QList<xcb_window_t> windows = allWindows(c);
+  QList<xcb_get_property_cookie_t> pids, netNames, names;
+  QList<xcb_get_window_attributes_cookie_t> attrs;
+  for (xcb_window_t w : windows) {
+    pids.append(xcb_get_property(c, 0, w, netWmPid, XCB_ATOM_CARDINAL, 0, 1));
+    attrs.append(xcb_get_window_attributes(c, w));
+    netNames.append(xcb_get_property(c, 0, w, netWmName, utf8, 0, 1024));
+    names.append(xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 1024));
+  }
+  xcb_window_t found = 0;
+  for (int i = 0; i < windows.size(); ++i) {
+    xcb_get_property_reply_t* p = xcb_get_property_reply(c, pids[i], nullptr);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attrs[i], nullptr);
+    const QString text = captionOf(c, netNames[i], names[i]);
+    if (!found && p && a && xcb_get_property_value_length(p) == 4 &&
+        *static_cast<const uint32_t*>(xcb_get_property_value(p)) == uint32_t(pid) &&
+        a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect &&
+        (caption.isEmpty() || text.compare(caption, Qt::CaseInsensitive) == 0))
+      found = windows[i];
+    free(p);
+    free(a);
+  }
+  return found;
+}
+}  // namespace
+#endif
+
+Handle FindByProcessId(int pid, const QString& caption) {
+  if (pid <= 0) return 0;
+#ifdef VELDRA_HAVE_XCB
+  if (xcb_connection_t* c = connection()) return windowOfProcess(c, pid, caption);
+#endif
+  for (const Entry& e : liveEntries())
+    if (e.pid == pid && (caption.isEmpty() || e.caption.compare(caption, Qt::CaseInsensitive) == 0)) return e.handle;
+  return 0;
+}
+
 bool ActivateByProcessId(int pid) {
   if (pid <= 0) return false;
 #ifdef VELDRA_HAVE_XCB
   if (xcb_connection_t* c = connection()) {
-    const xcb_atom_t netWmPid = atom(c, "_NET_WM_PID");
-    const xcb_window_t root = rootOf(c);
-    const QList<xcb_window_t> windows = allWindows(c);
-    QList<xcb_get_property_cookie_t> pids;
-    QList<xcb_get_window_attributes_cookie_t> attrs;
-    for (xcb_window_t w : windows) {
-      pids.append(xcb_get_property(c, 0, w, netWmPid, XCB_ATOM_CARDINAL, 0, 1));
-      attrs.append(xcb_get_window_attributes(c, w));
-    }
-    xcb_window_t found = 0;
-    for (int i = 0; i < windows.size(); ++i) {
-      xcb_get_property_reply_t* p = xcb_get_property_reply(c, pids[i], nullptr);
-      xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attrs[i], nullptr);
-      if (!found && p && a && xcb_get_property_value_length(p) == 4 &&
-          *static_cast<const uint32_t*>(xcb_get_property_value(p)) == uint32_t(pid) &&
-          a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect)
-        found = windows[i];
-      free(p);
-      free(a);
-    }
+    const xcb_window_t found = windowOfProcess(c, pid, QString());
     if (!found) return false;
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, found, XCB_CONFIG_WINDOW_STACK_MODE, &above);
@@ -293,7 +318,7 @@ bool ActivateByProcessId(int pid) {
     ev.window = found;
     ev.type = atom(c, "_NET_ACTIVE_WINDOW");
     ev.data.data32[0] = 2;  // from a pager: the request is the user's
-    xcb_send_event(c, 0, root,
+    xcb_send_event(c, 0, rootOf(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
@@ -305,9 +330,7 @@ bool ActivateByProcessId(int pid) {
       (*it)->raise();
       return true;
     }
-  for (const Entry& e : liveEntries())
-    if (e.pid == pid) return true;
-  return false;
+  return FindByProcessId(pid, QString()) != 0;
 }
 
 bool Embed(QWidget* window, Handle host) {

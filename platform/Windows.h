@@ -36,6 +36,10 @@ bool Exists(Handle handle);
 // Top-level windows come first, then windows embedded into others.
 Handle FindByCaption(const QString& caption);
 
+// The first shown top-level window of a process whose caption is `caption` (letter case ignored;
+// any caption when empty), 0 when none.
+Handle FindByProcessId(int pid, const QString& caption);
+
 // Brings the window of a process to the front. False when the process shows no window.
 bool ActivateByProcessId(int pid);
 

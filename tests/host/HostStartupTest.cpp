@@ -75,16 +75,14 @@ TEST_F(HostTest, MainOnAFreshHomeMakesItsFoldersAndSettings) {
   char name[] = "VeldraDesk";
   char* argv[] = {name, nullptr};
   platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
-  // Without the maker's folder, then without the flagship's, the host ends at once.
-  ASSERT_EQ(VeldraMain::Main(1, argv), 1);
-  EXPECT_EQ(shown_.back().prompt.rfind("Halvorn requires full read/write access permissions", 0), 0u);
-  fs::create_directories(home_ + "/common/Marrowfield");
-  ASSERT_EQ(VeldraMain::Main(1, argv), 1);
-  EXPECT_EQ(shown_.back().prompt.rfind("Unable to start program: Unable to locate your Halvorn Program Data Folder: ", 0), 0u);
-  fs::create_directories(home_ + "/common/Halvorn");
+  // A user who never ran the host: the maker's and the flagship's folders are made at once.
+  ASSERT_FALSE(fs::exists(home_ + "/common"));
   // The close notice of a tool whose host has ended is no command for this host.
   setKey(ToolFrame::HostMailboxKey, "CloseRemove,Glimpser,1");
-  ASSERT_EQ(VeldraMain::Main(1, argv), -1);
+  ASSERT_EQ(VeldraMain::Main(1, argv), -1) << (shown_.empty() ? "" : shown_.back().prompt);
+  EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
+  EXPECT_TRUE(fs::is_directory(home_ + "/common/Marrowfield"));
+  EXPECT_TRUE(fs::is_directory(home_ + "/common/Halvorn"));
   EXPECT_EQ(key(ToolFrame::HostMailboxKey), "");
   ASSERT_NE(VeldraMain::gfrmVeldra, nullptr);
   VeldraMain::gfrmVeldra->ClosingDone = true;
@@ -95,6 +93,33 @@ TEST_F(HostTest, MainOnAFreshHomeMakesItsFoldersAndSettings) {
   EXPECT_TRUE(fs::is_directory(base + "PhotometricData_DownloadedFromCloud"));
   EXPECT_EQ(platform::GetSetting("Halvorn-FileSystem", "FSSettings", "FSPhotoData_Files"), base + "PhotometricData_Files");
   delete VeldraMain::gfrmVeldra;
+}
+
+// Folders that exist but cannot be written or entered still end the start with their messages:
+// the maker's folder that refuses the write test, then a flagship folder that cannot be made.
+TEST_F(HostTest, MainRefusesFoldersThatExistWithoutTheRights) {
+  window_.reset();
+  char name[] = "VeldraDesk";
+  char* argv[] = {name, nullptr};
+  platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+  const std::string common = home_ + "/common";
+  fs::create_directories(common + "/Marrowfield");
+  fs::permissions(common + "/Marrowfield", fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_EQ(VeldraMain::Main(1, argv), 1);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, "Halvorn requires full read/write access permissions for the following folder in "
+                                  "order to operate: " + common + "/Marrowfield/.\r\rPlease contact your system "
+                                  "administrator for assistance.");
+  // The start before made the flagship's folder; without it, in a common folder that cannot be
+  // written, it cannot be made again.
+  fs::remove(common + "/Halvorn");
+  fs::permissions(common + "/Marrowfield", fs::perms::owner_all);
+  fs::permissions(common, fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_EQ(VeldraMain::Main(1, argv), 1);
+  EXPECT_EQ(shown_.back().prompt.rfind("Unable to start program: Unable to locate your Halvorn Program Data Folder: " +
+                                       common + "/Halvorn/.", 0), 0u);
+  EXPECT_FALSE(fs::exists(common + "/Halvorn"));
+  fs::permissions(common, fs::perms::owner_all);
 }
 
 }  // namespace

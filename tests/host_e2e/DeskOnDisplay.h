@@ -39,22 +39,40 @@ inline std::vector<int> childrenRunning(int hostPid, const std::string& program)
   return found;
 }
 
+// This process's application on the X display (xcb), the platform the programs it starts use too;
+// false when there is no display.
+inline bool startOnXDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static int argc = 1;
+  static char name[] = "desk_on_display_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  return true;
+}
+
+// This process's connection to the X display, and an atom of it by name.
+inline xcb_connection_t* xConnection() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+inline xcb_atom_t xAtom(const char* name) {
+  xcb_connection_t* c = xConnection();
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(r);
+  return a;
+}
+
 // Asks a top-level window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 inline void askToClose(platform::Windows::Handle window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11->connection();
-  auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-  };
+  xcb_connection_t* c = xConnection();
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
   e.window = xcb_window_t(window);
-  e.type = atom("WM_PROTOCOLS");
-  e.data.data32[0] = atom("WM_DELETE_WINDOW");
+  e.type = xAtom("WM_PROTOCOLS");
+  e.data.data32[0] = xAtom("WM_DELETE_WINDOW");
   e.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
   xcb_flush(c);
@@ -63,13 +81,7 @@ inline void askToClose(platform::Windows::Handle window) {
 class DeskOnDisplayTest : public ExchangeTest {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display";
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "desk_on_display_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!startOnXDisplay()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(platform::Windows::HasX11());
     ExchangeTest::SetUp();
     std::filesystem::create_directories(home_ + "/common/Halvorn");

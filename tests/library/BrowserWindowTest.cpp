@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -334,6 +336,25 @@ TEST_F(BrowserTest, AFileThatDoesNotReadSendsNothingAndPaintsNothingRed) {
   EXPECT_EQ(prompts().back().rfind("Unable to load photometric file " + libs_ + "Roadway/Area/zz_broken.ies: ", 0), 0u);
   EXPECT_TRUE(sent_.empty());
   EXPECT_EQ(posts_, std::vector<std::string>{"RefreshLoadedCount,CatalyxKeeper,7"});
+  EXPECT_NE(node("Roadway\\Area\\pv_metric_units.ies")->foreground(0).color(), QColor(255, 0, 0));
+  EXPECT_EQ(node("Roadway\\Area\\pv_metric_units.ies")->checkState(0), Qt::Checked);
+}
+
+// A host that never empties its mailbox takes nothing: the user is told, nothing is written, and
+// the ticked file keeps its tick and its colour for another try.
+TEST_F(BrowserTest, ASendTheHostNeverTakesIsReportedAndLeavesTheNodes) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  check("Roadway\\Area\\pv_metric_units.ies");
+  host_.stop();
+  setKey("VeldraZV", "RefreshData");
+  QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+  ASSERT_FALSE(prompts().empty());
+  EXPECT_EQ(prompts().back(), "Unable to send the selected photometric files to the calling application: "
+                              "Path/File access error: VeldraZV still holds a command. Please try again.");
+  EXPECT_EQ(key("VeldraZV"), "RefreshData");
+  EXPECT_EQ(key("Filename1"), "");
   EXPECT_NE(node("Roadway\\Area\\pv_metric_units.ies")->foreground(0).color(), QColor(255, 0, 0));
   EXPECT_EQ(node("Roadway\\Area\\pv_metric_units.ies")->checkState(0), Qt::Checked);
 }

@@ -63,23 +63,33 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
     return readText(actionLog_).find("\"answer\":\"" + line + "\",\"done\":true") != std::string::npos;
   }
   std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
+  // Starts the host, then the library tool with the host's six fields (its first exchange
+  // section: the only host of this home holds it); the host's window, 0 when either failed.
+  W::Handle startHostAndTool() {
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
+    if (!host.ok()) return 0;
+    hostPid_ = host.pid;
+    W::Handle window = 0;
+    if (!waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }) || window == 0)
+      return 0;
+    const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper",
+                               {ToolFrame::gfnToolStartFields(window, -1, "L1", 0, "Data Exchange")});
+    toolPid_ = tool.pid;
+    return tool.ok() ? window : 0;
+  }
+  void closeHost(W::Handle window) {
+    std::ofstream(home_ + "/msgbox.script") << "Yes\n";
+    askToClose(window);
+    EXPECT_TRUE(P::Wait(hostPid_, 15));
+    hostPid_ = 0;
+  }
   std::string actionLog_, msgLog_, libs_;
   int hostPid_ = 0, toolPid_ = 0;
 };
 
 TEST_F(CatalyxKeeperEndToEnd, StartedWithTheRunningHostsFieldsItSendsTheTickedFiles) {
-  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
-  ASSERT_TRUE(host.ok()) << host.error;
-  hostPid_ = host.pid;
-  W::Handle window = 0;
-  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
-  ASSERT_NE(window, 0) << "the host ended: " << logs();
-
-  // The host's first exchange section: the only host of this home holds it.
-  const std::string fields = ToolFrame::gfnToolStartFields(window, -1, "L1", 0, "Data Exchange");
-  const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper", {fields});
-  ASSERT_TRUE(tool.ok()) << tool.error;
-  toolPid_ = tool.pid;
+  const W::Handle window = startHostAndTool();
+  ASSERT_NE(window, 0) << logs();
   std::string escaped = kPress;
   for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
   ASSERT_TRUE(waitFor([&] { return done(escaped) || !P::IsAlive(toolPid_); }, 20000)) << logs();
@@ -101,10 +111,7 @@ TEST_F(CatalyxKeeperEndToEnd, StartedWithTheRunningHostsFieldsItSendsTheTickedFi
   EXPECT_EQ(VeldraMain::ScratchRecords(2).Filename, libs_ + "Roadway/Area/pv_round_opening.ies");
   EXPECT_GT(VeldraMain::ScratchRecords(1).NumVertAngles, 0);
 
-  std::ofstream(home_ + "/msgbox.script") << "Yes\n";
-  askToClose(window);
-  EXPECT_TRUE(P::Wait(hostPid_, 15));
-  hostPid_ = 0;
+  closeHost(window);
 }
 
 // Started without a host's six fields the tool shows its refusal, followed by its command line,
@@ -124,6 +131,20 @@ TEST_F(CatalyxKeeperEndToEnd, WithoutAHostsSixFieldsItRefusesAndEnds) {
   }
 }
 
+// With no library installed, "No" to the offer of the manager closes the window, and the
+// process ends.
+TEST_F(CatalyxKeeperEndToEnd, WithNoLibraryTheAnswerNoEndsTheProcess) {
+  platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1", "");
+  std::ofstream(home_ + "/msgbox.script") << "No\n";
+  const W::Handle window = startHostAndTool();
+  ASSERT_NE(window, 0) << logs();
+  const bool ended = P::Wait(toolPid_, 10);
+  EXPECT_TRUE(ended) << logs();
+  if (ended) toolPid_ = 0;
+  EXPECT_NE(readText(msgLog_).find("You currently have no Photometric Databases added."), std::string::npos) << logs();
+  closeHost(window);
+}
+
 // With no library installed the tool offers the manager at once; its Advanced tab installs a
 // package of the download folder, the browser then lists the new library, and a file of it goes
 // to the host.
@@ -141,16 +162,8 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   std::ofstream(home_ + "/actions.script") << manage << "\n";
   std::ofstream(home_ + "/msgbox.script") << "Yes\n";
 
-  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
-  ASSERT_TRUE(host.ok()) << host.error;
-  hostPid_ = host.pid;
-  W::Handle window = 0;
-  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
-  ASSERT_NE(window, 0) << "the host ended: " << logs();
-  const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper",
-                             {ToolFrame::gfnToolStartFields(window, -1, "L1", 0, "Data Exchange")});
-  ASSERT_TRUE(tool.ok()) << tool.error;
-  toolPid_ = tool.pid;
+  const W::Handle window = startHostAndTool();
+  ASSERT_NE(window, 0) << logs();
   ASSERT_TRUE(waitFor([&] { return done(manage); }, 30000)) << logs();
   ASSERT_TRUE(waitFor([&] { return !platform::GetSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1").empty(); }, 15000))
       << logs();
@@ -179,10 +192,7 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, installed + "Roadway/Area/pv_point_opening.ies");
 
-  std::ofstream(home_ + "/msgbox.script") << "Yes\n";
-  askToClose(window);
-  EXPECT_TRUE(P::Wait(hostPid_, 15));
-  hostPid_ = 0;
+  closeHost(window);
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ int Main(int argc, char** argv) {
     };
     form.Form_Load();
     form.msbLoadCatalyx();
+    // A window closed already (the user declined to add a library) asked to quit before the
+    // event loop ran, which does nothing: the program ends here instead.
+    if (form.Closed()) return 0;
     return QApplication::exec();
   } catch (const std::exception& e) {
     rt::MsgBox("died in sub Main. reason: #" + std::to_string(rt::errorNumberOf(e)) + " Msg:" + rt::errorTextOf(e),

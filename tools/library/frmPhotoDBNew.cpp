@@ -1062,8 +1062,17 @@ void frmPhotoDBNew::send(bool close) {
   const std::string command = std::string(close ? "SendNewDataClose," : "SendNewData,") + Catalyx::ToolName + "," +
                               Catalyx::InstanceKey;
   const int written = ToolFrame::gfnSendRecordsAndWait(1, k, 1, Catalyx::HostCommandKey, "", command, error);
+  if (written < 1) {
+    // The host never took its mailbox's last command (or the records could not be written):
+    // nothing went, and the nodes stay as they are for another try.
+    rt::MsgBox("Unable to send the selected photometric files to the calling application: " +
+                   (error.empty() ? std::string("the exchange records could not be written") : error) +
+                   ". Please try again.",
+               rt::vbExclamation + rt::vbSystemModal, "Catalyx");
+    return;
+  }
   // The taken files turn red and lose their checks only once they went to the host.
-  if (written < 1 || close) return;
+  if (close) return;
   for (QTreeWidgetItem* node : taken) {
     checking_ = true;
     node->setForeground(0, QBrush(QColor(255, 0, 0)));

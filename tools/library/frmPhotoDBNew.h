@@ -85,6 +85,8 @@ class frmPhotoDBNew : public QDialog {
   void trvPhotoDB_DblClick();
   // Closing.
   void cmdCancel_Click();
+  // True once the window has closed (its settings saved and "CloseRemove," posted).
+  bool Closed() const { return closed_; }
   // The update notice: on every activation the hidden browser asks the service, whose answer sets
   // a cookie; the one-second tick reads it and shows the notice, whose click opens the manager.
   void msbCheckforUpdatesWWW();

@@ -17,6 +17,7 @@
 //   --picture, --symbol, --info ROW=NAME   the Picture, Symbol or InfoURLFilename of the row whose
 //                 Fullpath is ROW; a file named so under FOLDER gets no row of its own.
 // Exit code 0 on success, 2 on a wrong command line or a database that cannot be written.
+// Installed for users as veldra-make-library, under which name it then speaks.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -42,6 +43,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The name the program was started by (installed for users as veldra-make-library), in its messages.
+std::string gName = "cyxbuild";
 
 // The base columns of Photo in the builder's order, and the columns of a current library after
 // them, in the order in which they came to the format (text, numbers as REAL, LCSSet -1 or 0).
@@ -149,7 +153,7 @@ Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc) {
   ReadPhotometricFile(path, message);
   fs::remove(path);
   if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated() || VeldraMain::ScratchRecords.UBound() < 1) {
-    std::cerr << "cyxbuild: " << file.string() << " does not read: " << message << "\n";
+    std::cerr << gName << ": " << file.string() << " does not read: " << message << "\n";
     return row;
   }
   const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
@@ -161,7 +165,7 @@ Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc) {
     try {
       AddCalculation(VeldraMain::ScratchRecords(1), row);
     } catch (const std::exception& e) {
-      std::cerr << "cyxbuild: " << file.string() << ": no calculation: " << e.what() << "\n";
+      std::cerr << gName << ": " << file.string() << ": no calculation: " << e.what() << "\n";
     }
   }
   return row;
@@ -170,7 +174,7 @@ Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc) {
 bool Exec(sqlite3* db, const std::string& sql) {
   char* error = nullptr;
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-  std::cerr << "cyxbuild: " << (error ? error : "?") << " in " << sql << "\n";
+  std::cerr << gName << ": " << (error ? error : "?") << " in " << sql << "\n";
   sqlite3_free(error);
   return false;
 }
@@ -179,7 +183,7 @@ bool Write(const Options& o, const std::vector<Row>& rows) {
   fs::remove(o.out);
   sqlite3* db = nullptr;
   if (sqlite3_open(o.out.c_str(), &db) != SQLITE_OK) {
-    std::cerr << "cyxbuild: cannot write " << o.out << "\n";
+    std::cerr << gName << ": cannot write " << o.out << "\n";
     sqlite3_close(db);
     return false;
   }
@@ -231,7 +235,7 @@ bool Write(const Options& o, const std::vector<Row>& rows) {
   }
   sqlite3_finalize(insert);
   ok = ok && Exec(db, "COMMIT");
-  if (!ok) std::cerr << "cyxbuild: " << sqlite3_errmsg(db) << "\n";
+  if (!ok) std::cerr << gName << ": " << sqlite3_errmsg(db) << "\n";
   sqlite3_close(db);
   return ok;
 }
@@ -239,6 +243,7 @@ bool Write(const Options& o, const std::vector<Row>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0) gName = fs::path(argv[0]).filename().string();
   Options o;
   bool usage = false;
   std::vector<std::string> plain;
@@ -259,7 +264,7 @@ int main(int argc, char** argv) {
   }
   if (plain.size() != 2 || o.records < 0 || (o.old && (!o.symbol.empty() || !o.info.empty()))) usage = true;
   if (usage || !fs::is_directory(plain[0])) {
-    std::cerr << "usage: cyxbuild [--calc] [--old] [--no-general] [--records N] [--date D] [--time T] "
+    std::cerr << "usage: " << gName << " [--calc] [--old] [--no-general] [--records N] [--date D] [--time T] "
                  "[--picture ROW=NAME] [--symbol ROW=NAME] [--info ROW=NAME] FOLDER OUT.cyx\n"
                  "(--symbol and --info need the current columns, not --old)\n";
     return 2;
@@ -268,14 +273,14 @@ int main(int argc, char** argv) {
   o.out = plain[1];
 
   // A reader's notice (a repair, a message box) goes to stderr.
-  rt::SetAppTitle("cyxbuild");
+  rt::SetAppTitle(gName);
   rt::SetMsgBoxHook([](const std::string& prompt, int, const std::string&) {
     std::cerr << prompt << "\n";
     return rt::vbOK;
   });
   std::string pattern = (fs::temp_directory_path() / "cyxbuild-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
-    std::cerr << "cyxbuild: cannot make a scratch folder\n";
+    std::cerr << gName << ": cannot make a scratch folder\n";
     return 2;
   }
   const fs::path scratch = pattern;
@@ -321,7 +326,7 @@ int main(int argc, char** argv) {
     walk(top, key, name, name);
   }
   if (o.records > 0 && files.empty()) {
-    std::cerr << "cyxbuild: --records needs photometric files below " << o.folder << "\n";
+    std::cerr << gName << ": --records needs photometric files below " << o.folder << "\n";
     fs::remove_all(scratch);
     return 2;
   }
@@ -350,7 +355,7 @@ int main(int argc, char** argv) {
     for (const auto& [fullpath, name] : *names) {
       const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.at("Fullpath") == fullpath; });
       if (row == rows.end()) {
-        std::cerr << "cyxbuild: no row " << fullpath << "\n";
+        std::cerr << gName << ": no row " << fullpath << "\n";
         return 2;
       }
       (*row)[column] = name;

@@ -1,0 +1,251 @@
+// The suite as `cmake --install` leaves it in a fresh prefix (installed once per test run by the
+// test install_into_prefix): what the prefix holds, the desktop entry and file types, and the
+// installed programs started as a user who has never run them, with an empty home of their own
+// and no VELDRA_HOME: the host on a file, twice; and the library builder, the library launcher and
+// a file sent from the library tool into the host.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "platform/Processes.h"
+#include "platform/SettingsStore.h"
+#include "platform/Windows.h"
+#include "readers/VeldraMain.h"
+#include "tests/EventWait.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
+
+namespace fs = std::filesystem;
+namespace P = platform::Processes;
+namespace W = platform::Windows;
+
+namespace {
+
+const std::string kPrefix = VELDRA_INSTALL_PREFIX;
+const std::string kFolder = kPrefix + "/lib/veldra";
+const char* kCaption = "Veldra Vantage Edition v1.7";
+
+// The text with CR LF line ends, as the formats ask for (the corpus has files with LF only).
+void copyWithCrLf(const std::string& from, const std::string& to) {
+  std::string out;
+  for (const char c : readText(from)) {
+    if (c == '\r') continue;
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  std::ofstream(to, std::ios::binary) << out;
+}
+
+int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry) {
+  const char* programs[] = {"VeldraDesk", "Stashor", "Unfurlor", "Glimpser", "Amendor", "Genesor", "Transmuter",
+                            "Streetlux", "Roomlux", "Arealux", "Stencilor", "Matchwell", "CatalyxKeeper",
+                            "veldra-library", "veldra-make-library"};
+  for (const char* p : programs) EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + p)) << p;
+  for (const char* f : {"LCSRating.txt", "Keywords.txt", "Reports-Factory-v1dot91.txt", "ACAD ACI Color Map.dat",
+                        "VeldraDesk-Welcome.htm", "VeldraDesk-License.rtf", "VeldraDesk-Splash.jpg",
+                        "VeldraDesk-Banner.jpg", "Arrangements/Single.arr", "Symbols/Floodlight.sym"})
+    EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + f)) << f;
+  // The test utilities stay in the build.
+  for (const char* t : {"photodump", "desk_probe", "cyxbuild", "veldra_testtool"})
+    EXPECT_FALSE(fs::exists(kFolder + "/" + t)) << t;
+  for (const char* b : {"VeldraDesk", "veldra-library", "veldra-make-library"})
+    EXPECT_EQ(fs::canonical(kPrefix + "/bin/" + b), fs::canonical(kFolder + "/" + b)) << b;
+
+  const std::string registry = readText(kFolder + "/machine-registry.ini");
+  EXPECT_EQ(registry.find(VELDRA_BIN_DIR), std::string::npos) << "the build's programs: " << registry;
+  int tools = 0;
+  for (std::size_t at = 0; (at = registry.find("\"ToolPath", at)) != std::string::npos; ++at, ++tools)
+    EXPECT_EQ(registry.compare(registry.find('=', at), kFolder.size() + 3, "=\"" + kFolder + "\""), 0)
+        << registry.substr(at, 200);
+  EXPECT_EQ(tools, 12);
+}
+
+TEST(InstalledFiles, TheDesktopEntryValidatesAndTheFileTypesNameTheThreeExtensions) {
+  const std::string entry = kPrefix + "/share/applications/veldra-desk.desktop";
+  ASSERT_TRUE(fs::is_regular_file(entry));
+  EXPECT_EQ(run("desktop-file-validate '" + entry + "'"), 0) << readText(entry);
+  const std::string text = readText(entry);
+  EXPECT_NE(text.find("Exec=\"" + kPrefix + "/bin/VeldraDesk\" %F\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("MimeType=application/x-ies-lm-63;application/x-eulumdat;application/x-cibse-tm14;\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(fs::is_regular_file(kPrefix + "/share/icons/hicolor/scalable/apps/veldra-desk.svg"));
+
+  // The MIME package, compiled as the desktop compiles it, gives each extension its type.
+  const std::string package = kPrefix + "/share/mime/packages/veldra-photometric.xml";
+  ASSERT_TRUE(fs::is_regular_file(package));
+  const fs::path mime = fs::temp_directory_path() / ("veldra-mime-" + std::to_string(::getpid()));
+  fs::create_directories(mime / "packages");
+  fs::copy_file(package, mime / "packages/veldra-photometric.xml");
+  ASSERT_EQ(run("update-mime-database '" + mime.string() + "'"), 0);
+  const std::string globs = readText((mime / "globs2").string());
+  for (const char* g : {":application/x-ies-lm-63:*.ies", ":application/x-eulumdat:*.ldt", ":application/x-cibse-tm14:*.cib"})
+    EXPECT_NE(globs.find(g), std::string::npos) << g << "\n" << globs;
+  fs::remove_all(mime);
+}
+
+// The installed programs on the X display, as a user whose home is new: HOME is an empty folder,
+// and neither VELDRA_HOME nor the XDG folders nor a machine registry of the tests are set, so
+// that every program finds its folders where it would for that user. This process reads the
+// same settings store.
+class InstalledOnDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!startOnXDisplay()) GTEST_SKIP() << "no X display";
+    std::string pattern = (fs::temp_directory_path() / "veldra-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    home_ = root_ + "/home";
+    fs::create_directories(home_);
+    setenv("HOME", home_.c_str(), 1);
+    for (const char* v : {"VELDRA_HOME", "VELDRA_MACHINE_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                          "XDG_DOCUMENTS_DIR"})
+      unsetenv(v);
+    msgLog_ = root_ + "/msgbox.log";
+    actionLog_ = root_ + "/actions.log";
+    std::ofstream(root_ + "/msgbox.script") << "";
+    std::ofstream(root_ + "/actions.script") << "";
+    setenv("VELDRA_MSGBOX_SCRIPT", (root_ + "/msgbox.script").c_str(), 1);
+    setenv("VELDRA_MSGBOX_LOG", msgLog_.c_str(), 1);
+    setenv("VELDRA_ACTION_SCRIPT", (root_ + "/actions.script").c_str(), 1);
+    setenv("VELDRA_ACTION_LOG", actionLog_.c_str(), 1);
+    platform::SettingsStore::ResetInstance();
+    ToolFrame::ExchangeSection = "Data Exchange";
+  }
+  void TearDown() override {
+    for (int pid : {toolPid_, hostPid_})
+      if (pid > 0) P::CloseOrTerminate(pid, 2);
+    platform::SettingsStore::ResetInstance();
+    for (const char* v : {"VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG", "VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG"})
+      unsetenv(v);
+    std::error_code ec;
+    if (!root_.empty()) fs::remove_all(root_, ec);
+  }
+  std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
+  // Starts the installed host; its window with the caption, 0 when it ended or never showed one.
+  W::Handle startHost(const std::vector<std::string>& args, bool closeWelcome) {
+    const auto host = P::Start(kPrefix + "/bin/VeldraDesk", args);
+    if (!host.ok()) return 0;
+    hostPid_ = host.pid;
+    if (closeWelcome) {
+      // A first start shows the welcome browser before the files load; the user closes it.
+      W::Handle welcome = 0;
+      if (!waitFor([&] { return (welcome = W::FindByProcessId(hostPid_, "Welcome Browser")) != 0 || !P::IsAlive(hostPid_); }))
+        return 0;
+      if (welcome == 0) return 0;
+      askToClose(welcome);
+    }
+    W::Handle window = 0;
+    waitFor([&] { return (window = W::FindByProcessId(hostPid_, kCaption)) != 0 || !P::IsAlive(hostPid_); });
+    return window;
+  }
+  // The paths of the files the running host lists, checked, as it writes them when asked; asked
+  // again while it lists none (it answers from its poll, also before its start-up has loaded
+  // the command line).
+  std::vector<std::string> loadedFiles() {
+    std::vector<std::string> paths;
+    waitFor([&] {
+      ToolFrame::gsbClearRecords();
+      ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
+      if (!waitFor([] { return platform::GetSetting("VeldraDesk", "Data Exchange", "VeldraZV").empty(); }, 5000))
+        return true;
+      QThread::msleep(200);  // the host takes the request, then writes the records
+      std::string message;
+      if (ToolFrame::gfnReadRecords(message) == 0)
+        for (const auto& r : VeldraMain::ScratchRecords) paths.push_back(r.Filename);
+      return !paths.empty();
+    }, 10000);
+    return paths;
+  }
+  void closeHost(W::Handle window) {
+    std::ofstream(root_ + "/msgbox.script") << "Yes\n";
+    askToClose(window);
+    EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();
+    hostPid_ = 0;
+  }
+  std::string root_, home_, msgLog_, actionLog_;
+  int hostPid_ = 0, toolPid_ = 0;
+};
+
+// What a window manager does when the user restores a maximised window and drags it elsewhere:
+// the window's state loses its maximised atoms, and the window takes its new place and size.
+void restoreAndPlace(W::Handle window, const QRect& place) {
+  xcb_connection_t* c = xConnection();
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), xAtom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 0,
+                      nullptr);
+  const uint32_t values[] = {uint32_t(place.x()), uint32_t(place.y()), uint32_t(place.width()), uint32_t(place.height())};
+  xcb_configure_window(c, xcb_window_t(window),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_flush(c);
+}
+
+TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsTheSettings) {
+  const std::string file = root_ + "/Street light.ies";
+  copyWithCrLf(std::string(VELDRA_CORPUS) + "/ies/pv_absolute_photometry.ies", file);
+  W::Handle window = startHost({file}, true);
+  ASSERT_NE(window, 0) << "the host ended: " << logs();
+  EXPECT_EQ(loadedFiles(), std::vector<std::string>{file}) << logs();
+  EXPECT_EQ(readText(msgLog_), "") << "no refusal, no warning";
+  // Its folders lie where a Linux program keeps them, made with the user's rights.
+  EXPECT_TRUE(fs::is_regular_file(home_ + "/.config/veldra/settings.db"));
+  for (const char* f : {"Marrowfield", "Halvorn", "Halvorn/PhotometricData_Files"})
+    EXPECT_TRUE(fs::is_directory(home_ + "/.local/share/veldra/common/" + f)) << f;
+
+  const QRect place(40, 30, 1100, 800);
+  restoreAndPlace(window, place);
+  ASSERT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 5000)) << "placed at " << W::Rect(window).x();
+  QThread::msleep(300);  // the host handles the new state and place from its event loop
+  closeHost(window);
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "WindowState"), "0");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "Left"), std::to_string(40 * 15));
+
+  // The second start finds its folders and settings: the window comes back where it was left.
+  window = startHost({file}, true);
+  ASSERT_NE(window, 0) << "the host ended: " << logs();
+  EXPECT_EQ(loadedFiles(), std::vector<std::string>{file}) << logs();
+  EXPECT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 5000))
+      << W::Rect(window).x() << "," << W::Rect(window).y() << " " << W::Rect(window).width() << "x"
+      << W::Rect(window).height();
+  EXPECT_EQ(readText(msgLog_), "");
+  closeHost(window);
+}
+
+TEST_F(InstalledOnDisplay, TheLibraryBuilderAndLauncherBringAFileOfANewLibraryIntoTheHost) {
+  const std::string libs = root_ + "/Street lights/";
+  fs::create_directories(libs + "Roadway");
+  for (const char* f : {"pv_metric_units.ies", "pv_round_opening.ies"})
+    copyWithCrLf(std::string(VELDRA_CORPUS) + "/ies/" + f, libs + "Roadway/" + f);
+  ASSERT_EQ(run("'" + kPrefix + "/bin/veldra-make-library' --calc '" + libs + "' '" + libs + "Street.cyx'"), 0);
+  ASSERT_EQ(run("'" + kPrefix + "/bin/veldra-library' --add '" + libs + "Street.cyx'"), 0);
+  // Without a running host the launcher says so and starts nothing.
+  EXPECT_EQ(run("'" + kPrefix + "/bin/veldra-library'"), 256);
+
+  platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+  const W::Handle window = startHost({}, false);
+  ASSERT_NE(window, 0) << "the host ended: " << logs();
+  const std::string send = "[frmPhotoDBNew] cmdOkClose|cbxParentNodes=1|trvPhotoDB=Roadway\\pv_round_opening.ies";
+  std::ofstream(root_ + "/actions.script") << send << "\n";
+  const auto launcher = P::Start(kPrefix + "/bin/veldra-library", {});
+  ASSERT_TRUE(launcher.ok()) << launcher.error;
+  toolPid_ = launcher.pid;
+  // The launcher becomes the library tool, which the host closes once it has the file.
+  const bool ended = P::Wait(toolPid_, 30);
+  ASSERT_TRUE(ended) << logs();
+  toolPid_ = 0;
+  EXPECT_EQ(P::ExitCode(launcher.pid), 0);
+  EXPECT_NE(readText(actionLog_).find("\"done\":true"), std::string::npos) << logs();
+  std::ofstream(root_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
+  ASSERT_TRUE(waitFor([&] { return readText(actionLog_).find("ID_CheckAll\",\"done\":true") != std::string::npos; }))
+      << logs();
+  EXPECT_EQ(loadedFiles(), std::vector<std::string>{libs + "Roadway/pv_round_opening.ies"}) << logs();
+  closeHost(window);
+}
+
+}  // namespace
