@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace platform {
@@ -190,7 +191,10 @@ void GridView::resizeEvent(QResizeEvent* event) {
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool wasEditing = state() == QAbstractItemView::EditingState;
   const bool started = QTableView::edit(index, trigger, event);
-  if (started && !wasEditing && state() == QAbstractItemView::EditingState) emit EditStarting(index);
+  if (started && !wasEditing && state() == QAbstractItemView::EditingState) {
+    if (QWidget* editor = indexWidget(index); editor && editKeysToGrid_) editor->installEventFilter(this);
+    emit EditStarting(index);
+  }
   return started;
 }
 
@@ -200,7 +204,32 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   emit EditFinished(index);
 }
 
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && editKeysToGrid_ && watched != this &&
+      watched == indexWidget(currentIndex())) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Up:
+      case Qt::Key_Down: {
+        QKeyEvent own(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        CommitEdit();
+        QCoreApplication::sendEvent(this, &own);
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (tabWalksDown_ && action == MoveNext) action = MoveDown;
+  if (tabWalksDown_ && action == MovePrevious) action = MoveUp;
   QModelIndex current = QTableView::moveCursor(action, modifiers);
   int frozenWidth = 0;
   for (int c = 0; c < frozen_; ++c) frozenWidth += columnWidth(c);

@@ -76,6 +76,13 @@ class GridView : public QTableView {
   // Hands a cell edit still open to the model (the old grid's Update), so that what the user
   // typed is written before the program reads its lists.
   void CommitEdit();
+  // Tab and Shift+Tab walk down and up a column rather than along a row, also out of an open cell
+  // edit.
+  void SetTabWalksDown(bool on) { tabWalksDown_ = on; }
+  // The keys that leave a cell (Tab, Shift+Tab, Enter, Up and Down) typed into an open cell edit
+  // commit the edit and then reach the grid as keys of its own, so that whatever handles the
+  // grid's keys handles them alike whether a value was being typed or not.
+  void SetEditKeysToGrid(bool on) { editKeysToGrid_ = on; }
   using QTableView::edit;
 
  signals:
@@ -90,11 +97,14 @@ class GridView : public QTableView {
   void resizeEvent(QResizeEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void updateFrozen();
   QTableView* frozenView_;
   int frozen_ = 0;
+  bool tabWalksDown_ = false;
+  bool editKeysToGrid_ = false;
 };
 
 }  // namespace platform

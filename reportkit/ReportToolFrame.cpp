@@ -302,7 +302,10 @@ void frmReportTool::cmdHelp_Click() { ToolFrame::gsbShowHelp(Tool.HelpTopic); }
 
 void frmReportTool::cmdSettings_Click() {
   ShowSettingsDialog();
-  if (ReportSupport::gDialogCancelled != -1) reload("msbLoadReport");
+  if (ReportSupport::gDialogCancelled == -1) return;
+  settingsReload_ = true;
+  reload("msbLoadReport");
+  settingsReload_ = false;
 }
 
 void frmReportTool::labNoBanner_Click() {

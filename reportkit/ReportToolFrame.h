@@ -148,12 +148,16 @@ class frmReportTool : public QMainWindow {
   int FailedLoads = 0;
   // True once the window has unloaded (the closing command is posted).
   bool Unloaded() const { return closed_; }
+  // True during the reload that follows the settings dialog's OK: the data are the same, so the
+  // tool keeps what it knows of the file (its Type B conversion note) and only builds the report.
+  bool SettingsReload() const { return settingsReload_; }
 
  protected:
   // Form_QueryUnload: every unload posts the closing command.
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool settingsReload_ = false;
   void handleStart();
   void handleMoveWin();
   void handleDataChanged();

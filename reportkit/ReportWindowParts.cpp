@@ -85,8 +85,7 @@ QString gfnCopyRichText(platform::RichTextBox* box) {
 }
 
 QString gfnCopyImage(const platform::ImageControl* control) {
-  if (!control->HasPicture()) return {};
-  control->CopyToClipboard();
+  if (control->HasPicture()) control->CopyToClipboard();
   return QStringLiteral("Image Copied To Clipboard");
 }
 

@@ -56,7 +56,8 @@ bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file
 // The copy buttons' copies; each gives the notice's text, empty when nothing was copied.
 // A rich-text box: focused, all selected, as RTF (with a plain-text form).
 QString gfnCopyRichText(platform::RichTextBox* box);
-// An image control's picture; an empty control copies nothing and so reports nothing.
+// An image control's picture; an empty control copies nothing (the clipboard keeps what it
+// holds) and is confirmed all the same.
 QString gfnCopyImage(const platform::ImageControl* control);
 // A plot: the picture box's persistent picture as a bitmap.
 QString gfnCopyPicture(platform::PictureBox* box);

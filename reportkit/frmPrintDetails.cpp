@@ -122,6 +122,13 @@ void frmPrintDetails::FinishLayout() {
   // of the box as it has grown.
   txtCopies->move(std::max(txtCopies->x(), labPrintCopies->geometry().right() + 4), txtCopies->y());
   spnCopies->move(std::max(spnCopies->x(), txtCopies->geometry().right() + 1), spnCopies->y());
+  // The buttons stand right of the "Copies" frame as its boxes have grown, so that the frame
+  // never lies over them and takes their clicks.
+  const int gap = platform::TwipsToPixels(168);
+  const int left = std::max(cmdOk->x(), fraPrintCopies->geometry().right() + 1 + gap);
+  for (QPushButton* b : {cmdOk, cmdCancel, cmdHelp, cmdPrintSetup}) b->move(left, b->y());
+  const int edge = platform::TwipsToPixels(63);
+  setFixedSize(size().expandedTo(QSize(cmdOk->geometry().right() + 1 + edge, height())));
 }
 
 int frmPrintDetails::Copies() const { return txtCopies->text().trimmed().toInt(); }

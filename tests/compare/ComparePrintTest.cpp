@@ -219,11 +219,20 @@ TEST_F(ComparePrintTest, LongValueWrapsOverPagesWithoutReachingTheFooterOrLosing
   }
   EXPECT_GT(rows, 2 * 43) << "more than 43 continuation rows per value";
   EXPECT_EQ(column2, words + " " + words);
-  // Every page carries the header, the names and its number.
+  // Every page carries the header, the names and its number, and the label of the item it goes
+  // on with, at its first row.
   for (int page = 1; page <= lastPage(); ++page) {
     EXPECT_TRUE(find(QStringLiteral("IES COMPARE REPORT"), page)) << page;
     EXPECT_TRUE(find(QStringLiteral("file2.ies"), page)) << page;
     EXPECT_TRUE(find(QStringLiteral("Page ") + QString::number(page), page)) << page;
+    const auto label = find(QStringLiteral("Date"), page);
+    ASSERT_TRUE(label) << page;
+    EXPECT_NEAR(label->at.x(), 720, 1);
+    for (const PrintedText& p : printed())
+      if (p.page == page && p.text.startsWith(QStringLiteral("word"))) {
+        EXPECT_LE(label->at.y(), p.at.y() + 1) << "the label heads the page's values";
+        break;
+      }
   }
 }
 

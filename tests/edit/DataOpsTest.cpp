@@ -458,6 +458,26 @@ TEST_F(EditTest, RestoreReturnsToTheFileAsReceived) {
   EXPECT_EQ(r.TiltCount, 2);
 }
 
+TEST_F(EditTest, AFailedBackupNamesItsStep) {
+  struct Case {
+    const char* what;
+    int vertCount;  // the count the record claims; its lists hold 4
+    const char* message;
+  } cases[] = {
+      {"a count no list can have", -5, "gsbSaveData, failure at: redim of units.exiting..."},
+      {"more angles claimed than held", 6, "gsbSaveData, failure at: transfer of values.exiting..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(makeEditRecord(1, "IESNA:LM-63-2002"));
+    record1().NumVertAngles = c.vertCount;
+    shown_.clear();
+    EXPECT_FALSE(DataOps::gfnBackupRecord());
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].prompt, c.message);
+  }
+}
+
 TEST(CopyName, KeepsTheFileNameOnly) {
   EXPECT_EQ(EditCore::gfnCopyName("C:\\Data\\Lum.ies"), "Copy_Lum.ies");
   EXPECT_EQ(EditCore::gfnCopyName("/home/u/lights/Lum.ies"), "Copy_Lum.ies");

@@ -13,6 +13,7 @@
 
 #include "IndoorFixture.h"
 #include "TestApp.h"
+#include "UserInput.h"
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
 #include "reportkit/ReportToolFrame.h"
@@ -177,14 +178,42 @@ TEST_F(IndoorWindow, PolarTabHandlersStoreAndRedraw) {
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Roomlux", "HorPlaneRange2", ""), "True");
 }
 
+TEST_F(IndoorWindow, SettingsOkAndCancelKeepTheTypeBNote) {
+  PhotometricRecord b = web(steps(-90, 90, 10), steps(-90, 90, 10), [](double, double) { return 300.0; });
+  b.PhotometricType = 2;
+  b.Filename = "/p/flood.ies";
+  offer(b);
+  frmIndoorReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "Start");
+  ASSERT_TRUE(userinput::showActive(form));
+  const QString note = QStringLiteral("Note: Candela values converted from Type-B to Type-C");
+  ASSERT_TRUE(form.rtbDesc->Text().contains(note));
+  for (const char* button : {"cmdOk", "cmdCancel"}) {
+    SCOPED_TRACE(button);
+    userinput::clickInNextDialog(QString::fromLatin1(button));
+    userinput::clickAt(form.cmdSettings);
+    EXPECT_EQ(ReportSupport::gDialogCancelled, std::string(button) == "cmdOk" ? 0 : -1);
+    EXPECT_TRUE(form.rtbDesc->Text().contains(note)) << "on the screen";
+    EXPECT_EQ(ConvertedFromTypeB, -1) << "and for the printed report";
+  }
+}
+
 TEST_F(IndoorWindow, CopyButtonsAndTheirNotice) {
   offer(file("/p/room.ies"));
   frmIndoorReport form;
   form.Form_Load();
   form.msbGetData();
   post(form, "Start");
-  form.cmdCopy_Click(1);  // an empty luminaire picture: nothing is copied, nothing is said
-  EXPECT_EQ(form.Copied.frmImageTextCopied, nullptr);
+  // An empty luminaire picture and banner: nothing is copied, and it is confirmed all the same.
+  for (int button : {1, 4}) {
+    platform::Clipboard::SetText(QStringLiteral("kept"));
+    form.cmdCopy_Click(button);
+    ASSERT_NE(form.Copied.labCopied, nullptr) << button;
+    EXPECT_EQ(form.Copied.labCopied->text(), "Image Copied To Clipboard") << button;
+    EXPECT_EQ(platform::Clipboard::GetText(), QStringLiteral("kept"));
+  }
   form.cmdCopy_Click(5);
   EXPECT_EQ(form.Copied.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
   EXPECT_TRUE(platform::Clipboard::GetText().startsWith(" \t 0\t 22.5\t"));

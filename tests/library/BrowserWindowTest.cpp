@@ -24,6 +24,7 @@
 
 #include "LibraryFixture.h"
 #include "TestApp.h"
+#include "UserInput.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ToolFrame.h"
 #include "platform/SettingsStore.h"
@@ -229,6 +230,26 @@ TEST_F(BrowserTest, ALibraryWhosePhotoIsARecursiveViewIsRefusedAtOnceInLittleMem
   EXPECT_LT(peak, 200) << "MB at the peak";
   ASSERT_EQ(form.cbxPhotoDB->count(), 1);
   EXPECT_EQ(form.cbxPhotoDB->currentText(), "Good");
+}
+
+TEST_F(BrowserTest, TheStoredPreviewChoiceIsSelectedAsAClickSelectsItAndTheAboutBoxIsNamed) {
+  install(1, "Corpus");
+  for (const char* stored : {"0", "1"}) {
+    SCOPED_TRACE(stored);
+    platform::SaveSetting(kApp, "Startup", "CatalyxGraphType", stored);
+    form_ = std::make_unique<frmPhotoDBNew>();
+    form_->Form_Load();
+    EXPECT_EQ(form_->optPolarType1->isChecked(), std::string(stored) == "1");
+    EXPECT_TRUE(form_->tmrDisplayPicture.isActive()) << "the preview is drawn again, as after a click";
+  }
+  frmPhotoDBNew& form = *form_;
+  form.msbLoadCatalyx();
+  ASSERT_TRUE(userinput::showActive(form));
+  QString title;
+  userinput::clickInNextDialog(QStringLiteral("Close"), [&](QWidget* about) { title = about->windowTitle(); });
+  userinput::clickAt(form.cmdAbout);
+  EXPECT_EQ(title, QStringLiteral("About Catalyx"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Close unloads it";
 }
 
 TEST_F(BrowserTest, WithoutLibrariesTheQuestionIsAskedAndNoCloses) {

@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "readers/VeldraMain.h"
 #include "tests/TestApp.h"
+#include "tests/UserInput.h"
 #include "tests/exchange/ExchangeFixture.h"
 #include "tools/new/frmSample.h"
 
@@ -61,6 +62,11 @@ class WindowTest : public ExchangeTest {
   void type(int row, int column, const char* text) {
     QAbstractItemModel* m = form->cdaGridCd->model();
     m->setData(m->index(row, column), QString::fromLatin1(text), Qt::EditRole);
+  }
+  void showActive() { ASSERT_TRUE(userinput::showActive(*form)); }
+  static void typeKeys(const char* text) { userinput::typeKeys(QString::fromLatin1(text)); }
+  static std::pair<int, int> at(QAbstractItemView* grid) {
+    return {grid->currentIndex().row(), grid->currentIndex().column()};
   }
   std::unique_ptr<frmSample> form;
 };
@@ -131,6 +137,79 @@ TEST_F(WindowTest, TheTypeBPlotIsThePlaneOfTheSelectedColumnAlone) {
   form->msbFollowCell(2, 1, false);
   EXPECT_NE(form->picCda->Picture(), side) << "the sweep follows the plane of the column";
   EXPECT_TRUE(shown_.empty());
+}
+
+using userinput::clickCell;
+using userinput::press;
+
+TEST_F(WindowTest, CandelaValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnToTheNext) {
+  candelaPage(1, {0, 90, 180}, {0, 45, 90});
+  showActive();
+  QAbstractItemView* grid = form->cdaGridCd;
+  clickCell(grid, 0, 1);
+  typeKeys("1234.5");
+  press(Qt::Key_Return);
+  EXPECT_EQ(form->Candela.CellText(1, 1, '.'), "1234.5") << "every key of the value is kept";
+  EXPECT_EQ(at(grid), std::make_pair(1, 1)) << "Enter moves down one row";
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("1234.5"));
+  EXPECT_EQ(form->rtbHorz->text(), QStringLiteral("45"));
+  typeKeys("200");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(form->Candela.CellText(1, 2, '.'), "200");
+  EXPECT_EQ(at(grid), std::make_pair(2, 1)) << "Tab moves down too";
+  // The foot of the column: the value is stored and the cursor carries on at the top of the next.
+  typeKeys("3000");
+  press(Qt::Key_Return);
+  EXPECT_EQ(form->Candela.CellText(1, 3, '.'), "3000");
+  EXPECT_EQ(form->rtbVert->text(), QStringLiteral("90-270"));
+  EXPECT_EQ(form->rtbHorz->text(), QStringLiteral("0"));
+  QTRY_COMPARE(at(grid), std::make_pair(0, 2));
+  // Keys without an edit walk the same way; Shift+Tab goes back up.
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(grid), std::make_pair(1, 2));
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(grid), std::make_pair(0, 2));
+  typeKeys("77");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(form->Candela.CellText(2, 1, '.'), "77");
+  EXPECT_EQ(form->Candela.CellText(1, 1, '.'), "1234.5");
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(WindowTest, TabWalksDownTheTiltAndKeywordGrids) {
+  form->gsbShowPage(1);
+  showActive();
+  userinput::clickAt(form->lmpTxtNumAngles);
+  typeKeys("3");
+  QAbstractItemView* tilt = form->lmpGridTiltMultiplier;
+  clickCell(tilt, 0, 0);
+  typeKeys("0");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(tilt), std::make_pair(1, 0));
+  typeKeys("45");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(tilt), std::make_pair(2, 0));
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(tilt), std::make_pair(1, 0));
+  press(Qt::Key_Tab);
+  typeKeys("90");
+  press(Qt::Key_Return);
+  EXPECT_EQ(form->Tilt.Angles(2), 45);
+  EXPECT_EQ(form->Tilt.Angles(3), 90);
+
+  form->msbFillKeywordTable();
+  form->gsbShowPage(2);
+  QAbstractItemView* keys = form->keyGrid;
+  ASSERT_GE(keys->model()->rowCount(), 3);
+  clickCell(keys, 0, 1);
+  typeKeys("Lab one");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(keys), std::make_pair(1, 1));
+  EXPECT_EQ(form->mKeyRows[0].Description, "Lab one");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(keys), std::make_pair(2, 1));
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(keys), std::make_pair(1, 1));
 }
 
 }  // namespace

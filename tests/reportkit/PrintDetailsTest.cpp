@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "TestApp.h"
+#include "UserInput.h"
 #include "WindowFit.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
@@ -212,4 +213,32 @@ TEST_F(PrintDetailsTest, ControlsFitAndTheCopiesBoxClearsItsLabel) {
   EXPECT_LE(dlg.labPrintCopies->geometry().right(), dlg.txtCopies->geometry().left());
   EXPECT_LE(dlg.txtCopies->geometry().right(), dlg.spnCopies->geometry().left());
   EXPECT_LE(dlg.fraPrintCopies->geometry().right(), dlg.cmdOk->geometry().left());
+}
+
+// A section caption wider than the design grows the frames with this desktop's font; the buttons
+// move clear of them, so that the mouse reaches Ok and Cancel: Ok prints, Cancel prints nothing.
+TEST_F(PrintDetailsTest, TheButtonsTakeMouseClicksBesideAGrownFrame) {
+  class WideSection : public TwoSectionDialog {
+   public:
+    WideSection() {
+      chkFirst->setText(QStringLiteral("Include Luminaire Layout Information And Much More Besides"));
+      FinishLayout();
+    }
+  };
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "Ok" : "Cancel");
+    WideSection dlg;
+    dlg.chkFirst->setChecked(true);
+    ASSERT_TRUE(userinput::showActive(dlg));
+    for (QPushButton* b : {dlg.cmdOk, dlg.cmdCancel, dlg.cmdHelp, dlg.cmdPrintSetup}) {
+      EXPECT_EQ(dlg.childAt(b->geometry().center()), b) << b->text().toStdString();
+      EXPECT_LE(b->geometry().right(), dlg.width()) << b->text().toStdString();
+    }
+    const int before = printer_->DocumentsEnded();
+    userinput::clickAt(ok ? dlg.cmdOk : dlg.cmdCancel);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.finished, ok);
+    EXPECT_EQ(printer_->DocumentsEnded() - before, ok ? 1 : 0);
+    EXPECT_EQ(ReportSupport::gDialogCancelled, ok ? 0 : -1);
+  }
 }

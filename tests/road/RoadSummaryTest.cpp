@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "TestApp.h"
+#include "UserInput.h"
 #include "platform/Clipboard.h"
 #include "reportkit/CandelaTables.h"
 #include "platform/GridView.h"
@@ -170,13 +171,13 @@ TEST_F(RoadSummary, CopyButtonsPutTheirPanelOnTheClipboard) {
   EXPECT_EQ(platform::Clipboard::GetText().left(3), " \t ");
   EXPECT_EQ(form.Copied.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
 
-  // An empty image control copies nothing and says nothing.
+  // An empty image control copies nothing and is confirmed all the same.
   form.Copied.tmrCopied_Timer();
   platform::Clipboard::SetText("kept");
   form.cmdCopy_Click(1);
   EXPECT_EQ(platform::Clipboard::GetText(), "kept");
-  EXPECT_EQ(form.Copied.labCopied->text(), "Tab Delimited Text Copied To Clipboard");
-  EXPECT_FALSE(form.Copied.tmrCopied.isActive());
+  EXPECT_EQ(form.Copied.labCopied->text(), "Image Copied To Clipboard");
+  EXPECT_TRUE(form.Copied.tmrCopied.isActive());
 
   // The CU tab: the graph as a bitmap, the flux table as RTF.
   form.cmdCopy_Click(3);
@@ -294,6 +295,46 @@ TEST_F(RoadSummary, LCSTableRowsSmallLumensAndAbsolutePhotometry) {
   gsbWriteLCSTable(box);
   EXPECT_EQ(platform::FromQString(box.Text()),
             "Lum. Classification System (LCS)\r\n\r\nNot calculated: No data above 90-degrees vertical");
+}
+
+TEST_F(RoadSummary, AClickOnAShownBannerOrPictureOpensItsDialog) {
+  QTemporaryDir dir;
+  QImage image(200, 50, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  const QString banner = dir.filePath("banner.bmp");
+  const QString other = dir.filePath("other.bmp");
+  ASSERT_TRUE(image.save(banner));
+  ASSERT_TRUE(image.save(other));
+  ReportFrame::gBannerFilename = platform::FromQString(banner);
+  RoadReportSettings.SetBool("InclBanner", true);
+  int bannerDialogs = 0, imageDialogs = 0;
+  const auto savedBanner = frmRoadReport::ShowBannerDialog;
+  const auto savedImage = frmRoadReport::ShowLumImageDialog;
+  frmRoadReport::ShowBannerDialog = [&](QWidget*, std::string& name) {
+    ++bannerDialogs;
+    name = platform::FromQString(other);
+    return true;
+  };
+  frmRoadReport::ShowLumImageDialog = [&](QWidget*) {
+    ++imageDialogs;
+    return false;
+  };
+  frmRoadReport form;
+  PhotometricRecord r = isotropic();
+  r.PictureFilename = platform::FromQString(banner);
+  load(form, r);
+  ASSERT_TRUE(userinput::showActive(form));
+  ASSERT_TRUE(form.LEAD2->HasPicture());
+  ASSERT_TRUE(form.labNoBanner->isHidden());
+  userinput::clickAt(form.LEAD2);
+  EXPECT_EQ(bannerDialogs, 1);
+  EXPECT_EQ(ReportFrame::gBannerFilename, platform::FromQString(other)) << "the banner can be changed";
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "BannerFilename"), platform::FromQString(other));
+  ASSERT_TRUE(form.LEAD1->HasPicture());
+  userinput::clickAt(form.LEAD1);
+  EXPECT_EQ(imageDialogs, 1);
+  frmRoadReport::ShowBannerDialog = savedBanner;
+  frmRoadReport::ShowLumImageDialog = savedImage;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 
 #include "TemplateFixture.h"
 #include "TestApp.h"
+#include "UserInput.h"
 #include "platform/GridView.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
@@ -330,6 +332,33 @@ TEST_F(TemplateWindow, PrintedPagesCarryTheTemplateAtTrueSize) {
     const double mm = best / 10.0;  // 254 dpi: 10 pixels a millimetre
     EXPECT_NEAR(mm, units ? 180.0 : 177.8, 0.5) << best;
   }
+}
+
+TEST_F(TemplateWindow, PrintDetailsPrintsOnAClickOnOkAndNothingOnAClickOnCancel) {
+  frmTemplate form;
+  start(form, constantWeb(1000));
+  TemplateSettings.InclBanner = false;
+  form.tmrAutoUpdate_Timer();
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "Ok" : "Cancel");
+    const QString pdf = testOutputDir() + QStringLiteral("/Stencilor-click-%1.pdf").arg(ok);
+    QFile::remove(pdf);
+    platform::Printer printer;
+    printer.SetPdfOutput(pdf);
+    ReportPages::SetPagePrinter(&printer);
+    ReportSupport::gDialogCancelled = 1;
+    frmTemplatePrintDetails dlg(&form);
+    ASSERT_TRUE(userinput::showActive(dlg));
+    // The mouse lands on the button itself, not on a frame lying over it.
+    QPushButton* button = ok ? dlg.cmdOk : dlg.cmdCancel;
+    EXPECT_EQ(dlg.childAt(button->geometry().center()), button);
+    userinput::clickAt(button);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(ReportSupport::gDialogCancelled, ok ? 0 : -1);
+    ReportPages::SetPagePrinter(nullptr);
+    EXPECT_EQ(QFileInfo(pdf).exists() && QFileInfo(pdf).size() > 0, ok);
+  }
+  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(TemplateWindow, AReplacedFileBringsItsOwnLampLumens) {

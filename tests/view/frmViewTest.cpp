@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
 
 #include "TestApp.h"
+#include "UserInput.h"
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
 #include "platform/GridView.h"
@@ -326,6 +328,54 @@ TEST_F(ViewWindowTest, SettingsDialogCancelRestoresAndOkKeepsAnAngleThatIsNoNumb
   EXPECT_EQ(TView::VertPlaneChoices[2].Checked, 1);
   EXPECT_EQ(form.txtVertFar[2]->text(), "213.5");
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Glimpser", "vertAngle2"), "33.5");
+  quietClose(form);
+}
+
+TEST_F(ViewWindowTest, ADoubleClickOnAnAngleBoxSetsItsColourAndTheMaximumRowsAreLabelled) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.tabCore->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(2).center());
+  ASSERT_EQ(form.tabCore->currentIndex(), 2) << "the 2-D tab";
+  ASSERT_TRUE(form.frame2D->isVisible());
+  EXPECT_EQ(form.chkVert[3]->text(), QStringLiteral("Max."));
+  EXPECT_EQ(form.chkHorz[3]->text(), QStringLiteral("Max."));
+  long offered = -1;
+  long answer = 255;
+  ReportSupport::SetColorDialog([&](QWidget*, long initial, long& chosen) {
+    offered = initial;
+    chosen = answer;
+    return answer >= 0;
+  });
+  struct Case {
+    QLineEdit* box;
+    long* colour;
+    const char* setting;
+    QLineEdit* twin;
+  } cases[] = {
+      {form.txtVert[1], &TView::VertPlaneChoices[1].Color, "vertColor1", form.txtVertFar[1]},
+      {form.txtVertFar[2], &TView::VertPlaneChoices[2].Color, "vertColor2", form.txtVert[2]},
+      {form.txtVert[3], &TView::VertPlaneChoices[3].Color, "vertColor3", nullptr},
+      {form.txtHorz[0], &TView::HorzConeChoices[0].Color, "horzColor0", nullptr},
+      {form.txtHorz[3], &TView::HorzConeChoices[3].Color, "horzColor3", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const long before = *c.colour;
+    answer = before == 255 ? 65280 : 255;
+    userinput::doubleClickAt(c.box);
+    EXPECT_EQ(offered, before) << "the dialog starts at the entry's colour";
+    EXPECT_EQ(*c.colour, answer);
+    EXPECT_EQ(c.box->palette().color(QPalette::Text), platform::ColorFromRGB(answer));
+    if (c.twin) EXPECT_EQ(c.twin->palette().color(QPalette::Text), platform::ColorFromRGB(answer));
+    EXPECT_EQ(platform::GetSetting("VeldraDesk", "Glimpser", c.setting), std::to_string(answer));
+  }
+  // A cancel keeps the colour.
+  const long kept = TView::HorzConeChoices[1].Color;
+  answer = -1;
+  userinput::doubleClickAt(form.txtHorz[1]);
+  EXPECT_EQ(TView::HorzConeChoices[1].Color, kept);
   quietClose(form);
 }
 

@@ -173,7 +173,8 @@ void msbPrintCmpTable(const platform::ImageControl* banner) {
         std::array<std::string, 4> rest;
         s.CurrentY = y;
         rest[0] = gfnGetData(code, 1, 1);
-        msbPrintCmpText(takePiece(rest[0], LabelWidth), 0, 0, 0);
+        const std::string label = takePiece(rest[0], LabelWidth);
+        msbPrintCmpText(label, 0, 0, 0);
         for (int f = 1; f <= files; ++f) {
           CurrentFileIndex = f;
           rest[std::size_t(f)] = gfnGetData(code, f, 0);
@@ -182,11 +183,16 @@ void msbPrintCmpTable(const platform::ImageControl* banner) {
         }
         y += RowPitch;
         // Continuation rows until every column's text is out; a row that would start below the
-        // last row position goes on a new page, so that none reaches the footer.
+        // last row position goes on a new page, so that none reaches the footer. The item goes on
+        // there under its label, so that its values are never read against no item.
         while (std::any_of(rest.begin(), rest.end(), [](const std::string& t) { return !t.empty(); })) {
           if (y >= bottom) {
             gsbPrintCmpFooter();
             startPage();
+            if (rest[0].empty()) {
+              s.CurrentY = y;
+              msbPrintCmpText(label, 0, 0, 0);
+            }
           }
           for (int c = 0; c <= 3; ++c) {
             if (rest[std::size_t(c)].empty()) continue;

@@ -274,7 +274,8 @@ bool gfnSaveData() {
 namespace {
 PhotometricRecord BackupCopy;
 
-void copyEditedFields(const PhotometricRecord& from, PhotometricRecord& to) {
+// step, when given, names the stage reached: the sizing of the lists, then the copy of the values.
+void copyEditedFields(const PhotometricRecord& from, PhotometricRecord& to, std::string* step = nullptr) {
   to.Filename = from.Filename;
   to.NumLamps = from.NumLamps;
   to.LumensPerLamp = from.LumensPerLamp;
@@ -288,9 +289,11 @@ void copyEditedFields(const PhotometricRecord& from, PhotometricRecord& to) {
   to.Height = from.Height;
   to.BallastFactor = from.BallastFactor;
   to.InputWatts = from.InputWatts;
+  if (step) *step = "redim of units.";
   to.VertAngles.ReDim(from.NumVertAngles);
   to.HorAngles.ReDim(from.NumHorAngles);
   to.Candela.ReDim(from.NumHorAngles, from.NumVertAngles);
+  if (step) *step = "transfer of values.";
   for (int h = 1; h <= from.NumHorAngles; ++h) {
     to.HorAngles(h) = from.HorAngles(h);
     for (int v = 1; v <= from.NumVertAngles; ++v) to.Candela(h, v) = from.Candela(h, v);
@@ -323,8 +326,7 @@ bool gfnBackupRecord() {
     } else {
       copy.Keywords.ReDim(1);
     }
-    step = "transfer of values.";
-    copyEditedFields(r, copy);
+    copyEditedFields(r, copy, &step);
     BackupCopy = std::move(copy);
     return true;
   } catch (const rt::RuntimeError&) {
@@ -602,20 +604,28 @@ std::optional<double> gfnLampFactor(bool multiplierChanged, const std::string& l
   return newLumens / oldLumens;
 }
 
-Rescaled gfnLampChanged(bool multiplierChanged, int mode) {
+Rescaled gfnLampChanged(bool multiplierChanged, int mode, std::string* stepName) {
+  std::string ownStep;
+  std::string& step = stepName ? *stepName : ownStep;
+  step = "start";
   if (mode != 0 && mode != 1) return Rescaled::Nothing;
   if (multiplierChanged && mode == 0) return Rescaled::Nothing;
   const PhotometricRecord& r = record1();
+  step = multiplierChanged ? "ismult" : "not mult";
   const std::optional<double> factor =
       gfnLampFactor(multiplierChanged, Boxes.NumLamps, Boxes.LumPerLamp, Boxes.Multiplier, r);
   if (!factor) return Rescaled::Nothing;
+  if (!multiplierChanged) step = "built mult";
   if (mode == 0) {
+    step = "change mult";
     Boxes.Multiplier = gfnBoxFormat(static_cast<double>(r.Multiplier) * *factor, "#0.00000");
     return Rescaled::Multiplier;
   }
+  step = "change cda";
   for (int i = 1; i <= glgHorzCount; ++i)
     for (int j = 1; j <= glgVertCount; ++j)
       gvCandela(i, j) = WorkValue::Typed(gfnBoxFormat(*factor * r.Candela(i, recordRow(j)), "#0.00#"));
+  step = "set maxx";
   gdbMaxCandela = *factor * r.MaxCandela;
   return Rescaled::Candela;
 }
@@ -643,7 +653,18 @@ void gsbFindMaximum() {
     }
 }
 
+std::string gfnCandelaText(const WorkValue& cell) {
+  const double value = cell.Value();
+  std::string text = rt::CStrLeadingZero(static_cast<float>(value));
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos || text.size() - point - 1 <= 2) return gfnBoxFormat(value, "#0.00");
+  text[point] = DecimalPoint;
+  return text;
+}
+
 bool gfnWriteCandela(int column, int row, const std::string& text, std::string& problem) {
+  problem.clear();
+  if (rt::Trim(text) == gfnCandelaText(gvCandela(column, row))) return true;
   problem = gfnCandelaEntryProblem(text);
   if (!problem.empty()) return false;
   const float value = gfnBoxSingle(text);

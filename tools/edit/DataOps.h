@@ -171,14 +171,21 @@ std::optional<double> gfnLampFactor(bool multiplierChanged, const std::string& l
 // What a rescaling changed.
 enum class Rescaled { Nothing, Multiplier, Candela };
 // msbLampChanged on Boxes and the working lists for the lamp-change mode (0, 1, 2, -1 none).
-Rescaled gfnLampChanged(bool multiplierChanged, int mode);
+// step, when given, names the stage reached ("start", "ismult", "not mult", "built mult", "change mult",
+// "change cda", "set maxx"), so that a failure can say where it stopped.
+Rescaled gfnLampChanged(bool multiplierChanged, int mode, std::string* step = nullptr);
 
 // ---- The candela grid's cells ----------------------------------------------------------------
 // The check of a value typed into a candela cell: empty when it is taken, else the message
 // ("Not a number I know.", "Candela values cannot be negative!",
 // "Candela values must be less than 10 million.").
 std::string gfnCandelaEntryProblem(const std::string& text);
+// The text a candela cell shows: two decimals, and the further digits a value holds (as a
+// Single shows them), so that what a cell shows is what it holds: 1234.50, 0.00, 179.714.
+std::string gfnCandelaText(const WorkValue& cell);
 // A typed value into cell (column, row) after the check; the maximum follows. False when refused.
+// The very text the cell shows keeps the cell as it is, so that retyping a value never changes
+// it (a file's value can hold more than a Single does).
 bool gfnWriteCandela(int column, int row, const std::string& text, std::string& problem);
 // The maximum over the whole working table and its vertical angle (first of equal values).
 void gsbFindMaximum();

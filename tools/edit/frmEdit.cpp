@@ -421,6 +421,7 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
     return column == candelaHighlight_ ? QColor(200, 200, 255) : QColor(255, 255, 255);
   });
   cdaGridCd->setModel(candelaModel_);
+  cdaGridCd->SetEditKeysToGrid(true);
   cdaGridCd->SetFrozenColumns(1);
   cdaGridCd->setMouseTracking(true);
   cdaGridCd->installEventFilter(this);
@@ -450,7 +451,7 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
     if (!gbGridsLoaded || b < 1 || b > glgVertCount) return {};
     if (column == 0) return angleText(gvVertAngles(b));
     if (column < 0 || column > glgHorzCount) return {};
-    return q(gfnBoxFormat(gvCandela(column, b).Value(), "#0.00"));
+    return q(gfnCandelaText(gvCandela(column, b)));
   });
   candelaModel_->SetWrite([this](int row, int column, const QString& text) {
     if (column < 1 || column > glgHorzCount) return;
@@ -503,6 +504,8 @@ void frmEdit::gsbLoadWindow() {
   }
   gsbShowBoxes();
   layOutGrids();
+  // A load while the candela tab is shown (Undo Edits) keeps its values shown whole.
+  if (SSTab1->currentIndex() == 3) widenCandelaColumns();
   BlueOldIndex = BlueIndex = 1;
   repaintHighlight();
   cdaGridCd->setCurrentIndex(candelaModel_->index(0, 1));
@@ -642,8 +645,7 @@ void frmEdit::SSTab1_Click(int previousTab) {
   }
   if (SSTab1->currentIndex() == 3) {
     paintCda();
-    cdaGridCd->horizontalHeader()->setDefaultSectionSize(candelaColumnWidth());
-    cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
+    widenCandelaColumns();
     cdaGridCd->setFocus();
   }
 }
@@ -686,9 +688,10 @@ void frmEdit::lmpTxtNumAngles_Change() {
 
 void frmEdit::msbLampChanged(bool multiplierChanged) {
   if (gbExiting || !haveRecord()) return;
+  std::string step = "start";
   try {
     gsbTakeBoxes();
-    switch (gfnLampChanged(multiplierChanged, EditCore::LampMode)) {
+    switch (gfnLampChanged(multiplierChanged, EditCore::LampMode, &step)) {
       case Rescaled::Multiplier: {
         const bool wasFilling = filling_;
         filling_ = true;  // the multiplier written here starts no second rescaling
@@ -704,7 +707,8 @@ void frmEdit::msbLampChanged(bool multiplierChanged) {
         break;
     }
   } catch (const rt::RuntimeError& e) {
-    rt::MsgBox("Ran out of fingers and toes to count on at change : " + std::to_string(e.number()) + e.description());
+    rt::MsgBox("Ran out of fingers and toes to count on at " + step + " : " + std::to_string(e.number()) +
+               e.description());
   }
 }
 
@@ -815,6 +819,11 @@ void frmEdit::msbFollowCell(int column, int row, bool reduceAlways) {
   showPlaneCone(reduceAlways);
   repaintHighlight();
   paintCda();
+}
+
+void frmEdit::widenCandelaColumns() {
+  cdaGridCd->horizontalHeader()->setDefaultSectionSize(candelaColumnWidth());
+  cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
 }
 
 int frmEdit::candelaColumnWidth() const {

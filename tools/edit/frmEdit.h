@@ -84,6 +84,8 @@ class frmEdit : public QMainWindow {
   void paintCda();
   // A candela column's width: 1.1 times the text "1000000.00".
   int candelaColumnWidth() const;
+  // The candela columns as wide as the candela tab shows them.
+  void widenCandelaColumns();
   // The plane and cone texts, the column highlight and the plot, for the cell (column, row).
   void msbFollowCell(int column, int row, bool reduceAlways);
 

@@ -279,8 +279,7 @@ void frmFloodReport::InitTool() {
 }
 
 void frmFloodReport::LoadReport() {
-  if (!mSettingsReload) msbInitNewPhotoData();
-  mSettingsReload = false;
+  if (!SettingsReload()) msbInitNewPhotoData();
   msbLoadReport();
   // Tests drive the shown report through the action script (none is in use otherwise).
   platform::RunScriptedActions(this, QStringLiteral("frmFloodReport"));
@@ -292,7 +291,6 @@ void frmFloodReport::ShowSettingsDialog() {
   dlg.setWindowModality(Qt::ApplicationModal);
   // Tests answer the dialog through the action script; the user answers it otherwise.
   platform::ExecOrScripted(dlg, QStringLiteral("frmFloodReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
-  mSettingsReload = ReportSupport::gDialogCancelled != -1;
 }
 
 void frmFloodReport::ShowPrintDialog() {

@@ -117,7 +117,4 @@ class frmFloodReport : public frmReportTool {
   void drawIso();
   void plotChanged();
   bool mLoading = true;
-  // Set by the settings dialog's Ok: the reload that follows keeps the file's state (its
-  // conversion note) and only builds the report again.
-  bool mSettingsReload = false;
 };

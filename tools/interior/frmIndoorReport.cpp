@@ -219,7 +219,7 @@ void frmIndoorReport::InitTool() {
 }
 
 void frmIndoorReport::LoadReport() {
-  msbInitNewPhotoData();
+  if (!SettingsReload()) msbInitNewPhotoData();
   msbLoadReport();
   // Tests drive the shown report through the action script (none is in use otherwise).
   platform::RunScriptedActions(this, QStringLiteral("frmIndoorReport"));

@@ -280,7 +280,7 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
   connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(902); });
   connect(cmdAbout, &QPushButton::clicked, this, [this] {
     ToolVersionInfo version;
-    version.ProductName = "Photometric Catalyx";
+    version.ProductName = "Catalyx";
     version.Major = 1;
     version.Minor = 7;
     version.FileDescription = "Photometric library tool";
@@ -288,10 +288,7 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
     platform::ExecOrScripted(about, "frmAboutCatalyx", [&about] { about.reject(); });
   });
   for (QRadioButton* o : {optPolarType0, optPolarType1})
-    connect(o, &QRadioButton::clicked, this, [this] {
-      tmrDisplayPicture.stop();
-      tmrDisplayPicture.start();
-    });
+    connect(o, &QRadioButton::clicked, this, [this] { optPolarType_Click(); });
   connect(labInfoURL, &QLabel::linkActivated, this, [this] {
     if (ScratchRecords.UBound() >= 1) platform::OpenWebAddress(Q(ScratchRecords(1).InfoURL));
   });
@@ -323,10 +320,12 @@ void frmPhotoDBNew::Form_Load() {
   labSelected0->hide();
   labSelected1->hide();
   sstTab1->setCurrentIndex(std::clamp(Number(Get("Startup", "CatalyxPhotoTab", "0")), 0, 2));
+  // The stored choice is selected as the user's click selects it, and so redraws the preview.
   if (Number(Get("Startup", "CatalyxGraphType", "0")) == 0)
     optPolarType0->setChecked(true);
   else
     optPolarType1->setChecked(true);
+  optPolarType_Click();
   if (EmbedFlag && HostWindow != 0) platform::Windows::Embed(this, HostWindow);
   platform::Windows::Publish(this);
   tmrDataExchange.start();
@@ -887,6 +886,11 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
       labInfoURL->show();
     }
   }
+}
+
+void frmPhotoDBNew::optPolarType_Click() {
+  tmrDisplayPicture.stop();
+  tmrDisplayPicture.start();
 }
 
 void frmPhotoDBNew::tmrDisplayPicture_Timer() {

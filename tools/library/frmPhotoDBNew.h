@@ -77,6 +77,8 @@ class frmPhotoDBNew : public QDialog {
   void cmdCollapse_Click();
   // Details and preview.
   void msbDisplayNode(const std::string& nodePath);
+  // A click on "Candela" or "LCS": the preview is drawn again shortly.
+  void optPolarType_Click();
   void tmrDisplayPicture_Timer();
   void msbPlotActLCS();
   // Sending.

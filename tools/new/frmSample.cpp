@@ -291,6 +291,7 @@ QWidget* frmSample::buildTiltPage() {
     if (e.Number && row + 1 <= list.Count()) list(row + 1) = *e.Number;
   });
   lmpGridTiltMultiplier->setModel(tiltModel_);
+  lmpGridTiltMultiplier->SetTabWalksDown(true);
   columns->addWidget(lmpGridTiltMultiplier, 1);
   v->addWidget(frame, 1);
   addButtons(page, 1, "cmdBack15", "cmdNext15", "cmdHelp15", "cmdCancel15");
@@ -327,6 +328,7 @@ QWidget* frmSample::buildKeywordPage() {
     (column == 0 ? r.Keyword : r.Description) = rt::Trim(s(text));
   });
   keyGrid->setModel(keyModel_);
+  keyGrid->SetTabWalksDown(true);
   keyGrid->setItemDelegate(new KeywordDelegate(keyGrid));
   keyGrid->horizontalHeader()->setStretchLastSection(true);
   keyGrid->setColumnWidth(0, 220);
@@ -438,6 +440,7 @@ QWidget* frmSample::buildCandelaPage() {
     paintCda();
   });
   cdaGridCd->setModel(cdaModel_);
+  cdaGridCd->SetEditKeysToGrid(true);
   cdaGridCd->installEventFilter(this);
   left->addWidget(cdaGridCd, 1);
   columns->addLayout(left, 2);
@@ -845,7 +848,10 @@ void frmSample::paintCda() {
     std::string message;  // a failed plot shows as an incomplete picture
     modNew::gsbPlotCandela(picCda->surface(), args, gsnPlaneAngle, gsnConeAngle, message);
     picCda->update();
-    if (cdaGridCd->isVisible()) cdaGridCd->setFocus();
+    // The grid takes the focus back, but never from its own open cell edit: that would end the
+    // edit after its first key.
+    QWidget* focus = QApplication::focusWidget();
+    if (cdaGridCd->isVisible() && focus != cdaGridCd && !cdaGridCd->isAncestorOf(focus)) cdaGridCd->setFocus();
   } catch (const std::exception&) {
     rt::MsgBox("err in paintCda");
   }

@@ -143,6 +143,9 @@ frmRoadReport::frmRoadReport() {
     l->setAutoFillBackground(true);
     l->hide();
   }
+  // A click on a shown banner or luminaire picture opens its dialog, as the labels do.
+  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
+  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
   copyButton(4, fraTool, 2235 - 228, 600 - 228);
   copyButton(1, fraTool, 2235 - 228, 2835 - 228);
 
@@ -412,7 +415,7 @@ void frmRoadReport::InitTool() {
 }
 
 void frmRoadReport::LoadReport() {
-  msbInitNewPhotoData();
+  if (!SettingsReload()) msbInitNewPhotoData();
   msbLoadReport();
   // Tests drive the shown report through the action script (none is in use otherwise).
   platform::RunScriptedActions(this, QStringLiteral("frmRoadReport"));

@@ -166,6 +166,7 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   }
   txtVert[3]->setReadOnly(true);
   txtVertFar[3]->hide();
+  chkVert[3]->setText(QStringLiteral("Max."));
   rows->addWidget(new QLabel(QStringLiteral("Horiz. Cone")), 5, 0, 1, 3);
   for (int i = 3; i >= 0; --i) {
     const int row = 9 - i;
@@ -175,6 +176,10 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
     rows->addWidget(txtHorz[i], row, 1);
   }
   txtHorz[3]->setReadOnly(true);
+  chkHorz[3]->setText(QStringLiteral("Max."));
+  for (QLineEdit* box : {txtVert[0], txtVert[1], txtVert[2], txtVert[3], txtVertFar[0], txtVertFar[1], txtVertFar[2],
+                         txtVertFar[3], txtHorz[0], txtHorz[1], txtHorz[2], txtHorz[3]})
+    box->installEventFilter(this);
   frame2D->hide();
   frameOrient = new QFrame(body);
   frameOrient->setGeometry(twips(9120, 1860, 1470, 2415));
@@ -588,6 +593,34 @@ void frmView::txtVert_Change(int i) {
   }
   TView::VertPlaneChoices[i].Angle = angle;
   txtVertFar[i]->setText(platform::ToQString(TView::gfnAngleText(angle + 180)));
+  TView::gsbSaveViewSettings();
+  Canvas2d_Paint();
+}
+
+bool frmView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick)
+    for (int i = 0; i <= 3; ++i) {
+      if (watched == txtVert[i] || watched == txtVertFar[i]) {
+        pickCurveColor(true, i);
+        return true;
+      }
+      if (watched == txtHorz[i]) {
+        pickCurveColor(false, i);
+        return true;
+      }
+    }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmView::pickCurveColor(bool vertical, int i) {
+  long& colour = vertical ? TView::VertPlaneChoices[i].Color : TView::HorzConeChoices[i].Color;
+  ReportSupport::gfnPickColor(this, colour);  // a cancel keeps the colour
+  if (vertical) {
+    setTextColor(txtVert[i], colour);
+    setTextColor(txtVertFar[i], colour);
+  } else {
+    setTextColor(txtHorz[i], colour);
+  }
   TView::gsbSaveViewSettings();
   Canvas2d_Paint();
 }

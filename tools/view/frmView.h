@@ -135,10 +135,12 @@ class frmView : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void txtVert_Change(int i);
   void txtHorz_Change(int i);
+  // A double-click on a plane's or a cone's angle box: its colour from the colour dialog.
   void pickCurveColor(bool vertical, int i);
   void showFiles();
   bool closed_ = false;

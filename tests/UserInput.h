@@ -1,0 +1,78 @@
+#pragma once
+// What a user's hands do, for window tests: keys go to whatever widget has the focus at that
+// moment, and a mouse click goes to the window at a point, so that the widget that lies on top
+// there gets it (a frame grown over a button takes the click, as it would on the desktop).
+// Link Qt6::Test.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace userinput {
+
+// Shows the window and makes it the active one, so that the focus moves as on the desktop.
+inline bool showActive(QWidget& window) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  return QTest::qWaitForWindowActive(&window);
+}
+
+// No widget named: QTest sends the keys to the one that has the focus.
+inline void typeKeys(const QString& text) { QTest::keyClicks(static_cast<QWidget*>(nullptr), text); }
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
+// A click at a point of a widget (its middle by default), delivered through its window.
+inline void clickAt(QWidget* widget, QPoint point = {-1, -1}, Qt::MouseButton button = Qt::LeftButton) {
+  if (point == QPoint(-1, -1)) point = widget->rect().center();
+  QWidget* top = widget->window();
+  QTest::mouseClick(top->windowHandle(), button, {}, widget->mapTo(top, point));
+}
+inline void doubleClickAt(QWidget* widget, QPoint point = {-1, -1}) {
+  if (point == QPoint(-1, -1)) point = widget->rect().center();
+  QWidget* top = widget->window();
+  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, point));
+}
+
+// A click on a cell of a grid, on its viewport.
+inline void clickCell(QAbstractItemView* grid, int row, int column) {
+  clickAt(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+// Clicks the named button of the next modal dialog once it is on the screen: for a dialog that
+// its window opens with exec(). The answer is given from the dialog's own event loop.
+// A button without a name is found by its text. seen, when given, looks at the dialog first.
+inline void clickInNextDialog(const QString& button, std::function<void(QWidget*)> seen = {}) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, button, seen, ticks] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    // A dialog that never comes (a fault under test) leaves no poll behind for later tests.
+    if (++*ticks > 300) {
+      poll->stop();
+      poll->deleteLater();
+      return;
+    }
+    if (!dialog || !dialog->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    if (!QTest::qWaitForWindowExposed(dialog)) return;
+    if (seen) seen(dialog);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->objectName() == button || b->text() == button) {
+        clickAt(b);
+        return;
+      }
+  });
+  poll->start();
+}
+
+}  // namespace userinput
