@@ -41,8 +41,11 @@ TEST_P(CompareRewriteFile, SameItemsForTheSameLuminaireWrittenOtherwise) {
   EXPECT_EQ(Items(MultiplierRewrite(f->record)), written) << "multiplier doubled, candela halved";
   const auto other = Items(UnitRewrite(f->record));
   ASSERT_EQ(other.size(), written.size());
-  for (size_t k = 0; k < written.size(); ++k)
-    if (!HoldsALength(written[k].first)) EXPECT_EQ(other[k], written[k]) << "the other length unit";
+  for (size_t k = 0; k < written.size(); ++k) {
+    if (!HoldsALength(written[k].first)) {
+      EXPECT_EQ(other[k], written[k]) << "the other length unit";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CompareRewriteFile, testing::ValuesIn(RewriteFilePaths()),

@@ -52,7 +52,9 @@ TEST_P(ConvertRewriteFile, SameConversionForTheSameLuminaireWrittenOtherwise) {
     ExpectSame(Convert(MultiplierRewrite(f->record), typeC), written, "multiplier doubled, candela halved" + to);
     const Converted other = Convert(UnitRewrite(f->record), typeC);
     ExpectSame(other, written, "the other length unit" + to);
-    if (written.ok && other.ok) EXPECT_EQ(other.record.UnitsType, UnitRewrite(f->record).UnitsType);
+    if (written.ok && other.ok) {
+      EXPECT_EQ(other.record.UnitsType, UnitRewrite(f->record).UnitsType);
+    }
   }
 }
 
