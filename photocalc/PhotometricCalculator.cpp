@@ -86,6 +86,37 @@ double TotalFlux() {
   return *s.flux;
 }
 
+// Inserts angle a into the ascending set unless the set holds it already.
+void InsertAngle(std::vector<double>& set, double a) {
+  auto at = std::lower_bound(set.begin(), set.end(), a - 1e-9);
+  if (at == set.end() || std::fabs(*at - a) > 1e-9) set.insert(at, a);
+}
+
+// The standard type B sets for `src`: -90 to 90 by 2.5, with the type B angles of the direction of
+// the web's largest tabulated candela added (H and its mirror -H, so that the horizontal set stays
+// mirror-symmetric), so that the resampled web keeps the file's maximum. The angles are rounded to
+// hundredths of a degree; a maximum above the horizontal adds nothing.
+void StandardTypeBSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
+  hor = ParseAngleSet(kStandardTypeB);
+  vert = hor;
+  double best = 0;
+  std::size_t bi = 0, bj = 0;
+  for (std::size_t i = 0; i < src.hor.size(); ++i)
+    for (std::size_t j = 0; j < src.vert.size(); ++j)
+      if (src.cd[i][j] > best) best = src.cd[i][j], bi = i, bj = j;
+  if (!(best > 0)) return;
+  const double h0 = src.hor[bi], v0 = src.vert[bj];
+  const Vec3 d = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
+  double h = 0, v = 0;
+  AnglesB(d, h, v);
+  h = std::round(h * 100) / 100;
+  v = std::round(v * 100) / 100;
+  if (!(std::fabs(h) <= 90 && std::fabs(v) <= 90)) return;
+  InsertAngle(hor, h);
+  InsertAngle(hor, -h);
+  InsertAngle(vert, v);
+}
+
 // The web of `src` on new angle sets, as a luminaire turned by `rot` would be measured.
 PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::vector<double>& hor,
                         const std::vector<double>& vert, const Rotation& rot) {
@@ -244,10 +275,11 @@ void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
   for (int h = 1; h <= a.NumHorAngles; ++h)
     for (int v = 1; v <= a.NumVertAngles; ++v) web.cd[h - 1][v - 1] = a.Candela(h, v);
 
-  if (a.ConvertStandardTypeB != 0)
-    web = Resample(web, TypeB, ParseAngleSet(kStandardTypeB), ParseAngleSet(kStandardTypeB),
-                   Rotation::FromAdders(0, 0, 0, 0));
-  else if (a.ConvertTypeB != 0 && web.type == TypeB)
+  if (a.ConvertStandardTypeB != 0) {
+    std::vector<double> hor, vert;
+    StandardTypeBSets(web, hor, vert);
+    web = Resample(web, TypeB, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+  } else if (a.ConvertTypeB != 0 && web.type == TypeB)
     web = Resample(web, TypeC, ParseAngleSet(kLoadConversionHor), ParseAngleSet(kLoadConversionVert),
                    Rotation::FromAdders(0, 0, 0, 0));
   HeldState& s = State();
@@ -282,6 +314,28 @@ void PhotometricCalculator::ConvertWeb(const ConvertWebArgs& a) {
   std::vector<double> hor = ParseAngleSet(a.HorAngleSet);
   std::vector<double> vert = ParseAngleSet(a.VertAngleSet);
   Hold(Resample(s.web, target, hor, vert, Rotation::FromAdders(a.Orient, a.Tilt, a.Roll, a.Spin)));
+}
+
+double HeldFluxShareOutside(const ConvertWebArgs& a) {
+  const HeldState& s = Loaded();
+  PhotometricWeb cover;  // 1 wherever the target sets reach, 0 elsewhere
+  cover.type = a.TargetType == 0 ? TypeC : TypeB;
+  cover.hor = ParseAngleSet(a.HorAngleSet);
+  cover.vert = ParseAngleSet(a.VertAngleSet);
+  cover.cd.assign(cover.hor.size(), std::vector<double>(cover.vert.size(), 1.0));
+  const Rotation rot = Rotation::FromAdders(a.Orient, a.Tilt, a.Roll, a.Spin);
+  constexpr double kStepC = 1.0, kStepG = 0.5;
+  double all = 0, outside = 0;
+  for (double g = kStepG / 2; g < 180; g += kStepG) {
+    const double w = std::sin(g * kRad);
+    for (double c = kStepC / 2; c < 360; c += kStepC) {
+      const double flux = s.web.IntensityC(c, g) * w;
+      if (!(flux > 0)) continue;
+      all += flux;
+      if (!(cover.IntensityToward(rot.Apply(DirectionC(c, g))) > 0.5)) outside += flux;
+    }
+  }
+  return all > 0 ? outside / all : 0.0;
 }
 
 double PhotometricCalculator::HeldIntensityC(double c, double g) {
@@ -420,9 +474,11 @@ LuminanceTableResult PhotometricCalculator::CalcLuminanceTable(int unitsType, fl
   return r;
 }
 
-LcsZones PhotometricCalculator::CalcLcsZoneLumens(const LcsZoneArgs& a) {
+// The arguments do not change the zones: the candela handed over already carry the file's
+// multiplier (the tools receive the record with it applied), so it is not applied a second time.
+LcsZones PhotometricCalculator::CalcLcsZoneLumens(const LcsZoneArgs&) {
   const HeldState& s = Loaded();
-  double k = s.scale * (a.Multiplier > 0 ? a.Multiplier : 1.0);
+  const double k = s.scale;
   auto front = [&](double g1, double g2) { return static_cast<float>(k * s.grid.Flux(g1, g2, 0, 180)); };
   auto back = [&](double g1, double g2) { return static_cast<float>(k * s.grid.Flux(g1, g2, 180, 360)); };
   LcsZones z;

@@ -90,7 +90,7 @@ struct LcsZoneArgs {
   float LumensPerLamp = 0;
   float LumensPerLamp2 = 0;
   int NumLamps = 0;
-  float Multiplier = 1;          // candela multiplier; 0 or less counts as 1
+  float Multiplier = 1;          // the record's candela multiplier; not applied: the candela carry it
   float InputWatts = 0;
   float BallastFactor = 0;
 };
@@ -233,6 +233,11 @@ class PhotometricCalculator {
 // through a fresh instance. For a type B record this is CalcLumenGrid's luminaire lumens; for
 // every other type CalcZonalLumens(0)'s.
 float LuminaireLumens(int photometricType);
+
+// The share (0 to 1) of the held web's flux in directions that ConvertWeb with these arguments
+// does not reach: outside the target angle sets (with their symmetry) once the luminaire is turned.
+// What a conversion onto those sets would lose.
+double HeldFluxShareOutside(const ConvertWebArgs& args);
 
 // LuminousShape from LM-63 luminous dimensions (negative values mark round shapes).
 int LuminousShapeCode(float width, float length, float height);

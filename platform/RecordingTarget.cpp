@@ -52,6 +52,7 @@ class RecordingEngine : public QPaintEngine {
     // The item stands on its baseline; the record keeps its top-left corner, as Print places it.
     t.topLeft = transform_.map(QPointF(baseline.x(), baseline.y() - item.ascent()));
     t.text = item.text();
+    t.width = item.width() * transform_.m11();
     t.color = RGBFromColor(pen_.color());
     owner_.calls.push_back({RecordingTarget::Call::Text, owner_.texts.size()});
     owner_.texts.push_back(t);

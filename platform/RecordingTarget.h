@@ -26,6 +26,7 @@ class RecordingTarget : public PaintTarget {
     QPointF topLeft;  // pixels
     QString text;
     long color = 0;
+    double width = 0;  // pixels: the text's advance in its font
   };
   struct ImageCall {
     QRectF rect;  // pixels

@@ -57,4 +57,24 @@ TEST(PhotodumpConvert, EitherTypeOnTheDefaultPresetsKeepsTheLumens) {
   EXPECT_NE(status, 0);
 }
 
+// The texts the tool puts to the user before sending are listed under "Warnings": the share of
+// the flux a type B web cannot hold for a file with upward light, nothing for a downlight.
+TEST(PhotodumpConvert, ListsTheWarningOfTheFluxTheSetsCannotHold) {
+  const std::string uplight = std::string(VELDRA_CORPUS) + "/ldt/qle_floor_uplight.ldt";
+  const std::string downlight = std::string(VELDRA_CORPUS) + "/ies/pv_relative_photometry_with_multiplier.ies";
+  if (!std::filesystem::exists(uplight) || !std::filesystem::exists(downlight)) GTEST_SKIP() << "no corpus";
+  int status = -1;
+  const std::string lost = run("--convert B '" + uplight + "'", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(lost.find("\"Warnings\": [\"Warning: 97.8 % of the luminous flux of this file lies outside the target "
+                      "angle sets and will be lost in the conversion.\"]"),
+            std::string::npos)
+      << lost.substr(0, 400);
+  const std::string kept = run("--convert B '" + downlight + "'", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(kept.find("\"Warnings\": []"), std::string::npos) << kept.substr(0, 400);
+  // Without a conversion there is no such list.
+  EXPECT_EQ(run("'" + downlight + "'", status).find("\"Warnings\""), std::string::npos);
+}
+
 }  // namespace

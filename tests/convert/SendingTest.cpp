@@ -3,11 +3,14 @@
 // what it sent.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <unistd.h>
 
 #include <ctime>
+#include <regex>
 
 #include "readers/VeldraMain.h"
 #include "tests/convert/ConvertWindowFixture.h"
@@ -105,6 +108,35 @@ TEST_F(ConvertWindowTest, AFailedConversionSendsNothingAndKeepsTheWindow) {
                            2, "No conversion has been specified. Please select desired conversion and try again."));
   EXPECT_TRUE(sent_.empty());
   EXPECT_FALSE(form.Unloaded());
+}
+
+// A conversion that cannot hold the file's flux says how much before anything is sent: No goes
+// back to the window with nothing sent, Yes sends the conversion.
+TEST_F(ConvertWindowTest, FluxTheSetsCannotHoldIsPutToTheUserBeforeSending) {
+  frmConvert& form = start(makeRecord("/data/lum1.ies", 2, 5));  // light up to 180 degrees
+  convertTo(false);
+  answers_ = {rt::vbNo};
+  QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_FALSE(form.Unloaded());
+  ASSERT_EQ(shown_.size(), 1u);
+  const std::string& prompt = shown_[0].prompt;
+  const std::regex question(
+      "Warning: [1-9][0-9]?\\.[0-9] % of the luminous flux of this file lies outside the target angle sets and will "
+      "be lost in the conversion\\.\r\n\r\nDo you want to continue\\? \\(Choose No to go back and change the "
+      "angle sets\\.\\)");
+  EXPECT_TRUE(std::regex_match(prompt, question)) << prompt;
+  EXPECT_EQ(shown_[0].style & rt::vbYesNo, rt::vbYesNo);
+  EXPECT_EQ(shown_[0].title, "Convert");
+
+  answers_ = {rt::vbYes};
+  QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 5000));
+  settle();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0].PhotometricType, 2);
+  EXPECT_EQ(shown_.size(), 2u);
 }
 
 TEST_F(ConvertWindowTest, TheCopyLimitUsesThisPressesAnswerFromTheHost) {

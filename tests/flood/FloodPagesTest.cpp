@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "FloodFixture.h"
+#include "FloodPrinterFixture.h"
 #include "PrintedTexts.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
@@ -26,28 +26,15 @@ using namespace FloodReportMod;
 
 namespace {
 
-class FloodPages : public FloodTest {
+class FloodPages : public FloodPrinterTest {
  protected:
   void SetUp() override {
-    FloodTest::SetUp();
-    testApp();
-    printer_ = std::make_unique<platform::Printer>();
-    printer_->RecordInto(&rec_);
-    ReportPages::SetPagePrinter(printer_.get());
-    ReportPages::gsbSetPageLayout();
-    ReportPages::gReportTitle = ReportPages::FloodTitle;
-    ReportPages::gPageNumber = 1;
+    FloodPrinterTest::SetUp();
     picPhotoMore_ = std::make_unique<platform::PictureBox>();
     picIsoCD_ = std::make_unique<platform::PictureBox>();
     picPhotoMore_->resize(380, 380);
     picIsoCD_->resize(270, 393);
   }
-  void TearDown() override {
-    printer_->KillDoc();
-    ReportPages::SetPagePrinter(nullptr);
-    FloodTest::TearDown();
-  }
-  std::vector<PrintedText> printed() { return PrintedTexts(rec_, printer_->surface()); }
   std::optional<PrintedText> find(const QString& text) {
     for (const PrintedText& p : printed())
       if (p.text == text) return p;
@@ -72,8 +59,6 @@ class FloodPages : public FloodTest {
     for (const PrintedText& p : printed()) page = std::max(page, p.page);
     return page;
   }
-  std::unique_ptr<platform::Printer> printer_;
-  platform::RecordingTarget rec_{QSize(816, 1056)};
   std::unique_ptr<platform::PictureBox> picPhotoMore_, picIsoCD_;
 };
 

@@ -147,6 +147,33 @@ TEST_F(IndoorPages, ZonalSharesCUColumnsAndNoDivisionByZero) {
   EXPECT_EQ(all[size_t(ten)].at.x(), 8280);
 }
 
+// CU figures of three digits (a bare lamp in a white room: CU above 1 at small ratios) stand apart
+// on paper: every number ends, a blank's width before its neighbour to the right begins.
+TEST_F(IndoorPages, ThreeDigitCUNumbersNeverRunTogether) {
+  show(web(steps(0, 360, 22.5f), steps(0, 180, 5), [](double, double) { return 1000.0; }, 12566));
+  CalcIndoorReport();
+  ASSERT_GT(CUTable(1).Ceilings(1).Walls(1).Floors(1).CU, 1.0f);
+  rec_.Clear();
+  gsbPrintCUTablePage();
+  int lines = 0, threeDigits = 0;
+  for (size_t i = 0; i + 1 < rec_.texts.size(); ++i) {
+    const auto& a = rec_.texts[i];
+    const auto& b = rec_.texts[i + 1];
+    bool number = false;
+    a.text.trimmed().toInt(&number);
+    if (!number || std::abs(a.topLeft.y() - b.topLeft.y()) > 0.01 || !(b.topLeft.x() > a.topLeft.x())) continue;
+    ++lines;
+    threeDigits += a.text.trimmed().size() == 3;
+    // At least a blank (about half a digit) between the end of one number and the start of the
+    // next, so that the numbers read apart, also in a text taken from the page.
+    const double digit = a.width / a.text.trimmed().size();
+    EXPECT_GE(b.topLeft.x() - (a.topLeft.x() + a.width), 0.45 * digit) << a.text.toStdString() << " then "
+                                                                      << b.text.toStdString();
+  }
+  EXPECT_GT(lines, 150);
+  EXPECT_GE(threeDigits, 3);
+}
+
 TEST_F(IndoorPages, CandelaBlocksOfTenAndContinuationPages) {
   show(web(steps(0, 360, 10), steps(0, 90, 5), [](double h, double v) { return 5000 + 2 * h + v; }));  // 37 x 19
   CalcIndoorReport();

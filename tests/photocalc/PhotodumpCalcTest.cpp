@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "tests/WriteAsIes.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
@@ -75,6 +77,68 @@ TEST(PhotodumpCalc, AppliesTheCandelaMultiplierAsTheReportsDo) {
   const double bare = calc.CalcZonalLumens(0).LuminaireLumens;
   ASSERT_GT(bare, 0);
   EXPECT_NEAR(JsonNumber(out, "LuminaireLumens"), r.Multiplier * bare, 1e-4 * r.Multiplier * bare);
+}
+
+// The road files written as IES text as they read, and with their candela divided by a multiplier
+// that the file then carries: photodump --calc gives the same LCS zones for each (the multiplier
+// enters once), and the zones below and above the horizontal hold the luminaire lumens.
+TEST(PhotodumpCalc, RoadFilesGiveTheSameLcsZonesWhateverMultiplierCarriesTheirCandela) {
+  namespace fs = std::filesystem;
+  rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return rt::vbOK; });
+  const fs::path scratch = fs::temp_directory_path() / ("veldra-lcs-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  const char* const zones[] = {"FL", "FM", "FH", "FVH", "BL", "BM", "BH", "BVH", "UL", "UH"};
+  int withZones = 0;
+  for (const char* name :
+       {"ies/eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", "ldt/qle_road_luminaire.ldt"}) {
+    const fs::path file = fs::path(VELDRA_CORPUS) / name;
+    if (!fs::exists(file)) GTEST_SKIP() << "no corpus file " << file;
+    std::string path = (scratch / file.filename()).string(), message;
+    fs::copy_file(file, path, fs::copy_options::overwrite_existing);
+    VeldraMain::ScratchRecords.ReDim(0);
+    ReadPhotometricFile(path, message);
+    ASSERT_TRUE(message.empty()) << name << ": " << message;
+    const PhotometricRecord read = VeldraMain::ScratchRecords(1);
+    std::vector<double> first;
+    bool hasZones = false;
+    for (float multiplier : {1.0f, 1.5f, 2.0f}) {
+      PhotometricRecord r = read;
+      for (int h = 1; h <= r.NumHorAngles; ++h)
+        for (int v = 1; v <= r.NumVertAngles; ++v) r.Candela(h, v) /= multiplier;
+      r.Multiplier *= multiplier;
+      const std::string written = (scratch / ("written-" + std::to_string(int(multiplier * 10)) + ".ies")).string();
+      WriteAsIes(r, written);
+      int status = -1;
+      const std::string out =
+          RunCommand(std::string(VELDRA_BIN_DIR) + "/photodump --calc '" + written + "' 2>&1", status);
+      ASSERT_EQ(status, 0) << out;
+      // A web cut at 90 degrees with light there has no zones, whatever its multiplier.
+      const bool has = out.find("\"LcsZones\": null") == std::string::npos;
+      if (multiplier == 1.0f) {
+        hasZones = has;
+        withZones += has;
+      }
+      EXPECT_EQ(has, hasZones) << name << " with multiplier " << r.Multiplier;
+      if (!has) continue;
+      std::vector<double> lcs;
+      double sum = 0;
+      for (const char* zone : zones) {
+        lcs.push_back(JsonNumber(out, zone));
+        sum += lcs.back();
+      }
+      const double luminaire = JsonNumber(out, "LuminaireLumens");
+      EXPECT_NEAR(sum, luminaire, 1e-4 * luminaire) << name << " with multiplier " << r.Multiplier;
+      if (first.empty()) {
+        first = lcs;
+        continue;
+      }
+      for (size_t k = 0; k < lcs.size(); ++k)
+        EXPECT_NEAR(lcs[k], first[k], 1e-5 * luminaire)
+            << name << " " << zones[k] << " with multiplier " << r.Multiplier;
+    }
+  }
+  EXPECT_EQ(withZones, 1) << "the IES road file has zones, the EULUMDAT one ends at 90 degrees lit";
+  fs::remove_all(scratch);
 }
 
 }  // namespace

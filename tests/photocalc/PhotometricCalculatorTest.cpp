@@ -458,9 +458,9 @@ TEST_F(Calc, LcsZonesSplitFrontBackAndUpAndSumToTheTotal) {
   EXPECT_GT(z.FL, 0);
   EXPECT_NEAR(z.UL + z.UH, calc.CalcZoneLumens(90, 180), 1e-2);
   EXPECT_NEAR(z.FL, calc.CalcZoneLumens(0, 30), 1e-2);
-  // The candela multiplier scales every zone.
+  // The candela carry the file's multiplier already: the argument does not scale the zones again.
   auto z2 = calc.CalcLcsZoneLumens({1000, 1000, 1, 2, 50, 1});
-  EXPECT_NEAR(z2.FM, 2 * z.FM, 1e-3);
+  EXPECT_EQ(z2.FM, z.FM);
 }
 
 // --- Luminance --------------------------------------------------------------------------

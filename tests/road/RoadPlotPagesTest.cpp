@@ -121,6 +121,37 @@ TEST_F(RoadPages, IsolinePagePlacesSegmentsByMountingHeight) {
   EXPECT_TRUE(find("Page 1"));
 }
 
+// The maximum-candela cross stays on the plotted grid (0 to 7 MH along the road, 5 MH to the house
+// side and 3 to the street side): a maximum beyond it is not drawn over the page, one near its
+// edge is cut at the edge.
+TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
+  show(isotropic());
+  RoadReportSettings.Set("MHBasis", 10);
+  struct Case {
+    double x, y;  // road coordinates, feet at a 10-foot basis
+    size_t strokes;
+  };
+  for (const Case& c : {Case{10, -14, 2}, Case{0, -14, 2}, Case{69, 29, 2}, Case{-20, -10, 0}, Case{30, 40, 0},
+                        Case{10, -60, 0}, Case{114, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    printer_->KillDoc();
+    rec_.Clear();
+    gMaxCdPoint = MaxCdPoint{c.x, c.y, kBlue};
+    gsbPrintIsolinePage();
+    std::vector<platform::RecordingTarget::LineCall> cross;
+    for (const auto& l : rec_.lines)
+      if (l.color == kBlue) cross.push_back(l);
+    EXPECT_EQ(cross.size(), c.strokes);
+    for (const auto& l : cross)
+      for (const QPointF p : {plot(l.from), plot(l.to)}) {
+        EXPECT_GE(p.x(), 75 - 1.5);
+        EXPECT_LE(p.x(), 75 + 7 * U + 1.5);
+        EXPECT_GE(p.y(), 110 - 1.5);
+        EXPECT_LE(p.y(), 110 + 8 * U + 1.5);
+      }
+  }
+}
+
 TEST_F(RoadPages, IsolinePageByUnitsAndSwitches) {
   show(isotropic());
   RoadReportSettings.Set("MHBasis", 0);  // typed as 0: plotted as the computation takes it, 10

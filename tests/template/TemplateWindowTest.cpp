@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <deque>
@@ -27,6 +29,7 @@
 #include "platform/RecordingTarget.h"
 #include "platform/RichText.h"
 #include "platform/Surface.h"
+#include "PrintedTexts.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "tools/template/TemplateDrawing.h"
@@ -55,6 +58,11 @@ class TemplateWindow : public TemplateTest {
   // START for r: the frame's load, the tool's part, the window's initialisation and load, then
   // the automatic update the load started.
   void start(frmTemplate& form, const PhotometricRecord& r) {
+    load(form, r);
+    update(form);
+  }
+  // START up to the load, the automatic update still to come.
+  void load(frmTemplate& form, const PhotometricRecord& r) {
     ReportSupport::WorkingRecords.ReDim(1);
     ReportSupport::WorkingRecords(1) = r;
     form.InitTool();
@@ -62,7 +70,6 @@ class TemplateWindow : public TemplateTest {
     SymbolsFolder = std::string(VELDRA_RESOURCES) + "/Symbols";
     form.msbInitTemplate();
     form.LoadReport();
-    update(form);
   }
   static void update(frmTemplate& form) {
     if (form.tmrAutoUpdate.isActive()) form.tmrAutoUpdate_Timer();
@@ -359,6 +366,52 @@ TEST_F(TemplateWindow, PrintDetailsPrintsOnAClickOnOkAndNothingOnAClickOnCancel)
     EXPECT_EQ(QFileInfo(pdf).exists() && QFileInfo(pdf).size() > 0, ok);
   }
   EXPECT_TRUE(shown_.empty());
+}
+
+// Print pressed right after the load or an edit, before the automatic update's 500 ms are up: the
+// layout page carries the recalculated figures, never those from before the recalculation.
+TEST_F(TemplateWindow, PrintWithinTheUpdatesDelayPrintsTheRecalculatedFigures) {
+  frmTemplate form;
+  form.show();
+  TemplateSettings.InclBanner = false;
+  platform::RecordingTarget rec{QSize(816, 1056)};
+  platform::Printer printer;
+  printer.RecordInto(&rec);
+  ReportPages::SetPagePrinter(&printer);
+  // The row of the first luminaire on the layout page: X, Y, Z, Orient, Tilt, Roll, Spin and the
+  // tilt correction.
+  auto printRow = [&] {
+    rec.Clear();
+    QTimer::singleShot(0, &form, [] {
+      auto* dlg = qobject_cast<frmTemplatePrintDetails*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      if (!dlg->chkInclEchoPage->isChecked()) QTest::mouseClick(dlg->chkInclEchoPage, Qt::LeftButton);
+      QTest::mouseClick(dlg->cmdOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.cmdPrint, Qt::LeftButton);
+    const std::vector<PrintedText> texts = PrintedTexts(rec, printer.surface());
+    std::vector<QString> row;
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].text.trimmed() == "Tilt Correction" && i + 9 < texts.size())
+        for (size_t k = i + 2; k <= i + 9; ++k) row.push_back(texts[k].text.trimmed());
+    return row;
+  };
+  load(form, constantWeb(1000));
+  ASSERT_TRUE(form.tmrAutoUpdate.isActive());
+  std::vector<QString> row = printRow();
+  ASSERT_EQ(row.size(), 8u);
+  EXPECT_EQ(row[2], "10.00");
+  EXPECT_EQ(row[7], "1.00");
+  // An edit: the mounting height typed, Print at once.
+  form.txtMH->selectAll();
+  QTest::keyClicks(form.txtMH, QStringLiteral("20"));
+  ASSERT_TRUE(form.tmrAutoUpdate.isActive());
+  row = printRow();
+  ASSERT_EQ(row.size(), 8u);
+  EXPECT_EQ(row[2], "20.00");
+  EXPECT_EQ(row[7], "1.00");
+  ReportPages::SetPagePrinter(nullptr);
+  printer.KillDoc();
 }
 
 TEST_F(TemplateWindow, AReplacedFileBringsItsOwnLampLumens) {

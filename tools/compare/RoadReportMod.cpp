@@ -1,5 +1,6 @@
 // The comparison's roadway values of one compared file.
 #include <cmath>
+#include <optional>
 
 #include "exchange/ToolFrame.h"
 #include "photocalc/LcsZoneInput.h"
@@ -70,12 +71,10 @@ void CalcRoadReport() {
   v.UpwardWasteRatio = share(v.StreetUpLumens + v.HouseUpLumens, v.LuminaireLumens);
 
   // A web that ends at 90 degrees with light there has no measured uplight: no LCS zones.
-  v.LcsAvailable = true;
-  if (r.NumVertAngles > 0 && r.VertAngles(r.NumVertAngles) == 90)
-    for (int h = 1; h <= r.NumHorAngles && v.LcsAvailable; ++h)
-      if (r.Candela(h, r.NumVertAngles) > 0) v.LcsAvailable = false;
-  if (v.LcsAvailable) {
-    const photocalc::LcsZones z = calc.CalcLcsZoneLumens(photocalc::LcsZoneArgsOf(r));
+  const std::optional<photocalc::LcsZones> lcs = photocalc::HeldLcsZones(calc, r);
+  v.LcsAvailable = lcs.has_value();
+  if (lcs) {
+    const photocalc::LcsZones& z = *lcs;
     const float lumens[10] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
     double total = 0;
     for (int k = 0; k < 10; ++k) {

@@ -158,7 +158,17 @@ void msbAvgCandela(PhotometricRecord& record) {
   }
 }
 
-bool mfnConvertData(const Choices& c, const PhotometricRecord& original, PhotometricRecord& working) {
+std::string gfnFluxLossWarning(double share) {
+  const std::string percent = rt::Format(share * 100, "0.0");
+  if (percent == "0.0") return "";
+  return "Warning: " + percent +
+         " % of the luminous flux of this file lies outside the target angle sets and will be lost in the "
+         "conversion.";
+}
+
+bool mfnConvertData(const Choices& c, const PhotometricRecord& original, PhotometricRecord& working,
+                    std::vector<std::string>* warnings) {
+  if (warnings) warnings->clear();
   if (!c.Convert && !c.Apply) {
     warn("No conversion has been specified. Please select desired conversion and try again.");
     return false;
@@ -200,6 +210,10 @@ bool mfnConvertData(const Choices& c, const PhotometricRecord& original, Photome
     calc.SetUnits(0, 0, 0);
     working.CandelaFactor = 1.0f;
     calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(working, 0, 0));
+    if (warnings) {
+      const std::string lost = gfnFluxLossWarning(photocalc::HeldFluxShareOutside(convert));
+      if (!lost.empty()) warnings->push_back(lost);
+    }
     calc.ConvertWeb(convert);
     photocalc::PhotometricWebOut web = calc.GetPhotometricWeb();
     working.PhotometricType = web.PhotometricType;

@@ -4,6 +4,7 @@
 // component, the checks on the converted web, levelling of nadir and zenith and the keyword lines.
 // Messages go through rt::MsgBox, system-modal warnings titled "Convert".
 #include <string>
+#include <vector>
 
 #include "readers/PhotometricRecord.h"
 #include "reportkit/TDBGrid.h"
@@ -46,8 +47,15 @@ std::string gfnAngleSetText(const rt::Array1<float>& angles, int count);
 // becomes the mean over the planes, rounded to 3 decimals.
 void msbAvgCandela(PhotometricRecord& record);
 
+// The warning of a conversion that loses `share` (0 to 1) of the file's flux, the per cent with 1
+// decimal; empty when that reads 0.0.
+std::string gfnFluxLossWarning(double share);
+
 // Converts a fresh copy of original (candela already multiplied by its multiplier) into working.
 // True when working holds a valid converted file; false after a message, with nothing to send.
-bool mfnConvertData(const Choices& choices, const PhotometricRecord& original, PhotometricRecord& working);
+// With warnings, it receives what the caller should put to the user before sending: the flux
+// that the target sets cannot hold (gfnFluxLossWarning); empty when nothing is lost.
+bool mfnConvertData(const Choices& choices, const PhotometricRecord& original, PhotometricRecord& working,
+                    std::vector<std::string>* warnings = nullptr);
 
 }  // namespace ConvertData

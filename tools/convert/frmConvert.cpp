@@ -511,9 +511,19 @@ bool frmConvert::convertForSending() {
          "select 'Work On Original' and try again.");
     return false;
   }
-  Hourglass wait;
   if (WorkingRecords.Count() < 1) WorkingRecords.ReDim(1);
-  return ConvertData::mfnConvertData(gfnChoices(), OriginalRecord, WorkingRecords(1));
+  std::vector<std::string> warnings;
+  {
+    Hourglass wait;
+    if (!ConvertData::mfnConvertData(gfnChoices(), OriginalRecord, WorkingRecords(1), &warnings)) return false;
+  }
+  // Flux the target sets cannot hold is put to the user before anything is sent: No goes back to
+  // the window to change the sets.
+  for (const std::string& w : warnings)
+    if (rt::MsgBox(w + "\r\n\r\nDo you want to continue? (Choose No to go back and change the angle sets.)",
+                   rt::vbYesNo + kWarning, "Convert") != rt::vbYes)
+      return false;
+  return true;
 }
 
 int frmConvert::sendRecord(const PhotometricRecord& record, const std::string& word) {

@@ -5,6 +5,8 @@
 #include "exchange/ToolFrame.h"
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
+#include "platform/QtText.h"
+#include "platform/Surface.h"
 #include "reportkit/PolarSettings.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
@@ -118,10 +120,31 @@ void gsbPrintZonalPage() {
   gsbPrintPageFooter();
 }
 
+namespace {
+
+// The CU table keeps its 360-twip columns; its font is made smaller when the widest entry with a
+// blank after it would not fit in one, so that neighbouring numbers never run together.
+void fitCUFont() {
+  platform::Surface& s = page();
+  double widest = s.TextWidth(QStringLiteral("100"));
+  for (int row = 1; row <= CUTable.Count(); ++row)
+    for (int c = 1; c <= CUTable(row).Ceilings.Count(); ++c)
+      for (int w = 1; w <= CUTable(row).Ceilings(c).Walls.Count(); ++w) {
+        const std::string text = gfnCUText(CUTable(row).Ceilings(c).Walls(w).Floors(1).CU);
+        widest = std::max(widest, s.TextWidth(platform::ToQString(text)));
+      }
+  const double needed = widest + s.TextWidth(QStringLiteral(" "));
+  const double column = ReportPages::gColumnWidth;
+  if (needed > column) s.Font.setPointSizeF(s.Font.pointSizeF() * column / needed);
+}
+
+}  // namespace
+
 void gsbPrintCUTablePage() {
   gsbStartPage(360);
   gsbPrintAtColumn("COEFFICIENTS OF UTILIZATION - ZONAL CAVITY METHOD" + kCrLf + kCrLf, 0, -1, 0);
   gsbPrintAtColumn("Effective Floor Cavity Reflectance 0.20" + kCrLf + kCrLf, 0, 0, 0);
+  fitCUFont();
   const std::pair<std::string, int> ceilings[7] = {{"RC", 0}, {"80", 3}, {"70", 5}, {"50", 5},
                                                    {"30", 4}, {"10", 4}, {"0" + kCrLf, 3}};
   for (const auto& [text, step] : ceilings) gsbPrintAtColumn(text, step, 0, 0);

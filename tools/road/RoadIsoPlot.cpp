@@ -1,5 +1,7 @@
 #include "tools/road/RoadIsoPlot.h"
 
+#include <algorithm>
+
 #include "platform/Printer.h"
 #include "platform/QtText.h"
 #include "platform/Surface.h"
@@ -84,10 +86,16 @@ void drawPlot(IsoDrawer& d) {
   }
 
   if (settings.Bool("MaxCdPt")) {
+    // The cross stands only on the plotted grid and never reaches past it: a maximum farther out
+    // (a high angle, or behind the road axis) would otherwise be drawn over the margins and the
+    // legends of the page, where nothing clips it.
     const double px = gfnIsoPlotX(gMaxCdPoint.X, mh), py = gfnIsoPlotY(gMaxCdPoint.Y, mh);
-    d.Pen(gMaxCdPoint.Color, weight, platform::StyleSolid);
-    d.Line(px - U / 4, py, px + U / 4, py);
-    d.Line(px, py - U / 4, px, py + U / 4);
+    const double left = kLeft, right = kLeft + 7 * U, bottom = kBottom, top = kBottom + 8 * U;
+    if (px >= left && px <= right && py >= bottom && py <= top) {
+      d.Pen(gMaxCdPoint.Color, weight, platform::StyleSolid);
+      d.Line(std::max(px - U / 4, left), py, std::min(px + U / 4, right), py);
+      d.Line(px, std::max(py - U / 4, bottom), px, std::min(py + U / 4, top));
+    }
     if (paper) d.Text(kLeft, legendY - 0.25 * U, "(+) = Maximum Candela Point", 0);
   }
 }

@@ -1,6 +1,7 @@
 #include "tools/road/RoadReportMod.h"
 
 #include <cmath>
+#include <optional>
 
 #include "photocalc/IsolineTracer.h"
 #include "photocalc/LcsZoneInput.h"
@@ -158,12 +159,10 @@ void CalcRoadReport() {
   gCUHouseSide = cu.HouseSideCU;
   gCUStreetSide = cu.StreetSideCU;
 
-  gLCSAvailable = -1;
-  if (r.NumVertAngles > 0 && r.VertAngles(r.NumVertAngles) == 90)
-    for (int i = 1; i <= r.NumHorAngles; ++i)
-      if (r.Candela(i, r.NumVertAngles) > 0) gLCSAvailable = 0;
-  if (gLCSAvailable == -1) {
-    const photocalc::LcsZones z = calc.CalcLcsZoneLumens(photocalc::LcsZoneArgsOf(r));
+  const std::optional<photocalc::LcsZones> lcs = photocalc::HeldLcsZones(calc, r);
+  gLCSAvailable = lcs ? -1 : 0;
+  if (lcs) {
+    const photocalc::LcsZones& z = *lcs;
     gLCSZoneLumens = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
     double total = 0;
     for (float v : gLCSZoneLumens) total += round1(v);

@@ -1065,6 +1065,9 @@ void frmTemplate::msbCopy() {
 }
 
 void frmTemplate::ShowPrintDialog() {
+  // A load or an edit of the last 500 ms has its recalculation still to come: it runs now, so that
+  // nothing printed dates from before it.
+  if (tmrAutoUpdate.isActive()) tmrAutoUpdate_Timer();
   frmTemplatePrintDetails dlg(this);
   dlg.ShowModal(QStringLiteral("frmTemplatePrintDetails"));
 }

@@ -22,6 +22,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,19 +113,25 @@ void AddCalculation(PhotometricRecord r, Row& row) {
   row["IESClass"] = road.LateralClass;
   row["LongClass"] = road.LongitudinalClass;
   row["Cutoff"] = road.CutoffClass;
-  const LcsZones z = calc.CalcLcsZoneLumens(LcsZoneArgsOf(r));
-  const float zones[] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
+  // The roadway tool's LCS rule: a web without data above the horizontal gives no LCS columns.
+  const std::optional<LcsZones> lcs = HeldLcsZones(calc, r);
   const double luminaire = LuminaireLumens(r.PhotometricType);
   const double lamp = r.LumensPerLamp != -1 ? double(r.NumLamps) * r.LumensPerLamp : r.TotalLumens;
-  double zoneTotal = 0;
-  for (float v : zones) zoneTotal += v;
-  for (int k = 0; k < 10; ++k) {
-    row[kZones[k]] = Number(zones[k]);
-    row[std::string(kZones[k]) + "ptLamp"] = Number(lamp > 0 ? zones[k] / lamp * 100 : 0);
-    row[std::string(kZones[k]) + "ptLum"] = Number(zoneTotal > 0 ? zones[k] / zoneTotal * 100 : 0);
+  if (lcs) {
+    const LcsZones& z = *lcs;
+    const float zones[] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
+    // The luminaire share is of the total of the zones each rounded to 1 decimal, as the roadway
+    // tool's table has it.
+    double zoneTotal = 0;
+    for (float v : zones) zoneTotal += v == 0 ? 0 : std::floor(v * 10.0 + 0.5) / 10;
+    for (int k = 0; k < 10; ++k) {
+      row[kZones[k]] = Number(zones[k]);
+      row[std::string(kZones[k]) + "ptLamp"] = Number(lamp > 0 ? zones[k] / lamp * 100 : 0);
+      row[std::string(kZones[k]) + "ptLum"] = Number(zoneTotal > 0 ? zones[k] / zoneTotal * 100 : 0);
+    }
   }
   row["LCSRating"] = "";
-  row["LCSSet"] = "-1";
+  row["LCSSet"] = lcs ? "-1" : "0";
   row["TotalLumens"] = Number(lamp);
   row["TotalLLF"] = Number(r.BallastFactor);
   row["LumLumens"] = Number(luminaire);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 
 using namespace photocalc;
@@ -80,12 +81,16 @@ std::string CalcToJson(PhotometricRecord r) {
     out += (k > 1 ? ", " : "") + std::string("[") + std::to_string(10 * (k - 1)) + ", " +
            std::to_string(10 * k) + ", " + Num(z.ZonalLumens(k)) + "]";
   out += "],\n";
-  LcsZones l = calc.CalcLcsZoneLumens({r.LumensPerLamp, r.LumensPerLamp, r.NumLamps, r.Multiplier,
-                                       r.InputWatts, r.BallastFactor});
-  out += "  \"LcsZones\": {\"FL\": " + Num(l.FL) + ", \"FM\": " + Num(l.FM) + ", \"FH\": " + Num(l.FH) +
-         ", \"FVH\": " + Num(l.FVH) + ", \"BL\": " + Num(l.BL) + ", \"BM\": " + Num(l.BM) +
-         ", \"BH\": " + Num(l.BH) + ", \"BVH\": " + Num(l.BVH) + ", \"UL\": " + Num(l.UL) +
-         ", \"UH\": " + Num(l.UH) + "},\n";
+  // As the roadway tool rates them: null when the web gives no LCS zones.
+  if (const std::optional<LcsZones> zones = HeldLcsZones(calc, r)) {
+    const LcsZones& l = *zones;
+    out += "  \"LcsZones\": {\"FL\": " + Num(l.FL) + ", \"FM\": " + Num(l.FM) + ", \"FH\": " + Num(l.FH) +
+           ", \"FVH\": " + Num(l.FVH) + ", \"BL\": " + Num(l.BL) + ", \"BM\": " + Num(l.BM) +
+           ", \"BH\": " + Num(l.BH) + ", \"BVH\": " + Num(l.BVH) + ", \"UL\": " + Num(l.UL) +
+           ", \"UH\": " + Num(l.UH) + "},\n";
+  } else {
+    out += "  \"LcsZones\": null,\n";
+  }
   out += "  \"CU\": " + cu + ",\n";
   SpacingCriteria sc = calc.CalcSpacingCriteria(z.Spacing);
   out += "  \"SpacingCriteria\": [" + Num(sc.Along0_180) + ", " + Num(sc.Along90_270) + ", " +

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,15 @@ class JsonObject {
       if (!first) out_ += ", ";
       first = false;
       value(v);
+    }
+    out_ += "]";
+  }
+  void Field(const char* name, const std::vector<std::string>& a) {
+    key(name);
+    out_ += "[";
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (i) out_ += ", ";
+      text(a[i]);
     }
     out_ += "]";
   }
@@ -123,10 +133,12 @@ class JsonObject {
 
 }  // namespace
 
-void WriteRecordJson(std::ostream& out, const PhotometricRecord& r, const std::string& errorText) {
+void WriteRecordJson(std::ostream& out, const PhotometricRecord& r, const std::string& errorText,
+                     const std::vector<std::string>* warnings) {
   JsonObject j(out);
 #define F(name) j.Field(#name, r.name)
   j.Field("ErrorText", errorText);
+  if (warnings) j.Field("Warnings", *warnings);
   F(NodeType); F(FullPath); F(PictureFilename); F(ParentPicture); F(Symbol); F(ParentSymbol);
   F(Filename); F(Keywords); F(Description); F(FileDateTime); F(IESClass); F(LongClass);
   F(Cutoff); F(CIEType); F(NemaTypeH); F(NemaTypeV);

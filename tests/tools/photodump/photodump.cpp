@@ -11,7 +11,8 @@
 // record; a text the parser refuses ends with exit code 1.
 // --convert B|C first turns the record into type B or C as the conversion tool does on its default
 // target sets (candela times the multiplier as fetched, the default presets of both angle combos,
-// the offered "[_CONVERT]" line); the converted record (or with --calc its figures) is printed.
+// the offered "[_CONVERT]" line); the converted record (or with --calc its figures) is printed,
+// with "Warnings": the texts the tool puts to the user before sending (flux the sets cannot hold).
 #include <stdlib.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
   const PhotometricRecord empty;
   const PhotometricRecord* read = VeldraMain::ScratchRecords.IsAllocated() ? &VeldraMain::ScratchRecords(1) : &empty;
   PhotometricRecord converted;
+  std::vector<std::string> warnings;
   if (!convert.empty()) {
 #ifdef PHOTODUMP_CONVERT
     if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated()) {
@@ -139,7 +142,7 @@ int main(int argc, char** argv) {
     ToolFrame::gsbCopyRecord(VeldraMain::ScratchRecords, 1, fetched, 1, -1);
     const bool typeC = convert == "C";
     if (!ConvertData::mfnConvertData(ConvertData::gfnDefaultChoices(typeC, fetched(1).PhotometricType), fetched(1),
-                                     converted)) {
+                                     converted, &warnings)) {
       // The conversion's message went to stderr.
       if (removeScratch) fs::remove_all(scratch, ec);
       return 1;
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
   }
   const PhotometricRecord& record = *read;
   if (!calc) {
-    WriteRecordJson(std::cout, record, message);
+    WriteRecordJson(std::cout, record, message, convert.empty() ? nullptr : &warnings);
   } else if (convert.empty() && (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated())) {
     std::cerr << "photodump: " << message << "\n";
     if (removeScratch) fs::remove_all(scratch, ec);
