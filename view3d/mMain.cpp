@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <climits>
+#include <malloc.h>
 #include <memory>
 #include <new>
 #include <set>
@@ -26,12 +27,14 @@ PixelFormatDescriptor PixelFormatRequest;
 
 namespace {
 
-constexpr int kBytesPerPixel = 4;  // OSMesa's RGBA; the fourth byte is not shown
+// Blue, green, red and a fourth byte that is not shown: in memory the layout of a 32-bit QImage,
+// so that a frame goes onto the canvas without a conversion.
+constexpr int kBytesPerPixel = 4;
 
 struct Bitmap {
   int width = 0;
   int height = 0;
-  std::vector<unsigned char> bits;  // rows bottom-up
+  std::vector<unsigned char> bits;  // rows top-down
 };
 
 struct PenObject {
@@ -97,13 +100,21 @@ void DescribePixelFormat(int format, PixelFormatDescriptor& out) {
 
 OSMesaContext CreateContext(int depthBits) {
   if (fails(Step::CreateContext)) return nullptr;
-  return OSMesaCreateContextExt(OSMESA_RGBA, depthBits, 0, 0, nullptr);
+  return OSMesaCreateContextExt(OSMESA_BGRA, depthBits, 0, 0, nullptr);
 }
 
 bool MakeCurrentOn(OSMesaContext context, Bitmap& bitmap) {
   if (fails(Step::MakeCurrent)) return false;
-  return OSMesaMakeCurrent(context, bitmap.bits.data(), GL_UNSIGNED_BYTE, bitmap.width,
-                           bitmap.height) == GL_TRUE;
+  if (OSMesaMakeCurrent(context, bitmap.bits.data(), GL_UNSIGNED_BYTE, bitmap.width, bitmap.height) != GL_TRUE)
+    return false;
+  // The top row first, as the canvas's image holds it: a frame is copied row for row.
+  OSMesaPixelStore(OSMESA_Y_UP, 0);
+  return true;
+}
+
+// The bitmap's pixels as an image that shares them (valid while the bitmap lives).
+QImage sharedImage(const Bitmap& b) {
+  return QImage(b.bits.data(), b.width, b.height, b.width * kBytesPerPixel, QImage::Format_RGB32);
 }
 
 // The bitmap that a selection replaces.
@@ -200,6 +211,10 @@ bool gfnSetPixelFormat() {
 }
 
 bool gfnInitGLContext(platform::PictureBox& canvas) {
+  // The software renderer takes and frees many megabytes of scene memory in every frame of a
+  // large web; kept by the allocator rather than handed back to the system each time, it costs no
+  // page faults in the next frame.
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   bool ok = false;
   try {
     ScreenDC = &canvas;
@@ -269,10 +284,7 @@ bool gfnMakeCurrent() {
 
 QImage gfnFrameImage() {
   if (!MemoryDC) return {};
-  const Bitmap& b = *MemoryDC->bitmap;
-  const QImage bottomUp(b.bits.data(), b.width, b.height, b.width * kBytesPerPixel,
-                        QImage::Format_RGBX8888);
-  return bottomUp.mirrored(false, true);
+  return sharedImage(*MemoryDC->bitmap).copy();
 }
 
 void gsbCopyFrame() {
@@ -281,7 +293,8 @@ void gsbCopyFrame() {
   const int w = static_cast<int>(std::min<long>(ViewWidth, b.width));
   const int h = static_cast<int>(std::min<long>(ViewHeight, b.height));
   if (w < 1 || h < 1) return;
-  const QImage frame = gfnFrameImage().copy(0, 0, w, h);
+  // The upper left w x h pixels, shared rather than copied; the painter copies them row for row.
+  const QImage frame(b.bits.data(), w, h, b.width * kBytesPerPixel, QImage::Format_RGB32);
   QPainter& p = ScreenDC->surface().Target().Painter();
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(QPoint(0, 0), frame);

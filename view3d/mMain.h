@@ -7,8 +7,9 @@
 // names of the old device-context model so that the 3-D views read as they were specified:
 // - MemoryDC, a memory device context: holds one selected bitmap (a 1 x 1 initial bitmap until a
 //   DIB section is selected), a pen, a text colour and the pixel format that was set on it;
-// - DibSection, the bitmap the frame is rendered into: 4 bytes a pixel (red, green, blue, unused),
-//   rows stored bottom-up as a device-independent bitmap stores them;
+// - DibSection, the bitmap the frame is rendered into: 4 bytes a pixel (blue, green, red, unused:
+//   a 32-bit QImage's layout), the top row first, so that a frame reaches the canvas by a plain
+//   copy of its rows;
 // - GLContext, the OSMesa context, made current on whatever bitmap MemoryDC holds.
 // All of it is module state: one rendering context per process, used on the UI thread only.
 // The viewer (Glimpser) and the comparison tool link this module; nothing else does.

@@ -1,7 +1,8 @@
 // The comparison's 3-D view: its figures as vertex lists (scales, strips by symmetry class with
 // their mirror copies and the closure at the origin, solid bands, markers), and the view on an
 // off-screen canvas (what each control shows, the files beyond the comparison, the zoom, drag and
-// tumble steps, the failure message of the build).
+// tumble steps, the failure message of the build, and still frames of three 1-degree webs against
+// the pictures kept in tests/fixtures/frames).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "CompareFixture.h"
+#include "FrameImages.h"
 #include "TestApp.h"
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
@@ -360,6 +362,33 @@ TEST_F(ViewTest, ABuildThatFailsNamesItsStep) {
   // The view still draws its reference system.
   hud().setChecked(true);
   EXPECT_GT(count(pureRed), 10);
+}
+
+// Three 1-degree webs (361 x 181 angles, class 3) as solids and as lines, with the reference
+// system and the markers: each still frame equals the picture kept of it, pixel for pixel.
+TEST_F(ViewTest, StillFramesOfThreeOneDegreeWebsShowWhatTheyShowed) {
+  compared(3);
+  for (int f = 1; f <= 3; ++f)
+    file(f, WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+           return 1000.0 * f * (1.2 + std::sin(v * M_PI / 180) * std::cos((h - 40 * f) * M_PI / 180));
+         }), 3);
+  start();
+  hud().setChecked(true);
+  maxx().setChecked(true);
+  struct Row {
+    const char* picture;
+    int display;  // 0 Solid, 1 Lines
+    float orient, tilt;
+  };
+  for (const Row& row : {Row{"matchwell-still-solid", 0, 0, 0}, Row{"matchwell-still-solid-turned", 0, 40, 25},
+                         Row{"matchwell-still-lines", 1, 40, 25}}) {
+    SCOPED_TRACE(row.picture);
+    display().setCurrentIndex(row.display);
+    view->OrientAngle = row.orient;
+    view->TiltAngle = row.tilt;
+    view->Draw();
+    EXPECT_EQ(DifferingPixels(canvas->Picture(), row.picture), 0);
+  }
 }
 
 }  // namespace

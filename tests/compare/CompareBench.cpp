@@ -3,7 +3,9 @@
 // 500 ms after each resize), one normalisation with its re-preparation, one printed copy, and the
 // 2-D redraw of both curve kinds (each picker change). The 3-D view on three synthetic 1-degree webs
 // (361 x 181 angles, no symmetry): building the display lists of three solids; one frame at 600 x
-// 600 (the tumble tick) of the corpus files and of the 1-degree webs.
+// 600 (the tumble tick) of the corpus files; of the 1-degree webs at 600 x 600 and 1600 x 1000, a
+// still frame at a new orientation and a frame while the mouse drags (one move of the left button,
+// two pixels across); the same two frames of the corpus's largest web at 1600 x 1000.
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -122,15 +124,14 @@ void BM_Redraw2D(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw2D)->Unit(benchmark::kMillisecond);
 
-// Three 1-degree webs of class 3 in the compared slots, and a view on the window's canvas.
-std::unique_ptr<Compare::CompareView3D> oneDegreeView(frmCmp& form, int side) {
-  Compare::CompareFileCount = 3;
+// The given webs in the compared slots, and a view on the window's canvas.
+std::unique_ptr<Compare::CompareView3D> viewOf(frmCmp& form, const std::vector<PhotometricRecord>& webs, int symmetry,
+                                               int width, int height) {
+  Compare::CompareFileCount = int(webs.size());
   Compare::CompareRecords.ReDim(6);
-  for (int f = 1; f <= 3; ++f) {
-    Compare::CompareRecords(f) = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
-      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
-    });
-    Compare::SymmetryCodes(f) = 3;
+  for (int f = 1; f <= Compare::CompareFileCount; ++f) {
+    Compare::CompareRecords(f) = webs[f - 1];
+    Compare::SymmetryCodes(f) = symmetry;
     Compare::gsbFindMaxCandela(f);
   }
   form.View3D.reset();
@@ -138,13 +139,48 @@ std::unique_ptr<Compare::CompareView3D> oneDegreeView(frmCmp& form, int side) {
   auto view = Compare::gfnNewCXXX(form.Canvas3D);
   view->InitGL();
   view->InitWEB();
-  view->Reshape(side, side);
+  view->Reshape(width, height);
   return view;
+}
+
+// Three 1-degree webs of class 3.
+std::unique_ptr<Compare::CompareView3D> oneDegreeView(frmCmp& form, int width, int height) {
+  std::vector<PhotometricRecord> webs;
+  for (int f = 1; f <= 3; ++f)
+    webs.push_back(WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
+    }));
+  return viewOf(form, webs, 3, width, height);
+}
+
+// The corpus's largest web (263 x 361 angles, class 3) alone.
+std::unique_ptr<Compare::CompareView3D> largestWebView(frmCmp& form, int width, int height) {
+  std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES(corpustest::kLargestWeb);
+  if (!r) {
+    std::fprintf(stderr, "corpus file %s is missing\n", corpustest::kLargestWeb);
+    std::exit(1);
+  }
+  return viewOf(form, {*r}, 3, width, height);
+}
+
+// A still frame, turned by 2 degrees each time, and a frame while the mouse drags.
+void stillFrames(benchmark::State& state, Compare::CompareView3D& view) {
+  auto& cxxx = dynamic_cast<CXXX&>(view);
+  for (auto _ : state) {
+    cxxx.OrientAngle += 2;
+    view.Draw();
+  }
+}
+void dragFrames(benchmark::State& state, Compare::CompareView3D& view) {
+  float x = 100;
+  view.MouseDown(1, 0, x, 100);
+  for (auto _ : state) view.MouseMove(1, 0, x += 2, 100);
+  view.MouseUp(1, 0, x, 100);
 }
 
 void BM_InitWEBThreeOneDegreeWebs(benchmark::State& state) {
   frmCmp& form = window();
-  auto view = oneDegreeView(form, 200);
+  auto view = oneDegreeView(form, 200, 200);
   for (auto _ : state) view->InitWEB();
 }
 BENCHMARK(BM_InitWEBThreeOneDegreeWebs)->Unit(benchmark::kMillisecond);
@@ -161,12 +197,22 @@ void BM_Draw600(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw600)->Unit(benchmark::kMillisecond);
 
-// The same frame of three 1-degree solids (65,341 points each).
-void BM_Draw600OneDegreeWebs(benchmark::State& state) {
-  frmCmp& form = window();
-  auto view = oneDegreeView(form, 600);
-  for (auto _ : state) view->Draw();
+// Three 1-degree solids (65,341 points each) at 600 x 600 and 1600 x 1000.
+void BM_DrawOneDegreeWebs(benchmark::State& state) {
+  stillFrames(state, *oneDegreeView(window(), int(state.range(0)), int(state.range(1))));
 }
-BENCHMARK(BM_Draw600OneDegreeWebs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawOneDegreeWebs)->Args({600, 600})->Args({1600, 1000})->Unit(benchmark::kMillisecond);
+
+void BM_DragFrameOneDegreeWebs(benchmark::State& state) {
+  dragFrames(state, *oneDegreeView(window(), int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(BM_DragFrameOneDegreeWebs)->Args({600, 600})->Args({1600, 1000})->Unit(benchmark::kMillisecond);
+
+// The corpus's largest web as the solid at 1600 x 1000.
+void BM_DrawLargestWeb(benchmark::State& state) { stillFrames(state, *largestWebView(window(), 1600, 1000)); }
+BENCHMARK(BM_DrawLargestWeb)->Unit(benchmark::kMillisecond);
+
+void BM_DragFrameLargestWeb(benchmark::State& state) { dragFrames(state, *largestWebView(window(), 1600, 1000)); }
+BENCHMARK(BM_DragFrameLargestWeb)->Unit(benchmark::kMillisecond);
 
 }  // namespace

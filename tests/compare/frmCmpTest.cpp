@@ -1,6 +1,6 @@
 // The comparison window on the offscreen platform: the stored report in the grid, the wheel kept
 // within the rows, the plane pickers matched to 30, the 3-D handlers through a recording view, and
-// the copy button.
+// the copy button; a drag with the mouse on the real view.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include "readers/VeldraMain.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
+#include "tools/compare/CXXX.h"
 #include "tools/compare/frmCmp.h"
 
 using namespace Compare;
@@ -304,3 +305,42 @@ TEST_F(CompareWindowTest, AReportOutsideTheTemplatesIsAFillError) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt, "Error in Fill Report 9Subscript out of range");
 }
+
+// The real view on three 1-degree webs: a drag with the left button draws the files' drag lists,
+// and the release leaves the still frame of the angles where the drag ended.
+TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
+  gNew3DView = gfnNewCXXX;
+  ReceivedRecords.ReDim(3);
+  for (int f = 1; f <= 3; ++f) {
+    PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+      return 1000.0 * f * (1.2 + std::sin(v * M_PI / 180) * std::cos(h * M_PI / 180));
+    });
+    r.Filename = "/data/web" + std::to_string(f) + ".ies";
+    r.Keywords.ReDim(1);
+    r.Keywords(1) = "[MANUFAC] Maker";
+    r.NumLamps = 1;
+    r.LumensPerLamp = 1000;
+    ReceivedRecords(f) = r;
+  }
+  ASSERT_TRUE(gsbLoadFiles());
+  form_->tabCore->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->SolidDragLists[1], 0);
+  platform::PictureBox* canvas = form_->Canvas3D;
+  QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(canvas, QPoint(110, 100));  // the first move takes the position
+  QTest::mouseMove(canvas, QPoint(140, 115));
+  ASSERT_EQ(view->OrientAngle, 30);
+  ASSERT_EQ(view->TiltAngle, 15);
+  const QImage dragged = canvas->Picture();
+  const long frames = view->FramesDrawn;
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(140, 115));
+  EXPECT_EQ(view->FramesDrawn, frames + 1);
+  const QImage released = canvas->Picture();
+  EXPECT_NE(dragged, released);
+  view->Draw();
+  EXPECT_EQ(canvas->Picture(), released);
+}
+

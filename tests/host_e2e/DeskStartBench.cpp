@@ -1,6 +1,7 @@
 // The whole start of VeldraDesk as a user sees it: from starting the program until its main window
 // is mapped on the X display, on a fresh per-user folder (and once more with two files named on
-// its command line). Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" desk_start_bench
+// its command line); without registered tools, and with the twelve tools of the build's machine
+// registry on the tool bar. Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" desk_start_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -67,7 +68,7 @@ std::string freshHome(int n) {
   return home.string();
 }
 
-void StartUntilWindowShown(benchmark::State& state, bool withFiles) {
+void StartUntilWindowShown(benchmark::State& state, bool withFiles, bool withTools) {
   xcb_connection_t* c = connection();
   if (!c) {
     state.SkipWithError("no X11 display");
@@ -91,8 +92,12 @@ void StartUntilWindowShown(benchmark::State& state, bool withFiles) {
     // The welcome page stays off: it is a modal page of its own that waits for the user.
     platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
     platform::SettingsStore::ResetInstance();
-    std::ofstream(home + "/registry-none.ini") << "";
-    setenv("VELDRA_MACHINE_REGISTRY", (home + "/registry-none.ini").c_str(), 1);
+    if (withTools) {
+      unsetenv("VELDRA_MACHINE_REGISTRY");
+    } else {
+      std::ofstream(home + "/registry-none.ini") << "";
+      setenv("VELDRA_MACHINE_REGISTRY", (home + "/registry-none.ini").c_str(), 1);
+    }
     state.ResumeTiming();
 
     std::vector<std::string> args;
@@ -121,5 +126,8 @@ void StartUntilWindowShown(benchmark::State& state, bool withFiles) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(StartUntilWindowShown, NoFiles, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK_CAPTURE(StartUntilWindowShown, TwoFiles, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(StartUntilWindowShown, NoFiles, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(StartUntilWindowShown, TwoFiles, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(StartUntilWindowShown, TwelveTools, false, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(StartUntilWindowShown, TwelveToolsTwoFiles, true, true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -1,6 +1,7 @@
 // The 3-D view on the corpus's largest web (eu_Preliminar_Interlab_IPT_fotometria_1.ies, 263 x 361
 // angles, class 3): compiling the lists, and one frame with HUD, Fixture and Maximum Candela at the
-// design canvas size (365 x 389) and at 1600 x 1000.
+// design canvas size (365 x 389) and at 1600 x 1000: a still frame at a new orientation, and a
+// frame while the mouse drags (one move of the left button, two pixels across).
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
 #include "tests/photocalc/CorpusRecord.h"
@@ -89,5 +90,14 @@ void BM_Draw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Draw)->Args({365, 389})->Args({1600, 1000})->Unit(benchmark::kMillisecond);
+
+void BM_DragFrame(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  float x = 100;
+  scene.view->MouseDown(1, 0, x, 100);
+  for (auto _ : state) scene.view->MouseMove(1, 0, x += 2, 100);
+  scene.view->MouseUp(1, 0, x, 100);
+}
+BENCHMARK(BM_DragFrame)->Args({365, 389})->Args({1600, 1000})->Unit(benchmark::kMillisecond);
 
 }  // namespace

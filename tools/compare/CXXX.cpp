@@ -56,11 +56,19 @@ CXXXFigures::FileInput CXXX::gfnFileInput(int f) {
           gfnCommonScale(), index(Compare::MaxHorIndex), index(Compare::MaxVertIndex)};
 }
 
+int CXXX::gfnDragStep(int f) {
+  const PhotometricRecord& r = Compare::CompareRecords(f);
+  return view3d::gfnDragStep(r.NumHorAngles, r.NumVertAngles);
+}
+
 void CXXX::InitGL() {
   if (!links_.Canvas3D || !mMain::gfnInitGLContext(*links_.Canvas3D)) {
     Camera.reset();
     return;
   }
+  // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
+  // the colour's interpolation.
+  glShadeModel(GL_FLAT);
   clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
   glClearDepth(1.0);
   // Translucent solids blend over what was drawn before them; depth testing stays off.
@@ -81,7 +89,8 @@ void CXXX::setEye() { Camera->SetEyePos(0, 0, EyeDistance); }
 void CXXX::deleteLists() {
   std::vector<long*> lists = {&ReferenceListC, &ReferenceListB, &RoomList};
   for (int f = 1; f <= 3; ++f)
-    for (long* l : {&LineLists[f], &SolidLists[f], &MaxCDLists[f]}) lists.push_back(l);
+    for (long* l : {&LineLists[f], &SolidLists[f], &MaxCDLists[f], &LineDragLists[f], &SolidDragLists[f]})
+      lists.push_back(l);
   for (long* l : lists) {
     if (*l) glDeleteLists(static_cast<GLuint>(*l), 1);
     *l = 0;
@@ -102,6 +111,10 @@ void CXXX::InitWEB() {
       const float* c = colours[f - 1];
       CreateSolid(SolidLists[f], f, c[0], c[1], c[2]);
       CreateLine(LineLists[f], f, c[0], c[1], c[2]);
+      if (gfnDragStep(f) > 1) {
+        CreateSolid(SolidDragLists[f], f, c[0], c[1], c[2], true);
+        CreateLine(LineDragLists[f], f, c[0], c[1], c[2], true);
+      }
     }
     step = "create MaxCD";
     CreateMaxCD();
@@ -122,18 +135,32 @@ void CXXX::CreateWRS_B() {
   ReferenceListB = view3d::gfnCompileFigure([] { return CXXXFigures::BuildWRS_B(); }, true);
 }
 
-void CXXX::CreateLine(long& listId, int f, float r, float g, float b) {
-  listId = view3d::gfnCompileFigure([&] { return CXXXFigures::BuildLine(gfnFileInput(f), r, g, b); }, false);
+namespace {
+
+// A figure of file f, or of its drag copy.
+CXXXFigures::Figure fileFigure(int f, bool drag,
+                               CXXXFigures::Figure (*build)(const CXXXFigures::FileInput&, float, float, float),
+                               float r, float g, float b) {
+  const CXXXFigures::FileInput in = CXXX::gfnFileInput(f);
+  if (!drag) return build(in, r, g, b);
+  const PhotometricRecord copy = view3d::gfnDragRecord(in.record, CXXX::gfnDragStep(f));
+  return build({copy, in.symmetryClass, in.scale, in.maxHorIndex, in.maxVertIndex}, r, g, b);
+}
+
+}  // namespace
+
+void CXXX::CreateLine(long& listId, int f, float r, float g, float b, bool drag) {
+  listId = view3d::gfnCompileFigure([&] { return fileFigure(f, drag, CXXXFigures::BuildLine, r, g, b); }, false);
 }
 
 void CXXX::CreatePoint(long& listId, int f, float r, float g, float b) {
   listId = view3d::gfnCompileFigure([&] { return CXXXFigures::BuildPoint(gfnFileInput(f), r, g, b); }, false);
 }
 
-void CXXX::CreateSolid(long& listId, int f, float r, float g, float b) {
+void CXXX::CreateSolid(long& listId, int f, float r, float g, float b, bool drag) {
   // A failure ends the solid without a message; the other figures are still built.
   try {
-    listId = view3d::gfnCompileFigure([&] { return CXXXFigures::BuildSolid(gfnFileInput(f), r, g, b); }, false);
+    listId = view3d::gfnCompileFigure([&] { return fileFigure(f, drag, CXXXFigures::BuildSolid, r, g, b); }, false);
   } catch (const std::exception&) {
   }
 }
@@ -165,7 +192,11 @@ void CXXX::Draw() {
   if (!Camera || !mMain::gfnMakeCurrent()) return;
   try {
     ++FramesDrawn;
+    // The clear makes the bitmap's fourth byte opaque, and the translucent solids leave it so: the
+    // canvas's image takes the bitmap's bytes as they are.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
@@ -183,9 +214,12 @@ void CXXX::Draw() {
     }
     if (links_.ready && links_.ready()) {
       const bool solid = links_.cmbDisplay && links_.cmbDisplay->currentText() == QLatin1String("Solid");
+      const bool reduced = Drag.Reduced();
       for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
         if (!checked(links_.chkFile[f - 1])) continue;
-        callList(solid ? SolidLists[f] : LineLists[f]);
+        const long full = solid ? SolidLists[f] : LineLists[f];
+        const long dragged = solid ? SolidDragLists[f] : LineDragLists[f];
+        callList(reduced && dragged ? dragged : full);
         if (checked(links_.chkMaxx)) callList(MaxCDLists[f]);
       }
     }
@@ -241,7 +275,10 @@ void CXXX::KeyDown(int keyCode, int) {
 
 void CXXX::KeyPress(int) {}
 void CXXX::MouseDown(int, int, float, float) {}
-void CXXX::MouseUp(int, int, float, float) { FirstMove = true; }
+void CXXX::MouseUp(int, int, float, float) {
+  FirstMove = true;
+  if (Drag.Released()) Draw();
+}
 
 void CXXX::MouseMove(int button, int shift, float x, float y) {
   if (FirstMove) {
@@ -250,6 +287,7 @@ void CXXX::MouseMove(int button, int shift, float x, float y) {
     FirstMove = false;
   }
   if (button != 1 || !Camera) return;
+  Drag.Moved();
   if (shift == 1) {
     EyeDistance *= y - AnchorY > 0 ? 1.05f : 0.95f;
     if (EyeDistance < 1.0f) EyeDistance = 1.0f;

@@ -6,6 +6,9 @@
 // looks through a CCamera, and draws one frame on request into the off-screen bitmap, which it then
 // copies onto the canvas. The figures come from CXXXFigures and are compiled once per preparation.
 //
+// While the mouse drags the figures, a large web is drawn from its drag lists
+// (view3d::DragFrames); the button's release draws the full frame.
+//
 // Without a rendering context (its creation failed) there is no camera, and Draw, Reshape, the
 // zooms and the drag do nothing.
 #include <array>
@@ -15,6 +18,7 @@
 #include "tools/compare/CompareView3D.h"
 #include "tools/compare/CXXXFigures.h"
 #include "view3d/CCamera.h"
+#include "view3d/DragFrames.h"
 
 class QCheckBox;
 class QComboBox;
@@ -70,16 +74,19 @@ class CXXX : public Compare::CompareView3D {
   void roll(float angle);
   void tilt(float angle);
 
-  // Each compiles into its member (the context must be current).
+  // Each compiles into its member (the context must be current); with drag, the figure of the
+  // file's drag copy (view3d::gfnDragRecord).
   void CreateWRS_C();
   void CreateWRS_B();
-  void CreateLine(long& listId, int file, float r, float g, float b);
+  void CreateLine(long& listId, int file, float r, float g, float b, bool drag = false);
   void CreatePoint(long& listId, int file, float r, float g, float b);
-  void CreateSolid(long& listId, int file, float r, float g, float b);
+  void CreateSolid(long& listId, int file, float r, float g, float b, bool drag = false);
   void CreateMaxCD();
   // The scale of the line and solid figures and a file's figure input.
   static double gfnCommonScale();
   static CXXXFigures::FileInput gfnFileInput(int file);
+  // The drag step of a file's web (1: drawn whole while dragging).
+  static int gfnDragStep(int file);
 
   // --- state -----------------------------------------------------------------------------------
   float BaseTurnY = -90, BaseTurnX = 0;
@@ -90,6 +97,9 @@ class CXXX : public Compare::CompareView3D {
   long AnchorX = 0, AnchorY = 0;
   long ReferenceListC = 0, ReferenceListB = 0, RoomList = 0;
   std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};  // 1..3
+  // The figures of the drag frames, 1..3; 0 where a file's web is drawn whole while dragging.
+  std::array<long, 4> LineDragLists{}, SolidDragLists{};
+  view3d::DragFrames Drag;
   std::unique_ptr<CCamera> Camera;
   long FramesDrawn = 0;
 

@@ -28,14 +28,23 @@ struct Points {
     nv = r.NumVertAngles;
     const double S = ownScale ? r.MaxCandela : in.scale;
     at.assign(nh + 1, std::vector<Vertex>(nv + 1));
+    // The sines and cosines of each angle once, not once a point.
+    std::vector<double> sinH(nh + 1), cosH(nh + 1), sinV(nv + 1), cosV(nv + 1);
+    for (int i = 1; i <= nh; ++i) {
+      const double H = r.HorAngles(i) * kDegToRad;
+      sinH[i] = std::sin(H);
+      cosH[i] = std::cos(H);
+    }
+    for (int j = 1; j <= nv; ++j) {
+      const double V = r.VertAngles(j) * kDegToRad;
+      sinV[j] = std::sin(V);
+      cosV[j] = std::cos(V);
+    }
     for (int i = 1; i <= nh; ++i)
       for (int j = 1; j <= nv; ++j) {
         const double d = rt::Divide(r.Candela(i, j), S);
-        const double H = r.HorAngles(i) * kDegToRad, V = r.VertAngles(j) * kDegToRad;
-        at[i][j] = typeC ? Vertex{float(-std::sin(V) * std::sin(H) * d), float(-std::cos(V) * d),
-                                  float(std::sin(V) * std::cos(H) * d)}
-                         : Vertex{float(std::cos(V) * std::sin(H) * d), float(-std::cos(V) * std::cos(H) * d),
-                                  float(-std::sin(V) * d)};
+        at[i][j] = typeC ? Vertex{float(-sinV[j] * sinH[i] * d), float(-cosV[j] * d), float(sinV[j] * cosH[i] * d)}
+                         : Vertex{float(cosV[j] * sinH[i] * d), float(-cosV[j] * cosH[i] * d), float(-sinV[j] * d)};
       }
   }
 };

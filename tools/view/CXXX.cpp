@@ -52,8 +52,11 @@ void CXXX::InitGL() {
     return;
   }
   // The lists of an earlier context died with it.
-  WebList = ReferenceList = FixtureList = MaxCdList = RoomList = 0;
+  WebList = ReferenceList = FixtureList = MaxCdList = RoomList = WebDragList = 0;
   clearColorOf(links_.backColor());
+  // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
+  // the colour's interpolation.
+  glShadeModel(GL_FLAT);
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
@@ -69,7 +72,7 @@ void CXXX::InitGL() {
 void CXXX::setEye() { Camera->SetEyePos(0, 0, EyeDistance); }
 
 void CXXX::deleteLists() {
-  for (long* list : {&WebList, &ReferenceList, &FixtureList, &MaxCdList, &RoomList}) {
+  for (long* list : {&WebList, &ReferenceList, &FixtureList, &MaxCdList, &RoomList, &WebDragList}) {
     if (*list) glDeleteLists(static_cast<GLuint>(*list), 1);
     *list = 0;
   }
@@ -113,6 +116,18 @@ void CXXX::CreateWRS_B() {
 
 void CXXX::CreateWeb() {
   WebList = compileList([this] { return View3DGeometry::BuildWeb(webInput()); }, false);
+  const PhotometricRecord& r = *links_.record();
+  const int step = view3d::gfnDragStep(r.NumHorAngles, r.NumVertAngles);
+  if (step > 1) {
+    WebDragList = compileList(
+        [&] {
+          const PhotometricRecord drag = view3d::gfnDragRecord(r, step);
+          View3DGeometry::WebInput in = webInput();
+          return View3DGeometry::BuildWeb({drag, in.maxCandela, in.maxVertIndex, in.maxHorIndex, in.symmetryClass,
+                                           in.backColor});
+        },
+        false);
+  }
 }
 
 void CXXX::CreateMaxCD() {
@@ -160,7 +175,8 @@ void CXXX::Draw() {
   glRotatef(FixedTurnX, 1, 0, 0);
   if (checked(links_.chkHUD) && ReferenceList) glCallList(static_cast<GLuint>(ReferenceList));
   if (links_.dataLoaded && links_.dataLoaded()) {
-    if (WebList) glCallList(static_cast<GLuint>(WebList));
+    const long web = Drag.Reduced() && WebDragList ? WebDragList : WebList;
+    if (web) glCallList(static_cast<GLuint>(web));
     if (checked(links_.chkFixture) && FixtureList) glCallList(static_cast<GLuint>(FixtureList));
     if (checked(links_.chkMaxx) && MaxCdList) glCallList(static_cast<GLuint>(MaxCdList));
   }
@@ -207,7 +223,10 @@ void CXXX::MouseDown(int, int, float, float) {}
 void CXXX::KeyDown(int, int) {}
 void CXXX::KeyPress(int) {}
 
-void CXXX::MouseUp(int, int, float, float) { FirstMove = true; }
+void CXXX::MouseUp(int, int, float, float) {
+  FirstMove = true;
+  if (Drag.Released()) Draw();
+}
 
 void CXXX::MouseMove(int button, int shift, float x, float y) {
   if (!Camera) return;
@@ -217,6 +236,7 @@ void CXXX::MouseMove(int button, int shift, float x, float y) {
     FirstMove = false;
   }
   if (button != 1) return;
+  Drag.Moved();
   if (shift == 1) {
     const double d = y - LastMouseY;
     EyeDistance *= d > 0 ? 1.05f : 0.95f;

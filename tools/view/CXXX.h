@@ -5,10 +5,14 @@
 // display lists compiled from the figures of View3DGeometry, and draws one frame on request into
 // the off-screen bitmap, which it then copies onto the canvas.
 //
+// While the mouse drags the solid, a large web is drawn from its drag list (view3d::DragFrames);
+// the button's release draws the full frame.
+//
 // Without a rendering context (creation failed) the camera does not exist, and Draw, Reshape, the
 // zooms and the drag do nothing.
 #include "tools/view/View3DGeometry.h"
 #include "view3d/CCamera.h"
+#include "view3d/DragFrames.h"
 
 #include <functional>
 #include <memory>
@@ -78,7 +82,8 @@ class CXXX {
   void roll(float angle);
   void spin(float angle);
 
-  // Each compiles one list into its field (the context must be current).
+  // Each compiles one list into its field (the context must be current); CreateWeb also the
+  // drag list.
   void CreateWRS_C();
   void CreateWRS_B();
   void CreateWeb();
@@ -87,6 +92,9 @@ class CXXX {
 
   // --- state -----------------------------------------------------------------------------------
   long WebList = 0, ReferenceList = 0, FixtureList = 0, MaxCdList = 0, RoomList = 0;
+  // The web of the drag frames; 0 where the web is small enough to draw whole while dragging.
+  long WebDragList = 0;
+  view3d::DragFrames Drag;
   float EyeDistance = 3.0f;
   float OrientAngle = 0, TiltAngle = 0, RollAngle = 0, SpinAngle = 0;
   float FixedTurnY = -90, FixedTurnX = 0;

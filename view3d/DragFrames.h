@@ -1,0 +1,45 @@
+#pragma once
+// The frames of a 3-D view while the mouse drags the solid. A drag asks for a frame at every
+// mouse move, so that the solid follows the hand; a large web then draws from a copy with every
+// step-th plane and angle (DragRecord), and the first frame after the button's release is the full
+// one again. Both views (the viewer's and the comparison tool's) keep one DragFrames and compile
+// their drag lists from DragRecord next to the full lists.
+#include "readers/PhotometricRecord.h"
+
+namespace view3d {
+
+class DragFrames {
+ public:
+  // A mouse move with the left button held: frames are drag frames until the release.
+  void Moved() { dragging_ = true; }
+  // The frame about to be drawn: true for a drag frame (remembered, so that the release knows
+  // that the canvas shows one).
+  bool Reduced() {
+    shown_ = dragging_;
+    return dragging_;
+  }
+  // The button's release: true when the canvas shows a drag frame, which the caller replaces by
+  // a full frame.
+  bool Released() {
+    const bool replace = shown_;
+    dragging_ = shown_ = false;
+    return replace;
+  }
+  bool Dragging() const { return dragging_; }
+
+ private:
+  bool dragging_ = false;
+  bool shown_ = false;
+};
+
+// The grid points (horizontal x vertical angles) that a drag frame of one web draws at most.
+inline constexpr long kDragGridPoints = 25000;
+// The step of a drag copy: 1 (the web itself) for a grid within kDragGridPoints, else the
+// smallest step whose copy fits.
+int gfnDragStep(int horAngles, int vertAngles);
+// A copy of the record with every step-th horizontal and vertical angle from the first, the last
+// of each always kept (so that a closing angle such as 90 or 360 stays), and the candela values of
+// those angles; every other field as the record has it.
+PhotometricRecord gfnDragRecord(const PhotometricRecord& record, int step);
+
+}  // namespace view3d
