@@ -631,6 +631,7 @@ void frmEdit::layOutGrids() {
   candelaModel_->SetCaptions(candelaCaptions);
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
   cdaGridCd->horizontalHeader()->setDefaultSectionSize(platform::TwipsToPixels(600));
+  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
 }
 
 // ---- Handlers of the window ------------------------------------------------------------------
@@ -643,6 +644,7 @@ void frmEdit::SSTab1_Click(int previousTab) {
   if (SSTab1->currentIndex() == 3) {
     paintCda();
     cdaGridCd->horizontalHeader()->setDefaultSectionSize(candelaColumnWidth());
+    cdaGridCd->FitColumns(1, candelaColumnWidth());
     cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
     cdaGridCd->setFocus();
   }
