@@ -1,5 +1,6 @@
 #include "platform/FormSize.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -24,6 +25,8 @@ bool inLayout(const QWidget& child) {
 
 // Grows the position-placed children of w (deepest first) and w itself to hold them.
 void fitInside(QWidget& w) {
+  // A grid or list places its own headers and scroll bars.
+  if (qobject_cast<QAbstractItemView*>(&w)) return;
   for (QObject* o : w.children()) {
     auto* c = qobject_cast<QWidget*>(o);
     if (!c || c->isWindow() || c->objectName().startsWith("qt_")) continue;
