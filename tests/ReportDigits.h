@@ -1,7 +1,8 @@
 #pragma once
-// The numbers of a report text that carry more digits than a single holds: every number with more
-// than seven significant digits (a fixed format's trailing zeros after the point do not count),
-// one a line, empty when there is none. Also for a printed report, read back with pdftotext.
+// The numbers of a report text that carry more digits than a single holds: every number with a
+// fraction and more than seven significant digits (a fixed format's trailing zeros after the point
+// do not count), one a line, empty when there is none. Also for a printed report, read back with
+// pdftotext.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -21,10 +22,9 @@ inline std::string LongNumbers(const QString& text) {
     QString digits = n;
     digits.remove(QLatin1Char('.'));
     while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    // Whole numbers end in zeros that may be significant or not: they count as such only when
-    // a point follows them, so that 12000000 (a whole value) is not taken for a long one.
-    if (!n.contains(QLatin1Char('.')))
-      while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    // A whole number is a rounded figure (lumens of a large floodlight run to eight digits); the
+    // digits a widened single brings show after the point.
+    if (!n.contains(QLatin1Char('.'))) continue;
     if (digits.size() > 7) found += n.toStdString() + "\n";
   }
   return found;
