@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "exchange/ToolFrameTools.h"
+#include "host/ToolArea.h"
 #include "host/VeldraMain.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
@@ -128,10 +129,9 @@ frmVeldra::frmVeldra() {
   layout->setSpacing(0);
   setCentralWidget(central);
   picDisplay = new QWidget(central);
-  mdiClient = new QMdiArea(central);
-  mdiClient->setBackground(palette().color(QPalette::Dark));
+  toolArea = new ToolArea(picDisplay, central);
   layout->addWidget(picDisplay);
-  layout->addWidget(mdiClient, 1);
+  layout->addWidget(toolArea, 1);
 
   picDisplay->setObjectName(QStringLiteral("picDisplay"));
   lstLoadedFilesList = new QListWidget(picDisplay);
@@ -207,7 +207,7 @@ void frmVeldra::defineFixedTools() {
   sstToolbar->Render();
 }
 
-long long frmVeldra::HostHandle() { return platform::Windows::HandleOf(this); }
+long long frmVeldra::HostHandle() { return toolArea->Handle(); }
 
 int frmVeldra::PaneWidthTwips() const { return picDisplay->width() * kTwips; }
 int frmVeldra::PaneWidthPixels() const { return pixels(PaneWidthTwips()); }
@@ -233,7 +233,10 @@ void frmVeldra::picDisplay_Resize() {
 void frmVeldra::Form_Load() { VeldraMain::gsbLoadWindowPlacement(); }
 
 bool frmVeldra::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == picDisplay && event->type() == QEvent::Resize) picDisplay_Resize();
+  if (watched == picDisplay && event->type() == QEvent::Resize) {
+    picDisplay_Resize();
+    toolArea->Relayout();
+  }
   if (watched == picDisplay && event->type() == QEvent::MouseMove) {
     auto* e = static_cast<QMouseEvent*>(event);
     picDisplay_MouseMove(e->buttons(), static_cast<int>(e->position().x()) * kTwips);
@@ -348,8 +351,13 @@ void frmVeldra::msbCmd() {
     if (!ToolFrame::IsPlainKeyName(fields(1, 2)) || !ToolFrame::IsPlainKeyName(fields(1, 3)) ||
         fields(1, 3) == ToolFrame::ClosedInstanceKey)
       return false;
-    if (ToolFrame::gfnFindRunningTool(fields(1, 2), fields(1, 3)) == 0 &&
-        (fields(1, 2) != kLibraryTool || ToolFrame::gfnAdoptStartedTool(fields(1, 2), fields(1, 3), HostHandle()) == 0))
+    // Another program finds the host by its main window, whose handle it may pass in place of the
+    // tool area's.
+    const auto adopted = [&] {
+      return ToolFrame::gfnAdoptStartedTool(fields(1, 2), fields(1, 3), HostHandle()) != 0 ||
+             ToolFrame::gfnAdoptStartedTool(fields(1, 2), fields(1, 3), platform::Windows::HandleOf(this)) != 0;
+    };
+    if (ToolFrame::gfnFindRunningTool(fields(1, 2), fields(1, 3)) == 0 && (fields(1, 2) != kLibraryTool || !adopted()))
       return false;
     VeldraMain::gSenderToolName = fields(1, 2);
     VeldraMain::gSenderInstanceKey = fields(1, 3);

@@ -3,7 +3,6 @@
 // that polls the host's mailbox, the tool bar and menus, and the command dispatchers.
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -15,6 +14,7 @@
 #include "readers/PhotometricRecord.h"
 
 class QMenu;
+class ToolArea;
 
 // The tool bar and menu control: named entry lists ("ToolsToolbar", "Menu_File", "Menu_Tools",
 // "Menu_Window", "Menu_Help", "Menu_OnTheWeb") of tool keys, a collection of tools by key, and the
@@ -56,7 +56,8 @@ class frmVeldra : public QMainWindow {
   ~frmVeldra() override;
 
   QTimer* tmrDataExchange;
-  QMdiArea* mdiClient;
+  // The client area the tools place their windows in (the tool bar stays above it).
+  ToolArea* toolArea;
   QWidget* picDisplay;
   QListWidget* lstLoadedFilesList;
   QPlainTextEdit* txtLumData;

@@ -1,5 +1,9 @@
 #include "platform/FormSize.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QStyle>
+
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -21,11 +25,13 @@ bool inLayout(const QWidget& child) {
 
 // Grows the position-placed children of w (deepest first) and w itself to hold them.
 void fitInside(QWidget& w) {
+  // A grid or list places its own headers and scroll bars.
+  if (qobject_cast<QAbstractItemView*>(&w)) return;
   for (QObject* o : w.children()) {
     auto* c = qobject_cast<QWidget*>(o);
     if (!c || c->isWindow() || c->objectName().startsWith("qt_")) continue;
     fitInside(*c);
-    const QSize need = c->minimumSizeHint();
+    const QSize need = c->minimumSizeHint().expandedTo(c->minimumSize());
     if (!need.isValid()) continue;
     if (inLayout(*c)) {
       // A layout gives a box of fixed height its size hint, which can be less than it needs.
@@ -55,6 +61,14 @@ void fitInside(QWidget& w) {
 }  // namespace
 
 void FitChildren(QWidget& form) { fitInside(form); }
+
+void HoldCharacters(QLineEdit& box, int characters) {
+  const QMargins m = box.textMargins();
+  // The frame and the text's inner margin on both sides, as the box's own size hint counts them.
+  const int width = box.fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + m.left() + m.right() +
+                    2 * 2 + 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) + 4;
+  box.setMinimumWidth(std::max(box.minimumWidth(), width));
+}
 
 void StartAtDesignSize(QWidget& form, double widthTwips, double heightTwips, bool fixed) {
   form.resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -21,6 +22,10 @@ void StartAtDesignSize(QWidget& form, double widthTwips, double heightTwips, boo
 // What StartAtDesignSize does to the children alone: grows them and the form to hold them, the
 // form's size otherwise unchanged. For forms whose size comes from elsewhere (stored settings).
 void FitChildren(QWidget& form);
+
+// Makes a text box at least as wide as a number text of that many characters needs (the form's
+// start grows it and its container to that width).
+void HoldCharacters(QLineEdit& box, int characters);
 
 // The top-left corner that puts a window of the given size at wanted, moved the least so that it
 // lies on the available area of the screen (the screen at wanted's centre, else the primary one);

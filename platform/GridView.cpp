@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 namespace platform {
 
@@ -144,6 +146,40 @@ GridView::GridView(QWidget* parent) : QTableView(parent), frozenView_(new QTable
 }
 
 GridView::~GridView() = default;
+
+int GridView::HeightForRows(int rows) const {
+  // A header without sections yet (no model) still gets a caption's height.
+  const int header =
+      horizontalHeader()->isHidden() ? 0 : std::max(horizontalHeader()->sizeHint().height(), fontMetrics().height() + 8);
+  const int row = std::max(verticalHeader()->defaultSectionSize(), fontMetrics().height() + 6);
+  const int bar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : horizontalScrollBar()->sizeHint().height();
+  return 2 * frameWidth() + header + rows * row + bar;
+}
+
+int GridView::WidthForCharacters(int characters) const {
+  // Digits are of one width in the desktop's fonts; the cell's margins and the grid line beside.
+  const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  return fontMetrics().horizontalAdvance(QString(std::max(1, characters), QLatin1Char('0'))) + margin;
+}
+
+int GridView::WidestText(int firstColumn) const {
+  const QAbstractItemModel* m = model();
+  if (!m) return 0;
+  int widest = 0;
+  long long cells = 0;
+  for (int c = firstColumn; c < m->columnCount() && cells < 250000; ++c) {
+    widest = std::max<int>(widest, m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().size());
+    for (int r = 0; r < m->rowCount() && cells < 250000; ++r, ++cells)
+      widest = std::max<int>(widest, m->data(m->index(r, c), Qt::DisplayRole).toString().trimmed().size());
+  }
+  return widest;
+}
+
+void GridView::FitColumns(int firstColumn, int leastWidth) {
+  if (!model()) return;
+  const int width = std::max(leastWidth, WidthForCharacters(WidestText(firstColumn)));
+  for (int c = firstColumn; c < model()->columnCount(); ++c) setColumnWidth(c, width);
+}
 
 void GridView::setModel(QAbstractItemModel* model) {
   QTableView::setModel(model);

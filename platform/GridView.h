@@ -73,6 +73,17 @@ class GridView : public QTableView {
   void SetFrozenColumns(int count);
   int FrozenColumns() const { return frozen_; }
   QTableView* FrozenView() const { return frozenView_; }
+  // The height that shows the column header, rows whole rows and a horizontal scroll bar, with
+  // this desktop's fonts and style.
+  int HeightForRows(int rows) const;
+  // The width a column needs to show a number text of that many characters whole.
+  int WidthForCharacters(int characters) const;
+  // The most characters that a text of the model's columns from firstColumn on shows, their
+  // captions included (of the first quarter million cells).
+  int WidestText(int firstColumn = 0) const;
+  // Every column from firstColumn on as wide as the widest text among them, and at least
+  // leastWidth pixels.
+  void FitColumns(int firstColumn, int leastWidth);
   // Hands a cell edit still open to the model (the old grid's Update), so that what the user
   // typed is written before the program reads its lists.
   void CommitEdit();

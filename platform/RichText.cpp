@@ -1,5 +1,6 @@
 #include "platform/RichText.h"
 
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
@@ -18,6 +19,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 void RichTextBox::Clear() {
   text_.clear();
   document()->clear();
+  // The stops as set again, for the new text to fit them afresh.
+  tabs_.clear();
+  for (double t : stops_) tabs_.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+  applyTabStops();
+  selection_ = QTextCursor();
   selStart_ = selLength_ = 0;
 }
 
@@ -29,22 +35,62 @@ void RichTextBox::Append(const QString& text) {
   plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   c.setCharFormat(QTextCharFormat());
+  // The layout takes a paragraph's tab stops from its block format (the document's default
+  // option only for a block without any): the new paragraphs inherit the last one's.
+  QTextBlockFormat block = c.blockFormat();
+  if (block.tabPositions() != tabs_) {
+    block.setTabPositions(tabs_);
+    c.setBlockFormat(block);
+  }
+  const int first = c.blockNumber();
   c.insertText(plain);
+  if (!tabs_.isEmpty()) fitTabStops(first);
+}
+
+void RichTextBox::fitTabStops(int firstBlock) {
+  // Measured bold, as a styled heading may be: a column is never narrower than its text.
+  QFont bold = document()->defaultFont();
+  bold.setBold(true);
+  const QFontMetricsF metrics(bold);
+  const qreal gap = metrics.horizontalAdvance(QLatin1Char(' '));
+  bool grown = false;
+  for (QTextBlock b = document()->findBlockByNumber(firstBlock); b.isValid(); b = b.next()) {
+    const QStringList fields = b.text().split(QLatin1Char('\t'));
+    // Field i begins at stop i - 1 and must end before stop i.
+    for (int i = 0; i + 1 < fields.size() && i < tabs_.size(); ++i) {
+      if (fields[i].isEmpty()) continue;
+      const qreal start = i == 0 ? 0 : tabs_[i - 1].position;
+      const qreal need = start + metrics.horizontalAdvance(fields[i]) + gap - tabs_[i].position;
+      if (need <= 0) continue;
+      for (int k = i; k < tabs_.size(); ++k) tabs_[k].position += need;  // the later columns keep their widths
+      grown = true;
+    }
+  }
+  if (grown) applyTabStops();
+}
+
+void RichTextBox::applyTabStops() {
+  QTextOption option = document()->defaultTextOption();
+  option.setTabs(tabs_);
+  document()->setDefaultTextOption(option);
+  QTextCursor c(document());
+  c.select(QTextCursor::Document);
+  QTextBlockFormat block;
+  block.setTabPositions(tabs_);
+  c.mergeBlockFormat(block);
 }
 
 void RichTextBox::SetTabStops(const std::vector<double>& twips) {
-  QTextOption option = document()->defaultTextOption();
-  QList<QTextOption::Tab> tabs;
-  for (double t : twips) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
-  option.setTabs(tabs);
-  document()->setDefaultTextOption(option);
+  stops_ = twips;
+  tabs_.clear();
+  for (double t : twips) tabs_.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+  applyTabStops();
+  // A table (two columns or more) keeps its rows whole: what is wider than the box scrolls.
+  if (tabs_.size() >= 2) setLineWrapMode(QTextEdit::NoWrap);
+  if (!tabs_.isEmpty() && !document()->isEmpty()) fitTabStops(0);
 }
 
-std::vector<double> RichTextBox::TabStops() const {
-  std::vector<double> out;
-  for (const QTextOption::Tab& t : document()->defaultTextOption().tabs()) out.push_back(t.position * 15.0);
-  return out;
-}
+std::vector<double> RichTextBox::TabStops() const { return stops_; }
 
 int RichTextBox::docPosition(int textPosition) const {
   int doc = 0;
@@ -61,16 +107,15 @@ int RichTextBox::docPosition(int textPosition) const {
 void RichTextBox::Select(int start, int length) {
   selStart_ = std::max(0, std::min<int>(start, text_.size()));
   selLength_ = std::max(0, std::min<int>(length, text_.size() - selStart_));
-  QTextCursor c(document());
-  c.setPosition(docPosition(selStart_));
-  c.setPosition(docPosition(selStart_ + selLength_), QTextCursor::KeepAnchor);
-  setTextCursor(c);
+  // The selection is the one the styling works on; the box does not show it as selected text.
+  selection_ = QTextCursor(document());
+  selection_.setPosition(docPosition(selStart_));
+  selection_.setPosition(docPosition(selStart_ + selLength_), QTextCursor::KeepAnchor);
 }
 
 void RichTextBox::mergeSelection(const QTextCharFormat& format) {
-  QTextCursor c = textCursor();
-  if (!c.hasSelection()) return;
-  c.mergeCharFormat(format);
+  if (selection_.isNull() || selection_.document() != document() || !selection_.hasSelection()) return;
+  selection_.mergeCharFormat(format);
 }
 
 void RichTextBox::SetSelBold(bool on) {

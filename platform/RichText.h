@@ -7,7 +7,9 @@
 // computed from the appended texts always lands on the character it names.
 #include <QByteArray>
 #include <QString>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextEdit>
 #include <vector>
 
@@ -22,12 +24,17 @@ class RichTextBox : public QTextEdit {
   void Append(const QString& text);
   // The text as appended (line ends as CR LF).
   const QString& Text() const { return text_; }
-  // Tab stops in twips from the left edge (15 twips to a pixel).
+  // Tab stops in twips from the left edge (15 twips to a pixel). A text that would run past the
+  // stop ending its column moves that stop and the later ones right, so that every line's fields
+  // stay in their columns with this desktop's fonts.
   void SetTabStops(const std::vector<double>& twips);
+  // The stops as set (the shown ones may lie further right).
   std::vector<double> TabStops() const;
 
   void Select(int start, int length);
   int SelStart() const { return selStart_; }
+  // The selection as a cursor on the document (the styling's; the box shows no selection).
+  QTextCursor Selection() const { return selection_; }
   int SelLength() const { return selLength_; }
   void SetSelBold(bool on);
   void SetSelItalic(bool on);
@@ -41,8 +48,13 @@ class RichTextBox : public QTextEdit {
 
  private:
   int docPosition(int textPosition) const;
+  void fitTabStops(int firstBlock);
+  void applyTabStops();
   void mergeSelection(const QTextCharFormat& format);
   QString text_;
+  std::vector<double> stops_;
+  QList<QTextOption::Tab> tabs_;  // as shown, in pixels
+  QTextCursor selection_;
   int selStart_ = 0;
   int selLength_ = 0;
 };

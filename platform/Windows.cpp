@@ -382,6 +382,34 @@ QRect Rect(Handle handle) {
   return {};
 }
 
+QList<QRect> ChildRects(Handle handle) {
+  QList<QRect> out;
+  if (handle <= 0) return out;
+#ifdef VELDRA_HAVE_XCB
+  if (xcb_connection_t* c = connection()) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(handle)), nullptr);
+    if (!tree) return out;
+    const xcb_window_t* kids = xcb_query_tree_children(tree);
+    const int n = xcb_query_tree_children_length(tree);
+    QList<xcb_get_window_attributes_cookie_t> attrs;
+    QList<xcb_get_geometry_cookie_t> geometries;
+    for (int i = 0; i < n; ++i) {
+      attrs.append(xcb_get_window_attributes(c, kids[i]));
+      geometries.append(xcb_get_geometry(c, kids[i]));
+    }
+    for (int i = 0; i < n; ++i) {
+      xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attrs[i], nullptr);
+      xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, geometries[i], nullptr);
+      if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE) out.append(QRect(g->x, g->y, g->width, g->height));
+      free(a);
+      free(g);
+    }
+    free(tree);
+  }
+#endif
+  return out;
+}
+
 void SetTopmost(QWidget* window, bool topmost) {
   if (!window) return;
   QWidget* top = window->window();

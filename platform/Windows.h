@@ -7,6 +7,7 @@
 // (offscreen, Wayland) windows stay top-level, and the lookups go through a window directory
 // that each program keeps of its published windows (Publish); handles are then numbers that
 // this layer gives out.
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -58,6 +59,10 @@ void Move(QWidget* window, int x, int y, int width, int height);
 
 // Screen rectangle of any window (GetWindowRect), empty when unknown.
 QRect Rect(Handle handle);
+
+// The rectangles of the shown windows inside a window (those embedded into it), relative to it;
+// empty without X11.
+QList<QRect> ChildRects(Handle handle);
 
 // SetWindowPos with HWND_TOPMOST / HWND_NOTOPMOST.
 void SetTopmost(QWidget* window, bool topmost);

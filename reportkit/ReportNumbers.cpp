@@ -81,10 +81,20 @@ std::string gfnFormatDecimals(double value, int n) {
   const float y = static_cast<float>(rt::Int((double(m) + eps) * c + 0.5) / c);
   std::string s = plainText(y, true);
   const auto point = s.find('.');
-  if (point == std::string::npos)
+  if (point == std::string::npos) {
     s += n == 1 ? ".0" : n == 2 ? ".00" : ".000";
-  else
+  } else {
+    // The zeros among the single's seven digits stay (1240.30, not 1240.3); beyond them there are
+    // no digits to show (123456.8 with two decimals).
+    std::size_t significant = 0;
+    for (char ch : s)
+      if (ch >= '0' && ch <= '9' && (significant > 0 || ch != '0')) ++significant;
+    while (s.size() < point + 1 + n && significant < 7) {
+      s += '0';
+      ++significant;
+    }
     s = s.substr(0, point + 1 + n);
+  }
   return finish(s, r);
 }
 

@@ -9,8 +9,9 @@ namespace ReportSupport {
 
 std::string gfnFormatValue(double value, int decimals);
 std::string gfnFormatValue(const std::string& value, int decimals);
-// Rounded half up to 0..3 decimals, "." as the point, a 0 before it and that many decimals for a
-// whole number (0.8 gives "0.80" with 2); other decimals give "".
+// Rounded half up to 0..3 decimals, "." as the point, a 0 before it and that many decimals as far
+// as a single's seven digits reach (0.8 gives "0.80", 1240.3 "1240.30", 123456.78 "123456.8" with
+// 2; a whole number always has them); other decimals give "".
 std::string gfnFormatDecimals(double value, int decimals);
 // value rounded half up to decimals 0 to 4 and written with exactly that many digits after "."
 // ("0" before it below 1, no sign on a zero); any other count gives "".

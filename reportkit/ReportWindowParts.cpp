@@ -1,5 +1,7 @@
 #include "reportkit/ReportWindowParts.h"
 
+#include <QGroupBox>
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -25,6 +27,21 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event) {
       // After the click that gave the focus has placed the cursor.
       QTimer::singleShot(0, box, [box] { ReportSupport::gsbSelectAll(box); });
   return false;
+}
+
+void gsbFrameTabPage(QWidget* page, const QString& caption) {
+  auto* frame = new QGroupBox(caption, page);
+  const int top = frame->fontMetrics().height();
+  QRect held;
+  for (QObject* o : page->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (!c || c == frame || c->isWindow()) continue;
+    const QPoint at = c->pos() + QPoint(0, top);
+    c->setParent(frame);  // an explicitly hidden control stays hidden
+    c->move(at);
+    held |= c->geometry();
+  }
+  frame->setGeometry(0, 0, held.right() + 1 + 6, held.bottom() + 1 + 6);
 }
 
 QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {

@@ -40,6 +40,10 @@ class SelectAllOnFocus : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Puts every control of a tab page into a frame with the caption that fills the page, the controls
+// moved down by the caption's height. Called once the page's controls exist.
+void gsbFrameTabPage(QWidget* page, const QString& caption);
+
 // A colour swatch (the shape in its picture box) at twips, 495 x 255, that runs click when clicked;
 // gsbFillSwatch shows a colour (the old Long value) and gfnSwatchColor reads it back.
 QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click = [] {});

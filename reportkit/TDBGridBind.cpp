@@ -10,7 +10,9 @@
 namespace TDBGrid {
 
 QString gfnCellText(const Cell& cell) {
-  if (const double* number = std::get_if<double>(&cell)) return platform::ToQString(rt::CStr(static_cast<float>(*number)));
+  // A single's digits with a 0 before the point (0.1, not .1).
+  if (const double* number = std::get_if<double>(&cell))
+    return platform::ToQString(rt::CStrLeadingZero(static_cast<float>(*number)));
   if (const std::string* text = std::get_if<std::string>(&cell)) return platform::ToQString(*text);
   return {};
 }

@@ -391,11 +391,16 @@ std::string CStr(float value) {
   if (!std::isfinite(value)) return nonFinite(value);
   return general(toDecimal(value), 7);
 }
+std::string StrSingle(double value) { return (value >= 0 ? " " : "") + CStrSingle(value); }
 std::string CStr(double value) {
   if (!std::isfinite(value)) return nonFinite(value);
   return general(toDecimal(value), 15);
 }
 std::string CStr(int value) { return std::to_string(value); }
+std::string CStrSingle(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return CStr(value);
+  return general(toDecimal(value, 7), 7);
+}
 
 namespace {
 // The general form written out plainly: "1E-05" is "0.00001", "1.234568E+07" is "12345680", and a

@@ -20,6 +20,14 @@ std::string CStr(int value);
 std::string CStr(long long value);
 std::string CStr(bool value);  // "True" / "False"
 
+// The general form of a value that the suite holds as a Single, also when it arrives as a Double (a
+// Single widened, or its product with a Single factor): seven significant digits, as CStr of the
+// Single gives them (9155.7, not 9155.7001953125). A value beyond the Single range keeps the
+// Double's form. Every number text of a Single that is shown, printed or written goes through it.
+std::string CStrSingle(double value);
+// The same with Str's leading blank for a value that is not negative.
+std::string StrSingle(double value);
+
 // Str: the general form with a leading blank for a value that is not negative (" .5", "-.5", " 0").
 std::string Str(float value);
 std::string Str(double value);

@@ -419,6 +419,16 @@ class ComparePrintDialogTest : public CompareTest {
   std::unique_ptr<frmCmp> window_;
 };
 
+// The copies label reads whole beside its box, and a PDF printer is named by its file.
+TEST_F(ComparePrintDialogTest, TheLabelsReadWholeAndAPdfPrinterIsNamedByItsFile) {
+  frmPrint& dlg = frmPrint::Instance(window_.get());
+  dlg.show();
+  QApplication::processEvents();
+  EXPECT_GE(dlg.Label1->width(), dlg.Label1->sizeHint().width());
+  EXPECT_LE(dlg.Label1->geometry().right(), dlg.Text1->geometry().left());
+  EXPECT_EQ(dlg.Label2->text(), QStringLiteral("Current Printer: ") + dir_.filePath("report.pdf"));
+}
+
 TEST_F(ComparePrintDialogTest, EachCopyIsADocumentOfLandscapeTablePagesThenPortraitPlotPages) {
   frmPrint& dlg = frmPrint::Instance(window_.get());
   dlg.Text1->setText(QStringLiteral("2"));

@@ -20,6 +20,7 @@
 #include "runtime/Text.h"
 #include "tests/EventWait.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
+#include "tests/ReportDigits.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -165,6 +166,7 @@ TEST_F(MatchwellEndToEnd, PrintsTwoCopiesOfTheReportWithItsPlotPage) {
   EXPECT_EQ(readText(log_).find("\"done\":false"), std::string::npos) << readText(log_);
   for (const std::string& file : {pdf, second}) {
     const std::string text = pdfText(file);
+    EXPECT_EQ(LongNumbers(QString::fromStdString(text)), "") << "more digits than a single holds in " << file;
     std::size_t at = 0;
     // A name wider than its column wraps there: its start stands on the first name row.
     std::vector<std::string> pieces = {"IES COMPARE REPORT", "REPORT FORMAT: DARK SKY",

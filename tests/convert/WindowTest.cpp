@@ -197,4 +197,18 @@ TEST_F(ConvertWindowTest, GridEditsGoThroughTheStoreAndMarkAChange) {
   EXPECT_NE(prompts().back().find("Horizontal angles are not in ascending order"), std::string::npos) << prompts().back();
 }
 
+// With a preset chosen, each angle grid shows its row of angles whole under its column numbers.
+TEST_F(ConvertWindowTest, AngleGridsShowTheirRowOfAngles) {
+  frmConvert& form = start(smallWeb());
+  convertTo(true, 2, 2);
+  QApplication::processEvents();
+  for (platform::GridView* grid : {form.TDBGrid1, form.TDBGrid2}) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    ASSERT_GE(grid->model()->rowCount(), 1);
+    EXPECT_GE(grid->rowViewportPosition(0), 0);
+    EXPECT_LE(grid->rowViewportPosition(0) + grid->rowHeight(0), grid->viewport()->height());
+    EXPECT_FALSE(grid->model()->index(0, 0).data().toString().trimmed().isEmpty());
+  }
+}
+
 }  // namespace

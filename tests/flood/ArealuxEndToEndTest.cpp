@@ -22,6 +22,7 @@
 #include "tests/host_e2e/DeskOnDisplay.h"
 #include "tools/flood/FloodReportMod.h"
 #include "tools/flood/FloodReportSettings.h"
+#include "tests/ReportDigits.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -116,6 +117,7 @@ TEST_F(ArealuxEndToEnd, ReportShowsEmbeddedReplotsPrintsAndPostsItsClose) {
     printed = text.readAllStandardOutput().toStdString();
     return printed.find("10% Maximum Candela") != std::string::npos;
   })) << readText(actionLog_) << printed;
+  EXPECT_EQ(LongNumbers(QString::fromStdString(printed)), "") << "more digits than a single holds";
   const std::string actions = readText(actionLog_);
   EXPECT_NE(actions.find("cmdReplot"), std::string::npos) << actions;
   EXPECT_EQ(actions.find("\"done\":false"), std::string::npos) << actions;

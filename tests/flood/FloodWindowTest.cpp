@@ -3,6 +3,7 @@
 // Replot, the copy buttons' texts, and the close that posts ReturnClose.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include "reportkit/ReportToolFrame.h"
 #include "runtime/Convert.h"
 #include "tools/flood/frmFloodReport.h"
+#include "tests/ReportDigits.h"
+#include "platform/RichText.h"
 
 using namespace FloodReportMod;
 
@@ -178,6 +181,29 @@ TEST_F(FloodWindow, AnIndirectWebWarnsAfterTheReport) {
   EXPECT_EQ(shown_[0].prompt.rfind("The selected luminaire has a totally indirect distribution.", 0), 0u);
   EXPECT_EQ(shown_[0].style, rt::vbExclamation | rt::vbSystemModal);
   EXPECT_NE(form.rtbChars->Text().indexOf("NEMA Type"), -1);
+}
+
+// A maximum in the millions shows whole in its box, and the shown report figures keep a single's
+// digits (the candela scaled by a single multiplier, the lamp lumens).
+TEST_F(FloodWindow, TheMaximumShowsWholeAndFiguresKeepASinglesDigits) {
+  PhotometricRecord r = web(1, steps(0, 360, 15), steps(0, 180, 5), [](double h, double v) {
+    return v < 90 ? (2170232.5 - 100 * v - h) * double(0.9137f) / 0.9137 : 0.0;
+  });
+  r.Filename = "/p/big.ies";
+  r.NumLamps = 3;
+  r.LumensPerLamp = 3051.9f;
+  offer(r);
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  form.show();
+  QApplication::processEvents();
+  const QString shown = form.txtMaxCd->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("2170232"))) << shown.toStdString();
+  EXPECT_GE(form.txtMaxCd->contentsRect().width(), form.txtMaxCd->fontMetrics().horizontalAdvance(shown));
+  for (platform::RichTextBox* box : form.findChildren<platform::RichTextBox*>())
+    EXPECT_EQ(LongNumbers(box->Text()), "") << box->objectName().toStdString();
 }
 
 }  // namespace

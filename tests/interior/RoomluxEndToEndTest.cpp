@@ -23,6 +23,7 @@
 #include "tests/host_e2e/DeskOnDisplay.h"
 #include "tools/interior/IndoorReportMod.h"
 #include "tools/interior/IndoorReportSettings.h"
+#include "tests/ReportDigits.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -112,6 +113,7 @@ TEST_F(RoomluxEndToEnd, ReportShowsEmbeddedPrintsRebuildsAndPostsItsClose) {
     printed = text.readAllStandardOutput().toStdString();
     return printed.find("POLAR GRAPH") != std::string::npos;
   })) << readText(actionLog_) << printed;
+  EXPECT_EQ(LongNumbers(QString::fromStdString(printed)), "") << "more digits than a single holds";
   EXPECT_NE(printed.find("IES RAZIDA VUZIVA"), std::string::npos) << printed;
   EXPECT_NE(printed.find("PHOTOMETRIC FILENAME : " + rt::UCase(name)), std::string::npos) << printed;
   EXPECT_NE(printed.find("Luminaire Lumens"), std::string::npos);

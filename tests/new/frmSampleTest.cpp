@@ -3,10 +3,12 @@
 // the selected cell (type C: the plane in blue and the cone in red; type B: the plane alone).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "platform/GridView.h"
 #include "platform/Surface.h"
@@ -210,6 +212,31 @@ TEST_F(WindowTest, TabWalksDownTheTiltAndKeywordGrids) {
   EXPECT_EQ(at(keys), std::make_pair(2, 1));
   press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(at(keys), std::make_pair(1, 1));
+}
+
+// At this desktop's fonts the angle grids show their one row of angles whole under the column
+// numbers, and a candela column widens to the longest value typed into it.
+TEST_F(WindowTest, GridsShowTheirAnglesAndWholeCandelaValues) {
+  form->show();
+  form->gsbShowPage(3);
+  form->rdoC->click();  // the angle frame shows once a type is chosen
+  form->phoCmbVert->setEditText(QStringLiteral("3"));
+  form->phoCmbHorz->setEditText(QStringLiteral("3"));
+  QApplication::processEvents();
+  for (platform::GridView* grid : {form->phoGridVert, form->phoGridHorz}) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_GE(grid->rowViewportPosition(0), 0);
+    EXPECT_LE(grid->rowViewportPosition(0) + grid->rowHeight(0), grid->viewport()->height());
+  }
+
+  candelaPage(1, {0, 90}, {0, 90});
+  QApplication::processEvents();
+  type(0, 1, "1234567.5");
+  QApplication::processEvents();
+  const int needs = form->cdaGridCd->fontMetrics().horizontalAdvance(form->cdaGridCd->model()->index(0, 1).data().toString());
+  EXPECT_GT(form->cdaGridCd->columnWidth(1), needs);
+  EXPECT_EQ(form->cdaGridCd->columnWidth(2), form->cdaGridCd->columnWidth(1)) << "every candela column alike";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // re-layout after the angles changed, and the checks on Next.
 #include <gtest/gtest.h>
 
+#include "runtime/Convert.h"
 #include "tools/new/modNew.h"
 
 namespace {
@@ -174,5 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"value H:0 V:180 is not a valid numeric value.", "value H:90 V:180 is not a valid numeric value."}},
         NextCase{"type_b_neither", 2, {0, 45, 90}, {"10", "5", "1"}, {"11", "6", "2"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Next hands the file the values as they were typed, with a single's digits: never the extra
+// digits of a single widened to a double (1234.567, not 1234.56701660156).
+TEST(CandelaEntry, NextHandsOnTheTypedDigits) {
+  Page p(angles(1, {0}, {0, 90}));
+  ASSERT_FALSE(p.write(1, 1, "1234.567"));
+  ASSERT_FALSE(p.write(1, 2, "0.1"));
+  WarnList list;
+  ASSERT_TRUE(p.page.gfnNext(list, p.record));
+  EXPECT_EQ(p.record.Candela(1, 1), 1234.567);
+  EXPECT_EQ(p.record.Candela(1, 2), 0.1);
+  EXPECT_EQ(rt::CStrLeadingZero(p.record.Candela(1, 1)), "1234.567");
+}
 
 }  // namespace

@@ -36,6 +36,8 @@ TEST(FormatDecimals, SinglePrecisionExamples) {
       {0.1, 2, "0.10"},
       {1234567.8, 1, "1234568.0"},   // seven digits before the point: whole number and ".0"
       {123456.78, 2, "123456.8"},    // seven significant digits keep one decimal only
+      {1240.3, 2, "1240.30"},        {9155.7, 3, "9155.700"},  // the zeros among the seven digits stay
+      {-1000.1, 2, "-1000.10"},      {0.05, 3, "0.050"},
       {2.5, 4, ""},                  {12.5, 0, "13"},  {-2.25, 1, "-2.2"},
       {0, 1, "0.0"},                 {0, 3, "0.000"},  {1, 3, "1.000"},
   };

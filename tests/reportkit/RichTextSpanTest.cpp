@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include "TestApp.h"
 #include "platform/Clipboard.h"
+#include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "reportkit/RTBModule.h"
 #include "runtime/RuntimeError.h"
@@ -18,7 +22,7 @@ struct Box {
   // The character format at a position of the appended text.
   QTextCharFormat formatAt(int textPosition) {
     box.Select(textPosition, 1);
-    QTextCursor c = box.textCursor();
+    QTextCursor c = box.Selection();
     c.setPosition(c.selectionEnd());
     return c.charFormat();
   }
@@ -41,6 +45,57 @@ TEST(RichTextSpans, PositionsCountTabsAndLineEnds) {
   EXPECT_TRUE(b.formatAt(10).fontWeight() >= QFont::Bold);   // the tab of span 3
   EXPECT_TRUE(b.formatAt(16).fontWeight() >= QFont::Bold);   // its last letter
   EXPECT_EQ(b.box.TabStops(), (std::vector<double>{1500, 3000}));
+}
+
+// Where each tabbed field lands on the screen: at its tab stop from the text's left edge, in every
+// line however it was appended; a field too wide for its column at this desktop's font moves that
+// stop and the later ones right for every line, so that the columns stay aligned; no line that
+// fits the box wraps.
+TEST(RichTextSpans, TabbedFieldsLandOnTheirStops) {
+  Box b;
+  b.box.resize(500, 200);
+  b.box.setLineWrapMode(QTextEdit::WidgetWidth);
+  gsbAppendSpan(b.box, 1, "Angle", 0);
+  gsbAppendSpan(b.box, 2, "Luminance", 1);
+  gsbAppendSpan(b.box, 3, "Ratio\r\n", 1);
+  gsbAppendSpan(b.box, 4, "0", 0);
+  gsbAppendSpan(b.box, 5, "12345.6", 1);
+  gsbAppendSpan(b.box, 6, "1.25\r\n", 1);
+  gsbStyleSpan(b.box, 1, -1, 0, -1, 0);
+  b.box.show();
+  QApplication::processEvents();
+  QTextDocument* doc = b.box.document();
+  auto leftOf = [&](int block, int column) {
+    QApplication::processEvents();
+    QTextCursor c(doc->findBlockByNumber(block));
+    c.setPosition(c.block().position() + column);
+    return b.box.cursorRect(c).left() - b.box.cursorRect(QTextCursor(c.block())).left();
+  };
+  struct Field { int block, column, left; } fields[] = {
+      {0, 6, 100}, {0, 16, 200},  // "Luminance", "Ratio"
+      {1, 2, 100}, {1, 10, 200},  // "12345.6", "1.25"
+  };
+  for (const Field& f : fields) {
+    SCOPED_TRACE(std::to_string(f.block) + ":" + std::to_string(f.column));
+    EXPECT_NEAR(leftOf(f.block, f.column), f.left, 1);
+  }
+  EXPECT_FALSE(b.box.textCursor().hasSelection()) << "the styled heading is not left shown as a selection";
+
+  // A first field wider than the first column: every line's second and third fields move right
+  // alike, the second beyond the long field, the third column as wide as before.
+  const QString wide = QStringLiteral("A first field wider than one column");
+  gsbAppendSpan(b.box, 7, platform::FromQString(wide), 0);
+  gsbAppendSpan(b.box, 8, "x", 1);
+  gsbAppendSpan(b.box, 9, "y", 1);
+  const int second = leftOf(2, wide.size() + 1);
+  EXPECT_GT(second, b.box.fontMetrics().horizontalAdvance(wide));
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(leftOf(row, row == 0 ? 6 : 2), second) << row;
+    EXPECT_EQ(leftOf(row, row == 0 ? 16 : 10) - second, 100) << row;
+  }
+  EXPECT_EQ(leftOf(2, wide.size() + 3) - second, 100);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(doc->findBlockByNumber(k).layout()->lineCount(), 1) << k;
+  EXPECT_EQ(b.box.TabStops(), (std::vector<double>{1500, 3000})) << "the stops as set";
 }
 
 TEST(RichTextSpans, StylesOnlyAddAndResetStartsAgain) {

@@ -423,8 +423,8 @@ TEST_F(RoadPrint, CopiesAreDocumentsOfTheirOwnAndAnErrorIsShown) {
 
 // The watts are written from their single-precision digits.
 TEST(RoadUserNumber, SinglePrecisionDigits) {
-  EXPECT_EQ(gfnUserNumberText(58.22f), "58.22");
-  EXPECT_EQ(gfnUserNumberText(0.5f), "0.5");
-  EXPECT_EQ(gfnUserNumberText(100), "100");
+  EXPECT_EQ(ReportSupport::gfnRegionalNumberText(58.22f, true), "58.22");
+  EXPECT_EQ(ReportSupport::gfnRegionalNumberText(0.5f, true), "0.5");
+  EXPECT_EQ(ReportSupport::gfnRegionalNumberText(100, true), "100");
 }
 

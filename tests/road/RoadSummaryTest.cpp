@@ -19,6 +19,7 @@
 #include "road/RoadFixture.h"
 #include "tools/road/RoadReportTexts.h"
 #include "tools/road/frmRoadReport.h"
+#include "tests/ReportDigits.h"
 
 using namespace RoadReportMod;
 
@@ -89,6 +90,23 @@ TEST_F(RoadSummary, RelativePhotometryRows) {
   EXPECT_TRUE(has(load(form, r), "Lumens Per Lamp\t1000 (1 lamp)\r\n"));
   r.InputWatts = 0;
   EXPECT_TRUE(has(load(form, r), "Luminaire Efficacy Rating (LER)\tN.A.\r\n"));
+}
+
+// Figures that come from singles show a single's digits in every text box of the window, also where
+// they pass through doubles (lamps x lumens, candela scaled by a single multiplier).
+TEST_F(RoadSummary, ShownFiguresHaveNoMoreDigitsThanASingle) {
+  frmRoadReport form;
+  PhotometricRecord r = web(steps(0, 360, 22.5f), steps(0, 180, 5),
+                            [](double, double v) { return (2000.0 - 10 * v) * double(0.9137f); });
+  r.NumLamps = 3;
+  r.LumensPerLamp = 3051.9f;
+  r.TotalLumens = 0;
+  r.InputWatts = 58.22f;
+  load(form, r);
+  const auto boxes = form.findChildren<platform::RichTextBox*>();
+  ASSERT_FALSE(boxes.isEmpty());
+  for (platform::RichTextBox* box : boxes) EXPECT_EQ(LongNumbers(box->Text()), "") << box->objectName().toStdString();
+  EXPECT_NE(form.rtbChars->Text().indexOf(QStringLiteral("Total Luminaire Watts\t58.22")), -1);
 }
 
 TEST_F(RoadSummary, AbsolutePhotometryTakesTheLuminaireLumens) {

@@ -28,6 +28,7 @@
 #include "tests/EventWait.h"
 #include "tools/road/RoadReportMod.h"
 #include "tools/road/RoadReportSettings.h"
+#include "tests/ReportDigits.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -217,6 +218,7 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
     const QString file = copy == 1 ? pdf : QString(pdf).replace(".pdf", QStringLiteral("-%1.pdf").arg(copy));
     const QStringList pages = pdfPages(file);
     ASSERT_FALSE(pages.isEmpty()) << file.toStdString();
+    EXPECT_EQ(LongNumbers(pages.join(QLatin1Char('\f'))), "") << "more digits than a single holds";
     for (int p = 0; p < pages.size(); ++p)
       EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("Page %1\\s*$").arg(p + 1))))
           << "copy " << copy << " page " << p + 1;

@@ -52,6 +52,25 @@ TEST(GeneralForm, SingleCStr) {
   for (const auto& c : cases) EXPECT_EQ(rt::CStr(c.value), c.text) << c.value;
 }
 
+// A single that reaches a text as a double keeps its seven digits; so does its product with a
+// single factor; a double beyond the single range keeps its own form.
+TEST(GeneralForm, SingleDigitsOfADouble) {
+  const DoubleCase cases[] = {
+      {double(9155.7f), "9155.7"},
+      {double(1234.567f), "1234.567"},
+      {5859.06315553805, "5859.063"},
+      {91636.5417661806, "91636.54"},
+      {double(58.22f), "58.22"},
+      {0.0, "0"},
+      {-double(0.1f), "-.1"},
+      {12345678.0, "1.234568E+07"},
+      {1e300, "1E+300"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::CStrSingle(c.value), c.text) << c.value;
+  EXPECT_EQ(rt::StrSingle(double(9155.7f)), " 9155.7");
+  EXPECT_EQ(rt::StrSingle(-2.5), "-2.5");
+}
+
 TEST(GeneralForm, DoubleCStr) {
   const DoubleCase cases[] = {
       {0.1, ".1"},

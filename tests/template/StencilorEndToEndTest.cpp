@@ -24,6 +24,7 @@
 #include "runtime/Text.h"
 #include "tests/EventWait.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
+#include "tests/ReportDigits.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -137,6 +138,7 @@ TEST_F(StencilorEndToEnd, PrintsTheTemplateAndLayoutPages) {
     return pages.size() >= 2;
   })) << text.toStdString();
   ASSERT_EQ(pages.size(), 2) << text.toStdString();
+  EXPECT_EQ(LongNumbers(text), "") << "more digits than a single holds";
   EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("Page 1\\s")))) << pages[0].toStdString();
   EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Page 2\\s"))));
   for (const char* line : {"Horizontal Footcandles", "Scale: 1 Inch = 10 Ft.", "Light Loss Factor = 1.00",

@@ -33,7 +33,8 @@ std::string withZero(std::string text) {
   return text;
 }
 std::string general(float v) { return withZero(rt::CStr(v)); }
-std::string general(double v) { return withZero(rt::CStr(v)); }
+// The report's figures come from singles (the record's, the calculation's) and show their digits.
+std::string general(double v) { return withZero(rt::CStrSingle(v)); }
 std::string general(int v) { return rt::CStr(v); }
 std::string point(float v) { return rt::Trim(rt::Str(v)); }
 std::string point(int v) { return rt::Trim(rt::Str(v)); }

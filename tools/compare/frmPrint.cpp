@@ -109,6 +109,12 @@ frmPrint::frmPrint(frmCmp* owner) : QDialog(owner), owner_(owner) {
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(TwipsRect(120, 2640, 4695, 255));
 
+  // The label's whole text left of the copies box, which moves right as far as it needs.
+  const int textLeft = std::max(Text1->x(), Label1->x() + Label1->sizeHint().width() + 4);
+  VScroll1->move(VScroll1->x() + textLeft - Text1->x(), VScroll1->y());
+  Text1->move(textLeft, Text1->y());
+  Label1->resize(textLeft - Label1->x() - 2, std::max(Label1->height(), Label1->sizeHint().height()));
+
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -120,8 +126,15 @@ frmPrint::frmPrint(frmCmp* owner) : QDialog(owner), owner_(owner) {
   platform::CentreOnScreen(this);
 }
 
+// The printer's name, or the file that a PDF printer writes.
+QString frmPrint::currentPrinter() {
+  platform::Printer& printer = ReportPages::PagePrinter();
+  const QString name = printer.DeviceName();
+  return name.isEmpty() ? printer.PdfOutput() : name;
+}
+
 void frmPrint::Form_Load() {
-  Label2->setText(QStringLiteral("Current Printer: ") + ReportPages::PagePrinter().DeviceName());
+  Label2->setText(QStringLiteral("Current Printer: ") + currentPrinter());
   Compare::BannerFile = platform::GetSetting(Compare::AppName, Compare::AppName, "BannerFilename", "");
   chkBan->setChecked(rt::Val(platform::GetSetting(Compare::AppName, Compare::ToolName, "IncludeBanner", "0")) != 0);
   frmSettings::Instance(owner_).msbLoadBanner();
@@ -135,7 +148,7 @@ void frmPrint::Command1_Click() { frmSettings::ShowBannerPicker(this); }
 
 void frmPrint::cmdSetup_Click() {
   ReportSupport::gfnPrintSetup(this);
-  Label2->setText(QStringLiteral("Current Printer: ") + ReportPages::PagePrinter().DeviceName());
+  Label2->setText(QStringLiteral("Current Printer: ") + currentPrinter());
 }
 
 void frmPrint::cmdHelp_Click() { ToolFrame::gsbShowHelp(kHelpTopic); }

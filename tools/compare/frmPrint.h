@@ -62,6 +62,7 @@ class frmPrint : public QDialog {
  private:
   explicit frmPrint(frmCmp* owner);
   void unload();
+  static QString currentPrinter();
   frmCmp* owner_;
   bool unloaded_ = false;
 };

@@ -130,7 +130,7 @@ frmConvert::frmConvert() {
     grid = new platform::GridView(frame);
     grid->setObjectName(QLatin1String(gridName));
     grid->verticalHeader()->hide();
-    grid->setMinimumHeight(60);
+    grid->setMinimumHeight(std::max(60, grid->HeightForRows(1)));
     model = new platform::UnboundGridModel(this);
     TDBGrid::gsbBindModel(*model, store, [this] { changed(); });
     grid->setModel(model);

@@ -634,6 +634,7 @@ void frmEdit::layOutGrids() {
   candelaModel_->SetCaptions(candelaCaptions);
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
   cdaGridCd->horizontalHeader()->setDefaultSectionSize(platform::TwipsToPixels(600));
+  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
 }
 
 // ---- Handlers of the window ------------------------------------------------------------------
@@ -823,6 +824,7 @@ void frmEdit::msbFollowCell(int column, int row, bool reduceAlways) {
 
 void frmEdit::widenCandelaColumns() {
   cdaGridCd->horizontalHeader()->setDefaultSectionSize(candelaColumnWidth());
+  cdaGridCd->FitColumns(1, candelaColumnWidth());
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
 }
 

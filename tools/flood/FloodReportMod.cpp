@@ -38,8 +38,8 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string plain(double v, bool single = true) { return single ? rt::Str(float(v)) : rt::Str(v); }
-std::string trimmed(double v, bool single = true) { return single ? rt::CStr(float(v)) : rt::CStr(v); }
+std::string plain(double v) { return rt::StrSingle(v); }
+std::string trimmed(double v) { return rt::CStrSingle(v); }
 std::string dec(double v, int n) { return ReportSupport::gfnFormatDecimals(v, n); }
 
 }  // namespace
@@ -209,7 +209,7 @@ std::vector<TextRow> gfnCharacteristicRows() {
   if (!absolute)
     perLamp = trimmed(r.LumensPerLamp) + (r.NumLamps < 2 ? std::string(" (1 lamp)") : " (" + rt::CStr(r.NumLamps) + " lamps)");
   return {{"NEMA Type", NemaTypeH + " H x " + NemaTypeV + " V"},
-          {"Maximum Candela", trimmed(r.MaxCandela, false)},
+          {"Maximum Candela", trimmed(r.MaxCandela)},
           {"Maximum Candela Angle", trimmed(r.MaxCandelaHorAngle) + " H " + plain(r.MaxCandelaVertAngle) + " V"},
           {"Horizontal Beam Angle (50%)", dec(HorBeamAngle, 1)},
           {"Vertical Beam Angle (50%)", dec(VertBeamAngle, 1)},
@@ -296,8 +296,8 @@ std::vector<std::vector<std::string>> gfnCandelaGridCells() {
 
 std::vector<std::string> gfnCandelaEdgeLines() {
   const double m = gfnWorkingRecord().MaxCandela;
-  return {"Maximum Candela =" + plain(m, false), "Beam Edge =" + plain(m * 0.5, false) + " Cd (50% of Max.)",
-          "Field Edge =" + plain(m * 0.1, false) + " Cd (10% of Max.)"};
+  return {"Maximum Candela =" + plain(m), "Beam Edge =" + plain(m * 0.5) + " Cd (50% of Max.)",
+          "Field Edge =" + plain(m * 0.1) + " Cd (10% of Max.)"};
 }
 
 std::string gfnCandelaCopyText() {

@@ -25,11 +25,11 @@ const std::string kCrLf = "\r\n";
 
 platform::Surface& page() { return ReportPages::PagePrinter().surface(); }
 double pageHeight() { return ReportPages::PagePrinter().ScaleHeight(); }
-std::string plain(double v, bool single = true) { return single ? rt::Str(float(v)) : rt::Str(v); }
+std::string plain(double v) { return rt::StrSingle(v); }
 
 std::string maximumLine() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  return "Maximum Candela =" + plain(r.MaxCandela, false) + "   Located At Horizontal Angle =" +
+  return "Maximum Candela =" + plain(r.MaxCandela) + "   Located At Horizontal Angle =" +
          plain(r.MaxCandelaHorAngle) + ", Vertical Angle =" + plain(r.MaxCandelaVertAngle);
 }
 
@@ -247,8 +247,8 @@ void gsbPrintIsocandelaPage(platform::PictureBox& picIsoCD) {
                     error);
   page().CurrentY = 12240;
   gsbPrintAtColumn(maximumLine() + kCrLf, 0, 0, 0);
-  gsbPrintAtColumn("50% Maximum Candela =" + plain(r.MaxCandela * 0.5, false) + kCrLf, 0, 0, 0);
-  gsbPrintAtColumn("10% Maximum Candela =" + plain(r.MaxCandela * 0.1, false) + kCrLf, 0, 0, 0);
+  gsbPrintAtColumn("50% Maximum Candela =" + plain(r.MaxCandela * 0.5) + kCrLf, 0, 0, 0);
+  gsbPrintAtColumn("10% Maximum Candela =" + plain(r.MaxCandela * 0.1) + kCrLf, 0, 0, 0);
   gsbPrintPageFooter();
 }
 

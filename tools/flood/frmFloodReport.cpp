@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/FormSize.h"
 #include "platform/Clipboard.h"
 #include "platform/GridView.h"
 #include "runtime/MessageHook.h"
@@ -180,6 +181,7 @@ frmFloodReport::frmFloodReport() {
   txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
   txtMaxCd->setGeometry(twips(1960, 300, 900, 285));
   txtMaxCd->setReadOnly(true);
+  platform::HoldCharacters(*txtMaxCd, 10);  // "2170232.5"
   optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
                                QStringLiteral("optPlotExtentsStatic"));
   optPlotExtentsStatic->setGeometry(twips(120, 720, 1800, 285));
@@ -229,6 +231,9 @@ frmFloodReport::frmFloodReport() {
     connect(chkIsoVal[size_t(k)], &QCheckBox::toggled, this, [this, k] { chkIsoVal_Click(k); });
     connect(txtIsoVal[size_t(k)], &QLineEdit::textChanged, this, [this, k] { txtIsoVal_Change(k); });
   }
+  auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
+  for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
+  txtPlotExtents->installEventFilter(selectAll);
   cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), fraValues), QStringLiteral("cmdClearValues"));
   cmdClearValues->setGeometry(twips(1500, 1860, 1600, 330));
   connect(cmdClearValues, &QPushButton::clicked, this, [this] { cmdClearValues_Click(); });

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
@@ -160,6 +161,7 @@ frmIndoorReport::frmIndoorReport() {
   fraScaling->setGeometry(twips(60, 3780, 3000, 2100));
   txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
   txtMaxCd->setGeometry(twips(120, 300, 1200, 285));
+  platform::HoldCharacters(*txtMaxCd, 10);
   (new QLabel(QStringLiteral("Horizontal Angle"), fraScaling))->setGeometry(twips(1380, 120, 1500, 200));
   txtMaxCdHorAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdHorAngle"));
   txtMaxCdHorAngle->setGeometry(twips(1380, 300, 735, 285));

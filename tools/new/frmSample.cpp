@@ -196,6 +196,7 @@ QWidget* frmSample::buildGeneralPage() {
   for (int i = 0; i < 5; ++i) {
     lampGrid->addWidget(new QLabel(QString::fromLatin1(rows[static_cast<std::size_t>(i)].first), lamp), i, 0);
     lampGrid->addWidget(rows[static_cast<std::size_t>(i)].second, i, 1);
+    platform::HoldCharacters(*rows[static_cast<std::size_t>(i)].second, 9);
   }
   lampGrid->setRowStretch(5, 1);
   columns->addWidget(lamp, 1);
@@ -385,7 +386,7 @@ QWidget* frmSample::buildAnglesPage() {
         (*set)[static_cast<std::size_t>(column)] = modNew::gfnAngleEntry(s(text), decimalPoint());
     });
     grid->setModel(model);
-    grid->setFixedHeight(70);
+    grid->setFixedHeight(grid->HeightForRows(1));
     angles->addWidget(grid);
     connect(combo, &QComboBox::editTextChanged, this, [this, vertical] { phoCmb_Change(vertical); });
     connect(combo, &QComboBox::activated, this, [this, vertical] { phoCmb_Change(vertical); });
@@ -438,6 +439,9 @@ QWidget* frmSample::buildCandelaPage() {
       return;
     }
     paintCda();
+    // Once the edit has closed, the columns widen to a longer value.
+    QMetaObject::invokeMethod(
+        this, [this] { cdaGridCd->FitColumns(1, platform::TwipsToPixels(600)); }, Qt::QueuedConnection);
   });
   cdaGridCd->setModel(cdaModel_);
   cdaGridCd->SetEditKeysToGrid(true);
@@ -785,7 +789,8 @@ void frmSample::layOutCandelaGrid() {
   cdaModel_->SetSize(Candela.V(), Candela.H() + 1);
   cdaGridCd->SetFrozenColumns(1);
   cdaGridCd->setSelectionBehavior(QAbstractItemView::SelectItems);
-  for (int c = 0; c <= Candela.H() && c < 400; ++c) cdaGridCd->setColumnWidth(c, platform::TwipsToPixels(600));
+  cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(600));
+  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
 }
 
 void frmSample::cmdNext50_Click() {
@@ -809,6 +814,7 @@ void frmSample::msbPasteCandela() {
     return;
   }
   cdaModel_->Refetch();
+  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
   paintCda();
 }
 

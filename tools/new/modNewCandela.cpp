@@ -148,7 +148,8 @@ bool CandelaPage::gfnNext(WarnList& list, PhotometricRecord& record) const {
   if (!list.Clean()) return false;
   record.Candela.ReDim(h_, v_);
   for (int h = 1; h <= h_; ++h)
-    for (int v = 1; v <= v_; ++v) record.Candela(h, v) = *cells_(h, v);
+    // The file gets the single's digits, as the value was typed (1234.567, not 1234.56701660156).
+    for (int v = 1; v <= v_; ++v) record.Candela(h, v) = rt::Val(rt::CStrSingle(*cells_(h, v)));
   return true;
 }
 

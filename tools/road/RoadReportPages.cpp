@@ -100,18 +100,18 @@ std::vector<CharacteristicRow> gfnPrintedCharacteristics() {
   row("Total Luminaire Efficiency", efficiency(gLuminaireEfficiency));
   const bool ler = r.InputWatts > 0 && r.BallastFactor > 0 && gLampLumens > 0 && gLERAvailable;
   row("Luminaire Efficacy Rating (LER)", ler ? rt::CStr(ToolFrame::gfnRound(gLER, 0)) : "N.A.");
-  row("Total Luminaire Watts", gfnUserNumberText(r.InputWatts));
+  row("Total Luminaire Watts", ReportSupport::gfnRegionalNumberText(r.InputWatts, true));
   row("Ballast Factor", dec(r.BallastFactor, 2));
   if (gLCSAvailable == -1) row("Upward Waste Light Ratio", gULRAvailable ? dec(gUpwardWasteRatio, 2) : "N.A.");
-  row("Maximum Candela", rt::CStr(r.MaxCandela));
+  row("Maximum Candela", rt::CStrSingle(r.MaxCandela));
   row("Maximum Candela Angle", angleText(r.MaxCandelaHorAngle, r.MaxCandelaVertAngle));
-  row("Maximum Candela (<" + rt::CStr(90) + " Degrees Vertical)", rt::CStr(r.MaxCandelaBelow90));
+  row("Maximum Candela (<" + rt::CStr(90) + " Degrees Vertical)", rt::CStrSingle(r.MaxCandelaBelow90));
   row("Maximum Candela Angle (<" + rt::CStr(90) + " Degrees Vertical)",
       angleText(r.MaxCandelaBelow90HorAngle, r.MaxCandelaBelow90VertAngle));
   const std::string of = absolute ? "% Luminaire Lumens)" : "% Lamp Lumens)";
   auto pct = [&](float v) { return gLampPctAvailable ? dec(v, 1) : std::string("N.A."); };
-  row("Maximum Candela At 90 Degrees Vertical", rt::CStr(gMaxCdAt90) + " (" + pct(gMaxCdAt90Pct) + of);
-  row("Maximum Candela from 80 to <90 Degrees Vertical", rt::CStr(gMaxCd80To90) + " (" + pct(gMaxCd80To90Pct) + of);
+  row("Maximum Candela At 90 Degrees Vertical", rt::CStrSingle(gMaxCdAt90) + " (" + pct(gMaxCdAt90Pct) + of);
+  row("Maximum Candela from 80 to <90 Degrees Vertical", rt::CStrSingle(gMaxCd80To90) + " (" + pct(gMaxCd80To90Pct) + of);
   row("Cutoff Classification (deprecated)", absolute ? na : gCutoffClass + kCrLf + kCrLf);
   return rows;
 }

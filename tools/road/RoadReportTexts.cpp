@@ -31,7 +31,7 @@ std::string bareName(const PhotometricRecord& r) {
 }  // namespace
 
 std::string gfnMaxText(double candela, float h, float v) {
-  return rt::CStr(candela) + " (" + rt::CStr(h) + "H," + rt::Str(v) + "V)";
+  return rt::CStrSingle(candela) + " (" + rt::CStr(h) + "H," + rt::Str(v) + "V)";
 }
 
 void gsbWriteDescription(platform::RichTextBox& box, const PhotometricRecord& r) {
@@ -65,7 +65,7 @@ void gsbWriteCharacteristics(platform::RichTextBox& box, const PhotometricRecord
   row("Total Luminaire Efficiency", efficiencies ? dec(gLuminaireEfficiency, 0) + " %" : "N.A.");
   const bool ler = r.InputWatts > 0 && r.BallastFactor > 0 && r.TotalLumens > 0 && gLERAvailable;
   row("Luminaire Efficacy Rating (LER)", ler ? rt::CStr(ToolFrame::gfnRound(gLER, 0)) : "N.A.");
-  row("Total Luminaire Watts", gfnUserNumberText(r.InputWatts));
+  row("Total Luminaire Watts", ReportSupport::gfnRegionalNumberText(r.InputWatts, true));
   row("Ballast Factor", dec(r.BallastFactor, 2));
   row("Upward Waste Light Ratio", gLCSAvailable == -1 && gULRAvailable ? dec(gUpwardWasteRatio, 2) : "N.A.");
   row("Max. Cd.", gfnMaxText(r.MaxCandela, r.MaxCandelaHorAngle, r.MaxCandelaVertAngle));
@@ -73,8 +73,8 @@ void gsbWriteCharacteristics(platform::RichTextBox& box, const PhotometricRecord
       gfnMaxText(r.MaxCandelaBelow90, r.MaxCandelaBelow90HorAngle, r.MaxCandelaBelow90VertAngle));
   const std::string of = absolute ? "%Lum)" : "%Lamp)";
   auto pct = [&](float v) { return gLampPctAvailable ? dec(v, 1) : std::string("N.A."); };
-  row("Max. Cd. (At 90 Deg. Vert.)", rt::CStr(gMaxCdAt90) + " (" + pct(gMaxCdAt90Pct) + of);
-  row("Max. Cd. (80 to <90 Deg. Vert.)", rt::CStr(gMaxCd80To90) + " (" + pct(gMaxCd80To90Pct) + of);
+  row("Max. Cd. (At 90 Deg. Vert.)", rt::CStrSingle(gMaxCdAt90) + " (" + pct(gMaxCdAt90Pct) + of);
+  row("Max. Cd. (80 to <90 Deg. Vert.)", rt::CStrSingle(gMaxCd80To90) + " (" + pct(gMaxCd80To90Pct) + of);
   if (absolute)
     row("Cutoff Classification (deprecated)", "N.A. (absolute)");
   else
@@ -179,6 +179,5 @@ void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r) {
   RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
 }
 
-std::string gfnUserNumberText(float value) { return ReportSupport::gfnRegionalNumberText(value, true); }
 
 }  // namespace RoadReportMod

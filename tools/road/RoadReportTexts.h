@@ -32,7 +32,5 @@ struct FluxRow {
   std::string LumensText;  // with 1 decimal
 };
 std::vector<FluxRow> gfnFluxRows(const PhotometricRecord& r);
-// A value in the user's number format, shortest form (a 0 before the point below 1).
-std::string gfnUserNumberText(float value);
 
 }  // namespace RoadReportMod

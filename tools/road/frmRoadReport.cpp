@@ -382,6 +382,9 @@ frmRoadReport::frmRoadReport() {
   for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
   for (QLineEdit* box : {txtMHBasis, txtLCSScalingValue, txtPlotExtents}) box->installEventFilter(selectAll);
   copyButton(10, lcsTab, 3240 + 5415 - 228, 6660);
+  ReportFrame::gsbFrameTabPage(polar, QStringLiteral("Polar Curve Display"));
+  ReportFrame::gsbFrameTabPage(isoTab, QStringLiteral("Plot Display"));
+  ReportFrame::gsbFrameTabPage(lcsTab, QStringLiteral("Luminaire Classification System (LCS) Graph"));
 
   auto button = [central](const char* name, const char* text, int left) {
     auto* b = new QPushButton(QString::fromLatin1(text), central);

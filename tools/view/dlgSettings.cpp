@@ -103,7 +103,9 @@ long dlgSettings::BoxColor(const QPushButton* box) { return box->property("rgb")
 
 void dlgSettings::SetBoxColor(QPushButton* box, long rgb) {
   box->setProperty("rgb", static_cast<int>(rgb));
-  box->setStyleSheet(QStringLiteral("background: %1;").arg(platform::ColorFromRGB(rgb).name()));
+  // A plain filled box with a border: the style's button shading would show a paler colour.
+  box->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid black; }")
+                         .arg(platform::ColorFromRGB(rgb).name()));
 }
 
 void dlgSettings::Form_Load() {

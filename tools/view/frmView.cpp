@@ -90,10 +90,12 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   Label9 = new QLabel(QStringLiteral("Vertical Angles           Horizontal Angles"), tab1);
   Label9->move(TwipsToPixels(120), TwipsToPixels(60));
   labMult = new QLabel(QStringLiteral("Multiplier=1"), tab1);
-  labMult->move(TwipsToPixels(3060), TwipsToPixels(60));
+  // Each caption of the line starts after the one before it ends, at this desktop's fonts.
+  labMult->move(std::max(TwipsToPixels(3060), Label9->x() + Label9->sizeHint().width() + 8), TwipsToPixels(60));
+  labMult->setMinimumWidth(labMult->fontMetrics().horizontalAdvance(QStringLiteral("Multiplier=0.000001")));
   Label11 = new QLabel(QStringLiteral("Max. Cd."), tab1);
   Label11->setStyleSheet(QStringLiteral("color: rgb(255, 0, 255);"));
-  Label11->move(TwipsToPixels(4680), TwipsToPixels(60));
+  Label11->move(std::max(TwipsToPixels(4680), labMult->x() + labMult->minimumWidth() + 8), TwipsToPixels(60));
   TDBGrid1 = new platform::GridView(tab1);
   TDBGrid1->setGeometry(twips(120, 300, 5475, 5895));
   gridModel = new platform::UnboundGridModel(this);
@@ -546,7 +548,7 @@ void frmView::msbFillCandelaGrid() {
   gridModel->SetSize(r.NumVertAngles, r.NumHorAngles + 1);
   gridModel->SetCaptions(captions);
   TDBGrid1->setColumnWidth(0, TwipsToPixels(600));
-  for (int c = 1; c <= r.NumHorAngles; ++c) TDBGrid1->setColumnWidth(c, TwipsToPixels(750));
+  TDBGrid1->FitColumns(1, TwipsToPixels(750));
 }
 
 void frmView::msbShowPlotChoices() {
@@ -653,7 +655,7 @@ void frmView::tabCore_Click() {
   else tmrRotateIncrement.stop();
   if (tab == 1) {
     const int w = int(1.1 * QFontMetrics(font()).horizontalAdvance(QStringLiteral("10000.00")));
-    for (int c = 1; c < gridModel->columnCount(); ++c) TDBGrid1->setColumnWidth(c, w);
+    TDBGrid1->FitColumns(1, w);
     TDBGrid1->setFocus();
   }
   if (tab == 2) Canvas2d_Paint();

@@ -1,0 +1,269 @@
+// The real VeldraDesk on a file, on a screen of its own (Xvfb) at 1600 x 1200 and at 1280 x 800:
+// each tool started from the tool bar in turn lies whole inside the host's visible tool area
+// (below the tool bar, inside the host's window, on the screen), and a screenshot of each tool in
+// the host is left as test-output/<Program>-in-host.png.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <QImage>
+#include <QString>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Processes.h"
+#include "platform/SettingsStore.h"
+#include "runtime/Text.h"
+#include "tests/host_e2e/DeskOnDisplay.h"
+
+namespace P = platform::Processes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An X server of the test's own, with one screen of the given size.
+class OwnScreen {
+ public:
+  OwnScreen(int width, int height) {
+    for (int n = 40 + getpid() % 200, tries = 0; tries < 20 && !c_; ++n, ++tries) {
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      const std::string name = ":" + std::to_string(n);
+      const auto started = P::Start("/usr/bin/Xvfb", {name, "-screen", "0", std::to_string(width) + "x" +
+                                                      std::to_string(height) + "x24", "-nolisten", "tcp"});
+      if (!started.ok()) return;
+      pid_ = started.pid;
+      for (int wait = 0; wait < 100 && P::IsAlive(pid_); ++wait) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+          xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
+          if (!xcb_connection_has_error(c)) {
+            c_ = c;
+            name_ = name;
+            break;
+          }
+          xcb_disconnect(c);
+        }
+        usleep(50000);
+      }
+      if (!c_) P::CloseOrTerminate(pid_, 2);
+    }
+  }
+  ~OwnScreen() {
+    if (c_) xcb_disconnect(c_);
+    if (pid_ > 0) P::CloseOrTerminate(pid_, 2);
+  }
+  xcb_connection_t* connection() const { return c_; }
+  const std::string& name() const { return name_; }
+  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
+
+  std::vector<xcb_window_t> children(xcb_window_t w) const {
+    std::vector<xcb_window_t> out;
+    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+    if (!r) return out;
+    const xcb_window_t* kids = xcb_query_tree_children(r);
+    out.assign(kids, kids + xcb_query_tree_children_length(r));
+    free(r);
+    return out;
+  }
+  xcb_window_t parent(xcb_window_t w) const {
+    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+    const xcb_window_t p = r ? r->parent : 0;
+    free(r);
+    return p;
+  }
+  bool viewable(xcb_window_t w) const {
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+    const bool on = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    return on;
+  }
+  // The window's rectangle on the screen.
+  QRect rect(xcb_window_t w) const {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+    if (!g) return {};
+    QRect r(0, 0, g->width, g->height);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, g->root, 0, 0), nullptr);
+    if (t) r.moveTo(t->dst_x, t->dst_y);
+    free(t);
+    free(g);
+    return r;
+  }
+  std::string caption(xcb_window_t w) const {
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    std::string text;
+    if (r && xcb_get_property_value_length(r) > 0)
+      text.assign(static_cast<const char*>(xcb_get_property_value(r)), std::size_t(xcb_get_property_value_length(r)));
+    free(r);
+    return text;
+  }
+  // The first window below w (w included) whose caption starts with text.
+  xcb_window_t find(xcb_window_t w, const std::string& text) const {
+    if (caption(w).rfind(text, 0) == 0) return w;
+    for (xcb_window_t k : children(w))
+      if (xcb_window_t f = find(k, text)) return f;
+    return 0;
+  }
+  QImage grab(const QRect& r) const {
+    xcb_get_image_reply_t* img = xcb_get_image_reply(
+        c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), ~0u),
+        nullptr);
+    if (!img) return {};
+    const QImage out = QImage(xcb_get_image_data(img), r.width(), r.height(), QImage::Format_RGB32).copy();
+    free(img);
+    return out;
+  }
+
+ private:
+  xcb_connection_t* c_ = nullptr;
+  int pid_ = 0;
+  std::string name_;
+};
+
+struct ToolCase {
+  const char* program;
+  int type, maxFiles;
+};
+// Every tool the host starts from its tool bar with a window of its own (the saving tool shows only
+// its dialogs).
+const ToolCase kTools[] = {
+    {"Glimpser", 2, 1}, {"Amendor", 1, 1},   {"Transmuter", 1, 1}, {"Matchwell", 1, 3},  {"Streetlux", 1, 1},
+    {"Roomlux", 1, 1},  {"Arealux", 1, 1},   {"Stencilor", 1, 1},  {"Genesor", 0, 0},
+};
+
+class ToolsInHostTest : public DeskOnDisplayTest, public ::testing::WithParamInterface<QSize> {
+ protected:
+  void SetUp() override {
+    DeskOnDisplayTest::SetUp();
+    if (IsSkipped()) return;
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
+    std::vector<Tool> tools;
+    for (const ToolCase& t : kTools) tools.push_back({t.program, VELDRA_BIN_DIR, t.type, t.maxFiles});
+    registerTools(tools);
+    script_ = home_ + "/actions.script";
+    actionLog_ = home_ + "/actions.log";
+    std::ofstream(script_).flush();
+    setenv("VELDRA_ACTION_SCRIPT", script_.c_str(), 1);
+    setenv("VELDRA_ACTION_LOG", actionLog_.c_str(), 1);
+    setenv("VELDRA_MSGBOX_LOG", (home_ + "/msgbox.log").c_str(), 1);
+    fs::create_directories(home_ + "/files");
+    file_ = home_ + "/files/eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies";
+    fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies", file_);
+  }
+  void TearDown() override {
+    if (hostPid_ > 0) {
+      for (const ToolCase& t : kTools)
+        for (const int pid : childrenRunning(hostPid_, t.program)) P::Terminate(pid);
+      P::Terminate(hostPid_);
+    }
+    for (const char* v : {"VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG", "VELDRA_MSGBOX_LOG"}) unsetenv(v);
+    DeskOnDisplayTest::TearDown();
+  }
+  bool act(const std::string& line) {
+    std::ofstream(script_, std::ios::app) << line << "\n";
+    const std::string done = "\"answer\":\"" + line + "\",\"done\":true";
+    return waitFor([&] { return readText(actionLog_).find(done) != std::string::npos || !P::IsAlive(hostPid_); },
+                   30000) &&
+           readText(actionLog_).find(done) != std::string::npos;
+  }
+  // The instance key of the running program (its mailbox "<program>|<key>").
+  static std::string instanceKey(const std::string& program) {
+    const std::string prefix = rt::UCase(program) + "|";
+    for (const auto& [name, value] : platform::GetAllSettings("VeldraDesk", ToolFrame::ExchangeSection))
+      if (rt::UCase(name).rfind(prefix, 0) == 0) return name.substr(prefix.size());
+    return {};
+  }
+  std::string script_, actionLog_, file_;
+  int hostPid_ = 0;
+};
+
+TEST_P(ToolsInHostTest, EveryToolLiesWholeInsideTheHostsToolArea) {
+  const QSize size = GetParam();
+  OwnScreen screen(size.width(), size.height());
+  ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
+  const std::string display = std::getenv("DISPLAY");
+  setenv("DISPLAY", screen.name().c_str(), 1);
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+  setenv("DISPLAY", display.c_str(), 1);
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  // The host at its start size (no window manager maximises it), with the file loaded.
+  xcb_window_t main = 0;
+  ASSERT_TRUE(waitFor([&] { return (main = screen.find(screen.root(), "Veldra ")) != 0 || !P::IsAlive(hostPid_); }, 60000));
+  ASSERT_NE(main, 0u) << readText(home_ + "/msgbox.log");
+  ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
+  const QRect screenRect(QPoint(0, 0), size);
+
+  for (const ToolCase& t : kTools) {
+    SCOPED_TRACE(t.program);
+    ASSERT_TRUE(act(std::string("[frmVeldra] ") + t.program)) << readText(actionLog_);
+    // The tool's window: a window of the host's tool area, whose parent is the area's visible part.
+    xcb_window_t tool = 0, area = 0, visible = 0;
+    QRect toolRect;
+    std::array<QRect, 3> last;
+    int steady = 0;
+    const bool placed = waitFor([&] {
+      tool = 0;
+      std::vector<xcb_window_t> todo{main};
+      while (!todo.empty() && !tool) {
+        const xcb_window_t w = todo.back();
+        todo.pop_back();
+        for (xcb_window_t k : screen.children(w)) {
+          if (!screen.viewable(k)) continue;
+          const std::string c = screen.caption(k);
+          if (!c.empty() && c.rfind("Veldra", 0) != 0 && screen.parent(k) != screen.root()) {
+            tool = k;
+            break;
+          }
+          todo.push_back(k);
+        }
+      }
+      if (!tool) return false;
+      area = screen.parent(tool);
+      visible = screen.parent(area);
+      toolRect = screen.rect(tool);
+      // Placed, and the host has grown to it: the tool and the host the same for half a second.
+      const std::array<QRect, 3> now{toolRect, screen.rect(visible), screen.rect(main)};
+      steady = now == last ? steady + 1 : 0;
+      last = now;
+      return steady >= 20;
+    }, 30000);
+    ASSERT_TRUE(placed) << "no window of " << t.program << " inside the host";
+    const QRect mainRect = screen.rect(main), visibleRect = screen.rect(visible);
+    const auto text = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    EXPECT_TRUE(visibleRect.contains(toolRect)) << "tool " << text(toolRect) << ", visible area " << text(visibleRect)
+                                                << ", host " << text(mainRect) << " (" << screen.caption(tool) << ")";
+    EXPECT_TRUE(mainRect.contains(visibleRect)) << text(visibleRect) << " in " << text(mainRect);
+    EXPECT_GT(visibleRect.top(), mainRect.top()) << "the tool area starts below the tool bar";
+    EXPECT_TRUE(screenRect.contains(mainRect)) << text(mainRect);
+    if (size.width() == 1600) {
+      const QString out = QStringLiteral(VELDRA_BIN_DIR "/../test-output");
+      fs::create_directories(out.toStdString());
+      screen.grab(mainRect).save(out + "/" + t.program + "-in-host.png");
+    }
+
+    // Closed again before the next one starts.
+    const std::string key = instanceKey(t.program);
+    ASSERT_FALSE(key.empty());
+    ToolFrame::gsbPostCommand(t.program, key, "Close");
+    EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, t.program).empty(); }, 20000));
+    for (const int pid : childrenRunning(hostPid_, t.program)) P::Terminate(pid);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolsInHostTest, ::testing::Values(QSize(1600, 1200), QSize(1280, 800)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+}  // namespace
