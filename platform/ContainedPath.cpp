@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -42,9 +44,11 @@ std::string EntryName(int dir, const std::string& name) {
   return found;
 }
 
-}  // namespace
-
-std::string ResolveInside(const std::string& folder, const std::string& relative) {
+// The walk to the last part of relative: dir is left holding the folder that should hold it
+// (each folder opened from the one above it, never through a link), name its entry there and the
+// return value its path; empty when the walk leaves folder or finds no such entry.
+std::string WalkInside(const std::string& folder, const std::string& relative, std::unique_ptr<rt::Fd>& dir,
+                       std::string& name) {
   std::vector<std::string> parts;
   std::string part;
   for (const char c : relative + "/") {
@@ -58,27 +62,70 @@ std::string ResolveInside(const std::string& folder, const std::string& relative
   if (parts.empty() || folder.empty()) return {};
   for (const auto& p : parts)
     if (!IsPlainName(p)) return {};
-  // Every folder of the walk stays open until the end, each opened from the one above it.
-  std::vector<std::unique_ptr<rt::Fd>> held;
-  held.push_back(std::make_unique<rt::Fd>(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+  dir = std::make_unique<rt::Fd>(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const int dir = held.back()->get();
-    if (dir < 0) return {};
-    const std::string name = EntryName(dir, parts[i]);
+    if (dir->get() < 0) return {};
+    name = EntryName(dir->get(), parts[i]);
     if (name.empty()) return {};
     path += "/" + name;
-    if (i + 1 < parts.size()) {
-      held.push_back(std::make_unique<rt::Fd>(
-          ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
-    } else {
-      struct stat st {};
-      if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    }
+    if (i + 1 < parts.size())
+      dir = std::make_unique<rt::Fd>(
+          ::openat(dir->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
   return path;
+}
+
+bool IsRegularEntry(int dir, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string ResolveInside(const std::string& folder, const std::string& relative) {
+  std::unique_ptr<rt::Fd> dir;
+  std::string name;
+  const std::string path = WalkInside(folder, relative, dir, name);
+  if (path.empty() || !IsRegularEntry(dir->get(), name)) return {};
+  return path;
+}
+
+std::optional<ContainedFile> ReadInside(const std::string& folder, const std::string& relative,
+                                        std::size_t maxBytes) {
+  std::unique_ptr<rt::Fd> dir;
+  std::string name;
+  ContainedFile file;
+  file.Path = WalkInside(folder, relative, dir, name);
+  // A device is not even opened; what the open finds is checked again on its descriptor.
+  if (file.Path.empty() || !IsRegularEntry(dir->get(), name)) return std::nullopt;
+  const rt::Fd fd(::openat(dir->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ELOOP || errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    file.Error = errno;
+    return file;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  ::fcntl(fd.get(), F_SETFL, 0);  // clears O_NONBLOCK, the one status flag that was set
+  file.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size, maxBytes));
+  file.Bytes.resize(size);
+  std::size_t used = 0;
+  while (used < size) {
+    const ssize_t got = ::read(fd.get(), file.Bytes.data() + used, size - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      file.Error = errno;
+      file.Bytes.clear();
+      return file;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  file.Bytes.resize(used);
+  return file;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // Names that come from files (a library's rows, an import's entries) resolved inside one folder
 // and never outside it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -15,6 +18,23 @@ bool IsPlainName(const std::string& name);
 // link, and the last part must be a regular file that is no link. A part not found in its stored
 // letter case is matched without case (the first such entry of its folder). folder itself may be
 // given with or without its trailing "/".
+// The path is for showing and passing on: a caller that reads the file reads it with ReadInside,
+// never by opening this path again.
 std::string ResolveInside(const std::string& folder, const std::string& relative);
+
+// A file read once by ReadInside.
+struct ContainedFile {
+  std::string Path;        // as ResolveInside gives it
+  std::string Bytes;       // the file's first bytes, at most the maxBytes asked for
+  std::uint64_t Size = 0;  // the file's size when it was opened (a caller that needs it whole
+                           // refuses a larger one)
+  int Error = 0;           // errno of a read that failed (Bytes is then empty)
+};
+// The file that relative names inside folder, opened once and read from that one descriptor: the
+// walk of ResolveInside, the last part opened without following a link and without blocking (a
+// FIFO never hangs) and checked on the open descriptor to be a regular file. None where
+// ResolveInside gives no path, and none for a part swapped for a link on the way.
+std::optional<ContainedFile> ReadInside(const std::string& folder, const std::string& relative,
+                                        std::size_t maxBytes);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ImageControl.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -21,11 +22,24 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
 void ImageControl::SetAllocationLimit(qint64 bytes) { gAllocationLimit = bytes; }
 qint64 ImageControl::AllocationLimit() { return gAllocationLimit; }
 
-bool ImageControl::ReadImageSize(const QString& path, QSize& size) {
-  QImageReader reader(path);
+namespace {
+bool readSize(QImageReader& reader, QSize& size) {
   if (!reader.canRead()) return false;
   size = reader.size();
   return size.isValid();
+}
+}  // namespace
+
+bool ImageControl::ReadImageSize(const QString& path, QSize& size) {
+  QImageReader reader(path);
+  return readSize(reader, size);
+}
+
+bool ImageControl::ReadImageSize(const QByteArray& bytes, const QByteArray& format, QSize& size) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer, format);
+  return readSize(reader, size);
 }
 
 static bool withinLimit(QSize size) {
@@ -34,6 +48,17 @@ static bool withinLimit(QSize size) {
 
 bool ImageControl::Load(const QString& path, QString* error) {
   QImageReader reader(path);
+  return LoadFrom(reader, error);
+}
+
+bool ImageControl::LoadData(const QByteArray& bytes, const QByteArray& format, QString* error) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer, format);
+  return LoadFrom(reader, error);
+}
+
+bool ImageControl::LoadFrom(QImageReader& reader, QString* error) {
   const QSize size = reader.size();
   if (!reader.canRead() || !size.isValid()) {
     if (error) *error = reader.errorString();

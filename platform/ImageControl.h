@@ -7,7 +7,9 @@
 // Sizes and rectangles of the twips calls are in screen twips (15 to a pixel); the control keeps
 // the size in twips it was given, so that fits and print sizes computed from it stay exact while
 // the widget itself is as many whole pixels as come nearest.
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -29,6 +31,10 @@ class ImageControl : public QWidget {
   // Reads the first image of a file; false (picture unchanged) when it cannot be read or is
   // larger than the allocation limit, with the reason in error.
   bool Load(const QString& path, QString* error = nullptr);
+  // The same for a file's bytes already read; format is a hint (say, the file name's suffix), the
+  // bytes' own signature decides.
+  static bool ReadImageSize(const QByteArray& bytes, const QByteArray& format, QSize& size);
+  bool LoadData(const QByteArray& bytes, const QByteArray& format, QString* error = nullptr);
   bool SetPicture(const QImage& image);
   void ClearPicture();
   bool HasPicture() const { return !picture_.isNull(); }
@@ -76,6 +82,8 @@ class ImageControl : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  bool LoadFrom(QImageReader& reader, QString* error);
+
   QImage picture_;
   QString note_;
   double widthTwips_ = -1;

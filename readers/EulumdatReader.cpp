@@ -243,9 +243,8 @@ class EulumdatReading {
   int isym_ = 0;
 };
 
-}  // namespace
-
-void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+// The reader; bytes, when given, are the file's bytes that the caller read (library build only).
+void readEulumdat(std::string& path, std::string& message, int noRepair, ReaderBuild build, std::string* bytes) {
   const bool library = build == ReaderBuild::Library;
   message.clear();
   try {
@@ -264,7 +263,12 @@ void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, 
   try {
     std::string text;
     if (library) {
-      if (!detail::ReadForLibrary(file, message, text)) return;
+      if (bytes != nullptr) {
+        if (!detail::FitsLibraryRules(*bytes, message)) return;
+        text = std::move(*bytes);
+      } else if (!detail::ReadForLibrary(file, message, text)) {
+        return;
+      }
     } else if (!detail::ReadForReader(path, message, noRepair, text)) {
       return;
     }
@@ -279,8 +283,19 @@ void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, 
   }
 }
 
+}  // namespace
+
+void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+  readEulumdat(path, message, noRepair, build, nullptr);
+}
+
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) {
-  gsbReadEulumdatFile(path, message, noRepair, ReaderBuild::Host);
+  readEulumdat(path, message, noRepair, ReaderBuild::Host, nullptr);
+}
+
+void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string& message) {
+  std::string file = path;
+  readEulumdat(file, message, 0, ReaderBuild::Library, &bytes);
 }
 
 }  // namespace VeldraMain

@@ -257,16 +257,21 @@ std::string FirstLineEndFinding(std::string_view bytes) {
          "No-LF)";
 }
 
-bool ReadForLibrary(const std::string& path, std::string& message, std::string& text) {
-  PhotometricFile file = ReadPhotometricBytes(path);
-  if (HasExponentInNumericData(file.bytes)) {
+bool FitsLibraryRules(std::string_view text, std::string& message) {
+  if (HasExponentInNumericData(text)) {
     message += std::string(kExponentialDataMessage) + "\r\n";
     return false;
   }
-  if (std::string finding = FirstLineEndFinding(file.bytes); !finding.empty()) {
+  if (std::string finding = FirstLineEndFinding(text); !finding.empty()) {
     message += finding + "\r\n";
     return false;
   }
+  return true;
+}
+
+bool ReadForLibrary(const std::string& path, std::string& message, std::string& text) {
+  PhotometricFile file = ReadPhotometricBytes(path);
+  if (!FitsLibraryRules(file.bytes, message)) return false;
   text = std::move(file.bytes);
   return true;
 }

@@ -19,15 +19,15 @@ using rt::Fd;
 
 [[noreturn]] void refuse(int number, const std::string& text) { throw FileRefused(number, text); }
 
-std::string tooBig(std::size_t maxBytes) {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string TooBigText(std::size_t maxBytes) {
   std::string digits = std::to_string(maxBytes);
   for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
   return "File is too big (more than " + digits + " bytes) to be a photometric file.";
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxBytes) {
   if (path.empty()) rt::raise(rt::errBadFileName);
@@ -61,7 +61,7 @@ PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxByt
   file.mode = static_cast<unsigned>(st.st_mode & 0777);
 
   const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  if (size > maxBytes) refuse(rt::errOutOfMemory, tooBig(maxBytes));
+  if (size > maxBytes) refuse(rt::errOutOfMemory, TooBigText(maxBytes));
   // One buffer of the file's size, read to its end or to that size (a file that grows while it
   // is read is taken as it was when it was opened).
   file.bytes.resize(size);

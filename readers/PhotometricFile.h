@@ -71,5 +71,10 @@ std::string FirstLineEndFinding(std::string_view bytes);
 // exponent rule and the first-line-end rule; nothing is repaired. True with text holding the
 // bytes; false with the finding and CR LF appended to message.
 bool ReadForLibrary(const std::string& path, std::string& message, std::string& text);
+// The two rules of ReadForLibrary on bytes already read.
+bool FitsLibraryRules(std::string_view text, std::string& message);
+
+// The refusal of a file larger than maxBytes, as ReadPhotometricBytes words it.
+std::string TooBigText(std::size_t maxBytes);
 
 }  // namespace VeldraMain::detail

@@ -344,7 +344,10 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
   }
 }
 
-void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+namespace {
+
+// The reader; bytes, when given, are the file's bytes that the caller read (library build only).
+void readTM(std::string& path, std::string& message, int noRepair, ReaderBuild build, std::string* bytes) {
   const bool library = build == ReaderBuild::Library;
   try {
     if (!library) {
@@ -363,7 +366,12 @@ void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuil
   try {
     std::string text;
     if (library) {
-      if (!detail::ReadForLibrary(file, message, text)) return;
+      if (bytes != nullptr) {
+        if (!detail::FitsLibraryRules(*bytes, message)) return;
+        text = std::move(*bytes);
+      } else if (!detail::ReadForLibrary(file, message, text)) {
+        return;
+      }
     } else if (!detail::ReadForReader(path, message, noRepair, text)) {
       return;
     }
@@ -378,8 +386,19 @@ void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuil
   }
 }
 
+}  // namespace
+
+void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+  readTM(path, message, noRepair, build, nullptr);
+}
+
 void gsbReadTM(std::string& path, std::string& message, int noRepair) {
-  gsbReadTM(path, message, noRepair, ReaderBuild::Host);
+  readTM(path, message, noRepair, ReaderBuild::Host, nullptr);
+}
+
+void gsbReadTMText(const std::string& path, std::string bytes, std::string& message) {
+  std::string file = path;
+  readTM(file, message, 0, ReaderBuild::Library, &bytes);
 }
 
 }  // namespace VeldraMain

@@ -54,6 +54,11 @@ void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair);
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build);
 void gsbReadTM(std::string& path, std::string& message, int noRepair);
 void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build);
+// The library builds of the TM14 and EULUMDAT readers on the file's bytes as the caller read them
+// (the library tool reads its files once, inside the library folder): as with ReaderBuild::Library
+// on a file that holds bytes, path naming the file (Filename, its date).
+void gsbReadTMText(const std::string& path, std::string bytes, std::string& message);
+void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string& message);
 
 }  // namespace VeldraMain
 

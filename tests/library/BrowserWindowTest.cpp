@@ -3,6 +3,7 @@
 // the readers by extension, and the close that the next start restores.
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QImage>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "UserInput.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ToolFrame.h"
+#include "platform/ImageControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "readers/VeldraMain.h"
@@ -446,6 +448,41 @@ TEST_F(BrowserTest, TheMoreInformationLinkShowsOnlyForAnAddressReadInsideTheLibr
     ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1) << c.node;
     EXPECT_EQ(VeldraMain::ScratchRecords(1).InfoURL, c.address) << c.node;
   }
+}
+
+TEST_F(BrowserTest, AFolderSwappedForALinkToOneOutsideIsNotReadThroughByThePreviewOrTheSend) {
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(libs_ + "Roadway/Area/lum.png")));
+  install(1, "Corpus", {"--picture", "Roadway\\Area\\pv_round_opening.ies=\\Roadway\\Area\\lum.png"});
+  // The same files in a folder outside the library.
+  fs::copy(libs_ + "Roadway/Area", home_ + "/outside");
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  const std::string node = "Roadway\\Area\\pv_round_opening.ies";
+  auto shown = [&] { return waitFor([&] { return !form.tmrDisplayPicture.isActive(); }, 2000); };
+  form.msbDisplayNode(node);
+  ASSERT_TRUE(shown());
+  EXPECT_GT(VeldraMain::ScratchRecords(1).NumVertAngles, 0);
+  EXPECT_TRUE(form.LEAD1->HasPicture()) << "the picture inside the library shows";
+
+  // The node is looked up inside the library; then, before the preview reads anything, the
+  // folder is swapped for a link to the folder outside.
+  form.msbDisplayNode(node);
+  EXPECT_EQ(form.txtFilename->text(), "pv_round_opening.ies");
+  fs::rename(libs_ + "Roadway/Area", libs_ + "Roadway/Area.moved");
+  fs::create_directory_symlink(home_ + "/outside", libs_ + "Roadway/Area");
+  ASSERT_TRUE(shown());
+  ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).NumVertAngles, 0) << "nothing read through the link";
+  EXPECT_FALSE(form.LEAD1->HasPicture());
+
+  check(node);
+  form.cmdOk_Click();
+  settle();
+  ASSERT_FALSE(prompts().empty());
+  EXPECT_EQ(prompts().back().rfind("Unable to load photometric file " + libs_ + "Roadway/Area/pv_round_opening.ies: File not found", 0), 0u);
+  EXPECT_TRUE(sent_.empty());
 }
 
 TEST_F(BrowserTest, HostCommandsPlaceTheWindowSetTheCountRefreshSentRecordsAndClose) {

@@ -70,18 +70,16 @@ TEST(CatalyxQuickSort, SortsElementsOneOnInByteOrder) {
 }
 
 TEST(CatalyxSymbolFile, NamesItselfInItsScrambledFirstLine) {
-  ScratchDir dir;
   const std::string named = Catalyx::gfnEncodePPF("Symbol for downlight DL42 v2") + "\r\n" +
                             Catalyx::gfnEncodePPF("second line") + "\r\n";
-  EXPECT_TRUE(Catalyx::gfnSymbolNamesItself(dir.write("dl42.SY_", named)));
-  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself(dir.write("dl43.SY_", named)));
+  EXPECT_TRUE(Catalyx::gfnSymbolNamesItself("/lib/dl42.SY_", named));
+  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself("/lib/dl43.SY_", named));
   // The plain text does not pass: the name must be in the scrambled line.
-  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself(dir.write("dl42b.SY_", "dl42b\r\n")));
-  EXPECT_TRUE(Catalyx::gfnSymbolNamesItself(dir.write(".SY_", named)));  // an empty name is in every line
-  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself(dir.write("empty.SY_", "")));
-  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself(dir.file("missing.SY_")));
+  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself("/lib/dl42b.SY_", "dl42b\r\n"));
+  EXPECT_TRUE(Catalyx::gfnSymbolNamesItself("/lib/.SY_", named));  // an empty name is in every line
+  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself("/lib/empty.SY_", ""));
   // Only the first line counts.
-  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself(dir.write("second.SY_", "x\r\n" + Catalyx::gfnEncodePPF("second"))));
+  EXPECT_FALSE(Catalyx::gfnSymbolNamesItself("/lib/second.SY_", "x\r\n" + Catalyx::gfnEncodePPF("second")));
 }
 
 class CatalyxTimeEstimate : public ::testing::Test {

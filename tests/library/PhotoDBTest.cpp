@@ -10,7 +10,6 @@
 
 #include "../platform_core/TempFolder.h"
 #include "LibraryFixture.h"
-#include "platform/ContainedPath.h"
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Array.h"
@@ -448,31 +447,6 @@ TEST_F(PhotoDBTest, TheLoaderTakesTheFirstRowOfAPathByLookupAndByWalk) {
     PhotoDB::gsbLoadRecord("Alpha\\TWO.ies");
     EXPECT_EQ(VeldraMain::ScratchRecords.UBound(), 0);
   }
-}
-
-TEST(ContainedPath, StoredNamesResolveOnlyInsideTheFolder) {
-  TempFolder t;
-  std::filesystem::create_directories(t / "lib/Files");
-  std::ofstream(t / "lib/Files/One.IES") << "x";
-  std::ofstream(t / "secret") << "x";
-  std::filesystem::create_directory_symlink(t.path(), t / "lib/up");
-  std::filesystem::create_symlink(t / "secret", t / "lib/link.ies");
-  const std::string lib = t / "lib";
-  struct Case {
-    const char* stored;
-    std::string expected;
-  } cases[] = {
-      {"\\Files\\One.IES", lib + "/Files/One.IES"},
-      {"\\files\\one.ies", lib + "/Files/One.IES"},
-      {"Files/One.IES", lib + "/Files/One.IES"},
-      {"\\..\\secret", ""},
-      {"\\up\\secret", ""},
-      {"\\link.ies", ""},
-      {"\\Files", ""},
-      {"", ""},
-      {"c:\\secret", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(platform::ResolveInside(lib + "/", c.stored), c.expected) << c.stored;
 }
 
 TEST_F(PhotoDBTest, TheSettingsApplicationIsTheOlderOneOnlyWhileItNamesALibraryAndHasNotMoved) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "readers/PhotometricFile.h"
@@ -85,24 +86,27 @@ std::string gfnEncodePPF(std::string text) {
   return text;
 }
 
-void gsbReadIESFile(const std::string& path, std::string& errorText) {
+void gsbReadIESText(std::string path, std::optional<std::string> bytes, bool preview, std::string& errorText) {
   using VeldraMain::ScratchRecords;
-  const std::string file = path;
-  const bool preview = ScratchRecords.Count() >= 1 && &path == &ScratchRecords(1).Filename;
   if (!preview) ScratchRecords.ReDim(1);
   ScratchRecords(1).MaxCandela = 0;
-  std::string text;
-  try {
-    text = VeldraMain::detail::ReadPhotometricBytes(file).bytes;
-    if (rt::UCase(file).find(".PPF") != std::string::npos) gfnDecodePPF(text);
-  } catch (const rt::RuntimeError&) {
-    errorText = VeldraMain::detail::PrematureEndFinding({}) + "\r\n";
-    return;
-  } catch (const std::bad_alloc&) {
+  if (!bytes) {
     errorText = VeldraMain::detail::PrematureEndFinding({}) + "\r\n";
     return;
   }
-  VeldraMain::gsbReadIESText(file, std::move(text), errorText);
+  if (rt::UCase(path).find(".PPF") != std::string::npos) gfnDecodePPF(*bytes);
+  VeldraMain::gsbReadIESText(path, std::move(*bytes), errorText);
+}
+
+void gsbReadIESFile(const std::string& path, std::string& errorText) {
+  const bool preview = VeldraMain::ScratchRecords.Count() >= 1 && &path == &VeldraMain::ScratchRecords(1).Filename;
+  std::optional<std::string> bytes;
+  try {
+    bytes = VeldraMain::detail::ReadPhotometricBytes(path).bytes;
+  } catch (const rt::RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  gsbReadIESText(path, std::move(bytes), preview, errorText);
 }
 
 namespace {

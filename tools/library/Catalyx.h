@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "reportkit/LCSRating.h"
 #include "readers/VeldraMain.h"
@@ -52,6 +54,10 @@ void gsbReadEulumdatFile(const std::string& path, std::string& errorText);
 // exponent test; Filename is the path and FileDateTime that of the passed file. errorText is
 // empty on success, else the findings, each followed by CR LF.
 void gsbReadIESFile(const std::string& path, std::string& errorText);
+// The same reading on the file's bytes as the caller read them (none: the file could not be read,
+// which gives the premature-end finding); preview says whether element 1 is filled over its
+// contents.
+void gsbReadIESText(std::string path, std::optional<std::string> bytes, bool preview, std::string& errorText);
 
 // The suite's *.PPF substitution undone: every byte but CR and LF maps through one fixed
 // permutation of the other 254 byte values (docs/architecture.md gives it). text is decoded in
@@ -86,10 +92,11 @@ std::string gfnClockText(float minutes);
 // many digits after a ".", "0" before it below 1, no sign on a zero; any other count gives "".
 std::string gfnFormatNumber(double value, int decimals);
 
-// A ".SY_" symbol file names itself: its first line (at most 64 KiB, up to CR or LF) with CR LF
-// after it, through gfnDecodePPF and upper-cased, holds the file's upper-cased base name. False
-// for a file that is missing, unreadable or empty.
-bool gfnSymbolNamesItself(const std::string& path);
+// A ".SY_" symbol file at path names itself: its first line (within its first bytes, at most
+// SymbolFirstBytes of them as the caller read them; up to CR or LF) with CR LF after it, through
+// gfnDecodePPF and upper-cased, holds the file's upper-cased base name. False for an empty file.
+inline constexpr std::size_t SymbolFirstBytes = 64 * 1024;
+bool gfnSymbolNamesItself(const std::string& path, std::string_view firstBytes);
 
 // Elements 1 .. UBound ascending (element 0 is never moved); texts compare byte by byte, numbers
 // numerically; equal elements keep no particular order.

@@ -1,11 +1,14 @@
 #include "tools/library/CatalyxDetails.h"
 
 #include <map>
+#include <optional>
 
 #include "exchange/ToolFrame.h"
 #include "platform/ContainedPath.h"
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 #include "tools/library/Catalyx.h"
 
@@ -127,12 +130,34 @@ std::string gfnShownLibraryPath(const std::string& folder, const std::string& st
   return f + s;
 }
 
-void gsbReadLibraryFile(const std::string& path, std::string& errorText) {
-  switch (FormatForPath(path)) {
-    case PhotometricFormat::TM14: gsbReadTM14File(path, errorText); return;
-    case PhotometricFormat::Eulumdat: gsbReadEulumdatFile(path, errorText); return;
-    default: gsbReadIESFile(path, errorText); return;
+std::string gfnReadLibraryFile(const std::string& folder, const std::string& stored, std::string& errorText,
+                               bool preview) {
+  using VeldraMain::detail::kMaxPhotometricFileBytes;
+  std::optional<platform::ContainedFile> file = platform::ReadInside(folder, stored, kMaxPhotometricFileBytes);
+  if (!file) return {};
+  // A file that is there but cannot be read whole gets the readers' own message for it.
+  std::string failure;
+  if (file->Size > kMaxPhotometricFileBytes) {
+    failure = VeldraMain::detail::TooBigText(kMaxPhotometricFileBytes);
+  } else if (file->Error != 0) {
+    try {
+      rt::raiseFromErrno(file->Error);
+    } catch (const rt::RuntimeError& e) {
+      failure = e.description();
+    }
   }
+  const PhotometricFormat format = FormatForPath(file->Path);
+  if (format != PhotometricFormat::TM14 && format != PhotometricFormat::Eulumdat) {
+    gsbReadIESText(file->Path, failure.empty() ? std::optional<std::string>(std::move(file->Bytes)) : std::nullopt,
+                   preview, errorText);
+  } else if (!failure.empty()) {
+    errorText = failure + "\r\n";
+  } else if (format == PhotometricFormat::TM14) {
+    VeldraMain::gsbReadTMText(file->Path, std::move(file->Bytes), errorText);
+  } else {
+    VeldraMain::gsbReadEulumdatText(file->Path, std::move(file->Bytes), errorText);
+  }
+  return file->Path;
 }
 
 std::string gfnLimitMessage(int loadedCount) {

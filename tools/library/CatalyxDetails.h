@@ -38,14 +38,21 @@ struct TreeRow {
 std::vector<TreeRow> gfnTreeRows(const PhotoDB::NodeArrays& rows, const std::string& branchKey);
 
 // The full path of a library-relative stored name inside folder (platform::ResolveInside), empty
-// when it is missing or would leave the folder; and the path as the messages show it.
+// when it is missing or would leave the folder, for showing and sending (the file is read with
+// gfnReadLibraryFile or platform::ReadInside); and the path as the messages show it.
 std::string gfnLibraryFile(const std::string& folder, const std::string& stored);
 std::string gfnShownLibraryPath(const std::string& folder, const std::string& stored);
 
-// Reads the photometric file at path into VeldraMain::ScratchRecords(1) with the reader its
-// upper-cased extension names (FormatForPath: TM14, EULUMDAT), any other (.IES, .PPF, .PDE ...)
-// with the IES reader; errorText as the readers leave it.
-void gsbReadLibraryFile(const std::string& path, std::string& errorText);
+// Reads the photometric file that the library-relative name stored names inside folder into
+// VeldraMain::ScratchRecords(1), from one open inside the folder (platform::ReadInside; the
+// path is never opened again), with the reader its upper-cased extension names (FormatForPath:
+// TM14, EULUMDAT), any other (.IES, .PPF, .PDE ...) with the IES reader. The file's full path, or
+// empty (and nothing read) when the file is missing there or the name would leave the folder;
+// errorText as the readers leave it, a file that is too big or cannot be read with their message
+// for it. preview: element 1 is filled over its contents (the TM14 and EULUMDAT builds always
+// fill it in place).
+std::string gfnReadLibraryFile(const std::string& folder, const std::string& stored, std::string& errorText,
+                               bool preview = false);
 
 // The send's limit message for a host that holds loadedCount files (of 25).
 std::string gfnLimitMessage(int loadedCount);

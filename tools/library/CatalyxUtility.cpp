@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 #include "reportkit/ReportNumbers.h"
@@ -14,19 +13,10 @@
 
 namespace Catalyx {
 
-namespace {
-// A symbol file's first line is a name: more than this is no first line of a symbol file.
-constexpr std::size_t kMaxFirstLine = 64 * 1024;
-}  // namespace
-
 std::string gfnFormatNumber(double value, int decimals) { return ReportSupport::gfnFormatPadded(value, decimals); }
 
-bool gfnSymbolNamesItself(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line(kMaxFirstLine, '\0');
-  in.read(line.data(), static_cast<std::streamsize>(line.size()));
-  line.resize(static_cast<std::size_t>(in.gcount()));
+bool gfnSymbolNamesItself(const std::string& path, std::string_view firstBytes) {
+  std::string line(firstBytes.substr(0, SymbolFirstBytes));
   if (line.empty()) return false;
   const std::size_t end = line.find_first_of("\r\n");
   if (end != std::string::npos) line.resize(end);

@@ -434,8 +434,8 @@ void gsbLoadRecord(const std::string& nodePath) {
     if (!r.Symbol.empty() && rt::UCase(r.Symbol).find(".SY_") != std::string::npos) {
       // The symbol's name is resolved inside the library folder: one that leaves it counts as
       // missing, as one that is not there does.
-      const std::string symbolPath = platform::ResolveInside(Catalyx::CurrentLibraryFolder, r.Symbol);
-      if (symbolPath.empty() || !Catalyx::gfnSymbolNamesItself(symbolPath)) {
+      const auto symbol = platform::ReadInside(Catalyx::CurrentLibraryFolder, r.Symbol, Catalyx::SymbolFirstBytes);
+      if (!symbol || !Catalyx::gfnSymbolNamesItself(symbol->Path, symbol->Bytes)) {
         r.Symbol.clear();
         r.ParentSymbol.clear();
       }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,7 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
@@ -101,12 +102,11 @@ struct BusyPointer {
   ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-// The first line of a text file, at most 64 KiB.
-std::string FirstLine(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line(65536, '\0');
-  in.read(line.data(), static_cast<std::streamsize>(line.size()));
-  line.resize(static_cast<std::size_t>(in.gcount()));
+// The first line of a text file of the library folder, read within its first 64 KiB.
+std::string FirstLine(const std::string& folder, const std::string& stored) {
+  const auto file = platform::ReadInside(folder, stored, 65536);
+  if (!file) return {};
+  std::string line = file->Bytes;
   const std::size_t end = line.find_first_of("\r\n");
   if (end != std::string::npos) line.resize(end);
   return line;
@@ -844,6 +844,7 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
   // Stored names are resolved inside the library folder; one that is missing there, or would
   // lead out of it, names no file (its text is still shown).
   storedFilename_ = r.Filename;
+  storedPicture_ = r.PictureFilename;
   r.PictureFilename = Catalyx::gfnLibraryFile(folder, r.PictureFilename);
   if (r.NodeType == 2) {
     const std::string found = Catalyx::gfnLibraryFile(folder, r.Filename);
@@ -878,8 +879,7 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
   shown.InfoURL.clear();
   labInfoURL->hide();
   if (!shown.InfoURLFilename.empty()) {
-    const std::string info = Catalyx::gfnLibraryFile(folder, shown.InfoURLFilename);
-    const std::string line = info.empty() ? std::string() : FirstLine(info);
+    const std::string line = FirstLine(folder, shown.InfoURLFilename);
     if (!line.empty()) {
       // The file name goes into the address as a query value, percent-encoded.
       shown.InfoURL = line + "?Filename=" + S(QString::fromLatin1(QUrl::toPercentEncoding(txtFilename->text())));
@@ -916,29 +916,34 @@ void frmPhotoDBNew::tmrDisplayPicture_Timer() {
         msbPlotActLCS();
     }
   };
+  // Every file is read once from inside the library folder; its path is never opened again.
+  const std::string folder = Catalyx::CurrentLibraryFolder;
   std::string error;
   if (fileFound_) {
-    Catalyx::gsbReadLibraryFile(ScratchRecords(1).Filename, error);
-    if (error.empty() && ScratchRecords.UBound() >= 1) offer(ScratchRecords(1).LCSSet == -1);
+    if (!Catalyx::gfnReadLibraryFile(folder, storedFilename_, error, true).empty() && error.empty() &&
+        ScratchRecords.UBound() >= 1)
+      offer(ScratchRecords(1).LCSSet == -1);
   } else if (!ShownFilePath.empty()) {
     // The ".PDE" file beside a missing photometric file, found inside the library folder too.
     std::string base = NameOf(storedFilename_);
     const std::size_t dot = base.rfind('.');
     if (dot != std::string::npos) base.resize(dot);
-    const std::string pde =
-        base.empty() ? std::string()
-                     : Catalyx::gfnLibraryFile(Catalyx::CurrentLibraryFolder, FolderOf(storedFilename_) + base + ".PDE");
-    if (!pde.empty()) {
-      ScratchRecords(1).Filename = pde;
-      Catalyx::gsbReadIESFile(ScratchRecords(1).Filename, error);
-      if (error.empty() && ScratchRecords.UBound() >= 1) offer(ScratchRecords(1).PhotometricType == 1);
-    }
+    if (!base.empty() &&
+        !Catalyx::gfnReadLibraryFile(folder, FolderOf(storedFilename_) + base + ".PDE", error, true).empty() &&
+        error.empty() && ScratchRecords.UBound() >= 1)
+      offer(ScratchRecords(1).PhotometricType == 1);
   }
   if (ScratchRecords.UBound() < 1) return;
-  const std::string picture = ScratchRecords(1).PictureFilename;
+  const auto picture = ScratchRecords(1).PictureFilename.empty()
+                           ? std::nullopt
+                           : platform::ReadInside(folder, storedPicture_,
+                                                  static_cast<std::size_t>(platform::ImageControl::AllocationLimit()));
+  const QByteArray bytes = picture ? QByteArray::fromStdString(picture->Bytes) : QByteArray();
+  const QByteArray format = picture ? QFileInfo(Q(picture->Path)).suffix().toLatin1() : QByteArray();
   QSize size;
-  if (picture.empty() || !platform::ImageControl::ReadImageSize(Q(picture), size) || size.isEmpty() ||
-      !LEAD1->Load(Q(picture))) {
+  if (!picture || picture->Error != 0 || picture->Size > picture->Bytes.size() ||
+      !platform::ImageControl::ReadImageSize(bytes, format, size) || size.isEmpty() ||
+      !LEAD1->LoadData(bytes, format)) {
     LEAD1->ClearPicture();
     LEAD1->update();
     return;
@@ -1015,23 +1020,20 @@ void frmPhotoDBNew::send(bool close) {
     PhotoDB::gsbLoadRecord(FullPath(node));
     if (ScratchRecords.UBound() < 1) continue;
     const std::string stored = ScratchRecords(1).Filename;
-    const std::string path = Catalyx::gfnLibraryFile(folder, stored);
-    const std::string shownPath = path.empty() ? Catalyx::gfnShownLibraryPath(folder, stored) : path;
     const std::string picture = Catalyx::gfnLibraryFile(folder, ScratchRecords(1).PictureFilename);
-    // Each file is read from an empty record, by the reader its extension names.
+    // Each file is read from an empty record, by the reader its extension names, from one open
+    // inside the library folder.
     ScratchRecords.ReDim(1);
     // The TM14 and EULUMDAT builds keep the record's keyword lines: an empty list, not none.
     ScratchRecords(1).Keywords.ReDim(0);
-    std::string readError;
-    if (path.empty()) {
-      readError = "File not found";
-    } else {
-      try {
-        Catalyx::gsbReadLibraryFile(path, readError);
-      } catch (const std::exception& e) {
-        readError = rt::errorTextOf(e);
-      }
+    std::string readError, path;
+    try {
+      path = Catalyx::gfnReadLibraryFile(folder, stored, readError);
+      if (path.empty()) readError = "File not found";
+    } catch (const std::exception& e) {
+      readError = rt::errorTextOf(e);
     }
+    const std::string shownPath = path.empty() ? Catalyx::gfnShownLibraryPath(folder, stored) : path;
     if (!readError.empty() || ScratchRecords.UBound() < 1) {
       QApplication::restoreOverrideCursor();
       rt::MsgBox("Unable to load photometric file " + shownPath + ": " + readError +

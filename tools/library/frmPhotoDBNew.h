@@ -152,6 +152,7 @@ class frmPhotoDBNew : public QDialog {
   int checkedFiles(QTreeWidgetItem* except) const;
   void descendants(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) const;
   std::string storedFilename_;  // the shown file node's Filename as the library stores it
+  std::string storedPicture_;   // and its Picture
   bool fileFound_ = false;       // that file is inside the library folder
   std::vector<QTreeWidgetItem*> nodes_;  // by index - 1
   rt::Array1<std::string> branchKeys_;
