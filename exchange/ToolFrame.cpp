@@ -213,6 +213,14 @@ std::string gfnTakeCommand(const std::string& toolName, const std::string& insta
   return taken;
 }
 
+std::string gfnPollCommand(const std::string& toolName, const std::string& instanceKey) {
+  try {
+    return gfnTakeCommand(toolName, instanceKey);
+  } catch (...) {
+    return {};
+  }
+}
+
 void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
                      rt::Array1<std::string>& lines, int& lineCount, int& fieldCount, int linesOnly) {
   lineCount = 0;
@@ -264,6 +272,18 @@ void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
   }
 }
 
+ToolCommand gfnReadCommand(const std::string& text, UnevenCommand uneven) {
+  ToolCommand command;
+  try {
+    gsbSplitCommand(text, command.Fields, command.Lines, command.LineCount, command.FieldCount, 0);
+  } catch (const rt::RuntimeError&) {
+    if (uneven == UnevenCommand::Raise) throw;
+    return ToolCommand{};
+  }
+  if (command.LineCount >= 1) command.Word = rt::UCase(rt::Trim(command.Fields(1, 1)));
+  return command;
+}
+
 // ---- Tool command line --------------------------------------------------------------------------
 
 std::string gfnToolStartFields(long long hostWindow, int embedFlag, const std::string& instanceKey,
@@ -287,16 +307,9 @@ std::string gfnCommandLineText(int argc, char** argv) {
 
 bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, std::string& message) {
   message.clear();
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0;
-  int fieldCount = 0;
-  try {
-    gsbSplitCommand(commandLine, fields, lines, lineCount, fieldCount, 0);
-  } catch (const rt::RuntimeError&) {
-    lineCount = 0;
-  }
-  if (lineCount != 1 || fieldCount != 6) {
+  const ToolCommand line = gfnReadCommand(commandLine, UnevenCommand::NoCommand);
+  const rt::Array2<std::string>& fields = line.Fields;
+  if (line.LineCount != 1 || line.FieldCount != 6) {
     message = "The command line does not hold the six start fields.";
     return false;
   }
@@ -346,15 +359,9 @@ int gfnFindRunningTool(const std::string& toolName, const std::string& instanceK
 
 bool gfnMoveWinPlace(const std::string& command, int startWidth, int startHeight, int minusOneWidth,
                      int minusOneHeight, MoveWinPlace& place) {
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  try {
-    gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  } catch (const rt::RuntimeError&) {
-    return false;
-  }
-  if (lineCount < 1 || fieldCount < 5) return false;
+  const ToolCommand read = gfnReadCommand(command, UnevenCommand::NoCommand);
+  const rt::Array2<std::string>& fields = read.Fields;
+  if (read.LineCount < 1 || read.FieldCount < 5) return false;
   auto whole = [&](int f) {
     const double v = std::nearbyint(rt::Val(fields(1, f)));
     return std::fabs(v) < 1.0e9 ? static_cast<int>(v) : 0;

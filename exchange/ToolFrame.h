@@ -177,6 +177,9 @@ inline constexpr std::size_t MaxCommandLength = 8192;
 // it: a tool whose host is gone (or never ran) closes the way its own "Close" handling does,
 // rather than waiting for it for good.
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey);
+// gfnTakeCommand for a tool's poll timer: "" also when the store fails (busy or gone), so that no
+// exception leaves the timer; the next tick polls again.
+std::string gfnPollCommand(const std::string& toolName, const std::string& instanceKey);
 // The host's receiving step: takes the command and, in the same step, the texts of the exchange
 // section, which hold the records that came with it (texts stays empty when nothing waits or the
 // command is dropped for its length).
@@ -188,6 +191,20 @@ std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::stri
 // fields(line, field), both from 1. A line with fewer fields than the last line raises 9.
 void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
                      rt::Array1<std::string>& lines, int& lineCount, int& fieldCount, int linesOnly);
+
+// A mailbox command as every program reads it: its lines and fields as gsbSplitCommand cuts them,
+// and its word, the first field of the first line trimmed and upper-cased ("" with no line).
+struct ToolCommand {
+  rt::Array2<std::string> Fields;
+  rt::Array1<std::string> Lines;
+  int LineCount = 0;
+  int FieldCount = 0;
+  std::string Word;
+};
+// What a program makes of a text whose lines have fewer fields than its last line: error 9 goes
+// on to the caller, or the text counts as no command (no line, no word).
+enum class UnevenCommand { Raise, NoCommand };
+ToolCommand gfnReadCommand(const std::string& text, UnevenCommand uneven);
 
 // ---- MOVEWIN --------------------------------------------------------------------------------------
 

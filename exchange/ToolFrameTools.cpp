@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
+#include <QWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -223,6 +224,16 @@ void gsbMoveTool(const std::string& toolName, const std::string& instanceKey, in
   std::string ignored;
   gfnPostAndWait(toolName, instanceKey,
                  "MoveWin," + std::to_string(x) + "," + std::to_string(y) + ",-1,-1", ignored);
+}
+
+bool gfnMoveOwnWindow(QWidget* window, const std::string& command, int startWidth, int startHeight,
+                      int minusOneWidth, int minusOneHeight) {
+  MoveWinPlace place;
+  if (!gfnMoveWinPlace(command, startWidth, startHeight, minusOneWidth, minusOneHeight, place)) return false;
+  if (place.NormalState) window->setWindowState(Qt::WindowNoState);
+  platform::Windows::Move(window, place.X, place.Y, place.Width, place.Height);
+  if (window->isVisible()) window->raise();
+  return true;
 }
 
 void gsbCascadeTools(int x, int y) {

@@ -6,6 +6,8 @@
 
 #include "exchange/ToolFrame.h"
 
+class QWidget;
+
 namespace ToolFrame {
 
 // Seconds post-and-wait waits for an instance in RunningTools to take its command.
@@ -64,6 +66,10 @@ bool gfnStartedWithHostFields(const std::vector<std::string>& args, long long ho
                               const std::string& instanceKey);
 // Posts "MoveWin,<x>,<y>,-1,-1".
 void gsbMoveTool(const std::string& toolName, const std::string& instanceKey, int x, int y);
+// A tool's own MOVEWIN: puts window where gfnMoveWinPlace places it (sizes in pixels), in the
+// normal state for a width or height of 0, and raises it when it is shown. False: nothing moved.
+bool gfnMoveOwnWindow(QWidget* window, const std::string& command, int startWidth, int startHeight,
+                      int minusOneWidth, int minusOneHeight);
 // Cascades the live instances (the saving tool excepted) from x, y in pixels.
 void gsbCascadeTools(int x, int y);
 // Sets the instances side by side across widthTwips, from x, y in pixels.

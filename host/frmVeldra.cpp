@@ -335,32 +335,31 @@ int frmVeldra::readSentRecords(std::string& message) {
 }
 
 void frmVeldra::msbCmd() {
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  ToolFrame::gsbSplitCommand(VeldraMain::gHostCommandText, fields, lines, lineCount, fieldCount, 0);
-  if (lineCount < 1 || fieldCount < 1) return;
-  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  const auto cmd = ToolFrame::gfnReadCommand(VeldraMain::gHostCommandText, ToolFrame::UnevenCommand::Raise);
+  if (cmd.LineCount < 1 || cmd.FieldCount < 1) return;
+  const std::string& word = cmd.Word;
   auto needs = [&](int n) {
-    if (fieldCount < n) return false;
+    if (cmd.FieldCount < n) return false;
     // The sender fields name the key the answer goes into: a sender that is no running instance
     // of this host's tools gets no answer and changes nothing, so that a command cannot make the
     // host write into a key of its choosing (an exchange key, or a setting with a huge name).
     // The library tool counts as an instance once its process is found running with this
     // host's six fields.
-    if (!ToolFrame::IsPlainKeyName(fields(1, 2)) || !ToolFrame::IsPlainKeyName(fields(1, 3)) ||
-        fields(1, 3) == ToolFrame::ClosedInstanceKey)
+    const std::string& tool = cmd.Fields(1, 2);
+    const std::string& instance = cmd.Fields(1, 3);
+    if (!ToolFrame::IsPlainKeyName(tool) || !ToolFrame::IsPlainKeyName(instance) ||
+        instance == ToolFrame::ClosedInstanceKey)
       return false;
     // Another program finds the host by its main window, whose handle it may pass in place of the
     // tool area's.
     const auto adopted = [&] {
-      return ToolFrame::gfnAdoptStartedTool(fields(1, 2), fields(1, 3), HostHandle()) != 0 ||
-             ToolFrame::gfnAdoptStartedTool(fields(1, 2), fields(1, 3), platform::Windows::HandleOf(this)) != 0;
+      return ToolFrame::gfnAdoptStartedTool(tool, instance, HostHandle()) != 0 ||
+             ToolFrame::gfnAdoptStartedTool(tool, instance, platform::Windows::HandleOf(this)) != 0;
     };
-    if (ToolFrame::gfnFindRunningTool(fields(1, 2), fields(1, 3)) == 0 && (fields(1, 2) != kLibraryTool || !adopted()))
+    if (ToolFrame::gfnFindRunningTool(tool, instance) == 0 && (tool != kLibraryTool || !adopted()))
       return false;
-    VeldraMain::gSenderToolName = fields(1, 2);
-    VeldraMain::gSenderInstanceKey = fields(1, 3);
+    VeldraMain::gSenderToolName = tool;
+    VeldraMain::gSenderInstanceKey = instance;
     return true;
   };
   const bool unsaved = word.find('*') != std::string::npos;

@@ -96,6 +96,13 @@ void gsbReadSettings(ReportSettingsValues& values, const std::string& app, const
   }
 }
 
+void gsbLoadToolSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
+                         NumberForm form, std::string& bannerFilename,
+                         const std::function<void(const SettingDef&)>& missing) {
+  bannerFilename = platform::GetSetting(app, "VeldraDesk", "BannerFilename", bannerFilename);
+  gsbReadSettings(values, app, section, form, missing);
+}
+
 void gsbWriteSettings(const ReportSettingsValues& values, const std::string& app, const std::string& section,
                       NumberForm form, const std::function<bool(const SettingDef&)>& include) {
   for (const SettingDef& d : values.Definitions())

@@ -4,8 +4,8 @@
 // Booleans are stored as "True"/"False", whole numbers and colours (the old Long value, red + 256
 // green + 65536 blue) as decimal text, fractional numbers either with "." or in the desktop's
 // regional format (each tool's rule), read back the same way. A stored text that does not convert
-// to its key's kind keeps the value the key had (its default at start-up). Used by the roadway and
-// interior tools.
+// to its key's kind keeps the value the key had (its default at start-up). Used by the roadway,
+// interior and floodlight tools.
 #include <functional>
 #include <map>
 #include <string>
@@ -54,9 +54,18 @@ enum class NumberForm { Point, Regional };
 std::string gfnSettingText(const SettingDef& def, double value, NumberForm form);
 bool gfnSettingFromText(const SettingDef& def, const std::string& text, double& value, NumberForm form);
 
+// A colour as the store keeps it (red + 256 green + 65536 blue), for a table's defaults.
+constexpr double gfnSettingRGB(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
+
 // Reads every key of the table present in the section; missing(def) runs for each absent key.
 void gsbReadSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
                      NumberForm form, const std::function<void(const SettingDef&)>& missing = {});
+// A report tool's load: bannerFilename from setting BannerFilename of the application's section
+// VeldraDesk (the host's, which the tools never write; it keeps its value when the key is absent),
+// then what gsbReadSettings reads from the tool's section.
+void gsbLoadToolSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
+                         NumberForm form, std::string& bannerFilename,
+                         const std::function<void(const SettingDef&)>& missing = {});
 // Writes the keys that include(def) takes (every key when empty), in table order.
 void gsbWriteSettings(const ReportSettingsValues& values, const std::string& app, const std::string& section,
                       NumberForm form, const std::function<bool(const SettingDef&)>& include = {});

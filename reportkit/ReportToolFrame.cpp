@@ -191,18 +191,15 @@ void frmReportTool::tmrDataExchange_Timer() {
 }
 
 void frmReportTool::msbCmd() {
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  ToolFrame::gsbSplitCommand(gCurrentCommand, fields, lines, lineCount, fieldCount, 0);
-  if (lineCount < 1) return;
-  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  const auto cmd = ToolFrame::gfnReadCommand(gCurrentCommand, ToolFrame::UnevenCommand::Raise);
+  if (cmd.LineCount < 1) return;
+  const std::string& word = cmd.Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
     handleStart();
   } else if (word == "MOVEWIN") {
-    if (fieldCount >= 5) handleMoveWin();
+    if (cmd.FieldCount >= 5) handleMoveWin();
   } else if (word == "CLOSE") {
     close();
   } else if (word == "DELETEFILE") {
@@ -237,13 +234,8 @@ void frmReportTool::handleStart() {
 
 void frmReportTool::handleMoveWin() {
   // -1 keeps the window's current size.
-  ToolFrame::MoveWinPlace place;
-  if (!ToolFrame::gfnMoveWinPlace(gCurrentCommand, platform::TwipsToPixels(gStartWidth),
-                                  platform::TwipsToPixels(gStartHeight), width(), height(), place))
-    return;
-  if (place.NormalState) setWindowState(Qt::WindowNoState);
-  platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-  if (isVisible()) raise();
+  ToolFrame::gfnMoveOwnWindow(this, gCurrentCommand, platform::TwipsToPixels(gStartWidth),
+                              platform::TwipsToPixels(gStartHeight), width(), height());
 }
 
 void frmReportTool::handleDataChanged() {

@@ -1,8 +1,8 @@
 #pragma once
 // The report tools' settings dialogs cancel by a snapshot: the dialog copies the tool's in-memory
 // settings when it loads and copies them back on Cancel (or its close box), so that nothing it
-// changed meanwhile (Reset Defaults included) outlives the dialog. Used by the roadway tool's and
-// the layout template tool's settings dialogs.
+// changed meanwhile (Reset Defaults included) outlives the dialog. Used by the roadway, interior,
+// floodlight and layout template settings dialogs as SettingsDialog's restore step.
 namespace ReportFrame {
 
 template <class Settings>

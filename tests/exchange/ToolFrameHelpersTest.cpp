@@ -186,6 +186,37 @@ TEST(SplitCommand, LinesAndFields) {
   EXPECT_EQ(errorOf([&] { gsbSplitCommand("a\r\nb,c", table, lines, lineCount, fieldCount, 0); }), 9);
 }
 
+TEST(ReadCommand, TheWordIsTheFirstFieldTrimmedAndUpperCasedAndAnUnevenTextFollowsTheToolsRule) {
+  struct Case {
+    const char* text;
+    int lines, fields;
+    const char* word;
+  };
+  const Case cases[] = {
+      {" close ", 1, 1, "CLOSE"},
+      {"MoveWin,10,20,-1,-1", 1, 5, "MOVEWIN"},
+      {"deleteFile,C:\\Data\\a.ies", 1, 2, "DELETEFILE"},
+      {"\r\n\r\nStart\r\n", 1, 1, "START"},
+      {"LoadedCount,3\r\nx,y", 2, 2, "LOADEDCOUNT"},  // the word comes from the first line
+      {"", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    for (UnevenCommand rule : {UnevenCommand::Raise, UnevenCommand::NoCommand}) {
+      const ToolCommand cmd = gfnReadCommand(c.text, rule);
+      EXPECT_EQ(cmd.LineCount, c.lines) << c.text;
+      EXPECT_EQ(cmd.FieldCount, c.fields) << c.text;
+      EXPECT_EQ(cmd.Word, c.word) << c.text;
+    }
+  }
+  // Lines of unequal fields: error 9 for the tools that let it end the command, or nothing at all
+  // (no line and no word, so that no tool acts on half a command).
+  EXPECT_EQ(errorOf([] { gfnReadCommand("Close\r\nb,c", UnevenCommand::Raise); }), 9);
+  const ToolCommand none = gfnReadCommand("Close\r\nb,c", UnevenCommand::NoCommand);
+  EXPECT_EQ(none.LineCount, 0);
+  EXPECT_EQ(none.FieldCount, 0);
+  EXPECT_EQ(none.Word, "");
+}
+
 TEST(SplitCommand, ManyShortLinesBeforeALongLastLineAreRefusedWithoutTheirTable) {
   // 20,000 lines and a last line of 20,000 commas: 80 KB of text, whose table of lines times
   // fields would take some 13 GB. Held below 1 GB of address space, the split must not try.

@@ -379,12 +379,7 @@ void frmCmp::msbGetData() {
 
 void frmCmp::tmrDataExchange_Timer() {
   if (closed_ || Compare::InstanceKey.empty()) return;
-  std::string command;
-  try {
-    command = ToolFrame::gfnTakeCommand(Compare::ToolName, Compare::InstanceKey);
-  } catch (...) {
-    return;
-  }
+  const std::string command = ToolFrame::gfnPollCommand(Compare::ToolName, Compare::InstanceKey);
   if (command.empty()) return;
   lastCommand = command;
   msbCmd();
@@ -393,28 +388,16 @@ void frmCmp::tmrDataExchange_Timer() {
 void frmCmp::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  try {
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  } catch (const rt::RuntimeError&) {
-    return;
-  }
-  if (lineCount < 1) return;
-  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
+  if (cmd.LineCount < 1) return;
+  const std::string& word = cmd.Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
     Compare::gsbLoadFiles();
   } else if (word == "MOVEWIN") {
-    ToolFrame::MoveWinPlace place;
-    if (!ToolFrame::gfnMoveWinPlace(command, TwipsToPixels(Compare::StartWidth), TwipsToPixels(Compare::StartHeight),
-                                    width(), height(), place))
-      return;
-    if (place.NormalState) setWindowState(Qt::WindowNoState);
-    platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-    if (isVisible()) raise();
+    ToolFrame::gfnMoveOwnWindow(this, command, TwipsToPixels(Compare::StartWidth),
+                                TwipsToPixels(Compare::StartHeight), width(), height());
   } else if (word == "CLOSE") {
     close();
   } else if (word == "DELETEFILE") {

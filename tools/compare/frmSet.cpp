@@ -456,6 +456,7 @@ void frmSet::Command1_Click() {
 }
 
 void frmSet::cmdCancel_Click() {
+  // Not reportkit's SettingsDialog: this dialog applies as it goes (Apply), so Cancel has no snapshot to put back.
   if (cmdSaveReport->isEnabled() && rt::MsgBox("Save changed report template?", rt::vbYesNo) == rt::vbYes) return;
   Unload();
 }

@@ -155,6 +155,7 @@ void frmSettings::OKButton_Click() {
 }
 
 void frmSettings::CancelButton_Click() {
+  // Not reportkit's SettingsDialog: the speeds change only at OK, so Cancel has nothing to put back.
   hide();
   done(QDialog::Rejected);
 }

@@ -79,12 +79,6 @@ void fillCombo(QComboBox* combo, const ConvertAngles::PresetList& list) {
   for (const std::string& entry : list.Entries) combo->addItem(q(entry));
 }
 
-// The first word of a command text, trimmed and upper-cased.
-std::string commandWord(const std::string& text) {
-  const std::size_t end = text.find_first_of(",\n");
-  return rt::UCase(rt::Trim(text.substr(0, end)));
-}
-
 }  // namespace
 
 // ---- Window ---------------------------------------------------------------------------------------
@@ -298,12 +292,9 @@ bool frmConvert::ExtraWord(const std::string& word) {
     return true;
   }
   if (word == "LOADEDCOUNT") {
-    rt::Array2<std::string> fields;
-    rt::Array1<std::string> lines;
-    int lineCount = 0, fieldCount = 0;
-    ToolFrame::gsbSplitCommand(ReportFrame::gCurrentCommand, fields, lines, lineCount, fieldCount, 0);
-    if (fieldCount < 2) return true;
-    ReportFrame::gHostLoadedCount = rt::CInt(rt::Val(fields(1, 2)));
+    const auto cmd = ToolFrame::gfnReadCommand(ReportFrame::gCurrentCommand, ToolFrame::UnevenCommand::Raise);
+    if (cmd.FieldCount < 2) return true;
+    ReportFrame::gHostLoadedCount = rt::CInt(rt::Val(cmd.Fields(1, 2)));
     ++LoadedCountAnswers;
     return true;
   }
@@ -311,7 +302,11 @@ bool frmConvert::ExtraWord(const std::string& word) {
 }
 
 void frmConvert::msbCmd() {
-  if (pressing_ > 0 && commandWord(ReportFrame::gCurrentCommand) != "LOADEDCOUNT") {
+  const auto cmd = ToolFrame::gfnReadCommand(ReportFrame::gCurrentCommand, ToolFrame::UnevenCommand::NoCommand);
+  // No command, or lines of unequal fields, which the frame drops as well: nothing is held that
+  // would raise once the press is over.
+  if (cmd.LineCount < 1) return;
+  if (pressing_ > 0 && cmd.Word != "LOADEDCOUNT") {
     held_.push_back(ReportFrame::gCurrentCommand);
     return;
   }

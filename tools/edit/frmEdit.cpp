@@ -977,7 +977,7 @@ void frmEdit::msbGetData() {
 
 void frmEdit::tmrDataExchange_Timer() {
   if (unloaded_ || EditCore::InstanceKey.empty()) return;
-  const std::string text = ToolFrame::gfnTakeCommand(EditCore::ToolName, EditCore::InstanceKey);
+  const std::string text = ToolFrame::gfnPollCommand(EditCore::ToolName, EditCore::InstanceKey);
   if (text.empty()) return;
   EditCore::gstCommand = text;
   msbCmd();
@@ -987,12 +987,9 @@ void frmEdit::msbCmd() {
   const std::string command = EditCore::gstCommand;
   txtCmds->appendPlainText(q(command));
   try {
-    rt::Array2<std::string> fields;
-    rt::Array1<std::string> lines;
-    int lineCount = 0, fieldCount = 0;
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-    if (lineCount < 1) return;
-    const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+    const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::Raise);
+    if (cmd.LineCount < 1) return;
+    const std::string& word = cmd.Word;
     if (word == "START") {
       tmrDeath.stop();
       for (int check = 1; check <= 5; ++check) {
@@ -1006,13 +1003,8 @@ void frmEdit::msbCmd() {
       rt::MsgBox("Amendor waited for data, never got it.");
       Unload();
     } else if (word == "MOVEWIN") {
-      ToolFrame::MoveWinPlace place;
-      if (!ToolFrame::gfnMoveWinPlace(command, platform::TwipsToPixels(EditCore::glgStartWidth),
-                                      platform::TwipsToPixels(EditCore::glgStartHeight), width(), height(), place))
-        return;
-      if (place.NormalState) setWindowState(Qt::WindowNoState);
-      platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-      if (isVisible()) raise();
+      ToolFrame::gfnMoveOwnWindow(this, command, platform::TwipsToPixels(EditCore::glgStartWidth),
+                                  platform::TwipsToPixels(EditCore::glgStartHeight), width(), height());
     } else if (word == "CLOSE") {
       Unload();
     } else if (word == "DELETEFILE") {

@@ -1,7 +1,5 @@
 #include "tools/flood/FloodReportSettings.h"
 
-#include "platform/SettingsStore.h"
-
 namespace FloodReportMod {
 
 using ReportFrame::SettingDef;
@@ -15,7 +13,7 @@ namespace {
 constexpr const char* kApp = "VeldraDesk";
 constexpr const char* kSection = "Arealux";
 
-constexpr double rgb(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
+constexpr auto rgb = ReportFrame::gfnSettingRGB;
 
 std::vector<SettingDef> makeDefs() {
   using K = SettingKind;
@@ -55,8 +53,8 @@ const std::vector<SettingDef>& gfnSettingDefs() {
 void gsbDefaultSettings() { FloodReportSettings.SetDefaults(); }
 
 void gsbLoadSettings() {
-  gBannerFilenameSetting = platform::GetSetting(kApp, "VeldraDesk", "BannerFilename", gBannerFilenameSetting);
-  ReportFrame::gsbReadSettings(FloodReportSettings, kApp, kSection, ReportFrame::NumberForm::Regional);
+  ReportFrame::gsbLoadToolSettings(FloodReportSettings, kApp, kSection, ReportFrame::NumberForm::Regional,
+                                   gBannerFilenameSetting);
 }
 
 void gsbSaveSettings(bool sections, bool axial, bool isocandela) {

@@ -32,7 +32,8 @@ std::string swatchKey(int k) {
 
 }  // namespace
 
-frmFloodReportSettings::frmFloodReportSettings(QWidget* parent) : QDialog(parent), snapshot_(FloodReportSettings) {
+frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
+    : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(FloodReportSettings) {
   setObjectName(QStringLiteral("frmFloodReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -138,9 +139,7 @@ frmFloodReportSettings::frmFloodReportSettings(QWidget* parent) : QDialog(parent
   button(cmdHelp, "cmdHelp", "Help");
   button(cmdRestore, "cmdRestore", "Reset Defaults");
   buttons->addStretch();
-  cmdOk->setDefault(true);
-  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
   Form_Load();
@@ -212,17 +211,7 @@ void frmFloodReportSettings::cmdOk_Click() {
     s.SetBool(isoKey("IsoOn", k), chkIsoVal[size_t(k)]->isChecked());
     s.Set(isoKey("IsoVal", k), leading(txtIsoVal[size_t(k)]));
   }
-  ReportSupport::gDialogCancelled = 0;
-  FloodReportMod::gsbSaveSettings(true, true, true);
-  closingByCode_ = true;
-  accept();
-}
-
-void frmFloodReportSettings::cmdCancel_Click() {
-  snapshot_.Restore();
-  ReportSupport::gDialogCancelled = -1;
-  closingByCode_ = true;
-  reject();
+  gsbFinishOk([] { FloodReportMod::gsbSaveSettings(true, true, true); });
 }
 
 void frmFloodReportSettings::cmdRestore_Click() {
@@ -233,12 +222,3 @@ void frmFloodReportSettings::cmdRestore_Click() {
 void frmFloodReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(807); }
 
 void frmFloodReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }
-
-void frmFloodReportSettings::reject() {
-  // The close box and Esc cancel; Cancel itself has done its part already.
-  if (!closingByCode_) {
-    snapshot_.Restore();
-    ReportSupport::gDialogCancelled = -1;
-  }
-  QDialog::reject();
-}

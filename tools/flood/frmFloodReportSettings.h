@@ -5,10 +5,9 @@
 // the fractions it showed as 1) and write nothing; Reset Defaults shows the defaults without saving
 // them. Fractions and the static value are shown in the regional format and read back with its
 // separator as well as ".". Controls carry their names, so that the action script can drive it.
-#include <QDialog>
-
 #include <array>
 
+#include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/flood/FloodReportSettings.h"
 
@@ -19,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class frmFloodReportSettings : public QDialog {
+class frmFloodReportSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
  public:
   explicit frmFloodReportSettings(QWidget* parent = nullptr);
@@ -27,7 +26,6 @@ class frmFloodReportSettings : public QDialog {
   void Form_Load();
   void msbSetSettings();
   void cmdOk_Click();
-  void cmdCancel_Click();
   void cmdRestore_Click();
   void cmdHelp_Click();
   void chkSummary_Click();
@@ -45,10 +43,7 @@ class frmFloodReportSettings : public QDialog {
   std::array<QLabel*, 10> shpIso{};
   QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
-  // The close box and Esc come here.
-  void reject() override;
 
  private:
   ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;
-  bool closingByCode_ = false;
 };

@@ -1,7 +1,5 @@
 #include "tools/interior/IndoorReportSettings.h"
 
-#include "platform/SettingsStore.h"
-
 namespace IndoorReportMod {
 
 using ReportFrame::SettingDef;
@@ -16,7 +14,7 @@ namespace {
 constexpr const char* kApp = "VeldraDesk";
 constexpr const char* kSection = "Roomlux";
 
-constexpr double rgb(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
+constexpr auto rgb = ReportFrame::gfnSettingRGB;
 
 std::vector<SettingDef> makeDefs() {
   using K = SettingKind;
@@ -56,8 +54,8 @@ const std::vector<SettingDef>& gfnSettingDefs() {
 void gsbDefaultSettings() { IndoorReportSettings.SetDefaults(); }
 
 void gsbLoadSettings() {
-  gBannerFilenameSetting = platform::GetSetting(kApp, "VeldraDesk", "BannerFilename", gBannerFilenameSetting);
-  ReportFrame::gsbReadSettings(IndoorReportSettings, kApp, kSection, ReportFrame::NumberForm::Regional);
+  ReportFrame::gsbLoadToolSettings(IndoorReportSettings, kApp, kSection, ReportFrame::NumberForm::Regional,
+                                   gBannerFilenameSetting);
 }
 
 void gsbSaveSettings() {

@@ -38,7 +38,7 @@ void frmIndoorReportSettings::Swatch::Set(long c) {
 }
 
 frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
-    : QDialog(parent), snapshot_(IndoorReportSettings) {
+    : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(IndoorReportSettings) {
   setObjectName(QStringLiteral("frmIndoorReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -126,9 +126,7 @@ frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
   button(cmdHelp, "cmdHelp", "Help");
   button(cmdRestore, "cmdRestore", "Reset Defaults");
   buttons->addStretch();
-  cmdOk->setDefault(true);
-  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
   Form_Load();
@@ -192,17 +190,7 @@ void frmIndoorReportSettings::cmdOk_Click() {
     s.SetBool("PlotExtentsStatic", false);
   }
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
-  ReportSupport::gDialogCancelled = 0;
-  IndoorReportMod::gsbSaveSettings();
-  closingByCode_ = true;
-  accept();
-}
-
-void frmIndoorReportSettings::cmdCancel_Click() {
-  snapshot_.Restore();
-  ReportSupport::gDialogCancelled = -1;
-  closingByCode_ = true;
-  reject();
+  gsbFinishOk([] { IndoorReportMod::gsbSaveSettings(); });
 }
 
 void frmIndoorReportSettings::cmdRestore_Click() {
@@ -213,12 +201,3 @@ void frmIndoorReportSettings::cmdRestore_Click() {
 void frmIndoorReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(607); }
 
 void frmIndoorReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }
-
-void frmIndoorReportSettings::reject() {
-  // The close box and Esc cancel; Cancel itself has done its part already.
-  if (!closingByCode_) {
-    snapshot_.Restore();
-    ReportSupport::gDialogCancelled = -1;
-  }
-  QDialog::reject();
-}

@@ -5,10 +5,9 @@
 // the defaults without saving them. Angles and the static value are shown in the regional format
 // and read back with its separator as well as ".". Controls carry their names (chkSummary,
 // txtHorAngle1 ...), so that the action script can drive the dialog.
-#include <QDialog>
-
 #include <array>
 
+#include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/interior/IndoorReportSettings.h"
 
@@ -18,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class frmIndoorReportSettings : public QDialog {
+class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
  public:
   explicit frmIndoorReportSettings(QWidget* parent = nullptr);
@@ -26,7 +25,6 @@ class frmIndoorReportSettings : public QDialog {
   void Form_Load();
   void msbSetSettings();
   void cmdOk_Click();
-  void cmdCancel_Click();
   void cmdRestore_Click();
   void cmdHelp_Click();
   void chkSummary_Click();
@@ -48,10 +46,7 @@ class frmIndoorReportSettings : public QDialog {
   QCheckBox* chkSeparatePlots;
   QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
-  // The close box and Esc come here.
-  void reject() override;
 
  private:
   ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;
-  bool closingByCode_ = false;
 };

@@ -335,26 +335,14 @@ void frmPhotoDBNew::Form_Load() {
 void frmPhotoDBNew::tmrDataExchange_Timer() {
   // Commands wait in the mailbox while a message box or a modal window of the tool is open.
   if (closed_ || busy_ || QApplication::activeModalWidget() != nullptr || Catalyx::InstanceKey.empty()) return;
-  std::string command;
-  try {
-    command = ToolFrame::gfnTakeCommand(Catalyx::ToolName, Catalyx::InstanceKey);
-  } catch (...) {
-    return;
-  }
+  const std::string command = ToolFrame::gfnPollCommand(Catalyx::ToolName, Catalyx::InstanceKey);
   if (!command.empty()) msbCmd(command);
 }
 
 void frmPhotoDBNew::msbCmd(const std::string& command) {
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  try {
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  } catch (const rt::RuntimeError&) {
-    return;
-  }
-  if (lineCount < 1) return;
-  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
+  if (cmd.LineCount < 1) return;
+  const std::string& word = cmd.Word;
   if (word == "DATACHANGED") {
     std::string message;
     PhotometricRecords fresh;
@@ -370,18 +358,13 @@ void frmPhotoDBNew::msbCmd(const std::string& command) {
   } else if (word == "START") {
     if (!isVisible()) show();
   } else if (word == "MOVEWIN") {
-    ToolFrame::MoveWinPlace place;
-    if (!ToolFrame::gfnMoveWinPlace(command, platform::TwipsToPixels(DesignWidthTwips),
-                                    platform::TwipsToPixels(DesignHeightTwips), width(), height(), place))
-      return;
-    if (place.NormalState) setWindowState(Qt::WindowNoState);
-    platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-    if (isVisible()) raise();
+    ToolFrame::gfnMoveOwnWindow(this, command, platform::TwipsToPixels(DesignWidthTwips),
+                                platform::TwipsToPixels(DesignHeightTwips), width(), height());
   } else if (word == "CLOSE") {
     close();
   } else if (word == "LOADEDCOUNT") {
-    if (fieldCount < 2) return;
-    Catalyx::HostLoadedCount = std::clamp(Number(fields(1, 2)), -32768, 32767);
+    if (cmd.FieldCount < 2) return;
+    Catalyx::HostLoadedCount = std::clamp(Number(cmd.Fields(1, 2)), -32768, 32767);
   }
 }
 

@@ -867,7 +867,7 @@ void frmSample::paintCda() {
 
 void frmSample::tmrDataExchange_Timer() {
   if (unloaded_) return;
-  const std::string text = ToolFrame::gfnTakeCommand(modNew::ToolName, modNew::InstanceKey);
+  const std::string text = ToolFrame::gfnPollCommand(modNew::ToolName, modNew::InstanceKey);
   if (text.empty()) return;
   msbCmd(text);
 }
@@ -875,12 +875,9 @@ void frmSample::tmrDataExchange_Timer() {
 void frmSample::msbCmd(const std::string& command) {
   txtCmds->appendPlainText(q(command));
   try {
-    rt::Array2<std::string> fields;
-    rt::Array1<std::string> lines;
-    int lineCount = 0, fieldCount = 0;
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-    if (lineCount < 1) return;
-    const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+    const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::Raise);
+    if (cmd.LineCount < 1) return;
+    const std::string& word = cmd.Word;
     if (word == "DATACHANGED") {
       // Read into an array of its own, so that the file under construction in ScratchRecords(1)
       // is never replaced or lost.
@@ -903,13 +900,8 @@ void frmSample::msbCmd(const std::string& command) {
     } else if (word == "START") {
       gsbStartWizard();
     } else if (word == "MOVEWIN") {
-      ToolFrame::MoveWinPlace place;
-      if (!ToolFrame::gfnMoveWinPlace(command, platform::TwipsToPixels(kDesignWidth),
-                                      platform::TwipsToPixels(kDesignHeight), width(), height(), place))
-        return;
-      if (place.NormalState) setWindowState(Qt::WindowNoState);
-      platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-      if (isVisible()) raise();
+      ToolFrame::gfnMoveOwnWindow(this, command, platform::TwipsToPixels(kDesignWidth),
+                                  platform::TwipsToPixels(kDesignHeight), width(), height());
     } else if (word == "CLOSE") {
       Unload(true);
     } else if (word == "DELETEFILE") {

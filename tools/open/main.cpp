@@ -98,12 +98,9 @@ int Main(QApplication& app, int argc, char** argv) {
   };
 
   auto msbCmd = [&](const std::string& command) {
-    rt::Array2<std::string> fields;
-    rt::Array1<std::string> lines;
-    int lineCount = 0, fieldCount = 0;
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-    if (lineCount == 0) return;
-    const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+    const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::Raise);
+    if (cmd.LineCount == 0) return;
+    const std::string& word = cmd.Word;
     if (word == "START") {
       gfnDoStuff();
     } else if (word == "MOVEWIN") {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/SettingsStore.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
@@ -18,7 +17,7 @@ namespace {
 constexpr const char* kApp = "VeldraDesk";
 constexpr const char* kSection = "Streetlux";
 
-constexpr double rgb(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
+constexpr auto rgb = ReportFrame::gfnSettingRGB;
 
 std::vector<SettingDef> makeDefs() {
   using K = SettingKind;
@@ -92,12 +91,11 @@ void gsbDefaultSettings() {
 }
 
 void gsbLoadSettings() {
-  gBannerFilenameSetting = platform::GetSetting(kApp, "VeldraDesk", "BannerFilename", gBannerFilenameSetting);
-  ReportFrame::gsbReadSettings(RoadReportSettings, kApp, kSection, ReportFrame::NumberForm::Point,
-                               [](const SettingDef& d) {
-                                 if (d.Key == "LCSScalingValue") RoadReportSettings.Set(d.Key, 1000);
-                                 if (d.Key == "LCSPlotType") RoadReportSettings.Set(d.Key, 2);
-                               });
+  ReportFrame::gsbLoadToolSettings(RoadReportSettings, kApp, kSection, ReportFrame::NumberForm::Point,
+                                   gBannerFilenameSetting, [](const SettingDef& d) {
+                                     if (d.Key == "LCSScalingValue") RoadReportSettings.Set(d.Key, 1000);
+                                     if (d.Key == "LCSPlotType") RoadReportSettings.Set(d.Key, 2);
+                                   });
 }
 
 void gsbSaveSettings(bool reportSections, bool polarCurves, bool isolines, bool lcsGraph) {

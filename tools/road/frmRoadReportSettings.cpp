@@ -37,7 +37,7 @@ void frmRoadReportSettings::Swatch::Set(long c) {
 }
 
 frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
-    : QDialog(parent), snapshot_(RoadReportSettings) {
+    : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(RoadReportSettings) {
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto named = [](auto* w, const QString& name) {
@@ -178,9 +178,7 @@ frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
   buttons->addWidget(cmdHelp = named(new QPushButton(QStringLiteral("Help")), QStringLiteral("cmdHelp")));
   buttons->addWidget(cmdRestore = named(new QPushButton(QStringLiteral("Reset Defaults")), QStringLiteral("cmdRestore")));
   buttons->addStretch();
-  cmdOk->setDefault(true);
-  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
   Form_Load();
@@ -305,17 +303,7 @@ void frmRoadReportSettings::cmdOk_Click() {
   s.Set("LCSScalingOpt", optLCSScaling[0]->isChecked() ? 0 : optLCSScaling[1]->isChecked() ? 1 : 2);
   s.Set("LCSScalingValue", leading(txtLCSScalingValue));
   s.Set("LCSPlotType", optLCSPlotptLamp->isChecked() ? 0 : optLCSPlotptLum->isChecked() ? 1 : 2);
-  ReportSupport::gDialogCancelled = 0;
-  RoadReportMod::gsbSaveSettings(true, true, true, true);
-  closingByCode_ = true;
-  accept();
-}
-
-void frmRoadReportSettings::cmdCancel_Click() {
-  snapshot_.Restore();
-  ReportSupport::gDialogCancelled = -1;
-  closingByCode_ = true;
-  reject();
+  gsbFinishOk([] { RoadReportMod::gsbSaveSettings(true, true, true, true); });
 }
 
 void frmRoadReportSettings::cmdRestore_Click() {
@@ -326,12 +314,3 @@ void frmRoadReportSettings::cmdRestore_Click() {
 void frmRoadReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(707); }
 
 void frmRoadReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }
-
-void frmRoadReportSettings::reject() {
-  // The close box and Esc cancel; Cancel itself has done its part already.
-  if (!closingByCode_) {
-    snapshot_.Restore();
-    ReportSupport::gDialogCancelled = -1;
-  }
-  QDialog::reject();
-}

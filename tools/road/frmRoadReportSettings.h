@@ -4,10 +4,9 @@
 // back as it was when the dialog opened and write nothing; Reset Defaults shows the defaults
 // without saving them. Controls carry their names (chkSummary, txtMHBasis, picIso3 ...), so that
 // the action script can drive the dialog.
-#include <QDialog>
-
 #include <array>
 
+#include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/road/RoadReportSettings.h"
 
@@ -18,7 +17,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 
-class frmRoadReportSettings : public QDialog {
+class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
  public:
   explicit frmRoadReportSettings(QWidget* parent = nullptr);
@@ -27,7 +26,6 @@ class frmRoadReportSettings : public QDialog {
   void msbSetSettings();
   void msbLCSSetDisplayOptions();
   void cmdOk_Click();
-  void cmdCancel_Click();
   void cmdRestore_Click();
   void cmdHelp_Click();
   void chkSummary_Click();
@@ -60,10 +58,7 @@ class frmRoadReportSettings : public QDialog {
   QRadioButton *optLCSPlotptLamp, *optLCSPlotptLum, *optLCSPlotLumens;
   QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
- // The close box and Esc come here.
-  void reject() override;
 
  private:
   ReportFrame::SettingsSnapshot<RoadReportMod::RoadReportSettingsValues> snapshot_;
-  bool closingByCode_ = false;
 };

@@ -119,12 +119,7 @@ void frmSave::msbGetData() {
 }
 
 void frmSave::tmrDataExchange_Timer() {
-  std::string command;
-  try {
-    command = ToolFrame::gfnTakeCommand(Stashor::ToolName, Stashor::ReceiveKey);
-  } catch (const std::exception&) {
-    return;  // the store is busy or gone; the next tick tries again
-  }
+  const std::string command = ToolFrame::gfnPollCommand(Stashor::ToolName, Stashor::ReceiveKey);
   if (command.empty()) return;
   currentCommand = command;
   msbCmd();
@@ -142,12 +137,9 @@ void frmSave::msbCmd() {
 void frmSave::handleCommand() {
   const std::string command = currentCommand;
   appendCmds(command + "\r\n");
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  if (lineCount < 1) return;
-  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::Raise);
+  if (cmd.LineCount < 1) return;
+  const std::string& word = cmd.Word;
 
   // A save in progress finishes on the records it started with; these wait for its end.
   if (saving && (word == "DATACHANGED" || word == "START" || word == "CLOSE")) {
@@ -212,13 +204,8 @@ void frmSave::handleStart() {
 }
 
 void frmSave::handleMoveWin(const std::string& command) {
-  ToolFrame::MoveWinPlace place;
-  if (!ToolFrame::gfnMoveWinPlace(command, platform::TwipsToPixels(startWidthTwips),
-                                  platform::TwipsToPixels(startHeightTwips), width(), height(), place))
-    return;
-  if (place.NormalState) setWindowState(Qt::WindowNoState);
-  platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-  if (isVisible()) raise();
+  ToolFrame::gfnMoveOwnWindow(this, command, platform::TwipsToPixels(startWidthTwips),
+                              platform::TwipsToPixels(startHeightTwips), width(), height());
 }
 
 void frmSave::handleClose() {

@@ -48,7 +48,14 @@ double value(const QLineEdit* box) { return frmTemplate::BoxValue(box); }
 }  // namespace
 
 frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
-    : QDialog(form), form_(form), snapshot_(TemplateSettings) {
+    : SettingsDialog(form,
+                     [this] {
+                       snapshot_.Restore();
+                       // The symbol the window shows and places stays the one it had.
+                       gsbRestoreSymbol(symbolAtOpening_);
+                     }),
+      form_(form),
+      snapshot_(TemplateSettings) {
   setObjectName(QStringLiteral("frmTemplateSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -237,11 +244,9 @@ frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
     buttons->addWidget(*b);
   }
   buttons->addStretch();
-  cmdOk->setDefault(true);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
   connect(cmdResetGeneral, &QPushButton::clicked, this, [this] { cmdResetGeneral_Click(); });
@@ -423,27 +428,7 @@ void frmTemplateSettings::cmdOk_Click() {
   s.SymbolFilename = mSymbolFilename;
   s.SymbolHousingColor = mSymbolHousingColor;
   s.SymbolType = mSymbolType;
-  ReportSupport::gDialogCancelled = 0;
-  gsbSaveSettings();
-  closingByCode_ = true;
-  accept();
-}
-
-void frmTemplateSettings::cmdCancel_Click() {
-  snapshot_.Restore();
-  // The symbol the window shows and places stays the one it had.
-  gsbRestoreSymbol(symbolAtOpening_);
-  ReportSupport::gDialogCancelled = -1;
-  closingByCode_ = true;
-  QDialog::reject();
-}
-
-void frmTemplateSettings::reject() {
-  if (closingByCode_) {
-    QDialog::reject();
-    return;
-  }
-  cmdCancel_Click();
+  gsbFinishOk([] { gsbSaveSettings(); });
 }
 
 void frmTemplateSettings::cmdResetGeneral_Click() {

@@ -6,11 +6,10 @@
 // settings, marks the description for a rebuild when a description control changed, and saves;
 // Cancel and the close box put every setting back as it was at opening (resets included) together
 // with the current symbol and its outline. Numbers are shown and read in the desktop's format.
-#include <QDialog>
-
 #include <array>
 #include <string>
 
+#include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/template/TemplateSettings.h"
 #include "tools/template/TemplateSymbols.h"
@@ -29,7 +28,7 @@ namespace platform {
 class PictureBox;
 }
 
-class frmTemplateSettings : public QDialog {
+class frmTemplateSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
  public:
   explicit frmTemplateSettings(frmTemplate* form);
@@ -39,7 +38,6 @@ class frmTemplateSettings : public QDialog {
   void msbArrangementLoad();
   void msbLoadDefinedSymbol(platform::PictureBox* picture);
   void cmdOk_Click();
-  void cmdCancel_Click();
   void cmdResetGeneral_Click();
   void cmdResetSetup_Click();
   void cmdResetOutput_Click();
@@ -94,8 +92,6 @@ class frmTemplateSettings : public QDialog {
   int mSymbolType = 0;
   bool mDescChanged = false;
 
-  // The close box and Esc cancel.
-  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,5 +100,4 @@ class frmTemplateSettings : public QDialog {
   frmTemplate* form_;
   ReportFrame::SettingsSnapshot<TemplateMod::TemplateSettingsValues> snapshot_;
   TemplateMod::CurrentSymbol symbolAtOpening_;
-  bool closingByCode_ = false;
 };

@@ -313,12 +313,7 @@ void frmView::mfnLoadData() {
 
 void frmView::tmrDataExchange_Timer() {
   if (closed_ || TView::InstanceKey.empty()) return;
-  std::string command;
-  try {
-    command = ToolFrame::gfnTakeCommand(TView::ToolName, TView::InstanceKey);
-  } catch (...) {
-    return;
-  }
+  const std::string command = ToolFrame::gfnPollCommand(TView::ToolName, TView::InstanceKey);
   if (command.empty()) return;
   lastCommand = command;
   msbCmd();
@@ -332,32 +327,18 @@ void frmView::tmrSuicide_Timer() {
 void frmView::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  rt::Array2<std::string> fields;
-  rt::Array1<std::string> lines;
-  int lineCount = 0, fieldCount = 0;
-  try {
-    ToolFrame::gsbSplitCommand(command, fields, lines, lineCount, fieldCount, 0);
-  } catch (const rt::RuntimeError&) {
-    return;
-  }
-  if (lineCount < 1) return;
-  const std::string word = rt::UCase(rt::Trim(fields(1, 1)));
+  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
+  if (cmd.LineCount < 1) return;
+  const std::string& word = cmd.Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
     handleStart();
   } else if (word == "MOVEWIN") {
-    ToolFrame::MoveWinPlace place;
-    if (!ToolFrame::gfnMoveWinPlace(command, TwipsToPixels(startWidthTwips), TwipsToPixels(startHeightTwips),
-                                    TwipsToPixels(rememberedWidthTwips), TwipsToPixels(rememberedHeightTwips),
-                                    place))
+    if (!ToolFrame::gfnMoveOwnWindow(this, command, TwipsToPixels(startWidthTwips), TwipsToPixels(startHeightTwips),
+                                     TwipsToPixels(rememberedWidthTwips), TwipsToPixels(rememberedHeightTwips)))
       return;
-    if (place.NormalState) setWindowState(Qt::WindowNoState);
-    platform::Windows::Move(this, place.X, place.Y, place.Width, place.Height);
-    if (isVisible()) {
-      raise();
-      msbResize();
-    }
+    if (isVisible()) msbResize();
   } else if (word == "CLOSE") {
     if (openDialog) openDialog->reject();
     closeTool();

@@ -1,0 +1,35 @@
+#pragma once
+// What the report tools' settings dialogs share: Ok, Cancel and the close box. Ok, once the dialog
+// has taken its controls into memory, marks the dialog not cancelled, saves and closes; Cancel, the
+// close box and Esc put back what the dialog's restore step holds (its SettingsSnapshot and
+// anything else it changed) and close with ReportSupport::gDialogCancelled at -1, writing nothing.
+// Each dialog keeps its own controls, layout, texts and save.
+#include <QDialog>
+
+#include <functional>
+
+class QPushButton;
+
+namespace ReportFrame {
+
+class SettingsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // Cancel: restores and closes, cancelled.
+  void cmdCancel_Click();
+  // The close box and Esc cancel as Cancel does; after Ok or Cancel it only closes.
+  void reject() override;
+
+ protected:
+  SettingsDialog(QWidget* parent, std::function<void()> restore);
+  // Ok is the default button and runs okClick; Cancel runs cmdCancel_Click.
+  void gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::function<void()> okClick);
+  // Ok's end, once the controls are in memory: not cancelled, then save, then the dialog closes.
+  void gsbFinishOk(const std::function<void()>& save);
+
+ private:
+  std::function<void()> restore_;
+  bool closingByCode_ = false;
+};
+
+}  // namespace ReportFrame
