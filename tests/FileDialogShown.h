@@ -1,6 +1,8 @@
 #pragma once
 // For the benchmarks of the tools whose "START" opens a file dialog (the opening and the saving
 // tool): the time from the call until the dialog is on the screen, which is then cancelled.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
@@ -23,4 +25,16 @@ inline double msUntilFileDialogShown(const std::function<void()>& open) {
   poll.start();
   open();
   return shown;
+}
+
+// Each iteration timed as msUntilFileDialogShown (the benchmark uses manual time).
+inline void timeUntilFileDialogShown(benchmark::State& state, const std::function<void()>& open) {
+  for (auto _ : state) {
+    const double ms = msUntilFileDialogShown(open);
+    if (ms < 0) {
+      state.SkipWithError("the file dialog was not shown");
+      break;
+    }
+    state.SetIterationTime(ms / 1000);
+  }
 }

@@ -98,16 +98,11 @@ void BM_StartToOpenDialog(benchmark::State& state) {
   scene.copy();
   // The dialog opens on the folder of the last opened files, here the one with the corpus file.
   platform::SaveSetting("VeldraDesk", "Unfurlor", "OpenInitDir", scene.dir);
-  for (auto _ : state) {
+  timeUntilFileDialogShown(state, [&] {
     PhotometricRecords records(25);
     int opened = 0;
-    const double ms = msUntilFileDialogShown([&] { modOpen::gsbShowOpenDialog(scene.main->dlgCommon, 0, records, opened); });
-    if (ms < 0) {
-      state.SkipWithError("the Open dialog was not shown");
-      break;
-    }
-    state.SetIterationTime(ms / 1000);
-  }
+    modOpen::gsbShowOpenDialog(scene.main->dlgCommon, 0, records, opened);
+  });
 }
 BENCHMARK(BM_StartToOpenDialog)->Unit(benchmark::kMillisecond)->UseManualTime();
 

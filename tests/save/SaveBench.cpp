@@ -125,15 +125,10 @@ BENCHMARK(BM_SaveEULUMDATWithReadBack)->Unit(benchmark::kMillisecond);
 void BM_StartToSaveDialog(benchmark::State& state) {
   Scene scene;
   frmSave form;
-  for (auto _ : state) {
+  timeUntilFileDialogShown(state, [&] {
     scene.current(kFile);
-    const double ms = msUntilFileDialogShown([&] { form.gfnDoStuff(); });
-    if (ms < 0) {
-      state.SkipWithError("the Save As dialog was not shown");
-      break;
-    }
-    state.SetIterationTime(ms / 1000);
-  }
+    form.gfnDoStuff();
+  });
 }
 BENCHMARK(BM_StartToSaveDialog)->Unit(benchmark::kMillisecond)->UseManualTime();
 
