@@ -283,11 +283,17 @@ void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
     web = Resample(web, TypeC, ParseAngleSet(kLoadConversionHor), ParseAngleSet(kLoadConversionVert),
                    Rotation::FromAdders(0, 0, 0, 0));
   HeldState& s = State();
-  s.scale = a.CandelaScale > 0 ? a.CandelaScale : 1.0;
+  const double scale = a.CandelaScale > 0 ? a.CandelaScale : 1.0;
+  // The web held already with the same scale and lamps (the comparison's drivers load one record
+  // in turn) keeps its grid and what was worked out for it.
+  const bool held = s.loaded && s.scale == scale && s.numLamps == a.NumLamps && s.lumensPerLamp == a.LumensPerLamp &&
+                    s.totalLumens == a.TotalLumens && s.web.type == web.type && s.web.hor == web.hor &&
+                    s.web.vert == web.vert && s.web.cd == web.cd;
+  s.scale = scale;
   s.numLamps = a.NumLamps;
   s.lumensPerLamp = a.LumensPerLamp;
   s.totalLumens = a.TotalLumens;
-  Hold(std::move(web));
+  if (!held) Hold(std::move(web));
 }
 
 PhotometricWebOut PhotometricCalculator::GetPhotometricWeb() {

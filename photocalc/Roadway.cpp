@@ -35,10 +35,12 @@ struct RoadLookup {
 
 // Farthest distance from the origin along the ground direction (cx, cy) at which the candela is
 // still at least `level`; 0 when not even the start is.
-double Reach(const RoadLookup& road, double x0, double y0, double cx, double cy, double level) {
+// A ray whose reach can no longer exceed `atLeast` is given up: 0 in its place.
+double Reach(const RoadLookup& road, double x0, double y0, double cx, double cy, double level, double atLeast = 0) {
   double prev = road.At(x0 + kFarthest * cx, y0 + kFarthest * cy);
   if (prev >= level) return kFarthest;
   for (double r = kFarthest - kRayStep; r >= -1e-12; r -= kRayStep) {
+    if (atLeast > 0 && r + kRayStep <= atLeast) return 0.0;  // a crossing from here lies below r + step
     double cur = road.At(x0 + r * cx, y0 + r * cy);
     if (cur >= level) {  // crossing between r and r + step
       double t = prev == cur ? 0.0 : (cur - level) / (cur - prev);
@@ -55,7 +57,8 @@ double StreetSideReach(const RoadLookup& road, double a, double b, double level)
   for (int k = 0;; ++k) {
     double x = a + 0.05 * k;
     if (x > b + 1e-9) break;
-    best = std::max({best, Reach(road, x, 0.0, 0.0, 1.0, level), Reach(road, -x, 0.0, 0.0, 1.0, level)});
+    best = std::max(best, Reach(road, x, 0.0, 0.0, 1.0, level, best));
+    best = std::max(best, Reach(road, -x, 0.0, 0.0, 1.0, level, best));
   }
   return best;
 }

@@ -2,14 +2,17 @@
 // files, with their calculated columns): the tree filled from the database (the query, the items,
 // the sorting) and the record loader on the branch's last row, which it finds by walking the open
 // rows from the first (the window keeps a fill under half a second and a node's details at once,
-// under 5 ms).
+// under 5 ms); and the browser's start on that library installed in slot 1 until its window is
+// shown and filled (the libraries read, the branch list and the first tree, the preview's options).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "LibraryFixture.h"
@@ -82,5 +85,39 @@ void BM_LoadRecordOfTheLastRow(benchmark::State& state) {
   PhotoDB::gsbCloseLibrary();
 }
 BENCHMARK(BM_LoadRecordOfTheLastRow)->Unit(benchmark::kMillisecond);
+
+// The tool's start as its Main runs it once the host's fields are taken; "START" itself only shows
+// the window that this already showed.
+void BM_StartToShown(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  testApp();
+  if (library().empty()) {
+    state.SkipWithError("cyxbuild failed");
+    return;
+  }
+  const fs::path master(library());
+  fs::copy_file(master, master.parent_path() / "big-{1}.cyx", fs::copy_options::overwrite_existing);
+  platform::SettingsStore::ResetInstance();
+  Catalyx::LibraryAppName = Catalyx::FileSystemAppName;
+  platform::SaveSetting(Catalyx::LibraryAppName, "Catalyx", "CatalyxName1", "big-{1}.cyx");
+  platform::SaveSetting(Catalyx::LibraryAppName, "Catalyx", "CatalyxLocation1", master.parent_path().string() + "/");
+  platform::SaveSetting(Catalyx::LibraryAppName, "Catalyx", "CatalyxMaster1", "big.cyx");
+  Catalyx::HostCommandKey.clear();  // no host: the close sends no notice
+  Catalyx::InstanceKey = "7";
+  for (auto _ : state) {
+    auto form = std::make_unique<frmPhotoDBNew>();
+    form->Form_Load();
+    form->msbLoadCatalyx();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    if (!form->isVisible() || form->NodeCount() == 0) state.SkipWithError("the window was not filled");
+    state.counters["nodes"] = form->NodeCount();
+    form->hide();
+    form.reset();
+    PhotoDB::gsbCloseLibrary();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

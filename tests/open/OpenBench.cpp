@@ -2,6 +2,8 @@
 // eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies, 199 KB): the read of the file, the
 // line-end check, the diagnosing reader and the findings in the manual-repair window's and the
 // Repair Console's lists, until the console is prepared to show them (its answer here: Cancel).
+// And "START" until its Open dialog is shown (the figure is the time to the dialog's first show;
+// its folder listing fills in after).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +17,7 @@
 
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
+#include "tests/FileDialogShown.h"
 #include "runtime/MessageHook.h"
 #include "tools/open/dlgAutoRepair.h"
 #include "tools/open/dlgChoice.h"
@@ -89,5 +92,18 @@ void BM_OpenToFindings(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenToFindings)->Unit(benchmark::kMillisecond);
+
+void BM_StartToOpenDialog(benchmark::State& state) {
+  Scene scene;
+  scene.copy();
+  // The dialog opens on the folder of the last opened files, here the one with the corpus file.
+  platform::SaveSetting("VeldraDesk", "Unfurlor", "OpenInitDir", scene.dir);
+  timeUntilFileDialogShown(state, [&] {
+    PhotometricRecords records(25);
+    int opened = 0;
+    modOpen::gsbShowOpenDialog(scene.main->dlgCommon, 0, records, opened);
+  });
+}
+BENCHMARK(BM_StartToOpenDialog)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

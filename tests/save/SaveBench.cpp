@@ -3,6 +3,8 @@
 // CIBSE TM14 with its read-back and as EULUMDAT with its read-back, the checks that decide whether
 // the host gets the saved record. The header dialogs of TM14 and EULUMDAT are answered with OK
 // (TM14's required boxes that the record leaves empty typed in first).
+// And "START" on that record until its Save As dialog is shown (the figure is the time to the
+// dialog's first show; its folder listing fills in after).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,9 +20,11 @@
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
+#include "tests/FileDialogShown.h"
 #include "tests/photocalc/CorpusRecord.h"
 #include "tools/save/SaveWriters.h"
 #include "tools/save/frmEULUMDAT.h"
+#include "tools/save/frmSave.h"
 #include "tools/save/frmTM14.h"
 
 namespace fs = std::filesystem;
@@ -117,5 +121,15 @@ void BM_SaveEULUMDATWithReadBack(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SaveEULUMDATWithReadBack)->Unit(benchmark::kMillisecond);
+
+void BM_StartToSaveDialog(benchmark::State& state) {
+  Scene scene;
+  frmSave form;
+  timeUntilFileDialogShown(state, [&] {
+    scene.current(kFile);
+    form.gfnDoStuff();
+  });
+}
+BENCHMARK(BM_StartToSaveDialog)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The viewer on the corpus's largest web (eu_Preliminar_Interlab_IPT_fotometria_1.ies, 263 x 361
 // angles): the display preparation after START without the 3-D view (the user waits for it), and
-// one 2-D paint with eight curves (it follows each keystroke in an angle box).
+// one 2-D paint with eight curves (it follows each keystroke in an angle box); and "START" until
+// the window is shown and filled, the 3-D view's set-up and first frame included.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
@@ -29,6 +31,7 @@ void app() {
   static int argc = 1;
   static char name[] = "view_bench";
   static char* argv[] = {name, nullptr};
+  if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (!QApplication::instance()) new QApplication(argc, argv);
   platform::MsgBoxScript::SetScripted(true);
 }
@@ -55,6 +58,28 @@ void BM_LoadDataWithout3D(benchmark::State& state) {
   state.counters["cells"] = double(web.NumHorAngles) * web.NumVertAngles;
 }
 BENCHMARK(BM_LoadDataWithout3D)->Unit(benchmark::kMillisecond);
+
+void BM_StartToShown(benchmark::State& state) {
+  app();
+  const PhotometricRecord web = largeWeb();
+  TView::HostCommandKey.clear();  // no host: the close sends no notice
+  for (auto _ : state) {
+    state.PauseTiming();
+    TView::ScratchRecords.ReDim(1);
+    TView::ScratchRecords(1) = web;
+    state.ResumeTiming();
+    auto form = std::make_unique<frmView>();
+    form->lastCommand = "Start";
+    form->msbCmd();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    if (!form->isVisible()) state.SkipWithError("the window was not shown");
+    form->close();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Paint2DEightCurves(benchmark::State& state) {
   app();

@@ -34,9 +34,13 @@ void CalcFloodReport() {
     calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, FloodConvertFlag ? -1 : 0));
     if (FloodConvertFlag) calc.GetPhotometricWeb().ApplyTo(r);
     gsbFindMaxCandela();
-    photocalc::LoadPhotometryArgs again = photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0);
-    again.MaxCandelaVertAngle = again.MaxCandelaHorAngle = 0;
-    calc.LoadPhotometry(again);
+    // The converted web is loaded again as the record now holds it; a web that was not converted
+    // is held already (the maximum found does not enter the load).
+    if (FloodConvertFlag) {
+      photocalc::LoadPhotometryArgs again = photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0);
+      again.MaxCandelaVertAngle = again.MaxCandelaHorAngle = 0;
+      calc.LoadPhotometry(again);
+    }
 
     const photocalc::FloodlightClassification nema = calc.ClassifyFloodlight();
     v.NemaTypeH = nema.NemaTypeH;
