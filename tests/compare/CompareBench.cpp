@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
@@ -103,7 +105,8 @@ void BM_PrintCopy100ItemsThreePlots(benchmark::State& state) {
   form.lstInclude->clear();
   for (const char* entry : {"V:0,0,0", "H:30,30,30", "V:90,90,90 H:60,60,60"}) form.lstInclude->addItem(entry);
   platform::Printer& printer = platform::Printer::Current();
-  const std::string pdf = std::filesystem::temp_directory_path() / "veldra-compare-bench.pdf";
+  const std::string pdf = std::filesystem::temp_directory_path() /
+                          ("veldra-compare-bench-" + std::to_string(::getpid()) + ".pdf");
   printer.SetPdfOutput(QString::fromStdString(pdf));
   frmPrint& dlg = frmPrint::Instance(&form);
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 // A private home and store per test (ExchangeTest), record 1 of the editing tool set to a small
 // file, and the editor's module values at their start.
 #include "readers/VeldraMain.h"
+#include "tests/TestApp.h"
 #include "tests/exchange/ExchangeFixture.h"
 #include "tools/edit/DataOps.h"
 #include "tools/edit/EditCore.h"
@@ -48,6 +49,10 @@ class EditTest : public ExchangeTest {
     DataOps::gsgTiltAngles.Erase();
     DataOps::gsgTiltFactors.Erase();
     EditCore::LampMode = 0;
+  }
+  void TearDown() override {
+    endQuitRequest();  // the window's Unload ends the application
+    ExchangeTest::TearDown();
   }
   // Makes r record 1 and loads it into the window's state.
   void load(const PhotometricRecord& r) {

@@ -2,6 +2,9 @@
 // of the decision tables (LM-63-1995: 0 to 8; LM-63-2002: 0 to 14), with exact comparisons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "readers/VeldraMain.h"
 #include "tools/edit/DataOps.h"
 
@@ -52,7 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{-0.5f, -0.6f, 0, 6, 10},
         ShapeCase{-0.5f, -0.6f, -0.5f, 6, 6},
         // Values one step apart in single precision are different.
-        ShapeCase{-0.5f, -0.50000006f, 0, 6, 10}));
+        ShapeCase{-0.5f, -0.50000006f, 0, 6, 10}),
+    // Named by the row's dimensions, as "Wm0p5_L1_H0" for W = -0.5, L = 1, H = 0.
+    [](const auto& info) {
+      std::string name;
+      for (const auto& [axis, v] : {std::pair{"W", info.param.w}, {"L", info.param.l}, {"H", info.param.h}}) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%.9g", v);
+        if (!name.empty()) name += '_';
+        name += axis;
+        for (const char* c = text; *c; ++c) name += *c == '-' ? 'm' : *c == '.' ? 'p' : *c;
+      }
+      return name;
+    });
 
 TEST(ShapeCodes, UndefinedIsNeverAnAnswer) {
   const float values[] = {-2, -0.5f, 0, 0.5f, 2};

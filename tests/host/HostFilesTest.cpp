@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "HostFixture.h"
 #include "platform/MachineRegistry.h"
@@ -202,7 +203,11 @@ TEST_P(BatchTest, InstancesTakeTheirBatches) {
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest,
                          ::testing::Values(BatchCase{3, 3, {1}}, BatchCase{7, 3, {1, 4, 7}},
-                                           BatchCase{2, 0, {1}}));  // 0: no limit, one instance
+                                           BatchCase{2, 0, {1}}),  // 0: no limit, one instance
+                         [](const auto& info) {
+                           return "Files" + std::to_string(info.param.files) + "_Max" +
+                                  std::to_string(info.param.maxFiles);
+                         });
 
 // Host commands that arrive while a tool start writes its batches (here "RefreshData", posted
 // again whenever the host has taken it) wait in the mailbox: every instance reads its own batch,

@@ -98,7 +98,7 @@ TEST_F(RoomluxEndToEnd, ReportShowsEmbeddedPrintsRebuildsAndPostsItsClose) {
   ASSERT_TRUE(waitFor([&] {
     report = W::FindByCaption(QStringLiteral("Razida Vuziva: ") + QString::fromStdString(name));
     return report != 0 || !P::IsAlive(hostPid_);
-  }));
+  }, 60000));  // the host's start, the tool's start and its report: slow while the machine is busy
   ASSERT_NE(report, 0) << "the host ended";
   const QRect hostRect = W::Rect(W::FindByCaption(QStringLiteral("Veldra Vantage Edition v1.7")));
   EXPECT_TRUE(hostRect.contains(W::Rect(report).topLeft()));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -409,9 +410,14 @@ TEST_F(BrowserTest, ThePreviewReadsTheFileOnceAfterTheLastOfQuickNodeChanges) {
   settle();
   form.msbDisplayNode("Roadway\\Area\\pv_metric_units.ies");
   QThread::msleep(80);  // no events handled: the timer cannot run in between
+  // The clock starts before the timer is armed again, so that a pause of this process between
+  // the two reads cannot make a fresh 125 ms look like the first node's remaining 45 ms.
+  QElapsedTimer sinceSecond;
+  sinceSecond.start();
   form.msbDisplayNode("Roadway\\Area\\pv_round_opening.ies");
   EXPECT_TRUE(form.tmrDisplayPicture.isActive());
-  EXPECT_GT(form.tmrDisplayPicture.remainingTime(), 80) << "the second node arms the 125 ms anew";
+  EXPECT_GT(form.tmrDisplayPicture.remainingTime() + sinceSecond.elapsed(), 80)
+      << "the second node arms the 125 ms anew";
   ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1);
   EXPECT_EQ(VeldraMain::ScratchRecords(1).NumVertAngles, 0) << "the file is not read at the click";
   ASSERT_TRUE(waitFor([&] { return !form.tmrDisplayPicture.isActive(); }, 2000)) << "a single shot";

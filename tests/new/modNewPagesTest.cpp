@@ -2,6 +2,9 @@
 // shapes' dimensions, the tilt rules, the keyword rules with the shared template, the presets.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "exchange/DefaultKeywords.h"
 #include "platform/SettingsStore.h"
 #include "readers/IesKeywords.h"
@@ -119,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{6, -1.5f, -3, 0.5f}, ShapeCase{7, -1.5f, -1.5f, -1.5f},
                       ShapeCase{8, -1.5f, -3, -0.5f}, ShapeCase{9, -0.5f, 3, -0.5f}, ShapeCase{10, -1.5f, 3, -0.5f},
                       ShapeCase{11, 1.5f, -0.5f, -0.5f}, ShapeCase{12, 1.5f, -3, -0.5f},
-                      ShapeCase{13, -1.5f, 0, -1.5f}, ShapeCase{14, -1.5f, 0, -0.5f}));
+                      ShapeCase{13, -1.5f, 0, -1.5f}, ShapeCase{14, -1.5f, 0, -0.5f}),
+    [](const auto& info) {
+      std::string name = modNew::ShapeNames[info.param.shape];
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST(ShapeBoxes, PointDisablesAllRectangleBlanksItsHeightAndAnUnknownShapeSetsNothing) {
   const auto& point = modNew::gfnShapeBoxes(0);

@@ -5,6 +5,7 @@
 // search's 40 trial heights of 10 luminaires.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QApplication>
 
@@ -37,7 +38,7 @@ PhotometricRecord corpusRecord() {
 void privateHome() {
   static std::string home;
   if (!home.empty()) return;
-  home = (std::filesystem::temp_directory_path() / "veldra-template-bench").string();
+  home = (std::filesystem::temp_directory_path() / ("veldra-template-bench-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(home);
   setenv("VELDRA_HOME", home.c_str(), 1);
   platform::SettingsStore::ResetInstance();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, LookAtTest,
                                            LookCase{4, {1, -3, 3}, {0, 0, 1}},
                                            LookCase{5, {-3, 2, 3}, {0, 1, 0}},
                                            LookCase{6, {1, 2, -4}, {0, 1, 0}},
-                                           LookCase{7, {5, 2, 3}, {0, 1, 0}}));
+                                           LookCase{7, {5, 2, 3}, {0, 1, 0}}),
+                         [](const auto& info) { return "View" + std::to_string(info.param.view); });
 
 TEST_F(CameraTest, ViewsWithoutALookAtLeaveTheMatrix) {
   for (long view : {1L, 8L, -1L}) {
