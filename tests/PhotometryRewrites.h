@@ -67,6 +67,15 @@ inline std::optional<RewriteFile> ReadRewriteFile(std::string path) {
   return file;
 }
 
+// The paths of the files that read without a finding: the parameters of the tests that check a
+// tool file by file, so that no case is listed for a file that cannot take part.
+inline std::vector<std::string> CleanRewriteFilePaths() {
+  std::vector<std::string> out;
+  for (const std::string& path : RewriteFilePaths())
+    if (ReadRewriteFile(path)) out.push_back(path);
+  return out;
+}
+
 // Every file that reads without a finding.
 inline const std::vector<RewriteFile>& RewriteFiles() {
   static const std::vector<RewriteFile> files = [] {

@@ -34,7 +34,7 @@ class CompareRewriteFile : public CompareTest, public testing::WithParamInterfac
 
 TEST_P(CompareRewriteFile, SameItemsForTheSameLuminaireWrittenOtherwise) {
   const std::optional<RewriteFile> f = ReadRewriteFile(GetParam());
-  if (!f) GTEST_SKIP() << GetParam() << " does not read without a finding";
+  ASSERT_TRUE(f.has_value()) << GetParam() << " no longer reads without a finding";
   compared(1);
   const auto written = Items(f->record);
   ASSERT_GT(written.size(), 50u);
@@ -48,7 +48,7 @@ TEST_P(CompareRewriteFile, SameItemsForTheSameLuminaireWrittenOtherwise) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CompareRewriteFile, testing::ValuesIn(RewriteFilePaths()),
+INSTANTIATE_TEST_SUITE_P(Files, CompareRewriteFile, testing::ValuesIn(CleanRewriteFilePaths()),
                          [](const testing::TestParamInfo<std::string>& info) { return RewriteTestName(info.param); });
 
 }  // namespace

@@ -45,7 +45,7 @@ class ConvertRewriteFile : public testing::TestWithParam<std::string> {};
 TEST_P(ConvertRewriteFile, SameConversionForTheSameLuminaireWrittenOtherwise) {
   MsgBoxLog log;
   const std::optional<RewriteFile> f = ReadRewriteFile(GetParam());
-  if (!f) GTEST_SKIP() << GetParam() << " does not read without a finding";
+  ASSERT_TRUE(f.has_value()) << GetParam() << " no longer reads without a finding";
   for (bool typeC : {true, false}) {
     const std::string to = typeC ? " to C" : " to B";
     const Converted written = Convert(f->record, typeC);
@@ -58,7 +58,7 @@ TEST_P(ConvertRewriteFile, SameConversionForTheSameLuminaireWrittenOtherwise) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ConvertRewriteFile, testing::ValuesIn(RewriteFilePaths()),
+INSTANTIATE_TEST_SUITE_P(Files, ConvertRewriteFile, testing::ValuesIn(CleanRewriteFilePaths()),
                          [](const testing::TestParamInfo<std::string>& info) { return RewriteTestName(info.param); });
 
 const PhotometricRecord* File(const std::string& name) {

@@ -78,7 +78,7 @@ class FloodRewriteFile : public FloodRewrite, public testing::WithParamInterface
 // and is not asked for).
 TEST_P(FloodRewriteFile, SameFiguresWrittenOtherwiseAndTheFilesOwnMaximum) {
   const std::optional<RewriteFile> f = ReadRewriteFile(GetParam());
-  if (!f) GTEST_SKIP() << GetParam() << " does not read without a finding";
+  ASSERT_TRUE(f.has_value()) << GetParam() << " no longer reads without a finding";
   const PhotometricRecord& r = f->record;
   const FloodFigures written = calc(r);
   EXPECT_EQ(calc(MultiplierRewrite(r)), written) << "multiplier doubled, candela halved";
@@ -90,7 +90,7 @@ TEST_P(FloodRewriteFile, SameFiguresWrittenOtherwiseAndTheFilesOwnMaximum) {
   EXPECT_NEAR(printedMaximum(), own, 0.005 * own) << (ConvertedFromTypeC || ConvertedToStandardArray ? "converted" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FloodRewriteFile, testing::ValuesIn(RewriteFilePaths()),
+INSTANTIATE_TEST_SUITE_P(Files, FloodRewriteFile, testing::ValuesIn(CleanRewriteFilePaths()),
                          [](const testing::TestParamInfo<std::string>& info) { return RewriteTestName(info.param); });
 
 }  // namespace

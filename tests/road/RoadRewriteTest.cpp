@@ -51,13 +51,13 @@ class RoadRewriteFile : public RoadRewrite, public testing::WithParamInterface<s
 
 TEST_P(RoadRewriteFile, SameFiguresForTheSameLuminaireWrittenOtherwise) {
   const std::optional<RewriteFile> f = ReadRewriteFile(GetParam());
-  if (!f) GTEST_SKIP() << GetParam() << " does not read without a finding";
+  ASSERT_TRUE(f.has_value()) << GetParam() << " no longer reads without a finding";
   const RoadFigures written = calc(f->record);
   EXPECT_EQ(calc(MultiplierRewrite(f->record)), written) << "multiplier doubled, candela halved";
   EXPECT_EQ(calc(UnitRewrite(f->record)), written) << "the other length unit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RoadRewriteFile, testing::ValuesIn(RewriteFilePaths()),
+INSTANTIATE_TEST_SUITE_P(Files, RoadRewriteFile, testing::ValuesIn(CleanRewriteFilePaths()),
                          [](const testing::TestParamInfo<std::string>& info) { return RewriteTestName(info.param); });
 
 // ---- the printed LCS block of the road files ----------------------------------------------------------
