@@ -477,7 +477,10 @@ TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
     m->cmdCancel->click();
   });
   m->show();
-  ASSERT_TRUE(waitEvents([&] { return server_.requestCount("/svc/subscriber.php?sID=7") == 2 && !m->Downloading; }, 30000));
+  // The page offered again has finished loading before the next run navigates to it once more.
+  ASSERT_TRUE(waitEvents(
+      [&] { return server_.requestCount("/svc/subscriber.php?sID=7") == 2 && !m->Downloading && !m->WebBrowser1->Busy(); },
+      30000));
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(m->fraProgressDownload->isHidden());
   EXPECT_FALSE(m->WebBrowser1->isHidden());
