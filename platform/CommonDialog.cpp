@@ -1,6 +1,7 @@
 #include "platform/CommonDialog.h"
 
 #include "platform/ScriptFiles.h"
+#include "platform/Windows.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -113,7 +114,8 @@ static DialogResult showFile(CommonDialog& d, bool save, QWidget* parent) {
     if (f.named.contains("filter")) r.filterIndex = f.named.value("filter").toInt();
   } else {
     record(d, kind, QString());
-    QFileDialog dlg(parent, d.DialogTitle);
+    QFileDialog dlg(Windows::DialogParent(parent), d.DialogTitle);
+    Windows::KeepAboveOwner(dlg, parent);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
       dlg.setFileMode(QFileDialog::AnyFile);
@@ -191,7 +193,8 @@ DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
     QPrinter printer;
     if (!PrinterName.isEmpty()) printer.setPrinterName(PrinterName);
     printer.setCopyCount(Copies);
-    QPrintDialog dlg(&printer, parent);
+    QPrintDialog dlg(&printer, Windows::DialogParent(parent));
+    Windows::KeepAboveOwner(dlg, parent);
     if (!DialogTitle.isEmpty()) dlg.setWindowTitle(DialogTitle);
     QAbstractPrintDialog::PrintDialogOptions opts = dlg.options();
     if (Flags & cdlPDNoSelection) opts &= ~QAbstractPrintDialog::PrintSelection;

@@ -2,6 +2,7 @@
 
 #include "platform/QtText.h"
 #include "platform/ScriptFiles.h"
+#include "platform/Windows.h"
 #include "runtime/MessageHook.h"
 
 #include <QApplication>
@@ -70,7 +71,9 @@ QMessageBox::StandardButton buttonOf(int answer) {
 }
 
 int showReal(const QString& prompt, int style, const QString& title, QWidget* parent) {
-  QMessageBox box(parent ? parent : QApplication::activeWindow());
+  QWidget* owner = parent ? parent : QApplication::activeWindow();
+  QMessageBox box(Windows::DialogParent(owner));
+  Windows::KeepAboveOwner(box, owner);
   box.setWindowTitle(title);
   box.setText(prompt);
   switch (style & 0x70) {

@@ -1,5 +1,6 @@
 #include "platform/Windows.h"
 
+#include "platform/FormSize.h"
 #include "platform/KnownFolders.h"
 #include "platform/Processes.h"
 
@@ -349,6 +350,56 @@ bool Embed(QWidget* window, Handle host) {
 
 bool IsEmbedded(QWidget* window) {
   return window && window->window()->property(kEmbeddedProperty).toBool();
+}
+
+QWidget* DialogParent(QWidget* owner) { return IsEmbedded(owner) ? nullptr : owner; }
+
+void KeepAboveOwner(QWidget& dialog, QWidget* owner) {
+  if (!IsEmbedded(owner) || dialog.parentWidget()) return;
+  QWindow* holder = owner->window()->windowHandle();
+  while (holder && holder->parent()) holder = holder->parent();  // the host's window that holds it
+  if (!holder) return;
+#ifdef VELDRA_HAVE_XCB
+  // The host's own top-level window, of which the holder is a child.
+  if (xcb_connection_t* c = connection()) {
+    const xcb_window_t root = rootOf(c);
+    xcb_window_t w = xcb_window_t(holder->winId()), top = w;
+    while (w && w != root) {
+      top = w;
+      xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+      w = tree ? tree->parent : 0;
+      free(tree);
+    }
+    if (top != xcb_window_t(holder->winId()))
+      if (QWindow* outer = QWindow::fromWinId(WId(top))) {
+        QObject::connect(&dialog, &QObject::destroyed, outer, &QObject::deleteLater);
+        holder = outer;
+      }
+  }
+#endif
+  dialog.winId();  // the native window, made without a transient parent
+  dialog.windowHandle()->setTransientParent(holder);
+  // Qt centres a dialog over its parent widget, which this one lacks: it is centred over the
+  // host's window when it shows, and kept on the screen.
+  class CentreOnShow : public QObject {
+   public:
+    CentreOnShow(QObject* parent, Handle over) : QObject(parent), over_(over) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (w && event->type() == QEvent::Show) {
+        const QRect r = Rect(over_);
+        if (!r.isEmpty()) {
+          const QSize size = w->frameGeometry().size();
+          w->move(OnScreen(r.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        }
+      }
+      return false;
+    }
+
+   private:
+    Handle over_;
+  };
+  dialog.installEventFilter(new CentreOnShow(&dialog, Handle(holder->winId())));
 }
 
 void Move(QWidget* window, int x, int y, int width, int height) {

@@ -52,6 +52,14 @@ bool ActivateByProcessId(int pid);
 bool Embed(QWidget* window, Handle host);
 // True when the window has been embedded by Embed.
 bool IsEmbedded(QWidget* window);
+// The parent widget for a dialog that `owner` opens: owner itself, or none when owner's window is
+// embedded (Qt takes only a top-level window as a dialog's transient parent). A dialog made with
+// this parent is handed to KeepAboveOwner before it is shown.
+QWidget* DialogParent(QWidget* owner);
+// A dialog of an embedded window is a top-level window of its own, kept above the top-level
+// window of the other program that holds the embedded one. Does nothing when owner is not
+// embedded (the dialog's parent widget keeps it above its owner then).
+void KeepAboveOwner(QWidget& dialog, QWidget* owner);
 
 // MoveWindow: position and size in pixels, relative to the parent (the host window when
 // embedded, the screen otherwise).

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QStringList>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -132,6 +135,43 @@ TEST_F(WindowsX11Test, EmbedIntoAMissingHostLeavesTheWindowTopLevel) {
   EXPECT_FALSE(W::IsEmbedded(&w));
   EXPECT_NE(W::HandleOf(&w), 0);
   EXPECT_TRUE(W::Exists(W::HandleOf(&w)));
+}
+
+// A dialog of an embedded window: a top-level window of its own, without Qt's warning that the
+// embedded window is no top-level one, kept above the host's window and centred over it.
+TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
+  QWidget host;
+  host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
+  host.setGeometry(100, 100, 600, 400);
+  QWidget area(&host);
+  area.setGeometry(0, 40, 600, 360);
+  area.setAttribute(Qt::WA_NativeWindow);
+  host.show();
+  QWidget tool;
+  tool.resize(300, 200);
+  ASSERT_TRUE(W::Embed(&tool, W::Handle(area.winId())));
+  tool.show();
+  ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
+
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    warnings.append(text);
+  });
+  EXPECT_EQ(W::DialogParent(&tool), nullptr);
+  QDialog dialog(W::DialogParent(&tool));
+  dialog.resize(200, 100);
+  W::KeepAboveOwner(dialog, &tool);
+  dialog.show();
+  QApplication::processEvents();
+  qInstallMessageHandler(before);
+  EXPECT_FALSE(warnings.join('\n').contains(QStringLiteral("must be a top level window"))) << warnings.join('\n').toStdString();
+  EXPECT_TRUE(dialog.isWindow());
+  ASSERT_NE(dialog.windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(dialog.windowHandle()->transientParent()->winId(), host.winId());
+  EXPECT_TRUE(waitFor([&] { return W::Rect(W::Handle(host.winId())).contains(W::Rect(W::Handle(dialog.winId())).center()); }));
+  // A window that is not embedded keeps its dialogs as Qt parents them.
+  EXPECT_EQ(W::DialogParent(&host), &host);
 }
 
 }  // namespace
