@@ -23,16 +23,23 @@ bool inLayout(const QWidget& child) {
   return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(&child)) >= 0;
 }
 
-// Grows the position-placed children of w (deepest first) and w itself to hold them.
-void fitInside(QWidget& w) {
+// Grows the position-placed children of w (deepest first) and w itself to hold them; their
+// heights alone when widths is false.
+void fitInside(QWidget& w, bool widths = true) {
   // A grid or list places its own headers and scroll bars.
   if (qobject_cast<QAbstractItemView*>(&w)) return;
   for (QObject* o : w.children()) {
     auto* c = qobject_cast<QWidget*>(o);
     if (!c || c->isWindow() || c->objectName().startsWith("qt_")) continue;
-    fitInside(*c);
-    const QSize need = c->minimumSizeHint().expandedTo(c->minimumSize());
+    fitInside(*c, widths);
+    QSize need = c->minimumSizeHint().expandedTo(c->minimumSize());
     if (!need.isValid()) continue;
+    if (!widths) {
+      // A box that scrolls shows one line at the design's height already; its hint is the
+      // style's, not its text's.
+      if (qobject_cast<QAbstractScrollArea*>(c)) continue;
+      need.setWidth(c->minimumWidth());
+    }
     if (inLayout(*c)) {
       // A layout gives a box of fixed height its size hint, which can be less than it needs.
       c->setMinimumSize(c->minimumSize().expandedTo(need));
@@ -61,6 +68,8 @@ void fitInside(QWidget& w) {
 }  // namespace
 
 void FitChildren(QWidget& form) { fitInside(form); }
+
+void FitChildHeights(QWidget& form) { fitInside(form, false); }
 
 void HoldCharacters(QLineEdit& box, int characters) {
   const QMargins m = box.textMargins();

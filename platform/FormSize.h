@@ -22,6 +22,9 @@ void StartAtDesignSize(QWidget& form, double widthTwips, double heightTwips, boo
 // What StartAtDesignSize does to the children alone: grows them and the form to hold them, the
 // form's size otherwise unchanged. For forms whose size comes from elsewhere (stored settings).
 void FitChildren(QWidget& form);
+// FitChildren for the heights alone: every child as tall as it needs, the widths as designed (a
+// small "+" button keeps its width where the style's least width for a button would widen it).
+void FitChildHeights(QWidget& form);
 
 // Makes a text box at least as wide as a number text of that many characters needs (the form's
 // start grows it and its container to that width).

@@ -23,6 +23,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Clipboard.h"
+#include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
@@ -327,6 +328,11 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
     // Tests drive the shown window through the action script.
     platform::RunScriptedActions(this, QStringLiteral("frmCmp"));
   };
+  // The design's sizes are the least: each button, box and list (on every tab too) as tall as this
+  // desktop's fonts need, the copy button as wide as its picture needs.
+  platform::FitChildHeights(*body);
+  for (int t = 0; t < tabCore->count(); ++t) platform::FitChildHeights(*tabCore->widget(t));
+  cmdCopy->resize(cmdCopy->size().expandedTo(cmdCopy->minimumSizeHint()));
 }
 
 frmCmp::~frmCmp() { Compare::gWindow = {}; }

@@ -111,8 +111,8 @@ frmPrint::frmPrint(frmCmp* owner) : QDialog(owner), owner_(owner) {
 
   // The label's whole text left of the copies box, which moves right as far as it needs.
   const int textLeft = std::max(Text1->x(), Label1->x() + Label1->sizeHint().width() + 4);
-  VScroll1->move(VScroll1->x() + textLeft - Text1->x(), VScroll1->y());
   Text1->move(textLeft, Text1->y());
+  VScroll1->move(Text1->geometry().right() + 1, VScroll1->y());  // beside the box, not over its edge
   Label1->resize(textLeft - Label1->x() - 2, std::max(Label1->height(), Label1->sizeHint().height()));
 
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/FormSize.h"
@@ -235,6 +237,9 @@ frmConvert::frmConvert() {
   connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdConvertSettings_Click(); });
 
   platform::StartAtDesignSize(*this, 10725, 7305, true);
+  // The wrapped note makes the least height depend on the width; the layout's least size leaves
+  // that out.
+  setFixedHeight(std::max(height(), top->totalMinimumHeightForWidth(width())));
 }
 
 frmConvert::~frmConvert() = default;

@@ -13,6 +13,7 @@
 #include <QSizeGrip>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -108,6 +109,10 @@ frmOpen::frmOpen() {
   imgResize->setGeometry(twips(10920, 6720, 210, 210));
   resize(TwipsToPixels(11250), TwipsToPixels(7455));
   platform::FitChildren(*central);
+  // Each box starts below its caption, at the height the caption needs at this desktop's fonts.
+  lstError->move(lstError->x(), std::max(lstError->y(), Label1->geometry().bottom() + 1));
+  const int sourceTop = std::max({rtbSource->y(), Label2->geometry().bottom() + 1, Label3->geometry().bottom() + 1});
+  for (QPlainTextEdit* view : {rtbLineNo, rtbSource}) view->move(view->x(), sourceTop);
 
   tmrScrollParity.setInterval(50);
   connect(&tmrScrollParity, &QTimer::timeout, this, [this] { tmrScrollParity_Timer(); });

@@ -18,6 +18,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Clipboard.h"
+#include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
 #include "platform/RichText.h"
@@ -128,9 +129,11 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   chkMaxx = new QCheckBox(QStringLiteral("Maximum Candela"), tab3);
   chkMaxx->setToolTip(QStringLiteral("Show Max Candela(s)"));
   chkMaxx->setStyleSheet(QStringLiteral("color: rgb(255, 0, 255);"));
-  int x = 100;
+  int x = 100, after = 0;
   for (QCheckBox* c : {chkTumble, chkFixture, chkHUD, chkMaxx}) {
-    c->move(TwipsToPixels(x), TwipsToPixels(60));
+    // Each box as wide as its text, starting after the one before it ends.
+    c->setGeometry(std::max(TwipsToPixels(x), after), TwipsToPixels(60), c->sizeHint().width(), c->sizeHint().height());
+    after = c->geometry().right() + 1 + 4;
     x += 1000;
   }
   Canvas3D = new platform::PictureBox(tab3);
@@ -162,9 +165,13 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
     txtVert[i] = new QLineEdit(QStringLiteral("0"));
     txtVertFar[i] = new QLineEdit(QStringLiteral("180"));
     txtVertFar[i]->setReadOnly(true);
-    rows->addWidget(chkVert[i], row, 0);
-    rows->addWidget(txtVert[i], row, 1);
-    rows->addWidget(txtVertFar[i], row, 2);
+    // The maximum's row has no far plane: its "Max." takes that room, so that the text fits.
+    rows->addWidget(chkVert[i], row, 0, 1, i == 3 ? 2 : 1);
+    rows->addWidget(txtVert[i], row, i == 3 ? 2 : 1);
+    if (i != 3)
+      rows->addWidget(txtVertFar[i], row, 2);
+    else
+      txtVertFar[i]->setParent(frame2D);
   }
   txtVert[3]->setReadOnly(true);
   txtVertFar[3]->hide();
@@ -174,8 +181,8 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
     const int row = 9 - i;
     chkHorz[i] = new QCheckBox;
     txtHorz[i] = new QLineEdit(QStringLiteral("0"));
-    rows->addWidget(chkHorz[i], row, 0);
-    rows->addWidget(txtHorz[i], row, 1);
+    rows->addWidget(chkHorz[i], row, 0, 1, i == 3 ? 2 : 1);
+    rows->addWidget(txtHorz[i], row, i == 3 ? 2 : 1);
   }
   txtHorz[3]->setReadOnly(true);
   chkHorz[3]->setText(QStringLiteral("Max."));
@@ -242,6 +249,9 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   tmrRotateIncrement.setInterval(50);
   // The orientation boxes, scroll bars, zoom buttons, the tumble and the canvas's events.
   TView::gsbBuild3DControls(*this);
+  // The design's heights are the least: each button, box and frame as tall as this desktop's
+  // fonts need (a frame as tall as its rows).
+  platform::FitChildHeights(*body);
 }
 
 frmView::~frmView() = default;
