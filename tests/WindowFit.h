@@ -1,14 +1,39 @@
 #pragma once
 // The rule every window keeps at its starting size: each child that can be seen is at least as
 // large as its minimum size hint (what its text or its layout needs with this desktop's fonts; a
-// wrapping text the height it needs at its width) and lies inside the window. The window is shown (offscreen) so that its layouts have placed it.
+// wrapping text the height it needs at its width; a box that scrolls one line of its text; a
+// grid's header the thickness of its labels; a button its text) and lies inside the window; and
+// no two siblings placed by position lie over each other. The window is shown (offscreen) so that
+// its layouts have placed it.
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QHeaderView>
 #include <QLayout>
+#include <QPushButton>
 #include <QRect>
+#include <QSet>
 #include <QString>
+#include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
+
+// A child by its class, name and text or title, for the lines below.
+inline std::string WidgetName(const QWidget& w) {
+  QString name = QString::fromLatin1(w.metaObject()->className()) + " " + w.objectName();
+  const QVariant text = w.property("text");
+  if (text.isValid() && !text.toString().isEmpty()) name += " \"" + text.toString() + "\"";
+  const QVariant title = w.property("title");
+  if (title.isValid() && !title.toString().isEmpty()) name += " \"" + title.toString() + "\"";
+  return name.toStdString();
+}
 
 // One line for each child that breaks the rule, naming it by class, name or text; empty when
 // none does.
@@ -18,22 +43,111 @@ inline std::string ClippedChildren(QWidget& window) {
   std::string found;
   for (QWidget* c : window.findChildren<QWidget*>()) {
     if (!c->isVisibleTo(&window) || c->objectName().startsWith("qt_") || c->isWindow()) continue;
+    if (c->width() == 0 || c->height() == 0) continue;  // a grid's header set to nothing, say
+    // A combo box or spin box sizes its own text box, inside its own need.
+    if (qobject_cast<QComboBox*>(c->parentWidget()) || qobject_cast<QAbstractSpinBox*>(c->parentWidget())) continue;
     QSize need = c->minimumSizeHint();
-    if (c->hasHeightForWidth()) need.setHeight(c->heightForWidth(c->width()));
+    if (c->hasHeightForWidth())  // a layout's least height at the width; not the height it prefers
+      need.setHeight(c->layout() ? c->layout()->minimumHeightForWidth(c->width()) : c->heightForWidth(c->width()));
+    if (auto* header = qobject_cast<QHeaderView*>(c)) {
+      // Its labels across: the thickness they need; along, it scrolls with its grid.
+      need = header->orientation() == Qt::Horizontal ? QSize(0, header->sizeHint().height())
+                                                     : QSize(header->sizeHint().width(), 0);
+    } else if (auto* button = qobject_cast<QPushButton*>(c); button && !button->text().isEmpty()) {
+      // Its text and the button's margins and frame; not the style's wider floor for a button
+      // with a word on it, which a "+" or "C" button need not keep.
+      const QStyle* style = button->style();
+      const int across = button->fontMetrics().horizontalAdvance(button->text()) +
+                         2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+      need.setWidth(std::min(need.width(), across));
+    } else if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) {
+      // A box that scrolls needs room for one line of its text; the rest scrolls.
+      const int line = area->frameWidth() * 2 + area->fontMetrics().height();
+      need = QSize(line, line);
+    }
     const QRect where(c->mapTo(&window, QPoint(0, 0)), c->size());
     const bool small = (need.width() > 0 && c->width() < need.width()) || (need.height() > 0 && c->height() < need.height());
     const bool outside = !window.rect().contains(where);
     if (!small && !outside) continue;
-    QString name = c->objectName();
-    const QVariant text = c->property("text");
-    if (text.isValid() && !text.toString().isEmpty()) name += " \"" + text.toString() + "\"";
-    const QVariant title = c->property("title");
-    if (title.isValid() && !title.toString().isEmpty()) name += " \"" + title.toString() + "\"";
-    found += std::string(c->metaObject()->className()) + " " + name.toStdString() + ": " +
-             std::to_string(c->width()) + "x" + std::to_string(c->height()) + " at " + std::to_string(where.x()) + "," +
-             std::to_string(where.y()) + ", needs " + std::to_string(need.width()) + "x" +
-             std::to_string(need.height()) + (outside ? ", outside the window" : "") + "\n";
+    found += WidgetName(*c) + ": " + std::to_string(c->width()) + "x" + std::to_string(c->height()) + " at " +
+             std::to_string(where.x()) + "," + std::to_string(where.y()) + ", needs " + std::to_string(need.width()) +
+             "x" + std::to_string(need.height()) + (outside ? ", outside the window" : "") + "\n";
   }
   window.hide();
   return found;
+}
+
+// One line for each pair of visible siblings placed by position (outside layouts) that overlap,
+// a label over a box or a frame over a frame; empty when none do. Items of a grid or list and
+// what a combo or spin box holds are theirs to place.
+inline std::string OverlappingSiblings(QWidget& window) {
+  window.show();
+  QApplication::processEvents();
+  std::string found;
+  QList<QWidget*> parents = window.findChildren<QWidget*>();
+  parents.append(&window);
+  for (QWidget* parent : parents) {
+    if (!parent->isVisibleTo(&window) && parent != &window) continue;
+    if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QComboBox*>(parent) ||
+        qobject_cast<QAbstractSpinBox*>(parent))
+      continue;
+    QList<QWidget*> placed;
+    for (QObject* o : parent->children()) {
+      auto* c = qobject_cast<QWidget*>(o);
+      if (!c || c->isWindow() || !c->isVisibleTo(&window) || c->objectName().startsWith("qt_")) continue;
+      if (parent->layout() && parent->layout()->indexOf(c) >= 0) continue;
+      if (c->width() > 0 && c->height() > 0) placed.append(c);
+    }
+    // What a sibling draws: its rectangle; for a container that draws nothing of its own (a
+    // plain widget, a frame without a border) the rectangles of what it holds.
+    const auto drawn = [](QWidget* c) {
+      QList<QRect> rects;
+      auto* frame = qobject_cast<QFrame*>(c);
+      const bool bare = c->metaObject() == &QWidget::staticMetaObject ||
+                        (frame && c->metaObject() == &QFrame::staticMetaObject && frame->frameShape() == QFrame::NoFrame);
+      if (!bare || c->autoFillBackground()) return QList<QRect>{c->geometry()};
+      for (QWidget* k : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (k->isVisibleTo(c)) rects.append(k->geometry().translated(c->pos()));
+      return rects;
+    };
+    for (int i = 0; i < placed.size(); ++i)
+      for (int j = i + 1; j < placed.size(); ++j) {
+        bool over = false;
+        for (const QRect& a : drawn(placed[i]))
+          for (const QRect& b : drawn(placed[j])) over = over || a.intersects(b);
+        if (over) found += WidgetName(*placed[i]) + " overlaps " + WidgetName(*placed[j]) + "\n";
+      }
+  }
+  window.hide();
+  return found;
+}
+
+// Both rules: no child clipped, no siblings over each other.
+inline std::string LayoutFaults(QWidget& window) { return ClippedChildren(window) + OverlappingSiblings(window); }
+
+// LayoutFaults of the window that press opens (a modal dialog too, while it runs), which is then
+// closed again; "nothing opened" when no new window shows within five seconds.
+inline std::string LayoutFaultsOfWhatOpens(const std::function<void()>& press) {
+  QSet<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) shown.insert(w);
+  std::optional<std::string> found;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || shown.contains(w) || found) continue;
+      poll.stop();
+      found = LayoutFaults(*w);
+      w->close();
+      return;
+    }
+  });
+  poll.start();
+  press();
+  QElapsedTimer waited;
+  waited.start();
+  while (!found && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return found ? *found : "nothing opened";
 }

@@ -25,6 +25,11 @@
 #include "platform/Units.h"
 #include "tools/compare/CXXX.h"
 #include "tools/compare/frmCmp.h"
+#include "tools/compare/frmPrint.h"
+#include "tools/compare/frmSet.h"
+#include "tools/compare/frmSettings.h"
+#include "tests/TabsFit.h"
+#include "tests/photocalc/CorpusRecord.h"
 
 using namespace Compare;
 
@@ -344,3 +349,29 @@ TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
   EXPECT_EQ(canvas->Picture(), released);
 }
 
+// The comparison window at its starting size on three real files, each tab in turn, and each dialog
+// its buttons open: no child clipped or over another.
+TEST_F(CompareWindowTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
+  const char* files[] = {"eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies", "pv_relative_photometry.ies", "pv_metric_units.ies"};
+  ReceivedRecords.ReDim(3);
+  for (int f = 1; f <= 3; ++f) {
+    const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES(files[f - 1]);
+    ASSERT_TRUE(r) << files[f - 1];
+    ReceivedRecords(f) = *r;
+  }
+  gShowReportSetup = gsbShowReportSetup;
+  gShowSettings = [](QWidget* owner) { frmSettings::Instance(owner).ShowModal(); };
+  gShowPrint = [](QWidget* owner) { frmPrint::Open(qobject_cast<frmCmp*>(owner)); };
+  form_->Form_Load();
+  ASSERT_TRUE(gsbLoadFiles());
+  ASSERT_TRUE(form_->isVisible());
+  EXPECT_EQ(LayoutFaultsOfEachTab(*form_, *form_->tabCore), "");
+  userinput::clickAt(form_->tabCore->tabBar(), form_->tabCore->tabBar()->tabRect(0).center());
+  for (QPushButton* b : {form_->Command4, form_->cmdSet, form_->cmdPrint, form_->cmdAbout}) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_EQ(LayoutFaultsOfWhatOpens([b] { userinput::clickAt(b); }), "");
+  }
+  gShowReportSetup = {};
+  gShowSettings = {};
+  gShowPrint = {};
+}

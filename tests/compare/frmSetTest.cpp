@@ -149,7 +149,7 @@ TEST_F(ReportSetupTest, NoControlIsClippedWithThreeFilesLumens) {
   ReceivedRecords(3) = quarterWeb("/data/three.ies", 9155.75f, 3);
   ASSERT_TRUE(gsbLoadFiles());
   frmSet& d = open();
-  EXPECT_EQ(ClippedChildren(d), "");
+  EXPECT_EQ(LayoutFaults(d), "");
 }
 
 TEST_F(ReportSetupTest, StoringByNameAppendsReplacesAndGuardsTheDefaultNames) {

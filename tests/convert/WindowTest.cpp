@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/GridView.h"
 #include "platform/SettingsStore.h"
+#include "tests/UserInput.h"
+#include "tests/WindowFit.h"
 #include "tests/convert/ConvertWindowFixture.h"
+#include "tests/photocalc/CorpusRecord.h"
 
 namespace {
 
@@ -208,6 +212,24 @@ TEST_F(ConvertWindowTest, AngleGridsShowTheirRowOfAngles) {
     EXPECT_GE(grid->rowViewportPosition(0), 0);
     EXPECT_LE(grid->rowViewportPosition(0) + grid->rowHeight(0), grid->viewport()->height());
     EXPECT_FALSE(grid->model()->index(0, 0).data().toString().trimmed().isEmpty());
+  }
+}
+
+// The conversion window at its starting size on a real file, with the conversion ticked, and each
+// dialog its buttons open: no child clipped or over another.
+TEST_F(ConvertWindowTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
+  const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
+  ASSERT_TRUE(r);
+  frmConvert& form = start(*r);
+  EXPECT_EQ(LayoutFaults(form), "");
+  form.show();
+  userinput::clickAt(form.chkConvert, QPoint(8, form.chkConvert->height() / 2));  // on its box
+  ASSERT_TRUE(form.chkConvert->isChecked());
+  EXPECT_EQ(LayoutFaults(form), "") << "converting";
+  form.show();
+  for (QPushButton* b : {form.cmdSettings, form.cmdAbout}) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_EQ(LayoutFaultsOfWhatOpens([b] { userinput::clickAt(b); }), "");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <deque>
@@ -11,6 +12,8 @@
 #include "exchange/ToolFrameTools.h"
 #include "tests/EventWait.h"
 #include "tests/TestApp.h"
+#include "tests/TabsFit.h"
+#include "tests/photocalc/CorpusRecord.h"
 #include "runtime/Convert.h"
 #include "tests/edit/EditFixture.h"
 #include "platform/GridView.h"
@@ -242,6 +245,20 @@ TEST_F(HostLinkTest, GridWritesCheckTheirValuesAndTheCandelaGridFollows) {
   EXPECT_EQ(shown_.back().prompt, "Candela values cannot be negative!");
   EXPECT_EQ(cd->data(cd->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("1234.50"));
   EXPECT_EQ(cd->data(cd->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("30"));
+}
+
+// Every window of the editor at its starting size on a real file, each tab in turn, and each
+// dialog its buttons open: no child clipped or over another.
+TEST_F(HostLinkTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
+  const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
+  ASSERT_TRUE(r);
+  start(*r);
+  ASSERT_TRUE(form_->isVisible());
+  EXPECT_EQ(LayoutFaultsOfEachTab(*form_, *form_->SSTab1), "");
+  for (QPushButton* b : {form_->cmdSettings, form_->cmdPreview, form_->cmdAbout}) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_EQ(LayoutFaultsOfWhatOpens([b] { userinput::clickAt(b); }), "");
+  }
 }
 
 }  // namespace

@@ -383,5 +383,5 @@ TEST(CatalyxAddresses, LibraryAddressHasADefault) {
 // At its starting size no child of the library window is smaller than it needs.
 TEST_F(CatalyxWindowTest, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   frmCatalyxInTheCloud window(server_->url("/lib"));
-  EXPECT_EQ(ClippedChildren(window), "");
+  EXPECT_EQ(LayoutFaults(window), "");
 }

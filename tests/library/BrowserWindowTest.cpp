@@ -26,6 +26,7 @@
 
 #include "LibraryFixture.h"
 #include "TestApp.h"
+#include "TabsFit.h"
 #include "UserInput.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ToolFrame.h"
@@ -623,6 +624,18 @@ TEST_F(BrowserTest, CommandsWaitInTheMailboxWhileAModalWindowOfTheToolIsOpen) {
   modal.hide();
   form.tmrDataExchange_Timer();
   EXPECT_EQ(Catalyx::HostLoadedCount, 9);
+}
+
+// The browser at its starting size with a file of the library shown, each tab in turn, and the
+// About box: no child clipped or over another.
+TEST_F(BrowserTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
+  install(1, "Corpus");
+  frmPhotoDBNew& form = start();
+  form.msbDisplayNode("Indoor\\metadata.ldt");
+  ASSERT_EQ(form.txtFilename->text(), "metadata.ldt");
+  form.show();
+  EXPECT_EQ(LayoutFaultsOfEachTab(form, *form.sstTab1), "");
+  EXPECT_EQ(LayoutFaultsOfWhatOpens([&] { userinput::clickAt(form.cmdAbout); }), "") << "About";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include "LibraryFixture.h"
 #include "TestApp.h"
+#include "TabsFit.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmReport.h"
 #include "platform/SettingsStore.h"
@@ -611,6 +612,12 @@ TEST_F(ManagerTest, TheSubscriptionPageDeletesTheServicesCookies) {
   EXPECT_TRUE(platform::WebCookies("localhost").isEmpty());
   m->msbLoadPDPFileswww();
   EXPECT_TRUE(platform::WebCookies("127.0.0.1").isEmpty());
+}
+
+// The manager at its starting size, each tab in turn: no child clipped or over another.
+TEST_F(ManagerTest, EveryTabGivesEveryChildTheRoomItNeeds) {
+  auto m = Manager();
+  EXPECT_EQ(LayoutFaultsOfEachTab(*m, *m->sstHVN), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "readers/VeldraMain.h"
 #include "tests/TestApp.h"
 #include "tests/UserInput.h"
+#include "tests/WindowFit.h"
 #include "tests/exchange/ExchangeFixture.h"
 #include "tools/new/frmSample.h"
 
@@ -237,6 +238,19 @@ TEST_F(WindowTest, GridsShowTheirAnglesAndWholeCandelaValues) {
   const int needs = form->cdaGridCd->fontMetrics().horizontalAdvance(form->cdaGridCd->model()->index(0, 1).data().toString());
   EXPECT_GT(form->cdaGridCd->columnWidth(1), needs);
   EXPECT_EQ(form->cdaGridCd->columnWidth(2), form->cdaGridCd->columnWidth(1)) << "every candela column alike";
+}
+
+// Every page of the wizard at the window's starting size: no child clipped or over another.
+TEST_F(WindowTest, EveryPageGivesEveryChildTheRoomItNeeds) {
+  for (int page = 0; page < 6; ++page) {
+    SCOPED_TRACE(page);
+    if (page == 4)
+      candelaPage(1, {0, 22.5f, 45, 67.5f, 90}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+    else
+      form->gsbShowPage(page);
+    ASSERT_EQ(form->ShownPage(), page);
+    EXPECT_EQ(LayoutFaults(*form), "");
+  }
 }
 
 }  // namespace

@@ -643,6 +643,6 @@ TEST_F(OpenWindows, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   for (const auto& [name, make] : cases) {
     SCOPED_TRACE(name);
     std::unique_ptr<QWidget> w = make();
-    EXPECT_EQ(ClippedChildren(*w), "");
+    EXPECT_EQ(LayoutFaults(*w), "");
   }
 }

@@ -148,7 +148,7 @@ TEST_F(frmSaveCommands, PostAndWaitOldJoinsTheKeyAndWaitsForTheTake) {
 // every field the writer asks for can be seen.
 TEST_F(frmSaveCommands, HeaderDialogsGiveEveryChildTheRoomItNeeds) {
   frmTM14 tm14;
-  EXPECT_EQ(ClippedChildren(tm14), "") << "TM14";
+  EXPECT_EQ(LayoutFaults(tm14), "") << "TM14";
   frmEULUMDAT eulumdat;
-  EXPECT_EQ(ClippedChildren(eulumdat), "") << "EULUMDAT";
+  EXPECT_EQ(LayoutFaults(eulumdat), "") << "EULUMDAT";
 }

@@ -25,7 +25,9 @@
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Clock.h"
+#include "tests/TabsFit.h"
 #include "tests/exchange/ExchangeFixture.h"
+#include "tests/photocalc/CorpusRecord.h"
 #include "tools/view/dlgSettings.h"
 #include "tools/view/frmView.h"
 
@@ -411,6 +413,21 @@ TEST_F(ViewLayoutTest, BelowTheLeastSizeTheControlsStayWhereTheyWere) {
   EXPECT_EQ(form.tabCore->size(), tabs);
   EXPECT_EQ(form.cmdCopy->pos(), copy);
   EXPECT_EQ(form.Canvas2d->width(), form.Canvas2d->height()) << "the plot stays square";
+  quietClose(form);
+}
+
+// Every window of the viewer at its starting size on a real file, each tab in turn, and each
+// dialog its buttons open: no child clipped or over another.
+TEST_F(ViewLayoutTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
+  const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
+  ASSERT_TRUE(r);
+  frmView form;
+  startOn(form, *r);
+  EXPECT_EQ(LayoutFaultsOfEachTab(form, *form.tabCore), "");
+  for (QPushButton* b : {form.butSetting, form.cmdAbout}) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_EQ(LayoutFaultsOfWhatOpens([b] { userinput::clickAt(b); }), "");
+  }
   quietClose(form);
 }
 
