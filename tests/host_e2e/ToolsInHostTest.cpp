@@ -1,7 +1,9 @@
 // The real VeldraDesk on a file, on a screen of its own (Xvfb) at 1600 x 1200 and at 1280 x 800:
 // each tool started from the tool bar in turn lies whole inside the host's visible tool area
 // (below the tool bar, inside the host's window, on the screen), and a screenshot of each tool in
-// the host is left as test-output/<Program>-in-host.png.
+// the host is left as test-output/<Program>-in-host.png. The tools that show only a file dialog
+// show it as a top-level window of its own, whole on the screen, the saving tool's kept above the
+// host's window.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -10,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,6 +97,34 @@ class OwnScreen {
     free(g);
     return r;
   }
+  // The window that w is kept above (WM_TRANSIENT_FOR), 0 when none.
+  xcb_window_t transientFor(xcb_window_t w) const {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t owner = 0;
+    if (r && xcb_get_property_value_length(r) >= int(sizeof(xcb_window_t)))
+      owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    free(r);
+    return owner;
+  }
+  // Asks a top-level window to close, as a window manager's close button does.
+  void askToClose(xcb_window_t w) const {
+    const auto atom = [this](const char* name) {
+      xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+      const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+      free(r);
+      return a;
+    };
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = atom("WM_PROTOCOLS");
+    e.data.data32[0] = atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_flush(c_);
+  }
   std::string caption(xcb_window_t w) const {
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
@@ -130,12 +161,14 @@ class OwnScreen {
 struct ToolCase {
   const char* program;
   int type, maxFiles;
+  const char* dialog = nullptr;  // the caption of the file dialog a tool without a window shows
 };
-// Every tool the host starts from its tool bar with a window of its own (the saving tool shows only
-// its dialogs).
+// Every tool the host starts from its tool bar.
 const ToolCase kTools[] = {
-    {"Glimpser", 2, 1}, {"Amendor", 1, 1},   {"Transmuter", 1, 1}, {"Matchwell", 1, 3},  {"Streetlux", 1, 1},
-    {"Roomlux", 1, 1},  {"Arealux", 1, 1},   {"Stencilor", 1, 1},  {"Genesor", 0, 0},
+    {"Glimpser", 2, 1},  {"Amendor", 1, 1},   {"Transmuter", 1, 1},
+    {"Matchwell", 1, 3}, {"Streetlux", 1, 1}, {"Roomlux", 1, 1},
+    {"Arealux", 1, 1},   {"Stencilor", 1, 1}, {"Genesor", 0, 0},
+    {"Stashor", 1, 25, "Save Photometric File As..."}, {"Unfurlor", 0, 25, "Open Photometric File"},
 };
 
 class ToolsInHostTest : public DeskOnDisplayTest, public ::testing::WithParamInterface<QSize> {
@@ -200,10 +233,48 @@ TEST_P(ToolsInHostTest, EveryToolLiesWholeInsideTheHostsToolArea) {
   ASSERT_NE(main, 0u) << readText(home_ + "/msgbox.log");
   ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
   const QRect screenRect(QPoint(0, 0), size);
+  // The screenshot of a tool in the host, taken on the larger screen.
+  const auto shoot = [&](const char* program, const QRect& r) {
+    if (size.width() != 1600) return;
+    const QString out = QStringLiteral(VELDRA_BIN_DIR "/../test-output");
+    fs::create_directories(out.toStdString());
+    screen.grab(r).save(out + "/" + program + "-in-host.png");
+  };
 
   for (const ToolCase& t : kTools) {
     SCOPED_TRACE(t.program);
     ASSERT_TRUE(act(std::string("[frmVeldra] ") + t.program)) << readText(actionLog_);
+    if (t.dialog) {
+      // Shown, and drawn: the same place for half a second.
+      xcb_window_t dialog = 0;
+      QRect lastRect;
+      int steady = 0;
+      ASSERT_TRUE(waitFor([&] {
+        dialog = 0;
+        for (xcb_window_t k : screen.children(screen.root()))
+          if (screen.viewable(k) && screen.caption(k).rfind(t.dialog, 0) == 0) dialog = k;
+        const QRect now = dialog ? screen.rect(dialog) : QRect();
+        steady = dialog && now == lastRect ? steady + 1 : 0;
+        lastRect = now;
+        return steady >= 20;
+      }, 30000)) << "no dialog of " << t.program;
+      const QRect dialogRect = screen.rect(dialog);
+      EXPECT_TRUE(screenRect.contains(dialogRect)) << dialogRect.width() << "x" << dialogRect.height();
+      if (std::string(t.program) == "Stashor") {  // the dialog of a window inside the host
+        EXPECT_EQ(screen.transientFor(dialog), main);
+        EXPECT_TRUE(screen.rect(main).contains(dialogRect.center())) << "centred over the host";
+      }
+      shoot(t.program, screenRect);
+      // Cancelled; the tool ends, or its host closes it.
+      screen.askToClose(dialog);
+      if (!waitFor([&] { return childrenRunning(hostPid_, t.program).empty(); }, 5000)) {
+        const std::string key = instanceKey(t.program);
+        if (!key.empty()) ToolFrame::gsbPostCommand(t.program, key, "Close");
+        EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, t.program).empty(); }, 20000));
+      }
+      for (const int pid : childrenRunning(hostPid_, t.program)) P::Terminate(pid);
+      continue;
+    }
     // The tool's window: a window of the host's tool area, whose parent is the area's visible part.
     xcb_window_t tool = 0, area = 0, visible = 0;
     QRect toolRect;
@@ -246,11 +317,7 @@ TEST_P(ToolsInHostTest, EveryToolLiesWholeInsideTheHostsToolArea) {
     EXPECT_TRUE(mainRect.contains(visibleRect)) << text(visibleRect) << " in " << text(mainRect);
     EXPECT_GT(visibleRect.top(), mainRect.top()) << "the tool area starts below the tool bar";
     EXPECT_TRUE(screenRect.contains(mainRect)) << text(mainRect);
-    if (size.width() == 1600) {
-      const QString out = QStringLiteral(VELDRA_BIN_DIR "/../test-output");
-      fs::create_directories(out.toStdString());
-      screen.grab(mainRect).save(out + "/" + t.program + "-in-host.png");
-    }
+    shoot(t.program, mainRect);
 
     // Closed again before the next one starts.
     const std::string key = instanceKey(t.program);
