@@ -645,4 +645,13 @@ TEST_F(OpenWindows, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
     std::unique_ptr<QWidget> w = make();
     EXPECT_EQ(LayoutFaults(*w), "");
   }
+  // The manual-repair window as it shows a corpus file, laid out for its type.
+  const std::pair<const char*, const char*> files[] = {{"ies/pv_relative_photometry.ies", "IES"},
+                                                       {"ldt/pv_multiple_lamp_sets.ldt", "LDT"}};
+  for (const auto& [file, type] : files) {
+    SCOPED_TRACE(file);
+    frmOpen form;
+    form.SetSourceText(Read(std::string(VELDRA_CORPUS) + "/" + file));
+    EXPECT_EQ(LayoutFaultsOfWhatOpens([&form, type = type] { form.Hang(type); }), "");
+  }
 }
