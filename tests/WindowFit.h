@@ -1,10 +1,10 @@
 #pragma once
 // The rule every window keeps at its starting size: each child that can be seen is at least as
 // large as its minimum size hint (what its text or its layout needs with this desktop's fonts; a
-// wrapping text the height it needs at its width; a box that scrolls one line of its text; a
-// grid's header the thickness of its labels; a button its text) and lies inside the window; and
-// no two siblings placed by position lie over each other. The window is shown (offscreen) so that
-// its layouts have placed it.
+// wrapping text the height it needs at its width; a box that scrolls one line of its text, a
+// grid its captions and first row; a grid's header the thickness of its labels; a button its
+// text) and lies inside the window; and no two siblings placed by position lie over each other.
+// The window is shown (offscreen) so that its layouts have placed it.
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -14,10 +14,12 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -61,6 +63,16 @@ inline std::string ClippedChildren(QWidget& window) {
                          2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
                          2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
       need.setWidth(std::min(need.width(), across));
+    } else if (auto* table = qobject_cast<QTableView*>(c)) {
+      // A grid shows its column captions and its first row above its scroll bar; the rest scrolls.
+      const int frame = table->frameWidth() * 2;
+      int tall = frame + table->fontMetrics().height();
+      if (table->model() && table->model()->rowCount() > 0) {
+        tall = frame + table->rowHeight(0);
+        if (table->horizontalHeader()->isVisible()) tall += table->horizontalHeader()->height();
+        if (table->horizontalScrollBar()->isVisible()) tall += table->horizontalScrollBar()->height();
+      }
+      need = QSize(frame + table->fontMetrics().height(), tall);
     } else if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) {
       // A box that scrolls needs room for one line of its text; the rest scrolls.
       const int line = area->frameWidth() * 2 + area->fontMetrics().height();
