@@ -334,6 +334,10 @@ bool ActivateByProcessId(int pid) {
   return FindByProcessId(pid, QString()) != 0;
 }
 
+namespace {
+void watchEmbeddedDialogs();
+}  // namespace
+
 bool Embed(QWidget* window, Handle host) {
   if (!window || host <= 0 || !HasX11() || !Exists(host)) return false;
   QWidget* top = window->window();
@@ -345,6 +349,7 @@ bool Embed(QWidget* window, Handle host) {
   QObject::connect(top, &QObject::destroyed, foreign, &QObject::deleteLater);
   top->windowHandle()->setParent(foreign);
   top->setProperty(kEmbeddedProperty, true);
+  watchEmbeddedDialogs();
   return true;
 }
 
@@ -354,11 +359,14 @@ bool IsEmbedded(QWidget* window) {
 
 QWidget* DialogParent(QWidget* owner) { return IsEmbedded(owner) ? nullptr : owner; }
 
-void KeepAboveOwner(QWidget& dialog, QWidget* owner) {
-  if (!IsEmbedded(owner) || dialog.parentWidget()) return;
+namespace {
+
+// The host's top-level window that holds the embedded window of owner, as a window Qt takes as
+// a transient parent (made for dialog, and deleted with it).
+QWindow* hostWindowOf(QWidget* owner, QObject& dialog) {
   QWindow* holder = owner->window()->windowHandle();
   while (holder && holder->parent()) holder = holder->parent();  // the host's window that holds it
-  if (!holder) return;
+  if (!holder) return nullptr;
 #ifdef VELDRA_HAVE_XCB
   // The host's own top-level window, of which the holder is a child.
   if (xcb_connection_t* c = connection()) {
@@ -377,29 +385,64 @@ void KeepAboveOwner(QWidget& dialog, QWidget* owner) {
       }
   }
 #endif
-  dialog.winId();  // the native window, made without a transient parent
-  dialog.windowHandle()->setTransientParent(holder);
-  // Qt centres a dialog over its parent widget, which this one lacks: it is centred over the
-  // host's window when it shows, and kept on the screen.
-  class CentreOnShow : public QObject {
-   public:
-    CentreOnShow(QObject* parent, Handle over) : QObject(parent), over_(over) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      auto* w = qobject_cast<QWidget*>(watched);
-      if (w && event->type() == QEvent::Show) {
-        const QRect r = Rect(over_);
-        if (!r.isEmpty()) {
-          const QSize size = w->frameGeometry().size();
-          w->move(OnScreen(r.center() - QPoint(size.width() / 2, size.height() / 2), size));
-        }
-      }
-      return false;
-    }
+  return holder;
+}
 
-   private:
-    Handle over_;
-  };
-  dialog.installEventFilter(new CentreOnShow(&dialog, Handle(holder->winId())));
+// Centres a window over another one (a window of another program), kept on the screen.
+void centreOver(QWidget& w, Handle over) {
+  const QRect r = Rect(over);
+  if (r.isEmpty()) return;
+  const QSize size = w.frameGeometry().size();
+  w.move(OnScreen(r.center() - QPoint(size.width() / 2, size.height() / 2), size));
+}
+
+// Qt centres a dialog over its parent widget, which a dialog of an embedded window lacks or
+// cannot use: it is centred over the host's window when it shows.
+class CentreOnShow : public QObject {
+ public:
+  CentreOnShow(QObject* parent, Handle over) : QObject(parent), over_(over) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (auto* w = qobject_cast<QWidget*>(watched); w && event->type() == QEvent::Show) centreOver(*w, over_);
+    return false;
+  }
+
+ private:
+  Handle over_;
+};
+
+// A window whose parent widget is an embedded window (a tool's own dialog) has no transient
+// parent, as Qt takes only a top-level one: when it shows, it is given the host's window and
+// centred over it.
+class EmbeddedDialogs : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Show || !w || !w->isWindow() || !IsEmbedded(w->parentWidget()) ||
+        !w->windowHandle() || w->windowHandle()->transientParent())
+      return false;
+    if (QWindow* host = hostWindowOf(w->parentWidget(), *w)) {
+      w->windowHandle()->setTransientParent(host);
+      centreOver(*w, Handle(host->winId()));
+    }
+    return false;
+  }
+};
+
+void watchEmbeddedDialogs() {
+  static EmbeddedDialogs* dialogs = nullptr;
+  if (!dialogs) qApp->installEventFilter(dialogs = new EmbeddedDialogs(qApp));
+}
+
+}  // namespace
+
+void KeepAboveOwner(QWidget& dialog, QWidget* owner) {
+  if (!IsEmbedded(owner) || dialog.parentWidget()) return;
+  QWindow* host = hostWindowOf(owner, dialog);
+  if (!host) return;
+  dialog.winId();  // the native window, made without a transient parent
+  dialog.windowHandle()->setTransientParent(host);
+  dialog.installEventFilter(new CentreOnShow(&dialog, Handle(host->winId())));
 }
 
 void Move(QWidget* window, int x, int y, int width, int height) {

@@ -48,7 +48,8 @@ bool ActivateByProcessId(int pid);
 // another program. Returns false (the window stays top-level) where there is no X11, when host
 // is 0, or when the host window does not exist. An embedded window is no longer a top-level
 // window for Qt, and QCoreApplication::quit() is refused while it is open: a program closes it
-// (QWidget::close) before it quits.
+// (QWidget::close) before it quits. A window whose parent widget is the embedded window is kept
+// above the host's top-level window and centred over it when it shows.
 bool Embed(QWidget* window, Handle host);
 // True when the window has been embedded by Embed.
 bool IsEmbedded(QWidget* window);

@@ -138,7 +138,8 @@ TEST_F(WindowsX11Test, EmbedIntoAMissingHostLeavesTheWindowTopLevel) {
 }
 
 // A dialog of an embedded window: a top-level window of its own, without Qt's warning that the
-// embedded window is no top-level one, kept above the host's window and centred over it.
+// embedded window is no top-level one, kept above the host's window and centred over it; a
+// dialog parented to the embedded window is kept above the host as well.
 TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   QWidget host;
   host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
@@ -172,6 +173,14 @@ TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   EXPECT_TRUE(waitFor([&] { return W::Rect(W::Handle(host.winId())).contains(W::Rect(W::Handle(dialog.winId())).center()); }));
   // A window that is not embedded keeps its dialogs as Qt parents them.
   EXPECT_EQ(W::DialogParent(&host), &host);
+  // A tool's own dialog made with the embedded window as its parent is kept above the host too.
+  QDialog own(&tool);
+  own.resize(220, 120);
+  own.show();
+  QApplication::processEvents();
+  ASSERT_NE(own.windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(own.windowHandle()->transientParent()->winId(), host.winId());
+  EXPECT_TRUE(waitFor([&] { return W::Rect(W::Handle(host.winId())).contains(W::Rect(W::Handle(own.winId())).center()); }));
 }
 
 }  // namespace
