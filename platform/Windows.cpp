@@ -388,10 +388,11 @@ QWindow* hostWindowOf(QWidget* owner, QObject& dialog) {
   return holder;
 }
 
-// Centres a window over another one (a window of another program), kept on the screen.
+// Centres a window over another one (a window of another program), kept on the screen; a window
+// that its own code has placed stays there.
 void centreOver(QWidget& w, Handle over) {
   const QRect r = Rect(over);
-  if (r.isEmpty()) return;
+  if (r.isEmpty() || w.testAttribute(Qt::WA_Moved)) return;
   const QSize size = w.frameGeometry().size();
   w.move(OnScreen(r.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
@@ -418,7 +419,8 @@ class EmbeddedDialogs : public QObject {
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::Show || !w || !w->isWindow() || !IsEmbedded(w->parentWidget()) ||
+    // Dialogs only: a combo box's list or a menu opens where its control is.
+    if (event->type() != QEvent::Show || !w || w->windowType() != Qt::Dialog || !IsEmbedded(w->parentWidget()) ||
         !w->windowHandle() || w->windowHandle()->transientParent())
       return false;
     if (QWindow* host = hostWindowOf(w->parentWidget(), *w)) {

@@ -181,6 +181,12 @@ TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   ASSERT_NE(own.windowHandle()->transientParent(), nullptr);
   EXPECT_EQ(own.windowHandle()->transientParent()->winId(), host.winId());
   EXPECT_TRUE(waitFor([&] { return W::Rect(W::Handle(host.winId())).contains(W::Rect(W::Handle(own.winId())).center()); }));
+  // A pop-up of the embedded window opens where its code puts it.
+  QWidget popup(&tool, Qt::Popup);
+  popup.setGeometry(5, 5, 50, 30);
+  popup.show();
+  QApplication::processEvents();
+  EXPECT_EQ(popup.pos(), QPoint(5, 5));
 }
 
 }  // namespace
