@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -111,10 +112,24 @@ inline std::string OverlappingSiblings(QWidget& window) {
       if (parent->layout() && parent->layout()->indexOf(c) >= 0) continue;
       if (c->width() > 0 && c->height() > 0) placed.append(c);
     }
-    // What a sibling draws: its rectangle; for a container that draws nothing of its own (a
-    // plain widget, a frame without a border) the rectangles of what it holds.
+    // What a sibling draws: its rectangle; for a label its text where its alignment puts it (an
+    // empty one only a filled background or a picture); for a container that draws nothing of its
+    // own (a plain widget, a frame without a border) the rectangles of what it holds.
     const auto drawn = [](QWidget* c) {
       QList<QRect> rects;
+      if (auto* label = qobject_cast<QLabel*>(c)) {
+        const QRect r = label->geometry();
+        if (label->text().isEmpty())
+          return label->autoFillBackground() || !label->pixmap().isNull() ? QList<QRect>{r} : rects;
+        const QSize text = label->sizeHint().boundedTo(r.size());
+        const Qt::Alignment a = label->alignment();
+        int x = r.left(), y = r.top();
+        if (a & Qt::AlignRight) x = r.right() + 1 - text.width();
+        else if (a & Qt::AlignHCenter) x = r.left() + (r.width() - text.width()) / 2;
+        if (a & Qt::AlignBottom) y = r.bottom() + 1 - text.height();
+        else if (!(a & Qt::AlignTop)) y = r.top() + (r.height() - text.height()) / 2;
+        return QList<QRect>{QRect(QPoint(x, y), text)};
+      }
       auto* frame = qobject_cast<QFrame*>(c);
       const bool bare = c->metaObject() == &QWidget::staticMetaObject ||
                         (frame && c->metaObject() == &QFrame::staticMetaObject && frame->frameShape() == QFrame::NoFrame);
