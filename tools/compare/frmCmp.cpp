@@ -568,19 +568,12 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == Canvas3D && View3D) {
-    auto shiftOf = [](Qt::KeyboardModifiers m) {
-      return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-    };
-    auto buttonOf = [](Qt::MouseButtons b) {
-      return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-    };
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
-        auto* m = static_cast<QMouseEvent*>(event);
+        const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
         chkTumble->setChecked(false);
         chkTumble_Click();
-        View3D->MouseDown(buttonOf(m->button()), shiftOf(m->modifiers()), float(m->position().x()),
-                          float(m->position().y()));
+        View3D->MouseDown(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::MouseButtonDblClick:
@@ -590,15 +583,13 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
         return false;
       case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
-        if (m->buttons() != Qt::NoButton)
-          View3D->MouseMove(buttonOf(m->buttons()), shiftOf(m->modifiers()), float(m->position().x()),
-                            float(m->position().y()));
+        const auto a = view3d::gfnMouseArgs(*m, true);
+        if (m->buttons() != Qt::NoButton) View3D->MouseMove(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::MouseButtonRelease: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        View3D->MouseUp(buttonOf(m->button()), shiftOf(m->modifiers()), float(m->position().x()),
-                        float(m->position().y()));
+        const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
+        View3D->MouseUp(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::KeyPress: {
@@ -609,7 +600,7 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
         else if (k->key() == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier)) code = 107;
         else if (k->key() == Qt::Key_Minus && (k->modifiers() & Qt::KeypadModifier)) code = 109;
         else code = k->key() & 0xFFFF;
-        View3D->KeyDown(code, shiftOf(k->modifiers()));
+        View3D->KeyDown(code, view3d::gfnShiftOf(k->modifiers()));
         if (!k->text().isEmpty()) View3D->KeyPress(k->text().at(0).unicode());
         return true;
       }
