@@ -180,6 +180,9 @@ std::string gfnTakeCommand(const std::string& toolName, const std::string& insta
 // gfnTakeCommand for a tool's poll timer: "" also when the store fails (busy or gone), so that no
 // exception leaves the timer; the next tick polls again.
 std::string gfnPollCommand(const std::string& toolName, const std::string& instanceKey);
+// A tool's poll tick: true with the waiting command in command; false, command kept, when the tool
+// has no instance key (it was started without a host) or nothing waits.
+bool gfnPollInto(const std::string& toolName, const std::string& instanceKey, std::string& command);
 // The host's receiving step: takes the command and, in the same step, the texts of the exchange
 // section, which hold the records that came with it (texts stays empty when nothing waits or the
 // command is dropped for its length).

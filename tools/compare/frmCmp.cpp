@@ -378,19 +378,14 @@ void frmCmp::msbGetData() {
 }
 
 void frmCmp::tmrDataExchange_Timer() {
-  if (closed_ || Compare::InstanceKey.empty()) return;
-  const std::string command = ToolFrame::gfnPollCommand(Compare::ToolName, Compare::InstanceKey);
-  if (command.empty()) return;
-  lastCommand = command;
-  msbCmd();
+  if (!closed_ && ToolFrame::gfnPollInto(Compare::ToolName, Compare::InstanceKey, lastCommand)) msbCmd();
 }
 
 void frmCmp::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
-  if (cmd.LineCount < 1) return;
-  const std::string& word = cmd.Word;
+  // A text without a line has the word "", which no command matches.
+  const std::string word = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand).Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
@@ -445,11 +440,7 @@ void frmCmp::closeEvent(QCloseEvent* event) {
   tmrDataExchange.stop();
   tmrRotateIncrement.stop();
   tmrResizeGrid.stop();
-  if (!Compare::HostCommandKey.empty()) {
-    std::string error;
-    ToolFrame::gfnPostAndWait_Old(Compare::HostCommandKey, "",
-                                  std::string("CloseRemove,") + Compare::ToolName + "," + Compare::InstanceKey, error);
-  }
+  ToolFrame::gsbPostCloseRemove(Compare::HostCommandKey, Compare::ToolName, Compare::InstanceKey);
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_width", std::to_string(PixelsToTwips(width())));
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_height", std::to_string(PixelsToTwips(height())));
   View3D.reset();

@@ -976,11 +976,7 @@ void frmEdit::msbGetData() {
 }
 
 void frmEdit::tmrDataExchange_Timer() {
-  if (unloaded_ || EditCore::InstanceKey.empty()) return;
-  const std::string text = ToolFrame::gfnPollCommand(EditCore::ToolName, EditCore::InstanceKey);
-  if (text.empty()) return;
-  EditCore::gstCommand = text;
-  msbCmd();
+  if (!unloaded_ && ToolFrame::gfnPollInto(EditCore::ToolName, EditCore::InstanceKey, EditCore::gstCommand)) msbCmd();
 }
 
 void frmEdit::msbCmd() {

@@ -312,11 +312,7 @@ void frmView::mfnLoadData() {
 }
 
 void frmView::tmrDataExchange_Timer() {
-  if (closed_ || TView::InstanceKey.empty()) return;
-  const std::string command = ToolFrame::gfnPollCommand(TView::ToolName, TView::InstanceKey);
-  if (command.empty()) return;
-  lastCommand = command;
-  msbCmd();
+  if (!closed_ && ToolFrame::gfnPollInto(TView::ToolName, TView::InstanceKey, lastCommand)) msbCmd();
 }
 
 void frmView::tmrSuicide_Timer() {
@@ -327,9 +323,8 @@ void frmView::tmrSuicide_Timer() {
 void frmView::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
-  if (cmd.LineCount < 1) return;
-  const std::string& word = cmd.Word;
+  // A text without a line has the word "", which no command matches.
+  const std::string word = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand).Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
@@ -425,9 +420,7 @@ void frmView::closeEvent(QCloseEvent* event) {
   tmrSuicide.stop();
   tmrRotateIncrement.stop();
   if (!TView::HostCommandKey.empty()) {
-    std::string error;
-    ToolFrame::gfnPostAndWait_Old(TView::HostCommandKey, "",
-                                  std::string("CloseRemove,") + TView::ToolName + "," + TView::InstanceKey, error);
+    ToolFrame::gsbPostCloseRemove(TView::HostCommandKey, TView::ToolName, TView::InstanceKey);
     TView::gsbSaveFormSize(platform::PixelsToTwips(width()), platform::PixelsToTwips(height()));
   }
   if (view3D) view3D->ReleaseGL();
