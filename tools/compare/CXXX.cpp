@@ -217,6 +217,7 @@ void CXXX::KeyDown(int keyCode, int) {
 void CXXX::KeyPress(int) {}
 void CXXX::MouseDown(int, int, float, float) {}
 
+// The angles step themselves here; the viewer's tumble steps its orientation boxes.
 void CXXX::Tumble() {
   HoldRedraw = true;
   OrientAngle = Turned(OrientAngle, Compare::TumbleOrient);
