@@ -359,6 +359,15 @@ bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, 
   return true;
 }
 
+void gsbTakeStartArgs(const ToolStartArgs& args, long long& hostWindow, bool& embedFlag, std::string& hostKey,
+                      std::string& instanceKey) {
+  hostWindow = args.HostWindow;
+  embedFlag = args.Embed != 0;
+  hostKey = args.HostKey;
+  instanceKey = args.InstanceKey;
+  ExchangeSection = args.Section;
+}
+
 int gfnFindRunningTool(const std::string& toolName, const std::string& instanceKey) {
   for (int i = 1; i <= RunningTools.Count(); ++i)
     if (RunningTools.ToolName(i) == toolName && RunningTools.InstanceKey(i) == instanceKey) return i;

@@ -249,6 +249,10 @@ std::string gfnCommandLineText(int argc, char** argv);
 // exchange section. Fields 1, 2 and 5 are read leniently (no number reads as 0). A start with a
 // host (field 1 not 0) sets WatchedHost (gfnFindHostProcess of field 6).
 bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, std::string& message);
+// The link a started tool keeps: fields 1 to 4 into the tool's own variables (embedded for field 2
+// not 0), field 6 into ExchangeSection.
+void gsbTakeStartArgs(const ToolStartArgs& args, long long& hostWindow, bool& embedFlag, std::string& hostKey,
+                      std::string& instanceKey);
 
 // ---- Running tools (host) -----------------------------------------------------------------------
 

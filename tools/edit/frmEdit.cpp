@@ -1260,11 +1260,7 @@ bool gfnStart(const std::string& commandLine, frmEdit& form) {
     form.Form_Load();
     return gfnDoStuff(form);
   }
-  HostWindow = args.HostWindow;
-  EmbedFlag = args.Embed != 0;
-  HostCommandKey = args.HostKey;
-  InstanceKey = args.InstanceKey;
-  ToolFrame::ExchangeSection = args.Section;
+  ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
   DataOps::gbGridsLoaded = false;
   form.Form_Load();
   form.setWindowTitle(QStringLiteral("Edit"));
