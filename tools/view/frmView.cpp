@@ -375,6 +375,7 @@ void frmView::handleDataChanged() {
     message = e.what();
   }
   if (code != 0) {
+    // The code as plain text: the comparison tool's log puts a blank before a code of 0 and up.
     appendCmds("No data or error " + std::to_string(code) + message);
     return;
   }
