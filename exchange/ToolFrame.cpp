@@ -221,6 +221,14 @@ std::string gfnPollCommand(const std::string& toolName, const std::string& insta
   }
 }
 
+bool gfnPollInto(const std::string& toolName, const std::string& instanceKey, std::string& command) {
+  if (instanceKey.empty()) return false;
+  std::string text = gfnPollCommand(toolName, instanceKey);
+  if (text.empty()) return false;
+  command = std::move(text);
+  return true;
+}
+
 void gsbSplitCommand(const std::string& text, rt::Array2<std::string>& fields,
                      rt::Array1<std::string>& lines, int& lineCount, int& fieldCount, int linesOnly) {
   lineCount = 0;
@@ -349,6 +357,15 @@ bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, 
     WatchedHost.InstanceKey = parsed.InstanceKey;
   }
   return true;
+}
+
+void gsbTakeStartArgs(const ToolStartArgs& args, long long& hostWindow, bool& embedFlag, std::string& hostKey,
+                      std::string& instanceKey) {
+  hostWindow = args.HostWindow;
+  embedFlag = args.Embed != 0;
+  hostKey = args.HostKey;
+  instanceKey = args.InstanceKey;
+  ExchangeSection = args.Section;
 }
 
 int gfnFindRunningTool(const std::string& toolName, const std::string& instanceKey) {

@@ -180,6 +180,9 @@ std::string gfnTakeCommand(const std::string& toolName, const std::string& insta
 // gfnTakeCommand for a tool's poll timer: "" also when the store fails (busy or gone), so that no
 // exception leaves the timer; the next tick polls again.
 std::string gfnPollCommand(const std::string& toolName, const std::string& instanceKey);
+// A tool's poll tick: true with the waiting command in command; false, command kept, when the tool
+// has no instance key (it was started without a host) or nothing waits.
+bool gfnPollInto(const std::string& toolName, const std::string& instanceKey, std::string& command);
 // The host's receiving step: takes the command and, in the same step, the texts of the exchange
 // section, which hold the records that came with it (texts stays empty when nothing waits or the
 // command is dropped for its length).
@@ -246,6 +249,10 @@ std::string gfnCommandLineText(int argc, char** argv);
 // exchange section. Fields 1, 2 and 5 are read leniently (no number reads as 0). A start with a
 // host (field 1 not 0) sets WatchedHost (gfnFindHostProcess of field 6).
 bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, std::string& message);
+// The link a started tool keeps: fields 1 to 4 into the tool's own variables (embedded for field 2
+// not 0), field 6 into ExchangeSection.
+void gsbTakeStartArgs(const ToolStartArgs& args, long long& hostWindow, bool& embedFlag, std::string& hostKey,
+                      std::string& instanceKey);
 
 // ---- Running tools (host) -----------------------------------------------------------------------
 

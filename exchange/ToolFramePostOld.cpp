@@ -24,6 +24,12 @@ int gfnPostAndWait_Old(const std::string& key, const std::string& subKey, const 
   }
 }
 
+void gsbPostCloseRemove(const std::string& hostKey, const std::string& toolName, const std::string& instanceKey) {
+  if (hostKey.empty()) return;
+  std::string error;
+  gfnPostAndWait_Old(hostKey, "", "CloseRemove," + toolName + "," + instanceKey, error);
+}
+
 namespace {
 
 // Writes the records and, with a command, posts it into mailbox, in one transaction once the

@@ -113,5 +113,8 @@ int gfnWriteRecordsWhenFree(int firstSlot, int lastSlot, int firstRecord, const 
 // a settings-store error number with its description in errorText.
 int gfnPostAndWait_Old(const std::string& key, const std::string& subKey, const std::string& value,
                        std::string& errorText);
+// A closing tool's notice to its host, "CloseRemove,<tool>,<instance>", by gfnPostAndWait_Old;
+// nothing without a host key, and a failure is not reported.
+void gsbPostCloseRemove(const std::string& hostKey, const std::string& toolName, const std::string& instanceKey);
 
 }  // namespace ToolFrame

@@ -3,9 +3,26 @@
 #include <cmath>
 
 #include "exchange/ToolFrame.h"
+#include "platform/QtText.h"
+#include "platform/Surface.h"
 #include "runtime/Convert.h"
 
 namespace LCSChart {
+
+void BoxTarget::SetPen(Stroke stroke, long colour) {
+  box_.DrawStyle = platform::StyleSolid;
+  box_.DrawWidth = stroke == Stroke::Sector ? 2 : 1;
+  box_.ForeColor = stroke == Stroke::Sector ? colour : grey_;
+}
+
+void BoxTarget::Line(double x1, double y1, double x2, double y2) { box_.Line(x1, y1, x2, y2); }
+
+void BoxTarget::Text(double x, double y, const std::string& text, bool bold) {
+  box_.Font.setBold(bold);
+  box_.CurrentX = x;
+  box_.CurrentY = y;
+  box_.Print(platform::ToQString(text));
+}
 
 const std::array<Sector, 11> Sectors = {{
     {0, 30, 0},     // FL

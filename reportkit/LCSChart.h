@@ -11,6 +11,10 @@
 #include <array>
 #include <string>
 
+namespace platform {
+class Surface;
+}
+
 namespace LCSChart {
 
 inline constexpr double CentreX = 500, CentreY = 500;
@@ -38,6 +42,20 @@ class Target {
   // The pen for the strokes that follow; colour is the zone's for Sector.
   virtual void SetPen(Stroke stroke, long colour) = 0;
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
+};
+
+// A chart on a picture box: solid pens, the sectors 2 pixels wide in their colours, the outline
+// and grid 1 pixel wide in the grey the caller gives; texts at their top-left corner.
+class BoxTarget : public Target {
+ public:
+  BoxTarget(platform::Surface& box, long grey) : box_(box), grey_(grey) {}
+  void SetPen(Stroke stroke, long colour) override;
+  void Line(double x1, double y1, double x2, double y2) override;
+  void Text(double x, double y, const std::string& text, bool bold);
+
+ private:
+  platform::Surface& box_;
+  long grey_;
 };
 
 // The point at LCS angle a (degrees) and radius r.

@@ -150,21 +150,6 @@ void gsbSelectAll(QLineEdit* textBox) {
   if (textBox) textBox->setSelection(0, int(textBox->text().size()));
 }
 
-// --- maximum candela -----------------------------------------------------------------------------
-
-void gsbFindMaxCandela(PhotometricRecord& r, MaxTie tie) {
-  r.MaxCandela = 0;
-  for (int h = 1; h <= r.NumHorAngles; ++h)
-    for (int v = 1; v <= r.NumVertAngles; ++v) {
-      const double c = r.Candela(h, v);
-      if (tie == MaxTie::First ? c > r.MaxCandela : c >= r.MaxCandela) {
-        r.MaxCandela = c;
-        r.MaxCandelaVertAngle = r.VertAngles(v);
-        r.MaxCandelaHorAngle = r.HorAngles(h);
-      }
-    }
-}
-
 void gsbCompleteTotalLumens(PhotometricRecord& r) {
   if (r.LumensPerLamp == -1 && r.TotalLumens == 0) {
     r.TotalLumens = -1;

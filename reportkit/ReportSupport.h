@@ -7,6 +7,7 @@
 
 #include "platform/Printer.h"
 #include "platform/Surface.h"
+#include "reportkit/MaxCandela.h"  // the maximum-candela finder of the report tools
 #include "reportkit/ReportNumbers.h"
 #include "readers/PhotometricRecord.h"
 
@@ -151,15 +152,6 @@ void gfnPickColor(QWidget* form, long& colour);
 
 // --- text helpers (the number formats are ReportNumbers.h's) ---------------------------------------
 void gsbSelectAll(QLineEdit* textBox);
-
-// --- maximum candela -----------------------------------------------------------------------------
-// Which of equal maxima gives the angles: the first in scan order (horizontal outer, vertical
-// inner) or the last.
-enum class MaxTie { First, Last };
-// MaxCandela with MaxCandelaVertAngle and MaxCandelaHorAngle of r. First keeps the first strictly
-// greater value, so that a web without a value above 0 keeps the angles it held; Last takes every
-// value not below the maximum so far.
-void gsbFindMaxCandela(PhotometricRecord& r, MaxTie tie);
 
 // The record's lamp-lumen total before a report: absolute photometry without one gets the
 // luminaire lumens of its web (photocalc::LuminaireLumens after loading it, TotalLumens -1 meaning

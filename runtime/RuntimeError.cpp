@@ -1,6 +1,7 @@
 #include "runtime/RuntimeError.h"
 
 #include <cerrno>
+#include <new>
 
 namespace rt {
 
@@ -45,6 +46,18 @@ int errorNumberOf(const std::exception& e) noexcept {
 std::string errorTextOf(const std::exception& e) {
   const auto* runtime = dynamic_cast<const RuntimeError*>(&e);
   return runtime ? runtime->description() : std::string(e.what());
+}
+
+void gsbCaughtError(int& number, std::string& description) {
+  try {
+    throw;
+  } catch (const RuntimeError& e) {
+    number = e.number();
+    description = e.description();
+  } catch (const std::bad_alloc&) {
+    number = errOutOfMemory;
+    description = errorDescription(errOutOfMemory);
+  }
 }
 
 std::string diedInSubText(const std::string& where, const std::exception& e) {

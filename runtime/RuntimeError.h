@@ -51,6 +51,9 @@ class RuntimeError : public std::runtime_error {
 // exception (a store failure, bad_alloc) the number of "Path/File access error" with its own text.
 int errorNumberOf(const std::exception& e) noexcept;
 std::string errorTextOf(const std::exception& e);
+// Called in a catch (...) block: the number and text of the error being handled, a run-time
+// error's own or error 7 for memory that ran out; any other exception goes on to the caller.
+void gsbCaughtError(int& number, std::string& description);
 // The suite's failure form: "died in sub <where>. reason: #<n> Msg:<text>".
 std::string diedInSubText(const std::string& where, const std::exception& e);
 

@@ -23,19 +23,13 @@ void clearColorOf(long c) {
   glClearColor(float(c & 255) / 255.0f, float((c / 256) & 255) / 255.0f, float((c / 65536) & 255) / 255.0f, 1.0f);
 }
 
-// Rounded to the nearest whole number, halves to even.
-long roundEven(double value) { return static_cast<long>(std::nearbyint(value)); }
-
-// a + step, modulo 360 with the sign of the sum.
-float turned(float angle, double step) { return float(roundEven(step + angle) % 360); }
-
 void callList(long id) {
   if (id) glCallList(static_cast<GLuint>(id));
 }
 
 }  // namespace
 
-CXXX::CXXX(Links links) : links_(std::move(links)) {}
+CXXX::CXXX(Links links) : CameraView(0.1f), links_(std::move(links)) {}
 
 CXXX::~CXXX() { mMain::gsbReleaseGL(); }
 
@@ -62,10 +56,7 @@ int CXXX::gfnDragStep(int f) {
 }
 
 void CXXX::InitGL() {
-  if (!links_.Canvas3D || !mMain::gfnInitGLContext(*links_.Canvas3D)) {
-    Camera.reset();
-    return;
-  }
+  if (!OpenContext(links_.Canvas3D)) return;
   // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
   // the colour's interpolation.
   glShadeModel(GL_FLAT);
@@ -76,15 +67,8 @@ void CXXX::InitGL() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_LIGHT0);
-  Camera = std::make_unique<CCamera>();
-  Camera->FarPlane(1000);
-  Camera->NearPlane(0.1);
-  Camera->FieldOfView(45);
-  setEye();
-  Camera->SetTargetPos(0, 0, 0);
+  StartCamera();
 }
-
-void CXXX::setEye() { Camera->SetEyePos(0, 0, EyeDistance); }
 
 void CXXX::deleteLists() {
   std::vector<long*> lists = {&ReferenceListC, &ReferenceListB, &RoomList};
@@ -101,8 +85,7 @@ void CXXX::InitWEB() {
   if (!Camera || !mMain::gfnMakeCurrent()) return;
   // A second build on the same view replaces its lists rather than adding to them.
   deleteLists();
-  std::string step = "start";
-  try {
+  view3d::gsbBuildSteps([this](std::string& step) {
     CreateWRS_C();
     CreateWRS_B();
     step = "CreateSikud";
@@ -120,11 +103,7 @@ void CXXX::InitWEB() {
     CreateMaxCD();
     step = "create Room";
     InitRoom();
-  } catch (const rt::RuntimeError& e) {
-    platform::MsgBox(platform::ToQString(step + " " + e.description() + std::to_string(e.number())));
-  } catch (const std::exception& e) {
-    platform::MsgBox(platform::ToQString(step + " " + e.what() + "0"));
-  }
+  });
 }
 
 void CXXX::CreateWRS_C() {
@@ -202,12 +181,7 @@ void CXXX::Draw() {
     clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
     Camera->Update();
     glPushMatrix();
-    glRotatef(OrientAngle, 0, 1, 0);
-    glRotatef(TiltAngle, 0, 0, 1);
-    glRotatef(RollAngle, 1, 0, 0);
-    glRotatef(SpinAngle, 0, 1, 0);
-    glRotatef(BaseTurnY, 0, 1, 0);
-    glRotatef(BaseTurnX, 1, 0, 0);
+    ApplyTurns();
     if (checked(links_.chkHUD)) {
       const bool typeC = links_.cmbPho && links_.cmbPho->currentText() == QLatin1String("Type C");
       callList(typeC ? ReferenceListC : ReferenceListB);
@@ -235,39 +209,6 @@ void CXXX::Draw() {
   }
 }
 
-void CXXX::Reshape(int width, int height) {
-  if (!Camera || !mMain::gfnMakeCurrent()) return;
-  Camera->OnSize(width, height, true);
-  mMain::ViewWidth = width;
-  mMain::ViewHeight = height;
-  long w = width, h = height;
-  mMain::gfnResizeDIB(w, h);
-  Draw();
-}
-
-void CXXX::ZoomExt() {
-  if (!Camera) return;
-  EyeDistance = 3.0f;
-  setEye();
-  Draw();
-}
-
-void CXXX::ZoomIn() {
-  if (!Camera) return;
-  EyeDistance *= 0.95f;
-  if (EyeDistance < 0.1f) EyeDistance = 0.1f;
-  setEye();
-  Draw();
-}
-
-void CXXX::ZoomOut() {
-  if (!Camera) return;
-  EyeDistance *= 1.05f;
-  if (EyeDistance > 500.0f) EyeDistance = 500.0f;
-  setEye();
-  Draw();
-}
-
 void CXXX::KeyDown(int keyCode, int) {
   if (keyCode == 38 || keyCode == 107) ZoomIn();
   else if (keyCode == 40 || keyCode == 109) ZoomOut();
@@ -275,39 +216,14 @@ void CXXX::KeyDown(int keyCode, int) {
 
 void CXXX::KeyPress(int) {}
 void CXXX::MouseDown(int, int, float, float) {}
-void CXXX::MouseUp(int, int, float, float) {
-  FirstMove = true;
-  if (Drag.Released()) Draw();
-}
 
-void CXXX::MouseMove(int button, int shift, float x, float y) {
-  if (FirstMove) {
-    AnchorX = roundEven(x);
-    AnchorY = roundEven(y);
-    FirstMove = false;
-  }
-  if (button != 1 || !Camera) return;
-  Drag.Moved();
-  if (shift == 1) {
-    EyeDistance *= y - AnchorY > 0 ? 1.05f : 0.95f;
-    if (EyeDistance < 1.0f) EyeDistance = 1.0f;
-    if (EyeDistance > 500.0f) EyeDistance = 500.0f;
-    setEye();
-  } else {
-    OrientAngle = turned(OrientAngle, x - AnchorX);
-    TiltAngle = turned(TiltAngle, y - AnchorY);
-  }
-  Draw();
-  AnchorX = roundEven(x);
-  AnchorY = roundEven(y);
-}
-
+// The angles step themselves here; the viewer's tumble steps its orientation boxes.
 void CXXX::Tumble() {
   HoldRedraw = true;
-  OrientAngle = turned(OrientAngle, Compare::TumbleOrient);
-  SpinAngle = turned(SpinAngle, Compare::TumbleSpin);
-  TiltAngle = turned(TiltAngle, Compare::TumbleTilt);
-  RollAngle = turned(RollAngle, Compare::TumbleRoll);
+  OrientAngle = Turned(OrientAngle, Compare::TumbleOrient);
+  SpinAngle = Turned(SpinAngle, Compare::TumbleSpin);
+  TiltAngle = Turned(TiltAngle, Compare::TumbleTilt);
+  RollAngle = Turned(RollAngle, Compare::TumbleRoll);
   HoldRedraw = false;
   Draw();
 }
@@ -317,23 +233,6 @@ void CXXX::Stabilize() {
   OrientAngle = TiltAngle = RollAngle = SpinAngle = 0;
   HoldRedraw = false;
   Draw();
-}
-
-void CXXX::spin(float a) {
-  SpinAngle = a;
-  if (!HoldRedraw) Draw();
-}
-void CXXX::orient(float a) {
-  OrientAngle = a;
-  if (!HoldRedraw) Draw();
-}
-void CXXX::roll(float a) {
-  RollAngle = a;
-  if (!HoldRedraw) Draw();
-}
-void CXXX::tilt(float a) {
-  TiltAngle = a;
-  if (!HoldRedraw) Draw();
 }
 
 namespace Compare {

@@ -10,15 +10,14 @@
 // (view3d::DragFrames); the button's release draws the full frame.
 //
 // Without a rendering context (its creation failed) there is no camera, and Draw, Reshape, the
-// zooms and the drag do nothing.
+// zooms and the drag do nothing. The camera, the zooms and the drag are view3d::CameraView's.
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "tools/compare/CompareView3D.h"
 #include "tools/compare/CXXXFigures.h"
-#include "view3d/CCamera.h"
-#include "view3d/DragFrames.h"
+#include "view3d/CameraView.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,7 +26,7 @@ namespace platform {
 class PictureBox;
 }
 
-class CXXX : public Compare::CompareView3D {
+class CXXX : public Compare::CompareView3D, public view3d::CameraView {
  public:
   // What the view reads of its window: the controls are the window's; the view reads them while
   // drawing.
@@ -54,25 +53,20 @@ class CXXX : public Compare::CompareView3D {
   void InitWEB() override;
   void InitRoom();
   void Draw() override;
-  void Reshape(int width, int height) override;
-  void ZoomExt() override;
-  void ZoomIn() override;
-  void ZoomOut() override;
-  // button and shift as the old mouse events give them (1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl,
-  // 4 Alt); x and y in canvas pixels.
+  void Reshape(int width, int height) override { CameraView::Reshape(width, height); }
+  void ZoomExt() override { CameraView::ZoomExt(); }
+  // The eye comes to 0.1 by the zoom button, to 1 by a Shift drag.
+  void ZoomIn() override { CameraView::ZoomIn(); }
+  void ZoomOut() override { CameraView::ZoomOut(); }
   void MouseDown(int button, int shift, float x, float y) override;
-  void MouseMove(int button, int shift, float x, float y) override;
-  void MouseUp(int button, int shift, float x, float y) override;
+  void MouseMove(int button, int shift, float x, float y) override { CameraView::MouseMove(button, shift, x, y); }
+  void MouseUp(int button, int shift, float x, float y) override { CameraView::MouseUp(button, shift, x, y); }
   void KeyDown(int keyCode, int shift) override;
   void KeyPress(int keyAscii) override;
   // One tumble step: each angle plus its step from the settings, modulo 360; one frame.
   void Tumble() override;
   // The four angles back to 0 (the zoom kept); one frame.
   void Stabilize() override;
-  void spin(float angle);
-  void orient(float angle);
-  void roll(float angle);
-  void tilt(float angle);
 
   // Each compiles into its member (the context must be current); with drag, the figure of the
   // file's drag copy (view3d::gfnDragRecord).
@@ -89,24 +83,15 @@ class CXXX : public Compare::CompareView3D {
   static int gfnDragStep(int file);
 
   // --- state -----------------------------------------------------------------------------------
-  float BaseTurnY = -90, BaseTurnX = 0;
-  float EyeDistance = 3.0f;
-  float OrientAngle = 0, TiltAngle = 0, RollAngle = 0, SpinAngle = 0;
-  bool HoldRedraw = false;
-  bool FirstMove = true;
-  long AnchorX = 0, AnchorY = 0;
   long ReferenceListC = 0, ReferenceListB = 0, RoomList = 0;
   std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};  // 1..3
   // The figures of the drag frames, 1..3; 0 where a file's web is drawn whole while dragging.
   std::array<long, 4> LineDragLists{}, SolidDragLists{};
-  view3d::DragFrames Drag;
-  std::unique_ptr<CCamera> Camera;
   long FramesDrawn = 0;
 
  private:
   bool checked(QCheckBox* box) const;
   void deleteLists();
-  void setEye();
   Links links_;
 };
 

@@ -73,7 +73,7 @@ void gsbResetState() {
 
 void gsbFindMaxCandela(int s) {
   PhotometricRecord& r = slot(s);
-  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::FirstStays);
+  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::First);
   r.MaxCandela = scan.Max;
   // Only a value above 0 is taken: a web without one keeps the angles and indexes it had.
   if (scan.HorIndex == 0) return;
@@ -84,7 +84,7 @@ void gsbFindMaxCandela(int s) {
 }
 
 void gsbFindMaxBelow90(PhotometricRecord& r) {
-  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::FirstStays);
+  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::First);
   r.MaxCandelaBelow90 = scan.MaxBelow90;
   if (scan.MaxBelow90 <= 0) return;
   r.MaxCandelaBelow90VertAngle = scan.Below90VertAngle;

@@ -37,11 +37,7 @@ int Main(int argc, char** argv) {
     ToolFrame::ToolStartArgs args;
     std::string reason;
     if (ToolFrame::gfnParseToolStartArgs(commandLine, args, reason)) {
-      HostWindow = args.HostWindow;
-      EmbedFlag = args.Embed != 0;
-      HostCommandKey = args.HostKey;
-      InstanceKey = args.InstanceKey;
-      ToolFrame::ExchangeSection = args.Section;
+      ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
     }
     if (HostWindow == 0) {
       rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra or Halvorn." + commandLine,

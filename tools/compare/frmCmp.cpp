@@ -384,19 +384,14 @@ void frmCmp::msbGetData() {
 }
 
 void frmCmp::tmrDataExchange_Timer() {
-  if (closed_ || Compare::InstanceKey.empty()) return;
-  const std::string command = ToolFrame::gfnPollCommand(Compare::ToolName, Compare::InstanceKey);
-  if (command.empty()) return;
-  lastCommand = command;
-  msbCmd();
+  if (!closed_ && ToolFrame::gfnPollInto(Compare::ToolName, Compare::InstanceKey, lastCommand)) msbCmd();
 }
 
 void frmCmp::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
-  if (cmd.LineCount < 1) return;
-  const std::string& word = cmd.Word;
+  // A text without a line has the word "", which no command matches.
+  const std::string word = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand).Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
@@ -451,11 +446,7 @@ void frmCmp::closeEvent(QCloseEvent* event) {
   tmrDataExchange.stop();
   tmrRotateIncrement.stop();
   tmrResizeGrid.stop();
-  if (!Compare::HostCommandKey.empty()) {
-    std::string error;
-    ToolFrame::gfnPostAndWait_Old(Compare::HostCommandKey, "",
-                                  std::string("CloseRemove,") + Compare::ToolName + "," + Compare::InstanceKey, error);
-  }
+  ToolFrame::gsbPostCloseRemove(Compare::HostCommandKey, Compare::ToolName, Compare::InstanceKey);
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_width", std::to_string(PixelsToTwips(width())));
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_height", std::to_string(PixelsToTwips(height())));
   View3D.reset();
@@ -574,19 +565,12 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == Canvas3D && View3D) {
-    auto shiftOf = [](Qt::KeyboardModifiers m) {
-      return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-    };
-    auto buttonOf = [](Qt::MouseButtons b) {
-      return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-    };
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
-        auto* m = static_cast<QMouseEvent*>(event);
+        const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
         chkTumble->setChecked(false);
         chkTumble_Click();
-        View3D->MouseDown(buttonOf(m->button()), shiftOf(m->modifiers()), float(m->position().x()),
-                          float(m->position().y()));
+        View3D->MouseDown(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::MouseButtonDblClick:
@@ -596,15 +580,13 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
         return false;
       case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
-        if (m->buttons() != Qt::NoButton)
-          View3D->MouseMove(buttonOf(m->buttons()), shiftOf(m->modifiers()), float(m->position().x()),
-                            float(m->position().y()));
+        const auto a = view3d::gfnMouseArgs(*m, true);
+        if (m->buttons() != Qt::NoButton) View3D->MouseMove(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::MouseButtonRelease: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        View3D->MouseUp(buttonOf(m->button()), shiftOf(m->modifiers()), float(m->position().x()),
-                        float(m->position().y()));
+        const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
+        View3D->MouseUp(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::KeyPress: {
@@ -615,7 +597,7 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
         else if (k->key() == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier)) code = 107;
         else if (k->key() == Qt::Key_Minus && (k->modifiers() & Qt::KeypadModifier)) code = 109;
         else code = k->key() & 0xFFFF;
-        View3D->KeyDown(code, shiftOf(k->modifiers()));
+        View3D->KeyDown(code, view3d::gfnShiftOf(k->modifiers()));
         if (!k->text().isEmpty()) View3D->KeyPress(k->text().at(0).unicode());
         return true;
       }

@@ -10,21 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/FormWidgets.h"
 #include "tools/compare/CompareView3D.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QStandardItemModel;
-class QTabWidget;
-namespace platform {
-class GridView;
-class PictureBox;
-}  // namespace platform
 
 namespace Compare {
 

@@ -10,13 +10,8 @@
 // the copies already ended stay printed.
 #include <QDialog>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QScrollBar;
+#include "platform/FormWidgets.h"
+
 class frmCmp;
 
 class frmPrint : public QDialog {

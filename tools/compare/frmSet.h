@@ -7,13 +7,8 @@
 #include <QDialog>
 #include <string>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "platform/FormWidgets.h"
+
 class frmCmp;
 
 namespace Compare {

@@ -9,20 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/TDBGrid.h"
 #include "tools/convert/ConvertData.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-namespace platform {
-class GridView;
-class UnboundGridModel;
-}  // namespace platform
 
 namespace ConvertMod {
 

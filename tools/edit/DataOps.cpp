@@ -344,6 +344,7 @@ void gsbRestoreBackup() {
 
 // ---- Validation ------------------------------------------------------------------------------
 
+// The wizard's General page checks the same boxes, under its own labels and order.
 bool gfnCheckEdits(WarnList& list) {
   const EditBoxes& b = Boxes;
   const char dp = DecimalPoint;

@@ -26,12 +26,8 @@ std::string gfnBuildIESText() {
     gsbComposeIES(r, "#0.00#", out);
     gsComposed = out.Text();
     return gsComposed;
-  } catch (const rt::RuntimeError& e) {
-    number = e.number();
-    description = e.description();
-  } catch (const std::bad_alloc&) {
-    number = rt::errOutOfMemory;
-    description = rt::errorDescription(rt::errOutOfMemory);
+  } catch (...) {
+    rt::gsbCaughtError(number, description);
   }
   gsComposed = out.Text();
   const int answer = rt::MsgBox(gfnWriteErrorMessage(number, description, "Amendor") + "\r\nOK to Retry, Cancel to quit.",

@@ -5,11 +5,8 @@
 // dialog, the close box unloads it.
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
+#include "platform/FormWidgets.h"
+
 class frmEdit;
 
 class dlgSettings : public QDialog {

@@ -976,11 +976,7 @@ void frmEdit::msbGetData() {
 }
 
 void frmEdit::tmrDataExchange_Timer() {
-  if (unloaded_ || EditCore::InstanceKey.empty()) return;
-  const std::string text = ToolFrame::gfnPollCommand(EditCore::ToolName, EditCore::InstanceKey);
-  if (text.empty()) return;
-  EditCore::gstCommand = text;
-  msbCmd();
+  if (!unloaded_ && ToolFrame::gfnPollInto(EditCore::ToolName, EditCore::InstanceKey, EditCore::gstCommand)) msbCmd();
 }
 
 void frmEdit::msbCmd() {
@@ -1264,11 +1260,7 @@ bool gfnStart(const std::string& commandLine, frmEdit& form) {
     form.Form_Load();
     return gfnDoStuff(form);
   }
-  HostWindow = args.HostWindow;
-  EmbedFlag = args.Embed != 0;
-  HostCommandKey = args.HostKey;
-  InstanceKey = args.InstanceKey;
-  ToolFrame::ExchangeSection = args.Section;
+  ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
   DataOps::gbGridsLoaded = false;
   form.Form_Load();
   form.setWindowTitle(QStringLiteral("Edit"));

@@ -11,29 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/dlgWarn.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTextEdit;
-class QFrame;
 class dlgPreview;
 class dlgSettings;
 class frmRoadAbout;
-namespace platform {
-class GridView;
-class PictureBox;
-class UnboundGridModel;
-}  // namespace platform
 
 class frmEdit : public QMainWindow {
   Q_OBJECT

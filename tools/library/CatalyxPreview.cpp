@@ -14,27 +14,7 @@ namespace {
 
 const long kGrey = platform::RGB(192, 192, 192);
 
-// The chart's strokes on the picture box.
-class BoxChart : public LCSChart::Target {
- public:
-  explicit BoxChart(platform::Surface& box) : box_(box) {}
-  void SetPen(Stroke stroke, long colour) override {
-    box_.DrawStyle = platform::StyleSolid;
-    box_.DrawWidth = stroke == Stroke::Sector ? 2 : 1;
-    box_.ForeColor = stroke == Stroke::Sector ? colour : kGrey;
-  }
-  void Line(double x1, double y1, double x2, double y2) override { box_.Line(x1, y1, x2, y2); }
-  void Text(double x, double y, const std::string& text, bool bold) {
-    box_.Font.setBold(bold);
-    box_.CurrentX = x;
-    box_.CurrentY = y;
-    box_.Print(platform::ToQString(text));
-  }
-
- private:
-  platform::Surface& box_;
-};
-
+// The labels stand where this chart has them; the roadway LCS graph places its own elsewhere.
 struct Caption {
   const char* text;
   double x, y;
@@ -73,7 +53,7 @@ void gsbDrawPolarPlot(platform::Surface& box, double maxCandela, float maxCandel
 void gsbDrawLCSChart(platform::Surface& box, int labelMode, const LCSChart::ZoneValues& values,
                      std::string& errorText) {
   errorText.clear();
-  BoxChart chart(box);
+  LCSChart::BoxTarget chart(box, kGrey);
   try {
     const float largest = *std::max_element(values.begin(), values.end());
     const double m = largest > 0 ? largest : 0;

@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormWidgets.h"
 #include "tools/library/CatalyxDownload.h"
 #include "tools/library/CatalyxInstall.h"
 
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QGroupBox;
 namespace platform {
 class HttpTransfer;
-class WebBrowser;
 }  // namespace platform
 
 class frmPhotoDBAdd : public QDialog {

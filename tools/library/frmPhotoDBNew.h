@@ -10,23 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormWidgets.h"
 #include "readers/PhotometricRecord.h"
 #include "runtime/Array.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-namespace platform {
-class ImageControl;
-class PictureBox;
-class WebBrowser;
-}  // namespace platform
 
 namespace Catalyx {
 

@@ -1016,12 +1016,8 @@ int Main(int argc, char** argv) {
     std::string message;
     // A command line that is refused counts as a start without a host.
     if (ToolFrame::gfnParseToolStartArgs(commandLine, args, message)) {
-      HostWindow = args.HostWindow;
-      EmbedFlag = args.Embed != 0;
-      HostCommandKey = args.HostKey;
-      InstanceKey = args.InstanceKey;
+      ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
       HostLoadedCount = args.LoadedCount;
-      ToolFrame::ExchangeSection = args.Section;
     }
     if (HostLoadedCount >= 25) {
       rt::MsgBox("There is already the maximum number of photometric files open. Please close some before creating a "

@@ -11,25 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/dlgWarn.h"
 #include "tools/new/modNew.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-class QWidget;
-namespace platform {
-class GridView;
-class PictureBox;
-class UnboundGridModel;
-}  // namespace platform
 
 namespace modNew {
 

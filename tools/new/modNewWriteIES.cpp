@@ -26,12 +26,8 @@ bool gfnWriteNewIES() {
     try {
       return SaveIES::gfnWriteComposedFile(record.Filename, gfnComposeNewIES(record), ToolName,
                                            SaveIES::MessageTable::TM14AndEULUMDAT);
-    } catch (const rt::RuntimeError& e) {
-      number = e.number();
-      description = e.description();
-    } catch (const std::bad_alloc&) {
-      number = rt::errOutOfMemory;
-      description = rt::errorDescription(rt::errOutOfMemory);
+    } catch (...) {
+      rt::gsbCaughtError(number, description);
     }
     // A text that failed while it was composed is never written; OK composes it afresh.
     const int answer = rt::MsgBox(SaveIES::gfnWriteErrorMessage(number, description, ToolName,

@@ -5,11 +5,7 @@
 
 #include <string>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "platform/FormWidgets.h"
 
 class dlgAutoRepair : public QDialog {
   Q_OBJECT

@@ -5,11 +5,7 @@
 
 #include <string>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
+#include "platform/FormWidgets.h"
 
 class dlgChoice : public QDialog {
   Q_OBJECT

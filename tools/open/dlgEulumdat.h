@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
+#include "platform/FormWidgets.h"
 
 class dlgEulumdat : public QDialog {
   Q_OBJECT

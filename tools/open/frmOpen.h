@@ -10,13 +10,9 @@
 #include <string>
 
 #include "platform/CommonDialog.h"
+#include "platform/FormWidgets.h"
 
 class QEventLoop;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QSizeGrip;
 
 class frmOpen : public QMainWindow {

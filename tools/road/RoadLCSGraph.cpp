@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "platform/Printer.h"
-#include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/PrintedPages.h"
@@ -43,25 +42,20 @@ class GraphTarget : public LCSChart::Target {
   virtual void TextColourBlack() = 0;
 };
 
+// The picture box draws through reportkit's box target, with the screen grey.
 class BoxTarget : public GraphTarget {
  public:
-  explicit BoxTarget(platform::Surface& box) : box_(box) {}
-  void SetPen(Stroke stroke, long colour) override {
-    box_.DrawStyle = platform::StyleSolid;
-    box_.DrawWidth = stroke == Stroke::Sector ? 2 : 1;
-    box_.ForeColor = stroke == Stroke::Sector ? colour : kScreenGrey;
-  }
-  void Line(double x1, double y1, double x2, double y2) override { box_.Line(x1, y1, x2, y2); }
+  explicit BoxTarget(platform::Surface& box) : box_(box), chart_(box, kScreenGrey) {}
+  void SetPen(Stroke stroke, long colour) override { chart_.SetPen(stroke, colour); }
+  void Line(double x1, double y1, double x2, double y2) override { chart_.Line(x1, y1, x2, y2); }
   void TextColourBlack() override { box_.ForeColor = 0; }
   void Text(double x, double y, const std::string& text, bool bold) override {
-    box_.Font.setBold(bold);
-    box_.CurrentX = x;
-    box_.CurrentY = y;
-    box_.Print(platform::ToQString(text));
+    chart_.Text(x, y, text, bold);
   }
 
  private:
   platform::Surface& box_;
+  LCSChart::BoxTarget chart_;
 };
 
 // On paper every chart coordinate is divided by the printer's twips per pixel and rounded half up.

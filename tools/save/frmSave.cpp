@@ -235,12 +235,9 @@ int Main(int argc, char** argv) {
     ToolStartArgs args;
     std::string reason;
     if (gfnParseToolStartArgs(commandLine, args, reason)) {
-      Stashor::HostWindow = args.HostWindow;
-      Stashor::EmbedFlag = args.Embed != 0;
-      Stashor::HostCommandKey = args.HostKey;
-      Stashor::ReceiveKey = args.InstanceKey;
+      ToolFrame::gsbTakeStartArgs(args, Stashor::HostWindow, Stashor::EmbedFlag, Stashor::HostCommandKey,
+                                  Stashor::ReceiveKey);
       Stashor::LoadedFileCount = args.LoadedCount;
-      ExchangeSection = args.Section;
     }
     if (Stashor::HostWindow == 0) {
       rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra or Halvorn." + commandLine,

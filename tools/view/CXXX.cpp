@@ -1,9 +1,7 @@
 #include "tools/view/CXXX.h"
 
-#include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "tools/view/View3DControls.h"
-#include "runtime/RuntimeError.h"
 #include "view3d/mMain.h"
 
 #include <GL/gl.h>
@@ -11,7 +9,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include <cmath>
 
 namespace {
 
@@ -25,15 +22,12 @@ void clearColorOf(long color) {
                static_cast<float>((color / 65536) & 255) / 255.0f, 1.0f);
 }
 
-// Rounded to the nearest whole number, halves to even.
-long roundEven(double value) { return static_cast<long>(std::nearbyint(value)); }
-
 // The whole number a box holds; a lone "-" or a text that is no number counts as 0.
 long boxValue(const QLineEdit* box) { return gfnOrientBoxValue(platform::FromQString(box->text())); }
 
 }  // namespace
 
-CXXX::CXXX(Links links) : links_(std::move(links)) {}
+CXXX::CXXX(Links links) : CameraView(1.0f), links_(std::move(links)) {}
 
 CXXX::~CXXX() { mMain::gsbReleaseGL(); }
 
@@ -46,11 +40,7 @@ View3DGeometry::WebInput CXXX::webInput() const {
 }
 
 void CXXX::InitGL() {
-  if (!links_.Canvas3D || !mMain::gfnInitGLContext(*links_.Canvas3D)) {
-    // Without a context there is no camera, so that frames, reshapes, zooms and drags do nothing.
-    Camera.reset();
-    return;
-  }
+  if (!OpenContext(links_.Canvas3D)) return;
   // The lists of an earlier context died with it.
   WebList = ReferenceList = FixtureList = MaxCdList = RoomList = WebDragList = 0;
   clearColorOf(links_.backColor());
@@ -61,15 +51,8 @@ void CXXX::InitGL() {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
-  Camera = std::make_unique<CCamera>();
-  Camera->FarPlane(1000);
-  Camera->NearPlane(0.1);
-  Camera->FieldOfView(45);
-  setEye();
-  Camera->SetTargetPos(0, 0, 0);
+  StartCamera();
 }
-
-void CXXX::setEye() { Camera->SetEyePos(0, 0, EyeDistance); }
 
 void CXXX::deleteLists() {
   for (long* list : {&WebList, &ReferenceList, &FixtureList, &MaxCdList, &RoomList, &WebDragList}) {
@@ -82,8 +65,7 @@ void CXXX::InitWEB() {
   if (!Camera || !mMain::gfnMakeCurrent() || !links_.record || !links_.record()) return;
   // Lists of an earlier build are deleted first, so that every settings OK does not grow the context.
   deleteLists();
-  std::string step = "start";
-  try {
+  view3d::gsbBuildSteps([this](std::string& step) {
     if (links_.record()->PhotometricType == 1) {
       step = "Type C";
       CreateWRS_C();
@@ -99,11 +81,7 @@ void CXXX::InitWEB() {
     CreateMaxCD();
     step = "Create Room";
     InitRoom();
-  } catch (const rt::RuntimeError& e) {
-    platform::MsgBox(platform::ToQString(step + " " + e.description() + std::to_string(e.number())));
-  } catch (const std::exception& e) {
-    platform::MsgBox(platform::ToQString(step + " " + e.what() + "0"));
-  }
+  });
 }
 
 void CXXX::CreateWRS_C() {
@@ -167,12 +145,7 @@ void CXXX::Draw() {
   Camera->Update();
   glPushMatrix();
   if (RoomList) glCallList(static_cast<GLuint>(RoomList));
-  glRotatef(OrientAngle, 0, 1, 0);
-  glRotatef(TiltAngle, 0, 0, 1);
-  glRotatef(RollAngle, 1, 0, 0);
-  glRotatef(SpinAngle, 0, 1, 0);
-  glRotatef(FixedTurnY, 0, 1, 0);
-  glRotatef(FixedTurnX, 1, 0, 0);
+  ApplyTurns();
   if (checked(links_.chkHUD) && ReferenceList) glCallList(static_cast<GLuint>(ReferenceList));
   if (links_.dataLoaded && links_.dataLoaded()) {
     const long web = Drag.Reduced() && WebDragList ? WebDragList : WebList;
@@ -187,113 +160,34 @@ void CXXX::Draw() {
   (void)glGetError();
 }
 
-void CXXX::Reshape(long width, long height) {
-  if (!Camera || !mMain::gfnMakeCurrent()) return;
-  Camera->OnSize(width, height, true);
-  mMain::ViewWidth = width;
-  mMain::ViewHeight = height;
-  mMain::gfnResizeDIB(width, height);
-  Draw();
-}
-
-void CXXX::ZoomExt() {
-  if (!Camera) return;
-  EyeDistance = 3.0f;
-  setEye();
-  Draw();
-}
-
-void CXXX::ZoomIn() {
-  if (!Camera) return;
-  EyeDistance *= 0.95f;
-  if (EyeDistance < 1.0f) EyeDistance = 1.0f;
-  setEye();
-  Draw();
-}
-
-void CXXX::ZoomOut() {
-  if (!Camera) return;
-  EyeDistance *= 1.05f;
-  if (EyeDistance > 500.0f) EyeDistance = 500.0f;
-  setEye();
-  Draw();
-}
-
 void CXXX::MouseDown(int, int, float, float) {}
 void CXXX::KeyDown(int, int) {}
 void CXXX::KeyPress(int) {}
 
-void CXXX::MouseUp(int, int, float, float) {
-  FirstMove = true;
-  if (Drag.Released()) Draw();
-}
-
-void CXXX::MouseMove(int button, int shift, float x, float y) {
-  if (!Camera) return;
-  if (FirstMove) {
-    LastMouseX = roundEven(x);
-    LastMouseY = roundEven(y);
-    FirstMove = false;
-  }
-  if (button != 1) return;
-  Drag.Moved();
-  if (shift == 1) {
-    const double d = y - LastMouseY;
-    EyeDistance *= d > 0 ? 1.05f : 0.95f;
-    if (EyeDistance < 1.0f) EyeDistance = 1.0f;
-    if (EyeDistance > 500.0f) EyeDistance = 500.0f;
-    setEye();
-  } else {
-    // The remainder keeps the dividend's sign: a drag to the left from 0 gives -10, not 350.
-    OrientAngle = static_cast<float>(roundEven(x - LastMouseX + OrientAngle) % 360);
-    TiltAngle = static_cast<float>(roundEven(y - LastMouseY + TiltAngle) % 360);
-    SuppressRedraw = true;
-    if (links_.txtOrient) links_.txtOrient->setText(QString::number(static_cast<long>(OrientAngle)));
-    if (links_.txtTilt) links_.txtTilt->setText(QString::number(static_cast<long>(TiltAngle)));
-    SuppressRedraw = false;
-  }
-  Draw();
-  LastMouseX = roundEven(x);
-  LastMouseY = roundEven(y);
+void CXXX::AnglesDragged() {
+  HoldRedraw = true;
+  if (links_.txtOrient) links_.txtOrient->setText(QString::number(static_cast<long>(OrientAngle)));
+  if (links_.txtTilt) links_.txtTilt->setText(QString::number(static_cast<long>(TiltAngle)));
+  HoldRedraw = false;
 }
 
 void CXXX::Tumble() {
   int so = 0, st = 0, sr = 0, ss = 0;
   if (links_.tumbleSpeeds) links_.tumbleSpeeds(so, st, sr, ss);
-  SuppressRedraw = true;
+  HoldRedraw = true;
   for (auto [box, speed] : {std::pair{links_.txtOrient, so}, {links_.txtSpin, ss}, {links_.txtTilt, st},
                             {links_.txtRoll, sr}}) {
     if (box) box->setText(QString::number((boxValue(box) + speed) % 360));
   }
-  SuppressRedraw = false;
+  HoldRedraw = false;
   Draw();
 }
 
 void CXXX::Stabilize() {
-  SuppressRedraw = true;
+  HoldRedraw = true;
   for (QLineEdit* box : {links_.txtOrient, links_.txtSpin, links_.txtTilt, links_.txtRoll}) {
     if (box) box->setText(QStringLiteral("0"));
   }
-  SuppressRedraw = false;
+  HoldRedraw = false;
   Draw();
-}
-
-void CXXX::orient(float angle) {
-  OrientAngle = angle;
-  if (!SuppressRedraw) Draw();
-}
-
-void CXXX::tilt(float angle) {
-  TiltAngle = angle;
-  if (!SuppressRedraw) Draw();
-}
-
-void CXXX::roll(float angle) {
-  RollAngle = angle;
-  if (!SuppressRedraw) Draw();
-}
-
-void CXXX::spin(float angle) {
-  SpinAngle = angle;
-  if (!SuppressRedraw) Draw();
 }

@@ -9,10 +9,9 @@
 // the button's release draws the full frame.
 //
 // Without a rendering context (creation failed) the camera does not exist, and Draw, Reshape, the
-// zooms and the drag do nothing.
+// zooms and the drag do nothing. The camera, the zooms and the drag are view3d::CameraView's.
 #include "tools/view/View3DGeometry.h"
-#include "view3d/CCamera.h"
-#include "view3d/DragFrames.h"
+#include "view3d/CameraView.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +24,7 @@ namespace platform {
 class PictureBox;
 }
 
-class CXXX {
+class CXXX : public view3d::CameraView {
  public:
   // What the view reads of its window and of the viewer's module values. The controls belong to
   // the window; the view reads the check boxes while drawing and writes the orientation boxes
@@ -49,7 +48,7 @@ class CXXX {
   };
 
   explicit CXXX(Links links);
-  ~CXXX();  // releases the rendering context
+  ~CXXX() override;  // releases the rendering context
   CXXX(const CXXX&) = delete;
   CXXX& operator=(const CXXX&) = delete;
 
@@ -60,27 +59,14 @@ class CXXX {
   // step, the error's description and its number.
   void InitWEB();
   void InitRoom();
-  // One frame into the bitmap, then onto the canvas.
-  void Draw();
-  void Reshape(long width, long height);
-  void ZoomExt();
-  void ZoomIn();
-  void ZoomOut();
-  // button and shift as the old mouse events give them (1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl,
-  // 4 Alt); x and y in canvas pixels.
+  void Draw() override;
   void MouseDown(int button, int shift, float x, float y);
-  void MouseMove(int button, int shift, float x, float y);
-  void MouseUp(int button, int shift, float x, float y);
   void KeyDown(int keyCode, int shift);
   void KeyPress(int keyAscii);
   // One tumble step: each box + its speed, modulo 360; one frame.
   void Tumble();
   // All four angles back to 0; one frame.
   void Stabilize();
-  void orient(float angle);
-  void tilt(float angle);
-  void roll(float angle);
-  void spin(float angle);
 
   // Each compiles one list into its field (the context must be current); CreateWeb also the
   // drag list.
@@ -94,20 +80,13 @@ class CXXX {
   long WebList = 0, ReferenceList = 0, FixtureList = 0, MaxCdList = 0, RoomList = 0;
   // The web of the drag frames; 0 where the web is small enough to draw whole while dragging.
   long WebDragList = 0;
-  view3d::DragFrames Drag;
-  float EyeDistance = 3.0f;
-  float OrientAngle = 0, TiltAngle = 0, RollAngle = 0, SpinAngle = 0;
-  float FixedTurnY = -90, FixedTurnX = 0;
-  bool SuppressRedraw = false;
-  bool FirstMove = true;
-  long LastMouseX = 0, LastMouseY = 0;
-  std::unique_ptr<CCamera> Camera;
   // Frames drawn since the view was made.
   long FramesDrawn = 0;
 
  private:
   bool checked(QCheckBox* box) const;
-  void setEye();
+  // The dragged orient and tilt into their boxes (whose change handlers set the angles again).
+  void AnglesDragged() override;
   void deleteLists();
   View3DGeometry::WebInput webInput() const;
   Links links_;

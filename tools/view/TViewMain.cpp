@@ -36,11 +36,7 @@ int Main(int argc, char** argv) {
     ToolFrame::ToolStartArgs args;
     std::string reason;
     if (ToolFrame::gfnParseToolStartArgs(ToolFrame::gfnCommandLineText(argc, argv), args, reason)) {
-      HostWindow = args.HostWindow;
-      EmbedFlag = args.Embed != 0;
-      HostCommandKey = args.HostKey;
-      InstanceKey = args.InstanceKey;
-      ToolFrame::ExchangeSection = args.Section;
+      ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
     }
 
     frmView form;

@@ -40,14 +40,6 @@ long gfnOrientBoxValue(const std::string& text) {
 
 namespace {
 
-// The old shift argument of mouse and key events: 1 Shift, 2 Ctrl, 4 Alt.
-int shiftOf(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-// Qt's left, right and middle buttons have the old values 1, 2 and 4.
-int buttonsOf(Qt::MouseButtons b) { return static_cast<int>(b & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)); }
-
 long valueOf(const QLineEdit* box) { return gfnOrientBoxValue(platform::FromQString(box->text())); }
 
 }  // namespace
@@ -178,20 +170,20 @@ bool View3DControls::eventFilter(QObject* watched, QEvent* event) {
   CXXX* v = view_();
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
-      auto* m = static_cast<QMouseEvent*>(event);
+      const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
       pressed_ = true;
-      if (v) v->MouseDown(buttonsOf(m->button()), shiftOf(m->modifiers()), m->position().x(), m->position().y());
+      if (v) v->MouseDown(a.button, a.shift, a.x, a.y);
       return true;
     }
     case QEvent::MouseMove: {
-      auto* m = static_cast<QMouseEvent*>(event);
-      if (v && buttonsOf(m->buttons()) > 0)
-        v->MouseMove(buttonsOf(m->buttons()), shiftOf(m->modifiers()), m->position().x(), m->position().y());
+      const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), true);
+      if (v && a.button > 0) v->MouseMove(a.button, a.shift, a.x, a.y);
       return true;
     }
     case QEvent::MouseButtonRelease: {
       auto* m = static_cast<QMouseEvent*>(event);
-      if (v) v->MouseUp(buttonsOf(m->button()), shiftOf(m->modifiers()), m->position().x(), m->position().y());
+      const auto a = view3d::gfnMouseArgs(*m, false);
+      if (v) v->MouseUp(a.button, a.shift, a.x, a.y);
       if (pressed_ && c_.Canvas3D->rect().contains(m->position().toPoint())) Canvas3D_Click();
       pressed_ = false;
       return true;
@@ -202,7 +194,7 @@ bool View3DControls::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(event);
       if (v) {
-        v->KeyDown(k->key(), shiftOf(k->modifiers()));
+        v->KeyDown(k->key(), view3d::gfnShiftOf(k->modifiers()));
         if (!k->text().isEmpty()) v->KeyPress(k->text().at(0).unicode());
       }
       return false;

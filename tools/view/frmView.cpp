@@ -322,11 +322,7 @@ void frmView::mfnLoadData() {
 }
 
 void frmView::tmrDataExchange_Timer() {
-  if (closed_ || TView::InstanceKey.empty()) return;
-  const std::string command = ToolFrame::gfnPollCommand(TView::ToolName, TView::InstanceKey);
-  if (command.empty()) return;
-  lastCommand = command;
-  msbCmd();
+  if (!closed_ && ToolFrame::gfnPollInto(TView::ToolName, TView::InstanceKey, lastCommand)) msbCmd();
 }
 
 void frmView::tmrSuicide_Timer() {
@@ -337,9 +333,8 @@ void frmView::tmrSuicide_Timer() {
 void frmView::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand);
-  if (cmd.LineCount < 1) return;
-  const std::string& word = cmd.Word;
+  // A text without a line has the word "", which no command matches.
+  const std::string word = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand).Word;
   if (word == "DATACHANGED") {
     handleDataChanged();
   } else if (word == "START") {
@@ -390,6 +385,7 @@ void frmView::handleDataChanged() {
     message = e.what();
   }
   if (code != 0) {
+    // The code as plain text: the comparison tool's log puts a blank before a code of 0 and up.
     appendCmds("No data or error " + std::to_string(code) + message);
     return;
   }
@@ -435,9 +431,7 @@ void frmView::closeEvent(QCloseEvent* event) {
   tmrSuicide.stop();
   tmrRotateIncrement.stop();
   if (!TView::HostCommandKey.empty()) {
-    std::string error;
-    ToolFrame::gfnPostAndWait_Old(TView::HostCommandKey, "",
-                                  std::string("CloseRemove,") + TView::ToolName + "," + TView::InstanceKey, error);
+    ToolFrame::gsbPostCloseRemove(TView::HostCommandKey, TView::ToolName, TView::InstanceKey);
     TView::gsbSaveFormSize(platform::PixelsToTwips(width()), platform::PixelsToTwips(height()));
   }
   if (view3D) view3D->ReleaseGL();

@@ -9,24 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/FormWidgets.h"
 #include "tools/view/TView.h"
 #include "tools/view/View3D.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QWidget;
-class QFrame;
-namespace platform {
-class GridView;
-class PictureBox;
-class RichTextBox;
-class UnboundGridModel;
-}  // namespace platform
 
 namespace TView {
 
