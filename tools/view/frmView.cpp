@@ -31,6 +31,7 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "runtime/VectorState.h"
 #include "tools/view/dlgSettings.h"
 
 using platform::TwipsToPixels;
@@ -296,6 +297,7 @@ bool frmView::msbGetData() {
 }
 
 void frmView::mfnLoadData() {
+  rt::ClearVectorUpperState();
   try {
     TView::gsbExpandWeb();
     TView::gsbFindDecimals(TView::ScratchRecords(1));
