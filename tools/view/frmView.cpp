@@ -531,7 +531,9 @@ void frmView::msbFillCandelaGrid() {
   gridModel->SetSize(r.NumVertAngles, r.NumHorAngles + 1);
   gridModel->SetCaptions(captions);
   TDBGrid1->setColumnWidth(0, TwipsToPixels(600));
-  TDBGrid1->FitColumns(1, TwipsToPixels(750));
+  // Fitting reads every cell's text; on another tab the Candela tab's click fits the columns
+  // before the grid is seen.
+  if (tabCore->currentIndex() == 1) TDBGrid1->FitColumns(1, TwipsToPixels(750));
 }
 
 void frmView::msbShowPlotChoices() {
