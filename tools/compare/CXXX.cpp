@@ -242,7 +242,14 @@ void CXXX::Reshape(int width, int height) {
   mMain::ViewHeight = height;
   long w = width, h = height;
   mMain::gfnResizeDIB(w, h);
-  Draw();
+  // On a tab page that is not shown the frame waits for the page: its tab's click draws it.
+  if (!onHiddenPage()) Draw();
+}
+
+bool CXXX::onHiddenPage() const {
+  for (const QWidget* w = links_.Canvas3D; w && !w->isWindow(); w = w->parentWidget())
+    if (w->isHidden()) return true;
+  return false;
 }
 
 void CXXX::ZoomExt() {

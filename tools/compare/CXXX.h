@@ -105,6 +105,8 @@ class CXXX : public Compare::CompareView3D {
 
  private:
   bool checked(QCheckBox* box) const;
+  // The canvas stands on a page that is hidden, below its window (another tab's page).
+  bool onHiddenPage() const;
   void deleteLists();
   void setEye();
   Links links_;
