@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "photocalc/Parallel.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
@@ -163,7 +164,9 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   const int u1 = static_cast<int>(web.hor.size()) - axis, u2 = static_cast<int>(web.vert.size());
   r.ZoneLumens.ReDim(u1, u2);
   r.InsideField.ReDim(u1, u2);
-  for (int i = 1; i < u1; ++i) {
+  // Each row of zones on its own (the zones are independent).
+  ParallelFor(u1 > 1 ? std::size_t(u1 - 1) : 0, [&](std::size_t, std::size_t row) {
+    const int i = static_cast<int>(row) + 1;
     const double h1 = web.hor[axis + i - 1], h2 = web.hor[axis + i];
     const double m1 = 2 * a.h - h2, m2 = 2 * a.h - h1;  // the mirror zone
     const bool mirrored = web.hor.front() == 0.0 ? true : (m1 >= web.hor.front() - 1e-9 && m2 <= web.hor.back() + 1e-9);
@@ -178,7 +181,7 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
       r.ZoneLumens(i, j) = static_cast<float>(lm);
       r.InsideField(i, j) = a.candela > 0 && centre >= field ? 1 : 0;
     }
-  }
+  });
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include "photocalc/PointGridState.h"
 #include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/VectorState.h"
 
 namespace photocalc {
 
@@ -262,6 +263,7 @@ double PhotometricCalculator::HeldLampLumens() {
 }
 
 void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
+  rt::ClearVectorUpperState();
   if (a.PhotometricType != TypeC && a.PhotometricType != TypeB && a.PhotometricType != TypeA)
     Fail("Invalid photometric type " + std::to_string(a.PhotometricType));
   if (a.NumVertAngles < 1 || a.NumHorAngles < 1) Fail("No angles in the photometric web");

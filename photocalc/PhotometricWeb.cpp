@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "photocalc/Parallel.h"
 #include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
 
@@ -357,10 +358,11 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
     sinG[j] = std::sin(g.g[j] * kRad);
     cosG[j] = std::cos(g.g[j] * kRad);
   }
-  for (std::size_t i = 0; i < g.c.size(); ++i) {
+  // Each plane on its own (the planes are independent).
+  ParallelFor(g.c.size(), [&](std::size_t, std::size_t i) {
     const double cc = std::cos(g.c[i] * kRad), sc = std::sin(g.c[i] * kRad);
     for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = web.IntensityToward({sinG[j] * cc, sinG[j] * sc, -cosG[j]});
-  }
+  });
   return g;
 }
 

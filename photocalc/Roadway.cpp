@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "photocalc/HeldGeneration.h"
+#include "photocalc/Parallel.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/VectorState.h"
 
 namespace photocalc {
 
@@ -52,15 +54,21 @@ double Reach(const RoadLookup& road, double x0, double y0, double cx, double cy,
 }
 
 // Largest street-side reach of the half-maximum trace over the longitudinal band a <= |x| <= b.
+// Each thread keeps its own best, so that a ray given up by it could not have won overall either.
 double StreetSideReach(const RoadLookup& road, double a, double b, double level) {
-  double best = 0.0;
+  std::vector<double> xs;
   for (int k = 0;; ++k) {
     double x = a + 0.05 * k;
     if (x > b + 1e-9) break;
-    best = std::max(best, Reach(road, x, 0.0, 0.0, 1.0, level, best));
-    best = std::max(best, Reach(road, -x, 0.0, 0.0, 1.0, level, best));
+    xs.push_back(x);
   }
-  return best;
+  std::vector<double> best(Workers(xs.size()), 0.0);
+  ParallelFor(xs.size(), [&](std::size_t w, std::size_t k) {
+    double& most = best[w];
+    most = std::max(most, Reach(road, xs[k], 0.0, 0.0, 1.0, level, most));
+    most = std::max(most, Reach(road, -xs[k], 0.0, 0.0, 1.0, level, most));
+  });
+  return *std::max_element(best.begin(), best.end());
 }
 
 // Ratio of the smallest to the largest of r(phi) * shape(phi) around the luminaire.
@@ -128,15 +136,17 @@ const std::vector<double>& CumulativeWedgeLumens() {
     sinV.push_back(std::sin(v * kRad));
     cosV.push_back(std::cos(v * kRad));
   }
-  cum.assign(kWedges + 1, 0.0);
-  for (int k = 0; k < kWedges; ++k) {
-    const double h = -180.0 + (k + 0.5) * kWedgeStep;
+  std::vector<double> sums(kWedges);
+  ParallelFor(kWedges, [&](std::size_t, std::size_t k) {
+    const double h = -180.0 + (static_cast<double>(k) + 0.5) * kWedgeStep;
     const double sh = std::sin(h * kRad), ch = std::cos(h * kRad);
     double sum = 0;
     for (std::size_t n = 0; n < cosV.size(); ++n)
       sum += web.IntensityToward({sinV[n], cosV[n] * sh, -cosV[n] * ch}) * cosV[n];
-    cum[k + 1] = cum[k] + scale * sum * step;
-  }
+    sums[k] = sum;
+  });
+  cum.assign(kWedges + 1, 0.0);
+  for (int k = 0; k < kWedges; ++k) cum[k + 1] = cum[k] + scale * sums[k] * step;
   keptFor = HeldGeneration();
   return cum;
 }
@@ -153,6 +163,7 @@ double Between(const std::vector<double>& cum, double h1, double h2) { return Lu
 }  // namespace
 
 RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
+  rt::ClearVectorUpperState();
   HeldWeb();  // fails without photometry
   RoadwayClassification r;
   const TabulatedMaxima m = FindMaxima();
@@ -187,9 +198,11 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
     r.LateralClass = "Type I";
     return r;
   }
-  std::vector<double> radius;
-  for (int k = 0; k < 72; ++k)
-    radius.push_back(Reach(road, 0, 0, std::cos(5.0 * k * kRad), std::sin(5.0 * k * kRad), half));
+  std::vector<double> radius(72);
+  ParallelFor(radius.size(), [&](std::size_t, std::size_t k) {
+    const double phi = 5.0 * static_cast<double>(k) * kRad;
+    radius[k] = Reach(road, 0, 0, std::cos(phi), std::sin(phi), half);
+  });
   double reach = StreetSideReach(road, a, b, half);
   if (reach == 0) reach = StreetSideReach(road, 0, kFarthest, half);  // the trace misses the band
   r.StreetSideReach = static_cast<float>(reach);

@@ -57,7 +57,7 @@ void CameraView::Reshape(long width, long height) {
   mMain::ViewWidth = width;
   mMain::ViewHeight = height;
   mMain::gfnResizeDIB(width, height);
-  Draw();
+  if (!FrameWaits()) Draw();
 }
 
 void CameraView::ZoomExt() {

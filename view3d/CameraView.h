@@ -63,6 +63,9 @@ class CameraView {
   void ApplyTurns() const;
   // After a drag step has turned orient and tilt (the viewer shows them in its boxes).
   virtual void AnglesDragged() {}
+  // A reshape draws no frame while this holds (a canvas on a hidden tab page, whose tab's click
+  // draws it).
+  virtual bool FrameWaits() const { return false; }
   // angle + step rounded (halves to even), modulo 360 with the sign of the sum: a drag to the
   // left from 0 gives -10, not 350.
   static float Turned(float angle, double step);

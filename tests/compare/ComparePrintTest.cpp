@@ -461,7 +461,9 @@ TEST_F(ComparePrintDialogTest, CopiesOutsideTheRangePrintNothingAndATextThatIsNo
     dlg.OKButton_Click();
     EXPECT_EQ(printer_.DocumentsEnded(), 0) << c.copies;
     EXPECT_FALSE(printer_.Printing()) << c.copies;
-    if (c.staysOpen) EXPECT_EQ(dlg.Text1->text(), QStringLiteral("abc"));
+    if (c.staysOpen) {
+      EXPECT_EQ(dlg.Text1->text(), QStringLiteral("abc"));
+    }
     frmPrint::Unload();
   }
   EXPECT_TRUE(platform::MsgBoxScript::Log().empty());

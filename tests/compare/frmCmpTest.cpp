@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 
 #include "CompareFixture.h"
+#include "UserInput.h"
 #include "platform/Clipboard.h"
 #include "exchange/ToolFrame.h"
 #include "platform/GridView.h"
@@ -309,6 +311,30 @@ TEST_F(CompareWindowTest, AReportOutsideTheTemplatesIsAFillError) {
   form_->gsbFillReport();
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt, "Error in Fill Report 9Subscript out of range");
+}
+
+// The real view behind the report tab: the load and a resize draw no frame that nobody sees; the
+// click on the 3-D tab draws the solids.
+TEST_F(CompareWindowTest, TheThreeDFrameIsDrawnWhenItsTabIsOpened) {
+  gNew3DView = gfnNewCXXX;
+  loadThree();
+  auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(form_->tabCore->currentIndex(), 0);
+  ASSERT_TRUE(userinput::showActive(*form_));
+  form_->resize(form_->size() + QSize(40, 30));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->FramesDrawn, 0);
+  QTabBar* tabs = form_->tabCore->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(2).center());
+  ASSERT_EQ(form_->tabCore->currentIndex(), 2);
+  EXPECT_GE(view->FramesDrawn, 1);
+  const QImage frame = form_->Canvas3D->Picture();
+  ASSERT_FALSE(frame.isNull());
+  int drawn = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) drawn += frame.pixel(x, y) != frame.pixel(0, 0);
+  EXPECT_GT(drawn, 100) << "the solids show on the canvas";
 }
 
 // The real view on three 1-degree webs: a drag with the left button draws the files' drag lists,

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -299,6 +300,32 @@ TEST_F(ViewWindowTest, CopyOfTheCandelaTabAndHelpTopicsFollowTheTab) {
   quietClose(form);
 }
 
+// The candela columns are fitted when the Candela tab is opened, and again on new data while it
+// is open: every value shows whole.
+TEST_F(ViewWindowTest, CandelaColumnsFitTheWidestValueWhenTheTabIsSeen) {
+  frmView form;
+  startOn(form, record("/data/a.ies", 1e11));
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.tabCore->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(1).center());
+  ASSERT_EQ(form.tabCore->currentIndex(), 1);
+  platform::GridView* grid = form.TDBGrid1;
+  auto expectWhole = [&](const char* when) {
+    std::size_t characters = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 1; c <= 2; ++c) characters = std::max(characters, cell(form, r, c).size());
+    const int widest = grid->WidthForCharacters(int(characters));
+    ASSERT_GT(widest, grid->horizontalHeader()->defaultSectionSize()) << "wider than an unfitted column";
+    for (int c = 1; c <= 2; ++c) EXPECT_GE(grid->columnWidth(c), widest) << when << ", column " << c;
+  };
+  expectWhole("on the tab's click");
+  hostSends({record("/data/a.ies", 1e12)});
+  command(form, "DataChanged");
+  ASSERT_EQ(cell(form, 0, 1), "101000000000000");
+  expectWhole("on new data");
+  quietClose(form);
+}
+
 TEST_F(ViewWindowTest, SettingsDialogCancelRestoresAndOkKeepsAnAngleThatIsNoNumber) {
   frmView form;
   startOn(form, record("/data/a.ies"));
@@ -370,7 +397,9 @@ TEST_F(ViewWindowTest, ADoubleClickOnAnAngleBoxSetsItsColourAndTheMaximumRowsAre
     EXPECT_EQ(offered, before) << "the dialog starts at the entry's colour";
     EXPECT_EQ(*c.colour, answer);
     EXPECT_EQ(c.box->palette().color(QPalette::Text), platform::ColorFromRGB(answer));
-    if (c.twin) EXPECT_EQ(c.twin->palette().color(QPalette::Text), platform::ColorFromRGB(answer));
+    if (c.twin) {
+      EXPECT_EQ(c.twin->palette().color(QPalette::Text), platform::ColorFromRGB(answer));
+    }
     EXPECT_EQ(platform::GetSetting("VeldraDesk", "Glimpser", c.setting), std::to_string(answer));
   }
   // A cancel keeps the colour.

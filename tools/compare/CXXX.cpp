@@ -209,6 +209,12 @@ void CXXX::Draw() {
   }
 }
 
+bool CXXX::FrameWaits() const {
+  for (const QWidget* w = links_.Canvas3D; w && !w->isWindow(); w = w->parentWidget())
+    if (w->isHidden()) return true;
+  return false;
+}
+
 void CXXX::KeyDown(int keyCode, int) {
   if (keyCode == 38 || keyCode == 107) ZoomIn();
   else if (keyCode == 40 || keyCode == 109) ZoomOut();

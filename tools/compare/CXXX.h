@@ -90,6 +90,8 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   long FramesDrawn = 0;
 
  private:
+  // The canvas stands on a page that is hidden, below its window (another tab's page).
+  bool FrameWaits() const override;
   bool checked(QCheckBox* box) const;
   void deleteLists();
   Links links_;

@@ -12,6 +12,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/VectorState.h"
 
 namespace Compare {
 
@@ -133,6 +134,7 @@ int gfnSymmetryCode(const PhotometricRecord& r, int previous) {
 }
 
 bool gsbLoadFiles() {
+  rt::ClearVectorUpperState();
   FilesLoaded = false;
   try {
     StepName = "redim reports";

@@ -23,6 +23,7 @@
 #include "reportkit/ReportWindowParts.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/VectorState.h"
 #include "tools/road/RoadGraphFont.h"
 #include "tools/road/RoadIsoPlot.h"
 #include "tools/road/RoadLCSGraph.h"
@@ -418,6 +419,7 @@ void frmRoadReport::InitTool() {
 }
 
 void frmRoadReport::LoadReport() {
+  rt::ClearVectorUpperState();
   if (!SettingsReload()) msbInitNewPhotoData();
   msbLoadReport();
   // Tests drive the shown report through the action script (none is in use otherwise).

@@ -83,8 +83,9 @@ void gsbFindDecimals(const PhotometricRecord& r) {
   int h = 0, v = 0, c = 0;
   for (int i = 1; i <= r.NumHorAngles; ++i) h = std::max(h, ReportSupport::gfnDecimals(gfnAngleText(r.HorAngles(i))));
   for (int j = 1; j <= r.NumVertAngles; ++j) v = std::max(v, ReportSupport::gfnDecimals(gfnAngleText(r.VertAngles(j))));
-  for (int i = 1; i <= r.NumHorAngles; ++i)
-    for (int j = 1; j <= r.NumVertAngles; ++j) c = std::max(c, ReportSupport::gfnDecimals(r.Candela(i, j)));
+  // More than three decimals are never shown: the search ends at the first value with three.
+  for (int i = 1; i <= r.NumHorAngles && c < 3; ++i)
+    for (int j = 1; j <= r.NumVertAngles && c < 3; ++j) c = std::max(c, ReportSupport::gfnDecimals(r.Candela(i, j)));
   HorDecimals = std::min(h, 3);
   VertDecimals = std::min(v, 3);
   CandelaDecimals = std::min(c, 3);

@@ -2,6 +2,7 @@
 #include "tools/view/View3DGeometry.h"
 
 #include <cmath>
+#include <vector>
 
 namespace View3DGeometry {
 namespace {
@@ -12,15 +13,17 @@ struct Signs {
 
 Vertex signed_(const Vertex& p, Signs s) { return {s.x * p.x, p.y, s.z * p.z}; }
 
-// The base point of record 1's formula for angles in degrees and distance r.
+// The base point of record 1's formula for distance r, from the sines and cosines of the angles.
+Vertex pointOf(int photometricType, double sinH, double cosH, double sinV, double cosV, double r) {
+  if (photometricType == 1)
+    return {static_cast<float>(-r * sinV * sinH), static_cast<float>(-r * cosV), static_cast<float>(r * sinV * cosH)};
+  return {static_cast<float>(r * cosV * sinH), static_cast<float>(-r * cosV * cosH), static_cast<float>(-r * sinV)};
+}
+
+// The same for angles in degrees.
 Vertex basePoint(int photometricType, double hDeg, double vDeg, double r) {
   const double H = hDeg * kDegToRad, V = vDeg * kDegToRad;
-  if (photometricType == 1) {
-    return {static_cast<float>(-r * std::sin(V) * std::sin(H)), static_cast<float>(-r * std::cos(V)),
-            static_cast<float>(r * std::sin(V) * std::cos(H))};
-  }
-  return {static_cast<float>(r * std::cos(V) * std::sin(H)), static_cast<float>(-r * std::cos(V) * std::cos(H)),
-          static_cast<float>(-r * std::sin(V))};
+  return pointOf(photometricType, std::sin(H), std::cos(H), std::sin(V), std::cos(V), r);
 }
 
 }  // namespace
@@ -32,11 +35,21 @@ Figure BuildWeb(const WebInput& in) {
   // WebPoints(h, v): every point stays at the origin while the maximum is zero or below.
   std::vector<std::vector<Vertex>> points(static_cast<size_t>(n) + 1, std::vector<Vertex>(static_cast<size_t>(m) + 1));
   if (M > 0) {
+    // Each angle's sine and cosine once, not once a point.
+    std::vector<double> sinH(n + 1), cosH(n + 1), sinV(m + 1), cosV(m + 1);
     for (int h = 1; h <= n; ++h) {
-      for (int v = 1; v <= m; ++v) {
-        points[h][v] = basePoint(rec.PhotometricType, rec.HorAngles(h), rec.VertAngles(v), rec.Candela(h, v) / M);
-      }
+      const double H = double(rec.HorAngles(h)) * kDegToRad;
+      sinH[h] = std::sin(H);
+      cosH[h] = std::cos(H);
     }
+    for (int v = 1; v <= m; ++v) {
+      const double V = double(rec.VertAngles(v)) * kDegToRad;
+      sinV[v] = std::sin(V);
+      cosV[v] = std::cos(V);
+    }
+    for (int h = 1; h <= n; ++h)
+      for (int v = 1; v <= m; ++v)
+        points[h][v] = pointOf(rec.PhotometricType, sinH[h], cosH[h], sinV[v], cosV[v], rec.Candela(h, v) / M);
   }
   const float shade = in.backColor == 0xFFFFFF ? 0.0f : 1.0f;
   const bool closes = m >= 1 && rec.VertAngles(m) == 90.0f;

@@ -32,6 +32,7 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "runtime/VectorState.h"
 #include "tools/view/dlgSettings.h"
 
 using platform::TwipsToPixels;
@@ -306,6 +307,7 @@ bool frmView::msbGetData() {
 }
 
 void frmView::mfnLoadData() {
+  rt::ClearVectorUpperState();
   try {
     TView::gsbExpandWeb();
     TView::gsbFindDecimals(TView::ScratchRecords(1));
@@ -533,7 +535,9 @@ void frmView::msbFillCandelaGrid() {
   gridModel->SetSize(r.NumVertAngles, r.NumHorAngles + 1);
   gridModel->SetCaptions(captions);
   TDBGrid1->setColumnWidth(0, TwipsToPixels(600));
-  TDBGrid1->FitColumns(1, TwipsToPixels(750));
+  // Fitting reads every cell's text; on another tab the Candela tab's click fits the columns
+  // before the grid is seen.
+  if (tabCore->currentIndex() == 1) TDBGrid1->FitColumns(1, TwipsToPixels(750));
 }
 
 void frmView::msbShowPlotChoices() {
