@@ -10,6 +10,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "reportkit/frmBanner.h"
+#include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
@@ -145,6 +146,7 @@ void frmReportTool::Form_Load() {
   gsbLog("Load event");
   mLoadingPolarTab = -1;
   InitTool();
+  FitToFonts();
   // Embedded, the window lives inside the host window, where the host places it.
   if (gEmbedded == -1) {
     // A window that has had no parent names none, and the style is the window's flags before.
@@ -156,6 +158,25 @@ void frmReportTool::Form_Load() {
   }
   platform::Windows::Publish(this);
   tmrDataExchange.start();
+}
+
+void frmReportTool::FitToFonts() {
+  for (QWidget* page : tabPages) platform::FitChildren(*page);
+  QWidget* central = centralWidget();
+  if (!central) return;
+  platform::FitChildren(*central);
+  // The window grows to hold what grew beside the tabs (its central widget may not be laid out
+  // yet, so its children's places count, not its size).
+  QSize hold = size();
+  for (QWidget* c : central->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!c->isWindow() && !c->isHidden())
+      hold = hold.expandedTo(QSize(central->x() + c->geometry().right() + 1 + 4, central->y() + c->geometry().bottom() + 1 + 4));
+  const QSize grown = hold;
+  if (grown == size()) return;
+  if (minimumSize() == maximumSize())
+    setFixedSize(grown);
+  else
+    resize(grown);
 }
 
 void frmReportTool::msbGetData() {

@@ -95,6 +95,10 @@ class frmReportTool : public QMainWindow {
 
   // ---- the frame ----
   void Form_Load();
+  // Grows the controls placed by position on the tab pages and beside the tabs to what this
+  // desktop's fonts need (the design sizes the least), and the window to hold them; Form_Load
+  // runs it after the tool's part.
+  void FitToFonts();
   void msbGetData();
   void tmrDataExchange_Timer();
   virtual void msbCmd();

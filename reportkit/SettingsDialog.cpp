@@ -1,9 +1,13 @@
 #include "reportkit/SettingsDialog.h"
 
+#include <QBoxLayout>
 #include <QPushButton>
 
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 
 namespace ReportFrame {
@@ -15,6 +19,28 @@ void SettingsDialog::gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [click = std::move(okClick)] { click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void SettingsDialog::gsbAddButtonColumn(QBoxLayout* top, const char* restoreCaption, std::function<void()> okClick,
+                                        std::function<void()> helpClick, std::function<void()> restoreClick) {
+  auto* column = new QVBoxLayout;
+  top->addLayout(column);
+  QSize size(platform::TwipsToPixels(1272), platform::TwipsToPixels(312));
+  std::vector<QPushButton*> buttons;
+  for (auto [b, name, caption] : {std::tuple{&cmdOk, "cmdOk", "Ok"}, std::tuple{&cmdCancel, "cmdCancel", "Cancel"},
+                                  std::tuple{&cmdHelp, "cmdHelp", "Help"},
+                                  std::tuple{&cmdRestore, "cmdRestore", restoreCaption}}) {
+    *b = new QPushButton(QString::fromLatin1(caption));
+    (*b)->setObjectName(QString::fromLatin1(name));
+    size = size.expandedTo((*b)->minimumSizeHint());
+    column->addWidget(*b);
+    buttons.push_back(*b);
+  }
+  for (QPushButton* b : buttons) b->setFixedSize(size);
+  column->addStretch();
+  gsbWireOkCancel(cmdOk, cmdCancel, std::move(okClick));
+  connect(cmdHelp, &QPushButton::clicked, this, [click = std::move(helpClick)] { click(); });
+  connect(cmdRestore, &QPushButton::clicked, this, [click = std::move(restoreClick)] { click(); });
 }
 
 void SettingsDialog::gsbFinishOk(const std::function<void()>& save) {

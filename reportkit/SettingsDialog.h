@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace ReportFrame {
@@ -20,10 +21,17 @@ class SettingsDialog : public QDialog {
   // The close box and Esc cancel as Cancel does; after Ok or Cancel it only closes.
   void reject() override;
 
+  QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdRestore = nullptr;
+
  protected:
   SettingsDialog(QWidget* parent, std::function<void()> restore);
   // Ok is the default button and runs okClick; Cancel runs cmdCancel_Click.
   void gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::function<void()> okClick);
+  // The column of Ok, Cancel, Help and the defaults button (restoreCaption) that top gets beside
+  // the settings, each at least the design's 1272 x 312 twips and as large as this desktop's font
+  // needs; Ok and Cancel wired as gsbWireOkCancel does, Help and the defaults button to their runs.
+  void gsbAddButtonColumn(QBoxLayout* top, const char* restoreCaption, std::function<void()> okClick,
+                          std::function<void()> helpClick, std::function<void()> restoreClick);
   // Ok's end, once the controls are in memory: not cancelled, then save, then the dialog closes.
   void gsbFinishOk(const std::function<void()>& save);
 

@@ -1,5 +1,9 @@
 #include "reportkit/frmRoadAbout.h"
 
+#include <algorithm>
+
+#include "platform/DialogGeometry.h"
+
 #include "runtime/Convert.h"
 
 namespace {
@@ -33,6 +37,10 @@ frmRoadAbout::frmRoadAbout(const ToolVersionInfo& version, QWidget* parent) : QD
   cmdOk->setGeometry(twips(6300, 120, 1272, 312));
   connect(cmdOk, &QPushButton::clicked, this, &frmRoadAbout::cmdOk_Click);
   Form_Load(version);
+  // The version texts widen the frame with this desktop's fonts; Close stays beside it.
+  platform::FitFixedDialog(this);
+  cmdOk->move(std::max(cmdOk->x(), fraAbout1->geometry().right() + 1 + platform::TwipsToPixels(120)), cmdOk->y());
+  platform::FitFixedDialog(this);
 }
 
 QString frmRoadAbout::VersionText(int major, int minor, int revision) {

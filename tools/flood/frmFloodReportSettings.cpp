@@ -127,21 +127,8 @@ frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
   left->addWidget(setup);
   connect(chkSummary, &QCheckBox::toggled, this, [this] { chkSummary_Click(); });
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  auto button = [&](QPushButton*& b, const char* name, const char* text) {
-    b = named(new QPushButton(QString::fromLatin1(text)), QString::fromLatin1(name));
-    b->setFixedSize(platform::TwipsToPixels(1272), platform::TwipsToPixels(312));
-    buttons->addWidget(b);
-  };
-  button(cmdOk, "cmdOk", "Ok");
-  button(cmdCancel, "cmdCancel", "Cancel");
-  button(cmdHelp, "cmdHelp", "Help");
-  button(cmdRestore, "cmdRestore", "Reset Defaults");
-  buttons->addStretch();
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   Form_Load();
 }
 

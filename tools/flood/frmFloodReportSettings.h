@@ -41,7 +41,6 @@ class frmFloodReportSettings : public ReportFrame::SettingsDialog {
   std::array<QCheckBox*, 8> chkIsoVal{};
   std::array<QLineEdit*, 8> txtIsoVal{};
   std::array<QLabel*, 10> shpIso{};
-  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
 
  private:

@@ -60,18 +60,14 @@ frmIndoorReport::frmIndoorReport() {
   connect(sstIndoor, &QTabWidget::tabBarClicked, this, [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
+    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
   };
 
   // Summary tab.
   QWidget* summary = tabPages[0];
   rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
   rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
-  copyButton(0, summary, 6225, 2772);
+  copyButton(0, summary, 6210, 2772);
   auto* fraTool = new QGroupBox(summary);
   fraTool->setGeometry(twips(6540, 60, 2535, 3000));
   LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
@@ -115,10 +111,10 @@ frmIndoorReport::frmIndoorReport() {
 
   // Zonal Lumens tab.
   rtbZonalLum1 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum1"));
-  rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6600));
-  copyButton(6, tabPages[2], 4695, 6492);
+  rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6330));
+  copyButton(6, tabPages[2], 4680, 6492);
   rtbZonalLum2 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum2"));
-  rtbZonalLum2->setGeometry(twips(4980, 120, 4035, 6600));
+  rtbZonalLum2->setGeometry(twips(5010, 120, 4005, 6330));
   copyButton(7, tabPages[2], 8805, 6492);
 
   // CU Table tab.
@@ -129,11 +125,12 @@ frmIndoorReport::frmIndoorReport() {
   // Polar Curves tab.
   QWidget* polar = tabPages[4];
   auto* fraPlanes = new QGroupBox(QStringLiteral("Vertical Plane Through Horizontal Angles:"), polar);
-  fraPlanes->setGeometry(twips(60, 60, 3000, 1800));
+  fraPlanes->setGeometry(twips(60, 60, 4170, 2100));
   auto* fraCones = new QGroupBox(QStringLiteral("Horizontal Cone Through Vertical Angle:"), polar);
-  fraCones->setGeometry(twips(60, 1920, 3000, 1800));
+  fraCones->setGeometry(twips(60, 2220, 4170, 2100));
+  // Row 0's check box carries its caption on a line of its own, its boxes under it.
   for (int i = 0; i < 4; ++i) {
-    const int top = 300 + i * 360;
+    const int top = i == 0 ? 600 : 600 + i * 360;
     const size_t k = size_t(i);
     chkHorAngles[k] = named(new QCheckBox(fraPlanes), QStringLiteral("chkHorAngles%1").arg(i));
     chkHorAngles[k]->setGeometry(twips(120, top, 255, 255));
@@ -153,43 +150,45 @@ frmIndoorReport::frmIndoorReport() {
     connect(txtHorAngle[k], &QLineEdit::textChanged, this, [this, i] { txtHorAngle_Change(i); });
     connect(txtVertAngle[k], &QLineEdit::textChanged, this, [this, i] { txtVertAngle_Change(i); });
   }
-  chkHorAngles[0]->setText(QStringLiteral("(Through Max. Cd.)"));
-  chkVertAngles[0]->setText(QStringLiteral("(Through Max. Cd.)"));
+  for (QCheckBox* row0 : {chkHorAngles[0], chkVertAngles[0]}) {
+    row0->setText(QStringLiteral("(Through Max. Cd.)"));
+    row0->setGeometry(twips(120, 300, 2700, 255));
+  }
   txtHorAngle[0]->setReadOnly(true);
   txtVertAngle[0]->setReadOnly(true);
   auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), polar);
-  fraScaling->setGeometry(twips(60, 3780, 3000, 2100));
+  fraScaling->setGeometry(twips(60, 4380, 4170, 2100));
   txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
-  txtMaxCd->setGeometry(twips(120, 300, 1200, 285));
+  txtMaxCd->setGeometry(twips(120, 360, 1200, 285));
   platform::HoldCharacters(*txtMaxCd, 10);
-  (new QLabel(QStringLiteral("Horizontal Angle"), fraScaling))->setGeometry(twips(1380, 120, 1500, 200));
+  (new QLabel(QStringLiteral("Horizontal Angle"), fraScaling))->setGeometry(twips(1500, 120, 1440, 200));
   txtMaxCdHorAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdHorAngle"));
-  txtMaxCdHorAngle->setGeometry(twips(1380, 300, 735, 285));
-  (new QLabel(QStringLiteral("Vertical Angle "), fraScaling))->setGeometry(twips(1380, 600, 1500, 200));
+  txtMaxCdHorAngle->setGeometry(twips(1500, 360, 735, 285));
+  (new QLabel(QStringLiteral("Vertical Angle "), fraScaling))->setGeometry(twips(1500, 720, 1440, 200));
   txtMaxCdVertAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdVertAngle"));
-  txtMaxCdVertAngle->setGeometry(twips(1380, 780, 735, 285));
+  txtMaxCdVertAngle->setGeometry(twips(1500, 930, 735, 285));
   for (QLineEdit* e : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) e->setReadOnly(true);
   optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
                               QStringLiteral("optPlotExtentsMaxCd"));
-  optPlotExtentsMaxCd->setGeometry(twips(120, 1140, 2400, 285));
+  optPlotExtentsMaxCd->setGeometry(twips(120, 1290, 2400, 285));
   optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
                                QStringLiteral("optPlotExtentsStatic"));
-  optPlotExtentsStatic->setGeometry(twips(120, 1500, 1700, 285));
+  optPlotExtentsStatic->setGeometry(twips(120, 1650, 1800, 285));
   txtPlotExtents = named(new QLineEdit(fraScaling), QStringLiteral("txtPlotExtents"));
-  txtPlotExtents->setGeometry(twips(1860, 1500, 1000, 285));
+  txtPlotExtents->setGeometry(twips(1980, 1650, 900, 285));
   connect(optPlotExtentsMaxCd, &QRadioButton::clicked, this, [this] { optPlotExtentsMaxCd_Click(); });
   connect(optPlotExtentsStatic, &QRadioButton::clicked, this, [this] { optPlotExtentsStatic_Click(); });
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), polar),
                           QStringLiteral("cmdSaveSettings"));
-  cmdSaveSettings->setGeometry(twips(60, 6000, 3000, 375));
+  cmdSaveSettings->setGeometry(twips(60, 6540, 4170, 375));
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
   auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
   for (QLineEdit* box : {txtHorAngle[1], txtHorAngle[2], txtHorAngle[3], txtVertAngle[1], txtVertAngle[2],
                          txtVertAngle[3], txtPlotExtents})
     box->installEventFilter(selectAll);
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
-  picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
+  picPhotoMore->setGeometry(twips(4320, 120, 4560, 4560));
   copyButton(9, polar, 8805, 6492);
 
   // The frame's buttons, in a column at the right.

@@ -51,7 +51,8 @@ frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
   };
   auto swatch = [&](Swatch& s, const QString& name) {
     s.pic = named(new QPushButton, name);
-    s.pic->setFixedSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255));
+    // The design size at least, as large as a button needs with this desktop's style.
+    s.pic->setFixedSize(QSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255)).expandedTo(s.pic->minimumSizeHint()));
     connect(s.pic, &QPushButton::clicked, this, [this, &s] {
       long c = s.color;
       ReportSupport::gfnPickColor(this, c);
@@ -114,21 +115,8 @@ frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
                          txtVertAngle[3], txtPlotStaticValue})
     box->installEventFilter(selectAll);
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  auto button = [&](QPushButton*& b, const char* name, const char* text) {
-    b = named(new QPushButton(QString::fromLatin1(text)), QString::fromLatin1(name));
-    b->setFixedSize(platform::TwipsToPixels(1272), platform::TwipsToPixels(312));
-    buttons->addWidget(b);
-  };
-  button(cmdOk, "cmdOk", "Ok");
-  button(cmdCancel, "cmdCancel", "Cancel");
-  button(cmdHelp, "cmdHelp", "Help");
-  button(cmdRestore, "cmdRestore", "Reset Defaults");
-  buttons->addStretch();
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   Form_Load();
 }
 

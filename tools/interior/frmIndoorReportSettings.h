@@ -44,7 +44,6 @@ class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
   QRadioButton *optPlotMaxCd, *optPlotStatic;
   QLineEdit* txtPlotStaticValue;
   QCheckBox* chkSeparatePlots;
-  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
 
  private:

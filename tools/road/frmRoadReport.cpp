@@ -97,22 +97,29 @@ frmRoadReport::frmRoadReport() {
   QWidget* summary = tabPages[0];
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = new QPushButton(QStringLiteral("C"), parent);
-    b->setObjectName(QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
+    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
+  };
+
+  // Each copy button stands under the bottom-right corner of the box it copies, the box shortened
+  // to give it room.
+  auto copyUnder = [this, &copyButton](int index, QWidget* box) {
+    copyButton(index, box->parentWidget(), 0, 0);
+    QPushButton* b = cmdCopy[size_t(index)];
+    const QSize need = b->sizeHint();
+    box->resize(box->width(), box->height() - need.height() - 2);
+    b->setGeometry(box->geometry().right() + 1 - need.width(), box->geometry().bottom() + 3, need.width(), need.height());
   };
 
   auto* fraDesc = new QGroupBox(summary);
-  fraDesc->setGeometry(twips(120, 300, 6435, 2955));
+  fraDesc->setObjectName(QStringLiteral("fraDesc"));
+  fraDesc->setGeometry(twips(120, 300, 6435, 2925));
   rtbDesc = new platform::RichTextBox(fraDesc);
   rtbDesc->setObjectName(QStringLiteral("rtbDesc"));
   rtbDesc->setGeometry(twips(120, 240, 6195, 2595));
-  copyButton(0, fraDesc, 6435 - 300, 2955 - 300);
+  copyUnder(0, rtbDesc);
 
   auto* fraChars = new QGroupBox(summary);
+  fraChars->setObjectName(QStringLiteral("fraChars"));
   fraChars->setGeometry(twips(120, 3240, 8895, 3795));
   rtbChars = new platform::RichTextBox(fraChars);
   rtbChars->setObjectName(QStringLiteral("rtbChars"));
@@ -120,11 +127,12 @@ frmRoadReport::frmRoadReport() {
   rtbChars2 = new platform::RichTextBox(fraChars);
   rtbChars2->setObjectName(QStringLiteral("rtbChars2"));
   rtbChars2->setGeometry(twips(4560, 240, 4215, 3435));
-  copyButton(2, fraChars, 4455 - 228, 3675 - 228);
-  copyButton(9, fraChars, 8775 - 228, 3675 - 228);
+  copyUnder(2, rtbChars);
+  copyUnder(9, rtbChars2);
 
   auto* fraTool = new QGroupBox(summary);
-  fraTool->setGeometry(twips(6660, 300, 2355, 2955));
+  fraTool->setObjectName(QStringLiteral("fraTool"));
+  fraTool->setGeometry(twips(6660, 300, 2355, 2925));
   LEAD2 = new platform::ImageControl(fraTool);
   LEAD2->setGeometry(twips(120, 240, 2115, 360));
   LEAD1 = new platform::ImageControl(fraTool);
@@ -146,8 +154,8 @@ frmRoadReport::frmRoadReport() {
   // A click on a shown banner or luminaire picture opens its dialog, as the labels do.
   connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
   connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
-  copyButton(4, fraTool, 2235 - 228, 600 - 228);
-  copyButton(1, fraTool, 2235 - 228, 2835 - 228);
+  copyButton(4, fraTool, 2235 - 330, 600 - 330);
+  copyButton(1, fraTool, 2235 - 330, 2835 - 330);
 
   auto named = [](auto* w, const QString& name) {
     w->setObjectName(name);
@@ -158,12 +166,12 @@ frmRoadReport::frmRoadReport() {
   fraCU->setGeometry(twips(120, 300, 4815, 6735));
   picCUGraph = named(new platform::PictureBox(fraCU), QStringLiteral("picCUGraph"));
   picCUGraph->setGeometry(twips(120, 240, 4575, 6375));
-  copyButton(3, fraCU, 4815 - 300, 6735 - 300);
+  copyUnder(3, picCUGraph);
   auto* fraFlux = new QGroupBox(tabPages[2]);
   fraFlux->setGeometry(twips(5040, 300, 3975, 6735));
   rtbCUTable = named(new platform::RichTextBox(fraFlux), QStringLiteral("rtbCUTable"));
   rtbCUTable->setGeometry(twips(120, 180, 3735, 6435));
-  copyButton(8, fraFlux, 3975 - 300, 6735 - 300);
+  copyUnder(8, rtbCUTable);
 
   // Candela Array tab.
   auto* fraCandela = new QGroupBox(QStringLiteral("Candela Array"), tabPages[1]);
@@ -173,7 +181,7 @@ frmRoadReport::frmRoadReport() {
   horizontal->setGeometry(twips(960, 420, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
   CreateCandelaGrid(fraCandela, twips(120, 720, 8655, 5895), twips(3120, 180, 4692, 192));
-  copyButton(5, fraCandela, 8895 - 300, 6735 - 300);
+  copyUnder(5, TDBGrid1);
 
   // Polar Curves tab: the two curve frames and "Scaling" on the left, the plot on the right.
   QWidget* polar = tabPages[3];
@@ -255,7 +263,7 @@ frmRoadReport::frmRoadReport() {
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(4440, 120, 4755, 4755));
-  copyButton(7, polar, 4440 + 4755 - 228, 120 + 4755 + 60);
+  copyButton(7, polar, 4440 + 4755 - 330, 120 + 4755 + 60);
 
   // Isolines tab: the iso-value table, the trace and the point, the basis and the buttons on the
   // left, the plot on the right.
@@ -286,7 +294,7 @@ frmRoadReport::frmRoadReport() {
   labReport2 = named(new QLabel(QStringLiteral("Mounting Basis (Ft)"), isoTab), QStringLiteral("labReport2"));
   labReport2->setGeometry(twips(120, 5490, 1440, 285));
   txtMHBasis = named(new QLineEdit(isoTab), QStringLiteral("txtMHBasis"));
-  txtMHBasis->setGeometry(twips(1620, 5490, 900, 285));
+  txtMHBasis->setGeometry(twips(1920, 5490, 900, 285));
   connect(txtMHBasis, &QLineEdit::textChanged, this, [this] { txtMHBasis_Change(); });
   cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), isoTab), QStringLiteral("cmdClearValues"));
   cmdClearValues->setGeometry(twips(120, 5880, 1380, 375));
@@ -306,7 +314,7 @@ frmRoadReport::frmRoadReport() {
   labPlotChanged->setAlignment(Qt::AlignCenter);
   labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
   labPlotChanged->hide();
-  copyButton(6, isoTab, 3120 + 5955 - 228, 120 + 5955 + 60);
+  copyButton(6, isoTab, 3120 + 5955 - 330, 120 + 5955 + 60);
 
   // LCS Graph tab: the zones with their colours, the scaling basis and the display type on the
   // left; the graph with its lines below it on the right.
@@ -381,7 +389,7 @@ frmRoadReport::frmRoadReport() {
   auto* selectAll = new SelectAllOnFocus(this);
   for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
   for (QLineEdit* box : {txtMHBasis, txtLCSScalingValue, txtPlotExtents}) box->installEventFilter(selectAll);
-  copyButton(10, lcsTab, 3240 + 5415 - 228, 6660);
+  copyButton(10, lcsTab, 3240 + 5415 - 330, 6660);
   ReportFrame::gsbFrameTabPage(polar, QStringLiteral("Polar Curve Display"));
   ReportFrame::gsbFrameTabPage(isoTab, QStringLiteral("Plot Display"));
   ReportFrame::gsbFrameTabPage(lcsTab, QStringLiteral("Luminaire Classification System (LCS) Graph"));

@@ -49,7 +49,8 @@ frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
   auto option = [&](const char* name, const char* text) { return named(new QRadioButton(QString::fromLatin1(text)), QString::fromLatin1(name)); };
   auto swatch = [&](Swatch& s, const QString& name) {
     s.pic = named(new QPushButton, name);
-    s.pic->setFixedSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255));
+    // The design size at least, as large as a button needs with this desktop's style.
+    s.pic->setFixedSize(QSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255)).expandedTo(s.pic->minimumSizeHint()));
     connect(s.pic, &QPushButton::clicked, this, [this, &s] {
       long c = s.color;
       ReportSupport::gfnPickColor(this, c);
@@ -171,16 +172,8 @@ frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
 
   for (QSpinBox* s : {spnPolarLineWeight, spnIsoLineWeight}) s->setRange(1, 10);
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  buttons->addWidget(cmdOk = named(new QPushButton(QStringLiteral("Ok")), QStringLiteral("cmdOk")));
-  buttons->addWidget(cmdCancel = named(new QPushButton(QStringLiteral("Cancel")), QStringLiteral("cmdCancel")));
-  buttons->addWidget(cmdHelp = named(new QPushButton(QStringLiteral("Help")), QStringLiteral("cmdHelp")));
-  buttons->addWidget(cmdRestore = named(new QPushButton(QStringLiteral("Reset Defaults")), QStringLiteral("cmdRestore")));
-  buttons->addStretch();
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   Form_Load();
 }
 

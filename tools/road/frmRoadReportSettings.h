@@ -56,7 +56,6 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   std::array<QRadioButton*, 3> optLCSScaling{};
   QLineEdit* txtLCSScalingValue;
   QRadioButton *optLCSPlotptLamp, *optLCSPlotptLum, *optLCSPlotLumens;
-  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
 
  private:

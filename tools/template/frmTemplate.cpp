@@ -146,7 +146,7 @@ frmTemplate::~frmTemplate() = default;
 void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   // General Setup.
   auto* general = new QGroupBox(QStringLiteral("General Setup"), tab);
-  general->setGeometry(twips(120, 120, 3000, 2400));
+  general->setGeometry(twips(120, 120, 3210, 2400));
   label(general, "Lumens Per Lamp", 120, 300, 1740);
   txtLumens = box(general, QStringLiteral("txtLumens"), 1860, 270, 1020);
   label(general, "Light Loss Factor", 120, 660, 1740);
@@ -160,7 +160,7 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   optMeters = named(new QRadioButton(QStringLiteral("Meters"), input), QStringLiteral("optMeters"));
   optMeters->setGeometry(twips(120, 570, 1100, 255));
   auto* output = new QGroupBox(QStringLiteral("Output Units"), general);
-  output->setGeometry(twips(1560, 1380, 1320, 900));
+  output->setGeometry(twips(1560, 1380, 1380, 900));
   optFc = named(new QRadioButton(QStringLiteral("Fc"), output), QStringLiteral("optFc"));
   optFc->setGeometry(twips(120, 270, 1100, 255));
   optLux = named(new QRadioButton(QStringLiteral("Lux"), output), QStringLiteral("optLux"));
@@ -176,14 +176,14 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
 
   // Template Isolines: rows 0..4 left, 5..8 right.
   fraReport2 = named(new QGroupBox(QStringLiteral("Template Isolines"), tab), QStringLiteral("fraReport2"));
-  fraReport2->setGeometry(twips(3240, 120, 3135, 2400));
+  fraReport2->setGeometry(twips(3345, 120, 3075, 2400));
   for (int column = 0; column < 2; ++column) {
-    label(fraReport2, "Value", 420 + column * 1500, 240, 700);
-    label(fraReport2, "Color", 1080 + column * 1500, 240, 500);
+    label(fraReport2, "Value", 420 + column * 1440, 240, 700);
+    label(fraReport2, "Color", 1080 + column * 1440, 240, 500);
   }
   for (int k = 0; k < 9; ++k) {
     const int column = k < 5 ? 0 : 1, row = k < 5 ? k : k - 5;
-    const int left = 120 + column * 1500, top = 480 + row * 330;
+    const int left = 120 + column * 1440, top = 480 + row * 330;
     chkIsoVal[size_t(k)] = named(new QCheckBox(fraReport2), QStringLiteral("chkIsoVal%1").arg(k));
     chkIsoVal[size_t(k)]->setGeometry(twips(left, top, 255, 255));
     txtIsoVal[size_t(k)] = box(fraReport2, QStringLiteral("txtIsoVal%1").arg(k), left + 300, top - 15, 600);
@@ -311,14 +311,15 @@ void frmTemplate::buildOutputTab(QWidget* tab) {
   auto* fraDesc = new QGroupBox(QStringLiteral("Description (Only First 8 Lines Are Printed)"), tab);
   fraDesc->setGeometry(twips(120, 2700, 6255, 2220));
   txtDesc = named(new QPlainTextEdit(fraDesc), QStringLiteral("txtDesc"));
-  txtDesc->setGeometry(twips(120, 270, 6015, 1500));
+  txtDesc->setGeometry(twips(120, 270, 6015, 1440));
   txtDesc->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont arial(QStringLiteral("Arial"));
   arial.setPointSizeF(10.5);
   txtDesc->setFont(arial);
   connect(txtDesc, &QPlainTextEdit::textChanged, this, [this] { txtDesc_Change(); });
-  label(fraDesc, "Description can be edited. Line length is determined by Template Size (see Settings).", 120, 1800,
-        5700, 330);
+  label(fraDesc, "Description can be edited. Line length is determined by Template Size (see Settings).", 120, 1740,
+        5700, 330)
+      ->setWordWrap(true);
 
   auto* fraChars = new QGroupBox(QStringLiteral("Specifications"), tab);
   fraChars->setGeometry(twips(120, 4980, 6255, 1800));
@@ -327,11 +328,7 @@ void frmTemplate::buildOutputTab(QWidget* tab) {
   rtbChars->setReadOnly(true);
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
+    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
   };
   copyButton(0, fraDesc, 6255 - 300, 1800);
   copyButton(1, fraTool, 5940, 1362);
@@ -341,7 +338,7 @@ void frmTemplate::buildOutputTab(QWidget* tab) {
 
 void frmTemplate::buildTemplateFrames(QWidget* central) {
   fraNormal = named(new QGroupBox(QStringLiteral("Template"), central), QStringLiteral("fraNormal"));
-  fraNormal->setGeometry(twips(6660, 2040, 3972, 4515));
+  fraNormal->setGeometry(twips(6660, 2040, 3972, 4905));
   picIsoCD = named(new platform::PictureBox(fraNormal), QStringLiteral("picIsoCD"));
   picIsoCD->setGeometry(twips(120, 240, 3732, 3732));
   labPlotChanged = named(new QLabel(QStringLiteral("Template Specification Has Changed - Select Replot To Refresh"), picIsoCD),
@@ -357,8 +354,8 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
     return b;
   };
   cmdReplot = button(fraNormal, "cmdReplot", "Replot", 120, 4080);
-  cmdEnlarge = button(fraNormal, "cmdEnlarge", "Enlarge", 1300, 4080);
-  cmdDXF = button(fraNormal, "cmdDXF", "DXF...", 2480, 4080);
+  cmdEnlarge = button(fraNormal, "cmdEnlarge", "Enlarge", 1350, 4080);
+  cmdDXF = button(fraNormal, "cmdDXF", "DXF...", 2580, 4080);
   connect(cmdDXF, &QPushButton::clicked, this, [this] { cmdDXF_Click(); });
   connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   connect(cmdEnlarge, &QPushButton::clicked, this, [this] { cmdEnlarge_Click(); });
@@ -372,14 +369,11 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
   fraEnlarge->hide();
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
+    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
   };
   copyButton(3, fraEnlarge, 6675 - 348, 6830);
-  copyButton(5, fraNormal, 3972 - 348, 4130);
+  // Under the buttons: beside them it does not fit the frame with this desktop's style.
+  copyButton(5, fraNormal, 3972 - 390, 4455);
 }
 
 bool frmTemplate::eventFilter(QObject* watched, QEvent* event) {

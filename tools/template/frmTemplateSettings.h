@@ -83,7 +83,6 @@ class frmTemplateSettings : public ReportFrame::SettingsDialog {
   std::array<QCheckBox*, 8> chkLine{};
   std::array<QComboBox*, 8> cbxKeyword{};
   QPushButton* cmdResetOutput = nullptr;
-  QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdRestore = nullptr;
 
   // The symbol shown in the dialog, which Ok commits.
   std::string mSymbolFilename;

@@ -1,0 +1,36 @@
+// Every window and dialog of the floodlight tool at its starting size, the report window with a
+// corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <gtest/gtest.h>
+
+#include "FloodFixture.h"
+#include "ReportWindowFit.h"
+#include "TestApp.h"
+#include "tools/flood/frmFloodPrintDetails.h"
+#include "tools/flood/frmFloodReport.h"
+#include "tools/flood/frmFloodReportSettings.h"
+
+namespace {
+
+using FloodWindowSizes = FloodTest;
+
+TEST_F(FloodWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
+  testApp();
+  ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
+  frmFloodReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies"), "");
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+
+  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
+  cases.push_back({"Settings", [&form] { return std::unique_ptr<QWidget>(new frmFloodReportSettings(&form)); }});
+  cases.push_back({"Print Details", [&form] {
+                     return std::unique_ptr<QWidget>(
+                         new frmFloodPrintDetails(form.LEAD2, form.LEAD1, form.picPhotoMore, form.picIsoCD, &form));
+                   }});
+  for (const ReportDialogCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> w = c.make();
+    EXPECT_EQ(UnfitOnEveryTab(*w), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Every window and dialog of the interiorlight tool at its starting size, the report window with a
+// corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <gtest/gtest.h>
+
+#include "IndoorFixture.h"
+#include "ReportWindowFit.h"
+#include "TestApp.h"
+#include "tools/interior/frmIndoorPrintDetails.h"
+#include "tools/interior/frmIndoorReport.h"
+#include "tools/interior/frmIndoorReportSettings.h"
+
+namespace {
+
+using IndoorWindowSizes = IndoorTest;
+
+TEST_F(IndoorWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
+  testApp();
+  ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
+  frmIndoorReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"), "");
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+
+  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
+  cases.push_back({"Settings", [&form] { return std::unique_ptr<QWidget>(new frmIndoorReportSettings(&form)); }});
+  cases.push_back({"Print Details", [&form] {
+                     return std::unique_ptr<QWidget>(
+                         new frmIndoorPrintDetails(form.LEAD2, form.LEAD1, &form));
+                   }});
+  for (const ReportDialogCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> w = c.make();
+    EXPECT_EQ(UnfitOnEveryTab(*w), "");
+  }
+}
+
+}  // namespace
