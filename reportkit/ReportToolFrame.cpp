@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "exchange/ToolFrame.h"
@@ -12,6 +13,7 @@
 #include "reportkit/frmBanner.h"
 #include "platform/FormSize.h"
 #include "platform/GridView.h"
+#include "platform/ImageControl.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
@@ -23,6 +25,7 @@
 #include "readers/VeldraMain.h"
 #include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/ReportWindowParts.h"
 #include "reportkit/TDBGridApp.h"
 #include "reportkit/frmLumImage.h"
 #include "reportkit/frmRoadAbout.h"
@@ -31,6 +34,8 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+
+#include <tuple>
 
 namespace ReportFrame {
 
@@ -348,6 +353,72 @@ void frmReportTool::ShowAbout() {
   dlg.exec();
 }
 
+namespace {
+
+QRect twipsRect(const QRect& r) {
+  return QRect(platform::TwipsToPixels(r.x()), platform::TwipsToPixels(r.y()), platform::TwipsToPixels(r.width()),
+               platform::TwipsToPixels(r.height()));
+}
+
+}  // namespace
+
+void frmReportTool::CreatePicturePane(QWidget* parent, const PicturePane& pane) {
+  LEAD2 = new platform::ImageControl(parent);
+  LEAD2->setObjectName(QStringLiteral("LEAD2"));
+  LEAD2->setGeometry(twipsRect(pane.banner));
+  LEAD1 = new platform::ImageControl(parent);
+  LEAD1->setObjectName(QStringLiteral("LEAD1"));
+  LEAD1->setGeometry(twipsRect(pane.picture));
+  QFont bold(QStringLiteral("MS Sans Serif"));
+  bold.setPointSizeF(8.25);
+  bold.setBold(true);
+  labNoBanner = new ClickLabel(QString::fromLatin1(pane.bannerText), LEAD2, [this] { labNoBanner_Click(); });
+  labNoBanner->setObjectName(QStringLiteral("labNoBanner"));
+  labNoBanner->setGeometry(twipsRect(pane.bannerLabel));
+  labNoImage = new ClickLabel(QString::fromLatin1(pane.pictureText), LEAD1, [this] { labNoImage_Click(); });
+  labNoImage->setObjectName(QStringLiteral("labNoImage"));
+  labNoImage->setGeometry(twipsRect(pane.pictureLabel));
+  for (QLabel* l : {labNoBanner, labNoImage}) {
+    l->setFont(bold);
+    l->setWordWrap(true);
+    l->setAutoFillBackground(true);
+    l->hide();
+  }
+  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
+  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+}
+
+void frmReportTool::FitBanner(QPushButton* copy, bool copyShown) {
+  gfnLoadFittedImage(LEAD2, gBannerFilename, labNoBanner, copy, copyShown);
+}
+
+void frmReportTool::FitPicture(const std::string& file, QPushButton* copy, bool copyShown) {
+  gfnLoadFittedImage(LEAD1, file, labNoImage, copy, copyShown);
+}
+
+std::array<QRect, 5> frmReportTool::ButtonColumn(int left, int top, int step, int width, int height) {
+  std::array<QRect, 5> places;
+  for (size_t i = 0; i < places.size(); ++i) places[i] = QRect(left, top + int(i) * step, width, height);
+  return places;
+}
+
+void frmReportTool::CreateFrameButtons(QWidget* parent, const std::array<QRect, 5>& places) {
+  const std::array<std::tuple<QPushButton**, const char*, const char*, void (frmReportTool::*)()>, 5> buttons{{
+      {&cmdClose, "cmdClose", "Close", &frmReportTool::cmdClose_Click},
+      {&cmdPrint, "cmdPrint", "Print...", &frmReportTool::cmdPrint_Click},
+      {&cmdHelp, "cmdHelp", "Help", &frmReportTool::cmdHelp_Click},
+      {&cmdSettings, "cmdSettings", "Settings...", &frmReportTool::cmdSettings_Click},
+      {&cmdAbout, "cmdAbout", "About...", &frmReportTool::cmdAbout_Click},
+  }};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto [b, name, text, click] = buttons[i];
+    *b = new QPushButton(QString::fromLatin1(text), parent);
+    (*b)->setObjectName(QString::fromLatin1(name));
+    (*b)->setGeometry(twipsRect(places[i]));
+    connect(*b, &QPushButton::clicked, this, [this, click = click] { (this->*click)(); });
+  }
+}
+
 void frmReportTool::CreateTabs(QWidget* parent, const QRect& geometry, const std::vector<const char*>& captions) {
   sstIndoor = new QTabWidget(parent);
   sstIndoor->setObjectName(QStringLiteral("sstIndoor"));
@@ -357,6 +428,8 @@ void frmReportTool::CreateTabs(QWidget* parent, const QRect& geometry, const std
     tabPages.push_back(new QWidget);
     sstIndoor->addTab(tabPages.back(), QString::fromLatin1(caption));
   }
+  connect(sstIndoor, &QTabWidget::tabBarClicked, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
 }
 
 void frmReportTool::SetTabVisible(int index, bool visible) {

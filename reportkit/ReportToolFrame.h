@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +19,11 @@
 
 class QCloseEvent;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 namespace platform {
 class GridView;
+class ImageControl;
 class UnboundGridModel;
 }  // namespace platform
 
@@ -106,7 +109,7 @@ class frmReportTool : public QMainWindow {
   void cmdPrint_Click() { ShowPrintDialog(); }
   void cmdHelp_Click();
   void cmdAbout_Click() { ShowAbout(); }
-  void cmdSettings_Click();
+  virtual void cmdSettings_Click();
   void labNoBanner_Click();
   void labNoImage_Click();
 
@@ -118,6 +121,9 @@ class frmReportTool : public QMainWindow {
   // ---- the report tabs and the candela grid, which every report window has ----
   // The tab control sstIndoor at geometry (pixels) with one page per caption, in design order.
   void CreateTabs(QWidget* parent, const QRect& geometry, const std::vector<const char*>& captions);
+  // A click on the tab control's bar, run once the click has changed the page (the interior and
+  // floodlight tools give the shown grid the focus).
+  virtual void sstIndoor_Click() {}
   // Shows or hides tab index: a hidden page is taken out, a shown one goes back to its place among
   // the visible ones.
   void SetTabVisible(int index, bool visible);
@@ -142,6 +148,32 @@ class frmReportTool : public QMainWindow {
   int gCandelaCols = 0, gCandelaRows = 0;
   int GridColumnCount = 0;  // the grid's columns as last built
   int GridRebuilds = 0;     // how often the columns were built (a reload of the same file keeps them)
+
+  // ---- the Summary's banner and luminaire picture, and the frame's buttons ----
+  // The places (twips) of the banner LEAD2 and the luminaire picture LEAD1 in their frame, of their
+  // placeholders inside them, and the placeholders' texts, which differ between the tools.
+  struct PicturePane {
+    QRect banner, picture, bannerLabel, pictureLabel;
+    const char* bannerText;
+    const char* pictureText;
+  };
+  // LEAD2 and LEAD1 in parent, each with its placeholder (labNoBanner, labNoImage: bold, wrapped,
+  // hidden until a load finds no picture); a click on a placeholder or on a shown picture opens
+  // its dialog.
+  void CreatePicturePane(QWidget* parent, const PicturePane& pane);
+  // Shows the banner (gBannerFilename) or the record's luminaire picture fitted into its control
+  // (ReportFrame::gfnLoadFittedImage), with its copy button shown when copyShown.
+  void FitBanner(QPushButton* copy, bool copyShown);
+  void FitPicture(const std::string& file, QPushButton* copy, bool copyShown);
+  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
+  platform::ImageControl* LEAD2 = nullptr;  // banner
+  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
+  // Close, Print..., Help, Settings... and About... in parent at their places (twips, in that
+  // order), each running the frame's handler.
+  void CreateFrameButtons(QWidget* parent, const std::array<QRect, 5>& places);
+  // The places (twips) of five buttons of one size in a column, top to bottom.
+  static std::array<QRect, 5> ButtonColumn(int left, int top, int step, int width, int height);
+  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
 
   QTimer tmrDataExchange;
   int mDataChanged = 0;      // -1 after a DATACHANGED replaced the working record

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 
@@ -55,6 +56,12 @@ void SettingsDialog::cmdCancel_Click() {
   ReportSupport::gDialogCancelled = -1;
   closingByCode_ = true;
   QDialog::reject();
+}
+
+void SettingsDialog::ShowModal(const char* name) {
+  ReportSupport::gDialogCancelled = -1;
+  setWindowModality(Qt::ApplicationModal);
+  platform::ExecOrScripted(*this, QString::fromLatin1(name), [this] { cmdCancel_Click(); });
 }
 
 void SettingsDialog::reject() {

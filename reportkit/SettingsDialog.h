@@ -20,6 +20,9 @@ class SettingsDialog : public QDialog {
   void cmdCancel_Click();
   // The close box and Esc cancel as Cancel does; after Ok or Cancel it only closes.
   void reject() override;
+  // Runs the dialog modally, cancelled until Ok; in tests the action script answers it (by the
+  // dialog's name), with Cancel when the script holds no line for it.
+  void ShowModal(const char* name);
 
   QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdRestore = nullptr;
 

@@ -28,7 +28,6 @@
 #include "tools/flood/frmFloodReportSettings.h"
 
 using namespace FloodReportMod;
-using ReportFrame::ClickLabel;
 
 namespace {
 
@@ -76,8 +75,6 @@ frmFloodReport::frmFloodReport() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   CreateTabs(central, twips(60, 60, 9255, 7500), {kTabNames, kTabNames + 5});
-  connect(sstIndoor, &QTabWidget::tabBarClicked, this,
-          [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
 
   auto copyButton = [this](int index, QWidget* parent, int left, int top) {
     cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
@@ -90,26 +87,9 @@ frmFloodReport::frmFloodReport() {
   copyButton(0, summary, 6210, 2772);
   auto* fraTool = new QGroupBox(summary);
   fraTool->setGeometry(twips(6540, 60, 2535, 3000));
-  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
-  LEAD2->setGeometry(twips(120, 180, 2115, 420));
-  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
-  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2, [this] { labNoBanner_Click(); });
-  labNoBanner->setGeometry(twips(0, 0, 2115, 420));
-  labNoImage = new ClickLabel(QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"),
-                              LEAD1, [this] { labNoImage_Click(); });
-  labNoImage->setGeometry(twips(60, 60, 1995, 1095));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
-  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+  CreatePicturePane(fraTool, {{120, 180, 2115, 420}, {120, 720, 2115, 2115}, {0, 0, 2115, 420}, {60, 60, 1995, 1095},
+                              "No Banner Found, Click Here To Add",
+                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
   copyButton(4, fraTool, 2265, 372);
   copyButton(1, fraTool, 2265, 2607);
   rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
@@ -255,18 +235,7 @@ frmFloodReport::frmFloodReport() {
   labPlotChanged->hide();
   copyButton(6, iso, 8805, 6492);
 
-  const char* const buttons[5][2] = {{"cmdClose", "Close"}, {"cmdPrint", "Print..."}, {"cmdHelp", "Help"},
-                                     {"cmdSettings", "Settings..."}, {"cmdAbout", "About..."}};
-  QPushButton** places[5] = {&cmdClose, &cmdPrint, &cmdHelp, &cmdSettings, &cmdAbout};
-  for (int i = 0; i < 5; ++i) {
-    *places[i] = named(new QPushButton(QString::fromLatin1(buttons[i][1]), central), QString::fromLatin1(buttons[i][0]));
-    (*places[i])->setGeometry(twips(9435, 420 + i * 420, 1272, 312));
-  }
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
   setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
 }
 
@@ -289,11 +258,8 @@ void frmFloodReport::LoadReport() {
 }
 
 void frmFloodReport::ShowSettingsDialog() {
-  ReportSupport::gDialogCancelled = -1;
   frmFloodReportSettings dlg(this);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  // Tests answer the dialog through the action script; the user answers it otherwise.
-  platform::ExecOrScripted(dlg, QStringLiteral("frmFloodReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
+  dlg.ShowModal("frmFloodReportSettings");
 }
 
 void frmFloodReport::ShowPrintDialog() {
@@ -614,13 +580,11 @@ void frmFloodReport::sstIndoor_Click() {
 }
 
 void frmFloodReport::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !FloodReportSettings.Bool("DisableCopyButtons"));
+  FitBanner(cmdCopy[4], !FloodReportSettings.Bool("DisableCopyButtons"));
 }
 
 void frmFloodReport::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !FloodReportSettings.Bool("DisableCopyButtons"));
+  FitPicture(gfnWorkingRecord().PictureFilename, cmdCopy[1], !FloodReportSettings.Bool("DisableCopyButtons"));
 }
 
 void frmFloodReport::msbCopyButtonDisplay() {

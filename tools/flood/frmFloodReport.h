@@ -68,14 +68,10 @@ class frmFloodReport : public frmReportTool {
   void cmdClearValues_Click();
   void cmdReplot_Click();
   void cmdSaveIsoSettings_Click();
-  void sstIndoor_Click();
+  void sstIndoor_Click() override;
 
   platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbAxialCd = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
   std::array<QPushButton*, 9> cmdCopy{};
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // Candela Array tab.

@@ -53,16 +53,12 @@ class frmIndoorReport : public frmReportTool {
   void optPlotExtentsStatic_Click();
   void txtPlotExtents_Change();
   void cmdSaveSettings_Click();
-  void sstIndoor_Click();
+  void sstIndoor_Click() override;
 
   // The tabs (the frame's sstIndoor): 0 Summary, 1 Candela Array, 2 Zonal Lumens, 3 CU Table,
   // 4 Polar Curves; the Candela Array tab's grid is the frame's.
   platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbLumData = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
   std::array<QPushButton*, 10> cmdCopy{};
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // CU Table and Zonal Lumens tabs.

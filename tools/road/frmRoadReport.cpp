@@ -45,7 +45,6 @@ QRect twips(int left, int top, int width, int height) {
 
 const char* const kTabNames[6] = {"Summary", "Candela Array", "CU Graph", "Polar Curves", "Isolines", "LCS Graph"};
 
-using ReportFrame::ClickLabel;
 
 // A colour swatch (shape) of a tab; a click on it picks its colour.
 QLabel* swatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
@@ -133,27 +132,9 @@ frmRoadReport::frmRoadReport() {
   auto* fraTool = new QGroupBox(summary);
   fraTool->setObjectName(QStringLiteral("fraTool"));
   fraTool->setGeometry(twips(6660, 300, 2355, 2925));
-  LEAD2 = new platform::ImageControl(fraTool);
-  LEAD2->setGeometry(twips(120, 240, 2115, 360));
-  LEAD1 = new platform::ImageControl(fraTool);
-  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2, [this] { labNoBanner_Click(); });
-  labNoBanner->setGeometry(twips(60, 0, 1905, 375));
-  labNoImage = new ClickLabel(QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"),
-                              LEAD1, [this] { labNoImage_Click(); });
-  labNoImage->setGeometry(twips(60, 60, 1935, 1095));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  // A click on a shown banner or luminaire picture opens its dialog, as the labels do.
-  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
-  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+  CreatePicturePane(fraTool, {{120, 240, 2115, 360}, {120, 720, 2115, 2115}, {60, 0, 1905, 375}, {60, 60, 1935, 1095},
+                              "No Banner Found, Click Here To Add",
+                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
   copyButton(4, fraTool, 2235 - 330, 600 - 330);
   copyButton(1, fraTool, 2235 - 330, 2835 - 330);
 
@@ -394,22 +375,9 @@ frmRoadReport::frmRoadReport() {
   ReportFrame::gsbFrameTabPage(isoTab, QStringLiteral("Plot Display"));
   ReportFrame::gsbFrameTabPage(lcsTab, QStringLiteral("Luminaire Classification System (LCS) Graph"));
 
-  auto button = [central](const char* name, const char* text, int left) {
-    auto* b = new QPushButton(QString::fromLatin1(text), central);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twips(left, 7680, 1215, 375));
-    return b;
-  };
-  cmdClose = button("cmdClose", "Close", 8100);
-  cmdPrint = button("cmdPrint", "Print...", 6780);
-  cmdSettings = button("cmdSettings", "Settings...", 5460);
-  cmdHelp = button("cmdHelp", "Help", 60);
-  cmdAbout = button("cmdAbout", "About...", 1380);
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  // The frame's buttons in a row under the tabs: Help and About... at the left.
+  CreateFrameButtons(central, {QRect(8100, 7680, 1215, 375), QRect(6780, 7680, 1215, 375), QRect(60, 7680, 1215, 375),
+                               QRect(5460, 7680, 1215, 375), QRect(1380, 7680, 1215, 375)});
   resize(platform::TwipsToPixels(9435), platform::TwipsToPixels(8250));
 }
 
@@ -433,11 +401,8 @@ void frmRoadReport::LoadReport() {
 }
 
 void frmRoadReport::ShowSettingsDialog() {
-  ReportSupport::gDialogCancelled = -1;
   frmRoadReportSettings dlg(this);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  // Tests answer the dialog through the action script; the user answers it otherwise.
-  platform::ExecOrScripted(dlg, QStringLiteral("frmRoadReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
+  dlg.ShowModal("frmRoadReportSettings");
 }
 
 void frmRoadReport::ShowPrintDialog() {
@@ -597,13 +562,11 @@ void frmRoadReport::cmdSaveIsoSettings_Click() { gsbSaveSettings(false, false, t
 void frmRoadReport::cmdSaveLCSSettings_Click() { gsbSaveSettings(false, false, false, true); }
 
 void frmRoadReport::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !RoadReportSettings.Bool("DisableCopyButtons"));
+  FitBanner(cmdCopy[4], !RoadReportSettings.Bool("DisableCopyButtons"));
 }
 
 void frmRoadReport::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !RoadReportSettings.Bool("DisableCopyButtons"));
+  FitPicture(gfnWorkingRecord().PictureFilename, cmdCopy[1], !RoadReportSettings.Bool("DisableCopyButtons"));
 }
 
 void frmRoadReport::msbCopyButtonDisplay() {

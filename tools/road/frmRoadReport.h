@@ -74,13 +74,7 @@ class frmRoadReport : public frmReportTool {
   platform::RichTextBox* rtbDesc = nullptr;
   platform::RichTextBox* rtbChars = nullptr;
   platform::RichTextBox* rtbChars2 = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel* labNoBanner = nullptr;
-  QLabel* labNoImage = nullptr;
   std::array<QPushButton*, 11> cmdCopy{};
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdAbout = nullptr,
-              *cmdSettings = nullptr;
   // The notice of the last copy (frmImageTextCopied), shown for one second.
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;

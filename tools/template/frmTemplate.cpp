@@ -115,22 +115,8 @@ frmTemplate::frmTemplate() : selectAll_(new ReportFrame::SelectAllOnFocus(this))
   buildOutputTab(tabPages[1]);
   buildTemplateFrames(central);
 
-  auto button = [this, central](const char* name, const char* text, int top) {
-    auto* b = named(new QPushButton(QString::fromLatin1(text), central), QString::fromLatin1(name));
-    b->setGeometry(twips(9360, top, 1272, 312));
-    return b;
-  };
-  cmdClose = button("cmdClose", "Close", 60);
-  cmdPrint = button("cmdPrint", "Print...", 420);
-  cmdHelp = button("cmdHelp", "Help", 780);
-  cmdSettings = button("cmdSettings", "Settings...", 1140);
-  cmdAbout = button("cmdAbout", "About...", 1500);
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
+  CreateFrameButtons(central, ButtonColumn(9360, 60, 360, 1272, 312));
   cmdClose->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
   imgSideB1 = named(new QLabel(central), QStringLiteral("imgSideB1"));
   imgSideB1->setGeometry(twips(6660, 60, 2595, 870));
   imgSideB1->setScaledContents(true);
@@ -275,30 +261,9 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
 void frmTemplate::buildOutputTab(QWidget* tab) {
   auto* fraTool = named(new QGroupBox(tab), QStringLiteral("fraTool0"));
   fraTool->setGeometry(twips(120, 120, 6255, 2520));
-  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
-  LEAD2->setGeometry(twips(120, 240, 3552, 696));
-  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
-  LEAD1->setGeometry(twips(4560, 240, 1350, 1350));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = named(new ReportFrame::ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2,
-                                                  [this] { labNoBanner_Click(); }),
-                      QStringLiteral("labNoBanner"));
-  labNoBanner->setGeometry(twips(60, 0, 3400, 600));
-  labNoImage = named(new ReportFrame::ClickLabel(
-                         QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"), LEAD1,
-                         [this] { labNoImage_Click(); }),
-                     QStringLiteral("labNoImage"));
-  labNoImage->setGeometry(twips(30, 30, 1290, 1290));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  LEAD1->installEventFilter(this);
-  LEAD2->installEventFilter(this);
+  CreatePicturePane(fraTool, {{120, 240, 3552, 696}, {4560, 240, 1350, 1350}, {60, 0, 3400, 600}, {30, 30, 1290, 1290},
+                              "No Banner Found, Click Here To Add",
+                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
   chkTemplateDesc = named(new QCheckBox(QStringLiteral("Template Descriptive Line:"), fraTool), QStringLiteral("chkTemplateDesc"));
   chkTemplateDesc->setGeometry(twips(120, 1740, 3000, 285));
   txtTemplateDesc = box(fraTool, QStringLiteral("txtTemplateDesc"), 120, 2070, 6015);
@@ -377,21 +342,10 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
 }
 
 bool frmTemplate::eventFilter(QObject* watched, QEvent* event) {
-  // A click on a shown picture chooses another, as one on its placeholder does; picSymbol's click
-  // opens the symbol picker.
+  // picSymbol's click opens the symbol picker.
   if (watched == picSymbol && event->type() == QEvent::MouseButtonRelease) {
     picSymbol_Click();
     return true;
-  }
-  if (event->type() == QEvent::MouseButtonPress) {
-    if (watched == LEAD2) {
-      labNoBanner_Click();
-      return true;
-    }
-    if (watched == LEAD1) {
-      labNoImage_Click();
-      return true;
-    }
   }
   if (watched == txtTemplateDesc && event->type() == QEvent::KeyPress) DescTypingFlag = -1;
   if (watched == txtTemplateDesc && event->type() == QEvent::FocusOut) DescTypingFlag = 0;
@@ -551,13 +505,11 @@ void frmTemplate::fillSwatch(int index, long colour) { ReportFrame::gsbFillSwatc
 long frmTemplate::swatchColour(int index) const { return ReportFrame::gfnSwatchColor(shpIso[size_t(index)]); }
 
 void frmTemplate::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !TemplateSettings.DisableCopyButtons);
+  FitBanner(cmdCopy[4], !TemplateSettings.DisableCopyButtons);
 }
 
 void frmTemplate::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, workingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !TemplateSettings.DisableCopyButtons);
+  FitPicture(workingRecord().PictureFilename, cmdCopy[1], !TemplateSettings.DisableCopyButtons);
 }
 
 // ---- refresh -----------------------------------------------------------------------------------
@@ -980,7 +932,7 @@ void frmTemplate::picSymbol_Click() {
 void frmTemplate::cmdSettings_Click() {
   {
     frmTemplateSettings dlg(this);
-    dlg.ShowModal();
+    dlg.ShowModal("frmTemplateSettings");
   }
   if (ReportSupport::gDialogCancelled == -1) return;
   CurSymbolScaleX = TemplateSettings.SymbolScaleX;

@@ -112,7 +112,7 @@ class frmTemplate : public frmReportTool {
   void cmdSaveArrangement_Click();
   void picSymbol_Click();
   // The settings dialog; after its Ok the symbol, the symbol spinners and the template anew.
-  void cmdSettings_Click();
+  void cmdSettings_Click() override;
   // The symbol picker, made at its first use and kept (hidden) until the window goes.
   frmTemplateSymbolsNormal& SymbolPicker();
   // The grid's edit of a cell (row, column from 0): the checks, the stored cell, the notice, the
@@ -126,8 +126,6 @@ class frmTemplate : public frmReportTool {
   static double BoxValue(const QLineEdit* box);
 
   // Controls (sstIndoor, its pages and the luminaire grid TDBGrid1 with its model are the frame's).
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr,
-              *cmdAbout = nullptr;
   QLineEdit *txtLumens = nullptr, *txtLLF = nullptr, *txtScale = nullptr;
   QLabel* labUnits = nullptr;
   QRadioButton *optFt = nullptr, *optMeters = nullptr, *optFc = nullptr, *optLux = nullptr;
@@ -144,9 +142,6 @@ class frmTemplate : public frmReportTool {
   QLineEdit *txtSymbolSize = nullptr, *txtSymbolLineWidth = nullptr;
   QSpinBox *spnSymbolSize = nullptr, *spnSymbolLineWidth = nullptr;
   QPushButton *cmdOptimize = nullptr, *cmdSaveArrangement = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
   QCheckBox* chkTemplateDesc = nullptr;
   QLineEdit* txtTemplateDesc = nullptr;
   QPlainTextEdit* txtDesc = nullptr;

@@ -481,9 +481,3 @@ bool frmTemplateSettings::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
-
-void frmTemplateSettings::ShowModal() {
-  ReportSupport::gDialogCancelled = -1;
-  setWindowModality(Qt::ApplicationModal);
-  platform::ExecOrScripted(*this, QStringLiteral("frmTemplateSettings"), [this] { cmdCancel_Click(); });
-}

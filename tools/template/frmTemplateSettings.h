@@ -47,7 +47,6 @@ class frmTemplateSettings : public ReportFrame::SettingsDialog {
   void picIso_Click(int index);
   void picSymbol_Click();
   void spnIsoLabelSize_Click();
-  void ShowModal();
 
   QTabWidget* sstSettings = nullptr;
   // General Settings.
