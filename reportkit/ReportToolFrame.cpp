@@ -402,6 +402,17 @@ std::array<QRect, 5> frmReportTool::ButtonColumn(int left, int top, int step, in
   return places;
 }
 
+void frmReportTool::ShowPictures(bool withBanner, QPushButton* bannerCopy) {
+  if (withBanner) {
+    LEAD2->show();
+    LoadBanner();
+  } else {
+    LEAD2->hide();
+    bannerCopy->hide();
+  }
+  LoadImage();
+}
+
 void frmReportTool::CreateFrameButtons(QWidget* parent, const std::array<QRect, 5>& places) {
   const std::array<std::tuple<QPushButton**, const char*, const char*, void (frmReportTool::*)()>, 5> buttons{{
       {&cmdClose, "cmdClose", "Close", &frmReportTool::cmdClose_Click},

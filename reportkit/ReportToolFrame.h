@@ -165,6 +165,9 @@ class frmReportTool : public QMainWindow {
   // (ReportFrame::gfnLoadFittedImage), with its copy button shown when copyShown.
   void FitBanner(QPushButton* copy, bool copyShown);
   void FitPicture(const std::string& file, QPushButton* copy, bool copyShown);
+  // The report load's pictures: the banner shown and loaded when withBanner, else hidden with its
+  // copy button; then the luminaire picture loaded (LoadBanner, LoadImage).
+  void ShowPictures(bool withBanner, QPushButton* bannerCopy);
   platform::ImageControl* LEAD1 = nullptr;  // luminaire image
   platform::ImageControl* LEAD2 = nullptr;  // banner
   QLabel *labNoBanner = nullptr, *labNoImage = nullptr;

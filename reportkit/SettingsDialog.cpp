@@ -1,12 +1,14 @@
 #include "reportkit/SettingsDialog.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -20,6 +22,28 @@ void SettingsDialog::gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [click = std::move(okClick)] { click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void SettingsDialog::Swatch::Set(long c) {
+  color = c;
+  pic->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                         .arg(platform::ColorFromLong(c).name()));
+}
+
+QCheckBox* SettingsDialog::check(const char* name, const char* text) {
+  return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
+}
+
+QPushButton* SettingsDialog::swatch(Swatch& s, const QString& name) {
+  s.pic = named(new QPushButton, name);
+  // The design size at least, as large as a button needs with this desktop's style.
+  s.pic->setFixedSize(QSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255)).expandedTo(s.pic->minimumSizeHint()));
+  connect(s.pic, &QPushButton::clicked, this, [this, &s] {
+    long c = s.color;
+    ReportSupport::gfnPickColor(this, c);
+    s.Set(c);
+  });
+  return s.pic;
 }
 
 void SettingsDialog::gsbAddButtonColumn(QBoxLayout* top, const char* restoreCaption, std::function<void()> okClick,

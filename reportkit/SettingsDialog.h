@@ -8,7 +8,10 @@
 
 #include <functional>
 
+#include <QString>
+
 class QBoxLayout;
+class QCheckBox;
 class QPushButton;
 
 namespace ReportFrame {
@@ -26,8 +29,24 @@ class SettingsDialog : public QDialog {
 
   QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdRestore = nullptr;
 
+  // A colour swatch of the dialog: its button showing the colour that Ok stores.
+  struct Swatch {
+    QPushButton* pic = nullptr;
+    long color = 0;
+    void Set(long c);
+  };
+
  protected:
   SettingsDialog(QWidget* parent, std::function<void()> restore);
+  // The dialogs' controls: w named, a named check box with its text, and the button of swatch s,
+  // at the design's 495 x 255 twips at least, that opens the colour dialog with its colour.
+  template <class W>
+  static W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+  }
+  static QCheckBox* check(const char* name, const char* text);
+  QPushButton* swatch(Swatch& s, const QString& name);
   // Ok is the default button and runs okClick; Cancel runs cmdCancel_Click.
   void gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::function<void()> okClick);
   // The column of Ok, Cancel, Help and the defaults button (restoreCaption) that top gets beside

@@ -332,14 +332,7 @@ void frmFloodReport::fillSummary() {
   }
   RTBModule::gsbStyleSpan(*rtbAxialCd, 1, -1, 0, -1, 0);
 
-  if (FloodReportSettings.Bool("InclBanner")) {
-    LEAD2->show();
-    msbLoadBanner();
-  } else {
-    LEAD2->hide();
-    cmdCopy[4]->hide();
-  }
-  msbLoadImage();
+  ShowPictures(FloodReportSettings.Bool("InclBanner"), cmdCopy[4]);
 }
 
 void frmFloodReport::fillLumenTab() {

@@ -37,13 +37,6 @@ frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
   setObjectName(QStringLiteral("frmFloodReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  auto named = [](auto* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-  };
-  auto check = [&](const char* name, const char* text) {
-    return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
-  };
   // A swatch opens the colour dialog with its colour; the setting changes only at Ok.
   auto swatch = [&](QWidget* parent, const QString& name) {
     return ReportFrame::gfnSwatch(parent, name, 0, 0, [this, name] {

@@ -233,14 +233,7 @@ void frmIndoorReport::msbLoadReport() {
     gsbWriteDescription(*rtbDesc, r);
     gsbWriteCharacteristics(*rtbChars);
     gsbWriteLuminanceData(*rtbLumData);
-    if (s.Bool("InclBanner")) {
-      LEAD2->show();
-      msbLoadBanner();
-    } else {
-      LEAD2->hide();
-      cmdCopy[4]->hide();
-    }
-    msbLoadImage();
+    ShowPictures(s.Bool("InclBanner"), cmdCopy[4]);
   }
   SetTabVisible(3, s.Bool("InclCUTable"));
   if (s.Bool("InclCUTable")) gsbWriteCUTable(*rtbCUTable);

@@ -30,12 +30,6 @@ class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
   void chkSummary_Click();
 
   // A colour swatch: a button filled with its colour; a click opens the colour dialog.
-  struct Swatch {
-    QPushButton* pic = nullptr;
-    long color = 0;
-    void Set(long c);
-  };
-
   QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkCUTable, *chkPolar;
   QSpinBox* spnPolarLineWeight;
   std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};

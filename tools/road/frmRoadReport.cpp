@@ -435,14 +435,7 @@ void frmRoadReport::msbLoadReport() {
     gsbWriteDescription(*rtbDesc, r);
     gsbWriteCharacteristics(*rtbChars, r);
     gsbWriteLCSTable(*rtbChars2);
-    if (RoadReportSettings.Bool("InclBanner")) {
-      LEAD2->show();
-      msbLoadBanner();
-    } else {
-      LEAD2->hide();
-      cmdCopy[4]->hide();
-    }
-    msbLoadImage();
+    ShowPictures(RoadReportSettings.Bool("InclBanner"), cmdCopy[4]);
   }
   msbFillPlotTabs();
 }

@@ -30,34 +30,12 @@ double leading(const QLineEdit* box) { return rt::Val(platform::FromQString(box-
 
 }  // namespace
 
-void frmRoadReportSettings::Swatch::Set(long c) {
-  color = c;
-  pic->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                         .arg(platform::ColorFromLong(c).name()));
-}
-
 frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
     : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(RoadReportSettings) {
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  auto named = [](auto* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-  };
-  auto check = [&](const char* name, const char* text) { return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name)); };
   auto edit = [&](const QString& name) { return named(new QLineEdit, name); };
   auto option = [&](const char* name, const char* text) { return named(new QRadioButton(QString::fromLatin1(text)), QString::fromLatin1(name)); };
-  auto swatch = [&](Swatch& s, const QString& name) {
-    s.pic = named(new QPushButton, name);
-    // The design size at least, as large as a button needs with this desktop's style.
-    s.pic->setFixedSize(QSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255)).expandedTo(s.pic->minimumSizeHint()));
-    connect(s.pic, &QPushButton::clicked, this, [this, &s] {
-      long c = s.color;
-      ReportSupport::gfnPickColor(this, c);
-      s.Set(c);
-    });
-    return s.pic;
-  };
 
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;

@@ -31,12 +31,6 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   void chkSummary_Click();
 
   // A colour swatch: a button filled with its colour; a click opens the colour dialog.
-  struct Swatch {
-    QPushButton* pic = nullptr;
-    long color = 0;
-    void Set(long c);
-  };
-
   QTabWidget* sstSettings = nullptr;
   QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkPolar, *chkIsoCD, *chkLCS;
   QSpinBox *spnPolarLineWeight, *spnIsoLineWeight;

@@ -453,14 +453,7 @@ void frmTemplate::msbLoadTemplate() {
     DescNeedsRebuild = 0;
   }
   msbUpdateSpecifications();
-  if (s.InclBanner) {
-    LEAD2->show();
-    msbLoadBanner();
-  } else {
-    LEAD2->hide();
-    cmdCopy[4]->hide();
-  }
-  msbLoadImage();
+  ShowPictures(s.InclBanner, cmdCopy[4]);
   if (CurrentLumensPerLamp != -1) {
     txtLumens->setEnabled(true);
     SetBoxText(txtLumens, BoxText(CurrentLumensPerLamp));
