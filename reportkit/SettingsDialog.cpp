@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
+#include "reportkit/ReportSettings.h"
 #include "reportkit/ReportSupport.h"
 
 namespace ReportFrame {
@@ -44,6 +46,11 @@ QPushButton* SettingsDialog::swatch(Swatch& s, const QString& name) {
     s.Set(c);
   });
   return s.pic;
+}
+
+void SettingsDialog::gsbTakePlotExtents(ReportSettingsValues& s, bool isStatic, const QLineEdit* value) {
+  s.SetBool("PlotExtentsStatic", isStatic);
+  if (isStatic) s.Set("PlotExtentsStaticValue", ReportSupport::gfnValRegional(platform::FromQString(value->text())));
 }
 
 void SettingsDialog::gsbAddButtonColumn(QBoxLayout* top, const char* restoreCaption, std::function<void()> okClick,

@@ -12,9 +12,12 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 namespace ReportFrame {
+
+class ReportSettingsValues;
 
 class SettingsDialog : public QDialog {
   Q_OBJECT
@@ -47,6 +50,9 @@ class SettingsDialog : public QDialog {
   }
   static QCheckBox* check(const char* name, const char* text);
   QPushButton* swatch(Swatch& s, const QString& name);
+  // Ok's plot extent: PlotExtentsStatic, and when it is on the leading number of the value box
+  // (regional format) as PlotExtentsStaticValue.
+  static void gsbTakePlotExtents(ReportSettingsValues& s, bool isStatic, const QLineEdit* value);
   // Ok is the default button and runs okClick; Cancel runs cmdCancel_Click.
   void gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::function<void()> okClick);
   // The column of Ok, Cancel, Help and the defaults button (restoreCaption) that top gets beside

@@ -175,12 +175,7 @@ void frmFloodReportSettings::cmdOk_Click() {
   s.SetBool("VertTypeB", chkVertAxis->isChecked());
   s.Set("VertTypeBColor", double(ReportFrame::gfnSwatchColor(shpVertAxis)));
   s.SetBool("PolarTypeB", optPolar->isChecked());
-  if (optPlotStatic->isChecked()) {
-    s.SetBool("PlotExtentsStatic", true);
-    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
-  } else {
-    s.SetBool("PlotExtentsStatic", false);
-  }
+  gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   s.Set("IsoLineWeight", spnIsoLineWeight->value());
   s.SetBool("InclIsoCd", chkIsoCD->isChecked());

@@ -147,12 +147,7 @@ void frmIndoorReportSettings::cmdOk_Click() {
       s.Set(k + "Color", (*swatches)[size_t(n)].color);
     }
   }
-  if (optPlotStatic->isChecked()) {
-    s.SetBool("PlotExtentsStatic", true);
-    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
-  } else {
-    s.SetBool("PlotExtentsStatic", false);
-  }
+  gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   gsbFinishOk([] { IndoorReportMod::gsbSaveSettings(); });
 }

@@ -246,12 +246,7 @@ void frmRoadReportSettings::cmdOk_Click() {
       s.Set(k + "Color", (*swatches)[size_t(n)].color);
     }
   }
-  if (optPlotStatic->isChecked()) {
-    s.SetBool("PlotExtentsStatic", true);
-    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
-  } else {
-    s.SetBool("PlotExtentsStatic", false);
-  }
+  gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   s.SetBool("InclIsoCd", chkIsoCD->isChecked());
   s.SetBool("HalfMaxCD", chkHalfMaxCd->isChecked());
