@@ -176,12 +176,11 @@ void frmReportTool::FitToFonts() {
   for (QWidget* c : central->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!c->isWindow() && !c->isHidden())
       hold = hold.expandedTo(QSize(central->x() + c->geometry().right() + 1 + 4, central->y() + c->geometry().bottom() + 1 + 4));
-  const QSize grown = hold;
-  if (grown == size()) return;
+  if (hold == size()) return;
   if (minimumSize() == maximumSize())
-    setFixedSize(grown);
+    setFixedSize(hold);
   else
-    resize(grown);
+    resize(hold);
 }
 
 void frmReportTool::msbGetData() {

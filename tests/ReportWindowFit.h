@@ -78,6 +78,12 @@ struct ReportDialogCase {
   std::function<std::unique_ptr<QWidget>()> make;
 };
 
+// A dialog made with these arguments.
+template <class Dialog, class... Args>
+ReportDialogCase DialogCase(const char* name, Args... args) {
+  return {name, [=] { return std::unique_ptr<QWidget>(new Dialog(args...)); }};
+}
+
 // The dialogs of the frame, as the frame opens them from owner.
 inline std::vector<ReportDialogCase> SharedReportDialogs(QWidget* owner) {
   return {
@@ -95,4 +101,16 @@ inline std::vector<ReportDialogCase> SharedReportDialogs(QWidget* owner) {
          return std::unique_ptr<QWidget>(new frmRoadAbout(v, owner));
        }},
   };
+}
+
+// What UnfitOnEveryTab finds in each dialog of cases, each line led by the dialog's name.
+inline std::string UnfitDialogs(const std::vector<ReportDialogCase>& cases) {
+  std::string found;
+  for (const ReportDialogCase& c : cases) {
+    std::unique_ptr<QWidget> w = c.make();
+    const std::string lines = UnfitOnEveryTab(*w);
+    for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
+      found += std::string(c.name) + ": " + lines.substr(at, end + 1 - at);
+  }
+  return found;
 }

@@ -21,16 +21,10 @@ TEST_F(FloodWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   EXPECT_EQ(UnfitOnEveryTab(form), "");
 
   std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  cases.push_back({"Settings", [&form] { return std::unique_ptr<QWidget>(new frmFloodReportSettings(&form)); }});
-  cases.push_back({"Print Details", [&form] {
-                     return std::unique_ptr<QWidget>(
-                         new frmFloodPrintDetails(form.LEAD2, form.LEAD1, form.picPhotoMore, form.picIsoCD, &form));
-                   }});
-  for (const ReportDialogCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<QWidget> w = c.make();
-    EXPECT_EQ(UnfitOnEveryTab(*w), "");
-  }
+  cases.push_back(DialogCase<frmFloodReportSettings>("Settings", &form));
+  cases.push_back(
+      DialogCase<frmFloodPrintDetails>("Print Details", form.LEAD2, form.LEAD1, form.picPhotoMore, form.picIsoCD, &form));
+  EXPECT_EQ(UnfitDialogs(cases), "");
 }
 
 }  // namespace

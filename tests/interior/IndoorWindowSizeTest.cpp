@@ -21,16 +21,9 @@ TEST_F(IndoorWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   EXPECT_EQ(UnfitOnEveryTab(form), "");
 
   std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  cases.push_back({"Settings", [&form] { return std::unique_ptr<QWidget>(new frmIndoorReportSettings(&form)); }});
-  cases.push_back({"Print Details", [&form] {
-                     return std::unique_ptr<QWidget>(
-                         new frmIndoorPrintDetails(form.LEAD2, form.LEAD1, &form));
-                   }});
-  for (const ReportDialogCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<QWidget> w = c.make();
-    EXPECT_EQ(UnfitOnEveryTab(*w), "");
-  }
+  cases.push_back(DialogCase<frmIndoorReportSettings>("Settings", &form));
+  cases.push_back(DialogCase<frmIndoorPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
+  EXPECT_EQ(UnfitDialogs(cases), "");
 }
 
 }  // namespace

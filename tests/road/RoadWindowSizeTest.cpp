@@ -21,16 +21,9 @@ TEST_F(RoadWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   EXPECT_EQ(UnfitOnEveryTab(form), "");
 
   std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  cases.push_back({"Settings", [&form] { return std::unique_ptr<QWidget>(new frmRoadReportSettings(&form)); }});
-  cases.push_back({"Print Details", [&form] {
-                     return std::unique_ptr<QWidget>(
-                         new frmRoadPrintDetails(form.LEAD2, form.LEAD1, &form));
-                   }});
-  for (const ReportDialogCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<QWidget> w = c.make();
-    EXPECT_EQ(UnfitOnEveryTab(*w), "");
-  }
+  cases.push_back(DialogCase<frmRoadReportSettings>("Settings", &form));
+  cases.push_back(DialogCase<frmRoadPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
+  EXPECT_EQ(UnfitDialogs(cases), "");
 }
 
 }  // namespace

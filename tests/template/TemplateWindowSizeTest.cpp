@@ -25,20 +25,14 @@ TEST_F(TemplateWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
 
 
   std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  auto add = [&cases](const char* name, std::function<QWidget*()> make) {
-    cases.push_back({name, [make] { return std::unique_ptr<QWidget>(make()); }});
-  };
-  add("Settings", [&form] { return new frmTemplateSettings(&form); });
-  add("Print Details", [&form] { return new frmTemplatePrintDetails(&form); });
-  add("DXF", [&form] { return new frmTemplateDXF(&form); });
-  add("Optimize Mounting Height", [&form] { return new frmTemplateOptimizeMH(&form); });
-  add("Save Layout", [&form] { return new frmTemplateSaveLayout(&form); });
-  add("Symbols", [&form] { return new frmTemplateSymbolsNormal(&form); });
-  for (const ReportDialogCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<QWidget> w = c.make();
-    EXPECT_EQ(UnfitOnEveryTab(*w), "");
-  }
+  frmTemplate* owner = &form;
+  cases.push_back(DialogCase<frmTemplateSettings>("Settings", owner));
+  cases.push_back(DialogCase<frmTemplatePrintDetails>("Print Details", owner));
+  cases.push_back(DialogCase<frmTemplateDXF>("DXF", owner));
+  cases.push_back(DialogCase<frmTemplateOptimizeMH>("Optimize Mounting Height", owner));
+  cases.push_back(DialogCase<frmTemplateSaveLayout>("Save Layout", owner));
+  cases.push_back(DialogCase<frmTemplateSymbolsNormal>("Symbols", owner));
+  EXPECT_EQ(UnfitDialogs(cases), "");
 }
 
 }  // namespace

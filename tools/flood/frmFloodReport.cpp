@@ -151,6 +151,7 @@ frmFloodReport::frmFloodReport() {
   optCartesian->setGeometry(twips(120, 620, 1500, 255));
   connect(optPolar, &QRadioButton::toggled, this, [this](bool on) { if (on) optPolar_Click(); });
   connect(optCartesian, &QRadioButton::toggled, this, [this](bool on) { if (on) optCartesian_Click(); });
+  // Each box stands under its option: beside it, it does not fit the frame with this desktop's fonts.
   auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), axial);
   fraScaling->setGeometry(twips(60, 2400, 3000, 1680));
   optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
