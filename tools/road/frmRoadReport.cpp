@@ -45,7 +45,6 @@ QRect twips(int left, int top, int width, int height) {
 
 const char* const kTabNames[6] = {"Summary", "Candela Array", "CU Graph", "Polar Curves", "Isolines", "LCS Graph"};
 
-
 // A colour swatch (shape) of a tab; a click on it picks its colour.
 QLabel* swatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
   return ReportFrame::gfnSwatch(parent, name, left, top, std::move(click));
