@@ -2,6 +2,8 @@
 // The report tools' windows at their starting size: a corpus file read as the host reads it, each
 // tab of a window shown in turn and checked as WindowFit.h checks a window, and the dialogs every
 // report tool shares (banner, luminaire picture, About).
+#include <QDir>
+#include <QImage>
 #include <QTabWidget>
 #include <functional>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "CorpusCopies.h"
 #include "WindowFit.h"
 #include "exchange/ToolFrame.h"
+#include "platform/ImageControl.h"
+#include "platform/SettingsStore.h"
 #include "platform/VersionInfo.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/ReportToolFrame.h"
@@ -31,13 +35,28 @@ inline PhotometricRecord CorpusRecord(const std::string& name, std::string& mess
 }
 
 // Starts form as the host starts the tool (ReportFrame::Tool) with that corpus file: the command
-// line, the record offered through the exchange, Form_Load, the fetch and START. Returns the
-// reader's findings or what failed.
-inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& name) {
+// line, the record offered through the exchange, Form_Load, the fetch and START. With a
+// pictureFolder, a banner and a luminaire picture written there are the host's banner and the
+// record's picture, so both show. Returns the reader's findings or what failed.
+inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& name,
+                                     const QString& pictureFolder = {}) {
   if (!ReportFrame::gfnTakeStartArgs("4711,0,VeldraZV,7,3,Data Exchange")) return "start arguments refused";
   ToolFrame::FilesToRead = ReportFrame::gFilesToRead;
   std::string message;
   PhotometricRecord r = CorpusRecord(name, message);
+  std::string banner;
+  if (!pictureFolder.isEmpty()) {
+    const QString bannerPath = QDir(pictureFolder).filePath("banner.png");
+    const QString picturePath = QDir(pictureFolder).filePath("luminaire.png");
+    QImage image(400, 80, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    if (!image.save(bannerPath) || !picture.save(picturePath)) return "pictures not written";
+    banner = QFile::encodeName(bannerPath).toStdString();
+    r.PictureFilename = QFile::encodeName(picturePath).toStdString();
+  }
+  platform::SaveSetting(ReportFrame::gAppName, "VeldraDesk", "BannerFilename", banner);
   VeldraMain::ScratchRecords.ReDim(1);
   VeldraMain::ScratchRecords(1) = r;
   if (ToolFrame::gfnWriteRecords(1, 25, 1) != 1) return message + " (not offered)";
@@ -46,6 +65,8 @@ inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& nam
   ToolFrame::gsbPostCommand(ReportFrame::Tool.ToolName, "7", "start");
   form.tmrDataExchange_Timer();
   if (form.FailedLoads != 0) message += " (the report failed)";
+  if (!pictureFolder.isEmpty() && !(form.LEAD1->HasPicture() && form.LEAD2->HasPicture()))
+    message += " (the pictures do not show)";
   return message;
 }
 

@@ -1,5 +1,6 @@
 // Every window and dialog of the floodlight tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "FloodFixture.h"
@@ -25,6 +26,17 @@ TEST_F(FloodWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   cases.push_back(
       DialogCase<frmFloodPrintDetails>("Print Details", form.LEAD2, form.LEAD1, form.picPhotoMore, form.picIsoCD, &form));
   EXPECT_EQ(UnfitDialogs(cases), "");
+}
+
+// The Summary with the banner and the luminaire picture shown: their copy buttons beside them.
+TEST_F(FloodWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
+  testApp();
+  ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
+  QTemporaryDir pictures;
+  frmFloodReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", pictures.path()), "");
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  FloodReportMod::gBannerFilenameSetting.clear();
 }
 
 }  // namespace

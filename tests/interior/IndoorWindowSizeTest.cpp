@@ -1,5 +1,6 @@
 // Every window and dialog of the interiorlight tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "IndoorFixture.h"
@@ -24,6 +25,17 @@ TEST_F(IndoorWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   cases.push_back(DialogCase<frmIndoorReportSettings>("Settings", &form));
   cases.push_back(DialogCase<frmIndoorPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
   EXPECT_EQ(UnfitDialogs(cases), "");
+}
+
+// The Summary with the banner and the luminaire picture shown: their copy buttons beside them.
+TEST_F(IndoorWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
+  testApp();
+  ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
+  QTemporaryDir pictures;
+  frmIndoorReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies", pictures.path()), "");
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  IndoorReportMod::gBannerFilenameSetting.clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every window and dialog of the roadlight tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "road/RoadFixture.h"
@@ -24,6 +25,17 @@ TEST_F(RoadWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   cases.push_back(DialogCase<frmRoadReportSettings>("Settings", &form));
   cases.push_back(DialogCase<frmRoadPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
   EXPECT_EQ(UnfitDialogs(cases), "");
+}
+
+// The Summary with the banner and the luminaire picture shown: their copy buttons beside them.
+TEST_F(RoadWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
+  testApp();
+  ReportFrame::Tool = {"Streetlux", "Road Report", "CloseRemove,", 701, ""};
+  QTemporaryDir pictures;
+  frmRoadReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", pictures.path()), "");
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  RoadReportMod::gBannerFilenameSetting.clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every window and dialog of the template tool at its starting size, the template window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ReportWindowFit.h"
@@ -33,6 +34,17 @@ TEST_F(TemplateWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   cases.push_back(DialogCase<frmTemplateSaveLayout>("Save Layout", owner));
   cases.push_back(DialogCase<frmTemplateSymbolsNormal>("Symbols", owner));
   EXPECT_EQ(UnfitDialogs(cases), "");
+}
+
+// The Summary with the banner and the luminaire picture shown: their copy buttons beside them.
+TEST_F(TemplateWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
+  TemplateMod::ArrangementsFolder = std::string(VELDRA_RESOURCES) + "/Arrangements/";
+  TemplateMod::SymbolsFolder = std::string(VELDRA_RESOURCES) + "/Symbols";
+  QTemporaryDir pictures;
+  frmTemplate form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", pictures.path()), "");
+  if (form.tmrAutoUpdate.isActive()) form.tmrAutoUpdate_Timer();
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
 }
 
 }  // namespace

@@ -134,8 +134,18 @@ frmRoadReport::frmRoadReport() {
   CreatePicturePane(fraTool, {{120, 240, 2115, 360}, {120, 720, 2115, 2115}, {60, 0, 1905, 375}, {60, 60, 1935, 1095},
                               "No Banner Found, Click Here To Add",
                               "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
-  copyButton(4, fraTool, 2235 - 330, 600 - 330);
-  copyButton(1, fraTool, 2235 - 330, 2835 - 330);
+  // The frame has no room beside the banner and the picture: each is narrowed to give its copy
+  // button room at its right, level with the banner's top and the picture's bottom.
+  auto copyBeside = [this, &copyButton](int index, QWidget* box, bool atBottom) {
+    copyButton(index, box->parentWidget(), 0, 0);
+    QPushButton* b = cmdCopy[size_t(index)];
+    const QSize need = b->sizeHint();
+    box->resize(box->width() - need.width() - 2, box->height());
+    const QRect r = box->geometry();
+    b->setGeometry(r.right() + 3, atBottom ? r.bottom() + 1 - need.height() : r.top(), need.width(), need.height());
+  };
+  copyBeside(4, LEAD2, false);
+  copyBeside(1, LEAD1, true);
 
   auto named = [](auto* w, const QString& name) {
     w->setObjectName(name);
