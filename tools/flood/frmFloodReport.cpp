@@ -374,7 +374,7 @@ void frmFloodReport::fillAxialTab() {
   ReportFrame::gsbFillSwatch(shpHorAxis, s.Color("HorTypeBColor"));
   ReportFrame::gsbFillSwatch(shpVertAxis, s.Color("VertTypeBColor"));
   (s.Bool("PolarTypeB") ? optPolar : optCartesian)->setChecked(true);
-  txtMaxCd->setText(q(ReportSupport::gfnRegionalNumberText(r.MaxCandela, false)));
+  txtMaxCd->setText(q(ReportSupport::gfnRegionalNumberText(r.MaxCandela, true)));
   if (s.Bool("PlotExtentsStatic") && s.Num("PlotExtentsStaticValue") > 0) {
     txtPlotExtents->setText(q(ReportSupport::gfnLocalNumberText(s.Num("PlotExtentsStaticValue"), false, ".")));
     optPlotExtentsStatic->setChecked(true);
