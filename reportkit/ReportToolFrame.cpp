@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,7 +17,9 @@
 #include "platform/ImageControl.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
+#include "platform/RichText.h"
 #include "platform/QtText.h"
+#include "platform/ScriptedActions.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
 #include "platform/Units.h"
@@ -385,6 +388,36 @@ void frmReportTool::CreatePicturePane(QWidget* parent, const PicturePane& pane) 
   }
   connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
   connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+}
+
+void frmReportTool::LoadReport() {
+  if (!SettingsReload()) msbInitNewPhotoData();
+  msbLoadReport();
+  // Tests drive the shown report through the action script (none is in use otherwise).
+  platform::RunScriptedActions(this, objectName());
+}
+
+QPushButton* frmReportTool::CreateCopyButton(int index, QWidget* parent, int left, int top) {
+  if (cmdCopy.size() <= size_t(index)) cmdCopy.resize(size_t(index) + 1);
+  return cmdCopy[size_t(index)] = gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
+}
+
+void frmReportTool::CreateSummaryPane(QWidget* summary, const char* bannerText, const char* pictureText,
+                                      int charsCopyLeft) {
+  rtbDesc = new platform::RichTextBox(summary);
+  rtbDesc->setObjectName(QStringLiteral("rtbDesc"));
+  rtbDesc->setGeometry(twipsRect({120, 120, 6075, 2880}));
+  CreateCopyButton(0, summary, 6210, 2772);
+  auto* fraTool = new QGroupBox(summary);
+  fraTool->setGeometry(twipsRect({6540, 60, 2535, 3000}));
+  CreatePicturePane(fraTool, {{120, 180, 2115, 420}, {120, 720, 2115, 2115}, {0, 0, 2115, 420}, {60, 60, 1995, 1095},
+                              bannerText, pictureText});
+  CreateCopyButton(4, fraTool, 2265, 372);
+  CreateCopyButton(1, fraTool, 2265, 2607);
+  rtbChars = new platform::RichTextBox(summary);
+  rtbChars->setObjectName(QStringLiteral("rtbChars"));
+  rtbChars->setGeometry(twipsRect({120, 3120, 4695, 3780}));
+  CreateCopyButton(2, summary, charsCopyLeft, 6672);
 }
 
 void frmReportTool::FitBanner(QPushButton* copy, bool copyShown) {

@@ -24,6 +24,7 @@ class QTabWidget;
 namespace platform {
 class GridView;
 class ImageControl;
+class RichTextBox;
 class UnboundGridModel;
 }  // namespace platform
 
@@ -77,8 +78,12 @@ class frmReportTool : public QMainWindow {
   // Form_Load's tool part (settings, controls), after the frame's part and before embedding.
   virtual void InitTool() {}
   // The report for WorkingRecords(1), on START, on a DATACHANGED that replaced it and after the
-  // settings dialog's OK (the roadway tool: msbInitNewPhotoData, then msbLoadReport).
-  virtual void LoadReport() {}
+  // settings dialog's OK. The frame's: msbInitNewPhotoData (not on the settings reload), then
+  // msbLoadReport, then a test's action script for the window's object name.
+  virtual void LoadReport();
+  // What the tool learns of a newly fetched record (its maximum candela), and the report's build.
+  virtual void msbInitNewPhotoData() {}
+  virtual void msbLoadReport() {}
   // Reloads of the banner and the luminaire image after their dialogs' OK.
   virtual void LoadBanner() {}
   virtual void LoadImage() {}
@@ -171,6 +176,18 @@ class frmReportTool : public QMainWindow {
   platform::ImageControl* LEAD1 = nullptr;  // luminaire image
   platform::ImageControl* LEAD2 = nullptr;  // banner
   QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
+  // The copy button index (ReportFrame::gfnCopyButton) in parent at twips (left, top), running
+  // cmdCopy_Click(index); cmdCopy holds the window's copy buttons by index.
+  QPushButton* CreateCopyButton(int index, QWidget* parent, int left, int top);
+  virtual void cmdCopy_Click(int index) { (void)index; }
+  std::vector<QPushButton*> cmdCopy;
+  // The interior and floodlight Summary's left column and picture frame: the description rtbDesc
+  // (copy button 0), the frame with the banner (copy 4) and the luminaire picture (copy 1) and
+  // their placeholders' texts, and the characteristics rtbChars with its copy button 2 at
+  // charsCopyLeft (twips).
+  void CreateSummaryPane(QWidget* summary, const char* bannerText, const char* pictureText, int charsCopyLeft);
+  // The Summary's description and characteristics boxes (null where the window has none).
+  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr;
   // Close, Print..., Help, Settings... and About... in parent at their places (twips, in that
   // order), each running the frame's handler.
   void CreateFrameButtons(QWidget* parent, const std::array<QRect, 5>& places);

@@ -12,7 +12,6 @@
 #include "platform/GridView.h"
 #include "runtime/MessageHook.h"
 #include "platform/QtText.h"
-#include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/CandelaTables.h"
 #include "reportkit/PolarSettings.h"
@@ -76,28 +75,13 @@ frmFloodReport::frmFloodReport() {
   setCentralWidget(central);
   CreateTabs(central, twips(60, 60, 9255, 7500), {kTabNames, kTabNames + 5});
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
-  };
-
   // Summary tab.
   QWidget* summary = tabPages[0];
-  rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
-  rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
-  copyButton(0, summary, 6210, 2772);
-  auto* fraTool = new QGroupBox(summary);
-  fraTool->setGeometry(twips(6540, 60, 2535, 3000));
-  CreatePicturePane(fraTool, {{120, 180, 2115, 420}, {120, 720, 2115, 2115}, {0, 0, 2115, 420}, {60, 60, 1995, 1095},
-                              "No Banner Found, Click Here To Add",
-                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
-  copyButton(4, fraTool, 2265, 372);
-  copyButton(1, fraTool, 2265, 2607);
-  rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
-  rtbChars->setGeometry(twips(120, 3120, 4695, 3780));
-  copyButton(2, summary, 4830, 6672);
+  CreateSummaryPane(summary, "No Banner Found, Click Here To Add",
+                    "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add", 4830);
   rtbAxialCd = named(new platform::RichTextBox(summary), QStringLiteral("rtbAxialCd"));
   rtbAxialCd->setGeometry(twips(5160, 3120, 3615, 3780));
-  copyButton(8, summary, 8805, 6672);
+  CreateCopyButton(8, summary, 8805, 6672);
 
   // Candela Array tab.
   QWidget* candela = tabPages[1];
@@ -115,7 +99,7 @@ frmFloodReport::frmFloodReport() {
   labFieldEdge = named(new QLabel(candela), QStringLiteral("labFieldEdge"));
   labFieldEdge->setGeometry(twips(5100, 270, 3660, 200));
   CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(4800, 60, 3900, 200));
-  copyButton(5, candela, 8805, 6492);
+  CreateCopyButton(5, candela, 8805, 6492);
 
   // Lumen Array tab.
   QWidget* lumen = tabPages[2];
@@ -128,7 +112,7 @@ frmFloodReport::frmFloodReport() {
   TDBGrid2 = named(new platform::GridView(lumen), QStringLiteral("TDBGrid2"));
   TDBGrid2->setGeometry(twips(120, 720, 8655, 6000));
   TDBGrid2Model = unboundModel(TDBGrid2, gLumenCells, gLumenCols, gLumenRows);
-  copyButton(3, lumen, 8805, 6492);
+  CreateCopyButton(3, lumen, 8805, 6492);
 
   // Axial Display tab.
   QWidget* axial = tabPages[3];
@@ -174,7 +158,7 @@ frmFloodReport::frmFloodReport() {
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
   picPhotoMore = named(new platform::PictureBox(axial), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
-  copyButton(7, axial, 8805, 6492);
+  CreateCopyButton(7, axial, 8805, 6492);
 
   // Isocandela tab.
   QWidget* iso = tabPages[4];
@@ -234,7 +218,7 @@ frmFloodReport::frmFloodReport() {
   labPlotChanged->setAlignment(Qt::AlignCenter);
   labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
   labPlotChanged->hide();
-  copyButton(6, iso, 8805, 6492);
+  CreateCopyButton(6, iso, 8805, 6492);
 
   CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
   setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
@@ -249,13 +233,6 @@ void frmFloodReport::InitTool() {
   gsbLoadSettings();
   ReportFrame::gBannerFilename = gBannerFilenameSetting;
   mLoading = true;
-}
-
-void frmFloodReport::LoadReport() {
-  if (!SettingsReload()) msbInitNewPhotoData();
-  msbLoadReport();
-  // Tests drive the shown report through the action script (none is in use otherwise).
-  platform::RunScriptedActions(this, QStringLiteral("frmFloodReport"));
 }
 
 void frmFloodReport::ShowSettingsDialog() {

@@ -32,18 +32,17 @@ class frmFloodReport : public frmReportTool {
   ~frmFloodReport() override;
 
   void InitTool() override;
-  void LoadReport() override;
   void LoadBanner() override { msbLoadBanner(); }
   void LoadImage() override { msbLoadImage(); }
   void ShowPrintDialog() override;
   void ShowSettingsDialog() override;
 
-  void msbInitNewPhotoData();
-  void msbLoadReport();
+  void msbInitNewPhotoData() override;
+  void msbLoadReport() override;
   void msbLoadBanner();
   void msbLoadImage();
   void msbCopyButtonDisplay();
-  void cmdCopy_Click(int index);
+  void cmdCopy_Click(int index) override;
   void msbCopy();
   void msbRedrawAxial();
   void msbSetIsoPlotMetrics();
@@ -70,8 +69,7 @@ class frmFloodReport : public frmReportTool {
   void cmdSaveIsoSettings_Click();
   void sstIndoor_Click() override;
 
-  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbAxialCd = nullptr;
-  std::array<QPushButton*, 9> cmdCopy{};
+  platform::RichTextBox* rtbAxialCd = nullptr;
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // Candela Array tab.

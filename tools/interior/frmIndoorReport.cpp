@@ -11,7 +11,6 @@
 #include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
-#include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/PolarSettings.h"
 #include "reportkit/PrintedPages.h"
@@ -57,28 +56,13 @@ frmIndoorReport::frmIndoorReport() {
   setCentralWidget(central);
   CreateTabs(central, twips(60, 60, 9255, 7500), {std::begin(kTabNames), std::end(kTabNames)});
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
-  };
-
   // Summary tab.
   QWidget* summary = tabPages[0];
-  rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
-  rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
-  copyButton(0, summary, 6210, 2772);
-  auto* fraTool = new QGroupBox(summary);
-  fraTool->setGeometry(twips(6540, 60, 2535, 3000));
-  CreatePicturePane(fraTool, {{120, 180, 2115, 420}, {120, 720, 2115, 2115}, {0, 0, 2115, 420}, {60, 60, 1995, 1095},
-                              "No Banner Found, Click Here To Load",
-                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Load An Image"});
-  copyButton(4, fraTool, 2265, 372);
-  copyButton(1, fraTool, 2265, 2607);
-  rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
-  rtbChars->setGeometry(twips(120, 3120, 4695, 3780));
-  copyButton(2, summary, 4845, 6672);
+  CreateSummaryPane(summary, "No Banner Found, Click Here To Load",
+                    "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Load An Image", 4845);
   rtbLumData = named(new platform::RichTextBox(summary), QStringLiteral("rtbLumData"));
   rtbLumData->setGeometry(twips(5160, 3120, 3615, 2400));
-  copyButton(3, summary, 8805, 5292);
+  CreateCopyButton(3, summary, 8805, 5292);
 
   // Candela Array tab.
   QWidget* candela = tabPages[1];
@@ -87,20 +71,20 @@ frmIndoorReport::frmIndoorReport() {
   horizontal->setGeometry(twips(960, 420, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
   CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(3120, 120, 4692, 240));
-  copyButton(5, candela, 8805, 6492);
+  CreateCopyButton(5, candela, 8805, 6492);
 
   // Zonal Lumens tab.
   rtbZonalLum1 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum1"));
   rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6330));
-  copyButton(6, tabPages[2], 4680, 6492);
+  CreateCopyButton(6, tabPages[2], 4680, 6492);
   rtbZonalLum2 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum2"));
   rtbZonalLum2->setGeometry(twips(5010, 120, 4005, 6330));
-  copyButton(7, tabPages[2], 8805, 6492);
+  CreateCopyButton(7, tabPages[2], 8805, 6492);
 
   // CU Table tab.
   rtbCUTable = named(new platform::RichTextBox(tabPages[3]), QStringLiteral("rtbCUTable"));
   rtbCUTable->setGeometry(twips(120, 120, 8655, 6600));
-  copyButton(8, tabPages[3], 8805, 6492);
+  CreateCopyButton(8, tabPages[3], 8805, 6492);
 
   // Polar Curves tab.
   QWidget* polar = tabPages[4];
@@ -169,7 +153,7 @@ frmIndoorReport::frmIndoorReport() {
     box->installEventFilter(selectAll);
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(4320, 120, 4560, 4560));
-  copyButton(9, polar, 8805, 6492);
+  CreateCopyButton(9, polar, 8805, 6492);
 
   // The frame's buttons, in a column at the right.
   CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
@@ -186,13 +170,6 @@ void frmIndoorReport::InitTool() {
   ToolFrame::gsbLogLine("Reg get settings");
   gsbLoadSettings();
   ReportFrame::gBannerFilename = gBannerFilenameSetting;
-}
-
-void frmIndoorReport::LoadReport() {
-  if (!SettingsReload()) msbInitNewPhotoData();
-  msbLoadReport();
-  // Tests drive the shown report through the action script (none is in use otherwise).
-  platform::RunScriptedActions(this, QStringLiteral("frmIndoorReport"));
 }
 
 void frmIndoorReport::ShowSettingsDialog() {

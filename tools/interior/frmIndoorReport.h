@@ -26,18 +26,17 @@ class frmIndoorReport : public frmReportTool {
 
   // The frame's hooks.
   void InitTool() override;
-  void LoadReport() override;
   void LoadBanner() override { msbLoadBanner(); }
   void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
   void ShowPrintDialog() override;
 
-  void msbInitNewPhotoData();
-  void msbLoadReport();
+  void msbInitNewPhotoData() override;
+  void msbLoadReport() override;
   void msbLoadBanner();
   void msbLoadImage();
   void msbCopyButtonDisplay();
-  void cmdCopy_Click(int index);
+  void cmdCopy_Click(int index) override;
   void msbCopy();
   // The polar plot with the settings as they stand (every display handler redraws through it).
   void msbRedrawPolar();
@@ -57,8 +56,7 @@ class frmIndoorReport : public frmReportTool {
 
   // The tabs (the frame's sstIndoor): 0 Summary, 1 Candela Array, 2 Zonal Lumens, 3 CU Table,
   // 4 Polar Curves; the Candela Array tab's grid is the frame's.
-  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbLumData = nullptr;
-  std::array<QPushButton*, 10> cmdCopy{};
+  platform::RichTextBox* rtbLumData = nullptr;
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // CU Table and Zonal Lumens tabs.

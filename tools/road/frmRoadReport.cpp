@@ -16,7 +16,6 @@
 #include "platform/GridView.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
-#include "platform/ScriptedActions.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -94,15 +93,10 @@ frmRoadReport::frmRoadReport() {
   CreateTabs(central, twips(60, 60, 9255, 7500), {std::begin(kTabNames), std::end(kTabNames)});
   QWidget* summary = tabPages[0];
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
-  };
-
   // Each copy button stands under the bottom-right corner of the box it copies, the box shortened
   // to give it room.
-  auto copyUnder = [this, &copyButton](int index, QWidget* box) {
-    copyButton(index, box->parentWidget(), 0, 0);
-    QPushButton* b = cmdCopy[size_t(index)];
+  auto copyUnder = [this](int index, QWidget* box) {
+    QPushButton* b = CreateCopyButton(index, box->parentWidget(), 0, 0);
     const QSize need = b->sizeHint();
     box->resize(box->width(), box->height() - need.height() - 2);
     b->setGeometry(box->geometry().right() + 1 - need.width(), box->geometry().bottom() + 3, need.width(), need.height());
@@ -136,9 +130,8 @@ frmRoadReport::frmRoadReport() {
                               "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
   // The frame has no room beside the banner and the picture: each is narrowed to give its copy
   // button room at its right, level with the banner's top and the picture's bottom.
-  auto copyBeside = [this, &copyButton](int index, QWidget* box, bool atBottom) {
-    copyButton(index, box->parentWidget(), 0, 0);
-    QPushButton* b = cmdCopy[size_t(index)];
+  auto copyBeside = [this](int index, QWidget* box, bool atBottom) {
+    QPushButton* b = CreateCopyButton(index, box->parentWidget(), 0, 0);
     const QSize need = b->sizeHint();
     box->resize(box->width() - need.width() - 2, box->height());
     const QRect r = box->geometry();
@@ -253,7 +246,7 @@ frmRoadReport::frmRoadReport() {
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(4440, 120, 4755, 4755));
-  copyButton(7, polar, 4440 + 4755 - 330, 120 + 4755 + 60);
+  CreateCopyButton(7, polar, 4440 + 4755 - 330, 120 + 4755 + 60);
 
   // Isolines tab: the iso-value table, the trace and the point, the basis and the buttons on the
   // left, the plot on the right.
@@ -304,7 +297,7 @@ frmRoadReport::frmRoadReport() {
   labPlotChanged->setAlignment(Qt::AlignCenter);
   labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
   labPlotChanged->hide();
-  copyButton(6, isoTab, 3120 + 5955 - 330, 120 + 5955 + 60);
+  CreateCopyButton(6, isoTab, 3120 + 5955 - 330, 120 + 5955 + 60);
 
   // LCS Graph tab: the zones with their colours, the scaling basis and the display type on the
   // left; the graph with its lines below it on the right.
@@ -379,7 +372,7 @@ frmRoadReport::frmRoadReport() {
   auto* selectAll = new SelectAllOnFocus(this);
   for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
   for (QLineEdit* box : {txtMHBasis, txtLCSScalingValue, txtPlotExtents}) box->installEventFilter(selectAll);
-  copyButton(10, lcsTab, 3240 + 5415 - 330, 6660);
+  CreateCopyButton(10, lcsTab, 3240 + 5415 - 330, 6660);
   ReportFrame::gsbFrameTabPage(polar, QStringLiteral("Polar Curve Display"));
   ReportFrame::gsbFrameTabPage(isoTab, QStringLiteral("Plot Display"));
   ReportFrame::gsbFrameTabPage(lcsTab, QStringLiteral("Luminaire Classification System (LCS) Graph"));
@@ -400,13 +393,6 @@ void frmRoadReport::InitTool() {
   if (!(RoadReportSettings.Num("LCSScalingValue") > 0)) RoadReportSettings.Set("LCSScalingValue", 1000);
   txtLCSScalingValue->setText(pointText(RoadReportSettings.Num("LCSScalingValue"), true));
   mLoadingPolarTab = -1;
-}
-
-void frmRoadReport::LoadReport() {
-  if (!SettingsReload()) msbInitNewPhotoData();
-  msbLoadReport();
-  // Tests drive the shown report through the action script (none is in use otherwise).
-  platform::RunScriptedActions(this, QStringLiteral("frmRoadReport"));
 }
 
 void frmRoadReport::ShowSettingsDialog() {

@@ -55,26 +55,22 @@ class frmRoadReport : public frmReportTool {
 
   // The frame's hooks.
   void InitTool() override;
-  void LoadReport() override;
   void LoadBanner() override { msbLoadBanner(); }
   void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
   void ShowPrintDialog() override;
 
-  void msbInitNewPhotoData();
-  void msbLoadReport();
+  void msbInitNewPhotoData() override;
+  void msbLoadReport() override;
   void msbLoadBanner();
   void msbLoadImage();
   // Hands over to the plot and table routines of the other tabs.
   void msbFillPlotTabs();
   void msbCopyButtonDisplay();
-  void cmdCopy_Click(int index);
+  void cmdCopy_Click(int index) override;
   void msbCopy();
 
-  platform::RichTextBox* rtbDesc = nullptr;
-  platform::RichTextBox* rtbChars = nullptr;
   platform::RichTextBox* rtbChars2 = nullptr;
-  std::array<QPushButton*, 11> cmdCopy{};
   // The notice of the last copy (frmImageTextCopied), shown for one second.
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;

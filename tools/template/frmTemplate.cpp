@@ -292,13 +292,10 @@ void frmTemplate::buildOutputTab(QWidget* tab) {
   rtbChars->setGeometry(twips(120, 270, 5700, 1410));
   rtbChars->setReadOnly(true);
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
-  };
-  copyButton(0, fraDesc, 6255 - 300, 1800);
-  copyButton(1, fraTool, 5940, 1362);
-  copyButton(2, fraChars, 5880, 1452);
-  copyButton(4, fraTool, 3720, 708);
+  CreateCopyButton(0, fraDesc, 6255 - 300, 1800);
+  CreateCopyButton(1, fraTool, 5940, 1362);
+  CreateCopyButton(2, fraChars, 5880, 1452);
+  CreateCopyButton(4, fraTool, 3720, 708);
 }
 
 void frmTemplate::buildTemplateFrames(QWidget* central) {
@@ -333,12 +330,9 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
   connect(cmdReduce, &QPushButton::clicked, this, [this] { cmdReduce_Click(); });
   fraEnlarge->hide();
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    cmdCopy[size_t(index)] = ReportFrame::gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
-  };
-  copyButton(3, fraEnlarge, 6675 - 348, 6830);
+  CreateCopyButton(3, fraEnlarge, 6675 - 348, 6830);
   // Under the buttons: beside them it does not fit the frame with this desktop's style.
-  copyButton(5, fraNormal, 3972 - 390, 4455);
+  CreateCopyButton(5, fraNormal, 3972 - 390, 4455);
 }
 
 bool frmTemplate::eventFilter(QObject* watched, QEvent* event) {

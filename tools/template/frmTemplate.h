@@ -87,7 +87,7 @@ class frmTemplate : public frmReportTool {
   void cmdDXF_Click();
   void cmdClearValues_Click();
   void picIso_Click(int index);
-  void cmdCopy_Click(int index);
+  void cmdCopy_Click(int index) override;
   void msbCopy();
   void cbxArrangement_Click();
   void txtNumberLocations_Change();
@@ -145,13 +145,11 @@ class frmTemplate : public frmReportTool {
   QCheckBox* chkTemplateDesc = nullptr;
   QLineEdit* txtTemplateDesc = nullptr;
   QPlainTextEdit* txtDesc = nullptr;
-  platform::RichTextBox* rtbChars = nullptr;
   QGroupBox *fraNormal = nullptr, *fraEnlarge = nullptr;
   platform::PictureBox *picIsoCD = nullptr, *picEnlarge = nullptr;
   QLabel* labPlotChanged = nullptr;
   QLabel* imgSideB1 = nullptr;
   QPushButton *cmdReplot = nullptr, *cmdEnlarge = nullptr, *cmdDXF = nullptr, *cmdReduce = nullptr;
-  std::array<QPushButton*, 6> cmdCopy{};
   QTimer tmrAutoUpdate;
   // The notice of the last copy, shown for one second.
   ReportFrame::CopyNotice Copied;
