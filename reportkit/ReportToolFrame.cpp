@@ -420,12 +420,25 @@ void frmReportTool::CreateSummaryPane(QWidget* summary, const char* bannerText, 
   CreateCopyButton(2, summary, charsCopyLeft, 6672);
 }
 
-void frmReportTool::FitBanner(QPushButton* copy, bool copyShown) {
-  gfnLoadFittedImage(LEAD2, gBannerFilename, labNoBanner, copy, copyShown);
+void frmReportTool::LoadBanner() {
+  if (LEAD2) msbLoadBanner();
 }
 
-void frmReportTool::FitPicture(const std::string& file, QPushButton* copy, bool copyShown) {
-  gfnLoadFittedImage(LEAD1, file, labNoImage, copy, copyShown);
+void frmReportTool::LoadImage() {
+  if (LEAD1) msbLoadImage();
+}
+
+void frmReportTool::msbLoadBanner() {
+  gfnLoadFittedImage(LEAD2, gBannerFilename, labNoBanner, cmdCopy[4], !CopyButtonsDisabled());
+}
+
+void frmReportTool::msbLoadImage() {
+  const std::string file = ReportSupport::WorkingRecords.Count() < 1 ? std::string() : ReportSupport::WorkingRecords(1).PictureFilename;
+  gfnLoadFittedImage(LEAD1, file, labNoImage, cmdCopy[1], !CopyButtonsDisabled());
+}
+
+void frmReportTool::msbCopyButtonDisplay() {
+  for (QPushButton* b : cmdCopy) b->setVisible(!CopyButtonsDisabled());
 }
 
 std::array<QRect, 5> frmReportTool::ButtonColumn(int left, int top, int step, int width, int height) {
@@ -434,13 +447,13 @@ std::array<QRect, 5> frmReportTool::ButtonColumn(int left, int top, int step, in
   return places;
 }
 
-void frmReportTool::ShowPictures(bool withBanner, QPushButton* bannerCopy) {
+void frmReportTool::ShowPictures(bool withBanner) {
   if (withBanner) {
     LEAD2->show();
     LoadBanner();
   } else {
     LEAD2->hide();
-    bannerCopy->hide();
+    cmdCopy[4]->hide();
   }
   LoadImage();
 }

@@ -84,9 +84,12 @@ class frmReportTool : public QMainWindow {
   // What the tool learns of a newly fetched record (its maximum candela), and the report's build.
   virtual void msbInitNewPhotoData() {}
   virtual void msbLoadReport() {}
-  // Reloads of the banner and the luminaire image after their dialogs' OK.
-  virtual void LoadBanner() {}
-  virtual void LoadImage() {}
+  // Reloads of the banner and the luminaire image after their dialogs' OK; the frame's are
+  // msbLoadBanner and msbLoadImage where the window has its picture pane.
+  virtual void LoadBanner();
+  virtual void LoadImage();
+  // The tool's setting "DisableCopyButtons": the copy buttons are hidden.
+  virtual bool CopyButtonsDisabled() const { return false; }
   // A command word (trimmed, upper case) that the frame does not know; true when handled.
   virtual bool ExtraWord(const std::string& word) { (void)word; return false; }
   // The command posted to the host on every unload; empty posts nothing. The frame's rule:
@@ -166,13 +169,16 @@ class frmReportTool : public QMainWindow {
   // hidden until a load finds no picture); a click on a placeholder or on a shown picture opens
   // its dialog.
   void CreatePicturePane(QWidget* parent, const PicturePane& pane);
-  // Shows the banner (gBannerFilename) or the record's luminaire picture fitted into its control
-  // (ReportFrame::gfnLoadFittedImage), with its copy button shown when copyShown.
-  void FitBanner(QPushButton* copy, bool copyShown);
-  void FitPicture(const std::string& file, QPushButton* copy, bool copyShown);
+  // Shows the banner (gBannerFilename) or the working record's luminaire picture fitted into its
+  // control (ReportFrame::gfnLoadFittedImage), with its copy button (4, 1) shown unless the
+  // copy buttons are disabled.
+  void msbLoadBanner();
+  void msbLoadImage();
+  // Every copy button shown unless the copy buttons are disabled.
+  void msbCopyButtonDisplay();
   // The report load's pictures: the banner shown and loaded when withBanner, else hidden with its
   // copy button; then the luminaire picture loaded (LoadBanner, LoadImage).
-  void ShowPictures(bool withBanner, QPushButton* bannerCopy);
+  void ShowPictures(bool withBanner);
   platform::ImageControl* LEAD1 = nullptr;  // luminaire image
   platform::ImageControl* LEAD2 = nullptr;  // banner
   QLabel *labNoBanner = nullptr, *labNoImage = nullptr;

@@ -310,7 +310,7 @@ void frmFloodReport::fillSummary() {
   }
   RTBModule::gsbStyleSpan(*rtbAxialCd, 1, -1, 0, -1, 0);
 
-  ShowPictures(FloodReportSettings.Bool("InclBanner"), cmdCopy[4]);
+  ShowPictures(FloodReportSettings.Bool("InclBanner"));
 }
 
 void frmFloodReport::fillLumenTab() {
@@ -550,18 +550,7 @@ void frmFloodReport::sstIndoor_Click() {
   if (sstIndoor->currentWidget() == tabPages[2]) TDBGrid2->setFocus();
 }
 
-void frmFloodReport::msbLoadBanner() {
-  FitBanner(cmdCopy[4], !FloodReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmFloodReport::msbLoadImage() {
-  FitPicture(gfnWorkingRecord().PictureFilename, cmdCopy[1], !FloodReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmFloodReport::msbCopyButtonDisplay() {
-  const bool shown = !FloodReportSettings.Bool("DisableCopyButtons");
-  for (QPushButton* b : cmdCopy) b->setVisible(shown);
-}
+bool frmFloodReport::CopyButtonsDisabled() const { return FloodReportSettings.Bool("DisableCopyButtons"); }
 
 void frmFloodReport::cmdCopy_Click(int index) {
   static const int selection[9] = {0, 3, 1, 7, 4, 5, 6, 2, 8};

@@ -32,17 +32,13 @@ class frmFloodReport : public frmReportTool {
   ~frmFloodReport() override;
 
   void InitTool() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowPrintDialog() override;
   void ShowSettingsDialog() override;
 
   void msbInitNewPhotoData() override;
   void msbLoadReport() override;
-  void msbLoadBanner();
-  void msbLoadImage();
-  void msbCopyButtonDisplay();
   void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
   void msbRedrawAxial();
   void msbSetIsoPlotMetrics();

@@ -210,7 +210,7 @@ void frmIndoorReport::msbLoadReport() {
     gsbWriteDescription(*rtbDesc, r);
     gsbWriteCharacteristics(*rtbChars);
     gsbWriteLuminanceData(*rtbLumData);
-    ShowPictures(s.Bool("InclBanner"), cmdCopy[4]);
+    ShowPictures(s.Bool("InclBanner"));
   }
   SetTabVisible(3, s.Bool("InclCUTable"));
   if (s.Bool("InclCUTable")) gsbWriteCUTable(*rtbCUTable);
@@ -355,18 +355,7 @@ void frmIndoorReport::sstIndoor_Click() {
   if (sstIndoor->currentWidget() == tabPages[1]) TDBGrid1->setFocus();
 }
 
-void frmIndoorReport::msbLoadBanner() {
-  FitBanner(cmdCopy[4], !IndoorReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmIndoorReport::msbLoadImage() {
-  FitPicture(gfnWorkingRecord().PictureFilename, cmdCopy[1], !IndoorReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmIndoorReport::msbCopyButtonDisplay() {
-  const bool shown = !IndoorReportSettings.Bool("DisableCopyButtons");
-  for (QPushButton* b : cmdCopy) b->setVisible(shown);
-}
+bool frmIndoorReport::CopyButtonsDisabled() const { return IndoorReportSettings.Bool("DisableCopyButtons"); }
 
 void frmIndoorReport::cmdCopy_Click(int index) {
   static const int selection[10] = {0, 7, 1, 2, 8, 9, 4, 5, 3, 6};

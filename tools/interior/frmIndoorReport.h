@@ -26,17 +26,13 @@ class frmIndoorReport : public frmReportTool {
 
   // The frame's hooks.
   void InitTool() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
   void ShowPrintDialog() override;
 
   void msbInitNewPhotoData() override;
   void msbLoadReport() override;
-  void msbLoadBanner();
-  void msbLoadImage();
-  void msbCopyButtonDisplay();
   void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
   // The polar plot with the settings as they stand (every display handler redraws through it).
   void msbRedrawPolar();

@@ -430,7 +430,7 @@ void frmRoadReport::msbLoadReport() {
     gsbWriteDescription(*rtbDesc, r);
     gsbWriteCharacteristics(*rtbChars, r);
     gsbWriteLCSTable(*rtbChars2);
-    ShowPictures(RoadReportSettings.Bool("InclBanner"), cmdCopy[4]);
+    ShowPictures(RoadReportSettings.Bool("InclBanner"));
   }
   msbFillPlotTabs();
 }
@@ -549,18 +549,7 @@ void frmRoadReport::cmdSaveIsoSettings_Click() { gsbSaveSettings(false, false, t
 
 void frmRoadReport::cmdSaveLCSSettings_Click() { gsbSaveSettings(false, false, false, true); }
 
-void frmRoadReport::msbLoadBanner() {
-  FitBanner(cmdCopy[4], !RoadReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmRoadReport::msbLoadImage() {
-  FitPicture(gfnWorkingRecord().PictureFilename, cmdCopy[1], !RoadReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmRoadReport::msbCopyButtonDisplay() {
-  const bool shown = !RoadReportSettings.Bool("DisableCopyButtons");
-  for (QPushButton* b : cmdCopy) b->setVisible(shown);
-}
+bool frmRoadReport::CopyButtonsDisabled() const { return RoadReportSettings.Bool("DisableCopyButtons"); }
 
 void frmRoadReport::cmdCopy_Click(int index) {
   static const int source[11] = {0, 3, 1, 7, 4, 5, 6, 2, 8, 9, 10};

@@ -55,19 +55,15 @@ class frmRoadReport : public frmReportTool {
 
   // The frame's hooks.
   void InitTool() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
   void ShowPrintDialog() override;
 
   void msbInitNewPhotoData() override;
   void msbLoadReport() override;
-  void msbLoadBanner();
-  void msbLoadImage();
   // Hands over to the plot and table routines of the other tabs.
   void msbFillPlotTabs();
-  void msbCopyButtonDisplay();
   void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
 
   platform::RichTextBox* rtbChars2 = nullptr;

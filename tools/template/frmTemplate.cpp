@@ -447,7 +447,7 @@ void frmTemplate::msbLoadTemplate() {
     DescNeedsRebuild = 0;
   }
   msbUpdateSpecifications();
-  ShowPictures(s.InclBanner, cmdCopy[4]);
+  ShowPictures(s.InclBanner);
   if (CurrentLumensPerLamp != -1) {
     txtLumens->setEnabled(true);
     SetBoxText(txtLumens, BoxText(CurrentLumensPerLamp));
@@ -483,21 +483,9 @@ void frmTemplate::msbRebuildDescription() {
   txtDesc->setPlainText(platform::ToQString(gfnKeywordDescription(workingRecord().Keywords)));
 }
 
-void frmTemplate::msbCopyButtonDisplay() {
-  for (QPushButton* b : cmdCopy) b->setVisible(!TemplateSettings.DisableCopyButtons);
-}
-
 void frmTemplate::fillSwatch(int index, long colour) { ReportFrame::gsbFillSwatch(shpIso[size_t(index)], colour); }
 
 long frmTemplate::swatchColour(int index) const { return ReportFrame::gfnSwatchColor(shpIso[size_t(index)]); }
-
-void frmTemplate::msbLoadBanner() {
-  FitBanner(cmdCopy[4], !TemplateSettings.DisableCopyButtons);
-}
-
-void frmTemplate::msbLoadImage() {
-  FitPicture(workingRecord().PictureFilename, cmdCopy[1], !TemplateSettings.DisableCopyButtons);
-}
 
 // ---- refresh -----------------------------------------------------------------------------------
 
@@ -969,6 +957,8 @@ void frmTemplate::cmdSaveArrangement_Click() {
 }
 
 // ---- copies and printing ------------------------------------------------------------------------------
+
+bool frmTemplate::CopyButtonsDisabled() const { return TemplateSettings.DisableCopyButtons; }
 
 void frmTemplate::cmdCopy_Click(int index) {
   static const int target[6] = {0, 2, 1, 5, 3, 4};

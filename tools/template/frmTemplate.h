@@ -48,8 +48,6 @@ class frmTemplate : public frmReportTool {
   void InitTool() override;
   void InitReport() override { msbInitTemplate(); }
   void LoadReport() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowPrintDialog() override;
 
   // Window flags (-1 set, 0 clear).
@@ -66,9 +64,6 @@ class frmTemplate : public frmReportTool {
   void msbUpdateSpecifications();
   void msbUpdateTemplateDesc();
   void msbRebuildDescription();
-  void msbLoadBanner();
-  void msbLoadImage();
-  void msbCopyButtonDisplay();
   void msbUnitCaptions();
   void msbArrangementLoad();
   void msbUpdateLumList();
@@ -88,6 +83,7 @@ class frmTemplate : public frmReportTool {
   void cmdClearValues_Click();
   void picIso_Click(int index);
   void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
   void cbxArrangement_Click();
   void txtNumberLocations_Change();
