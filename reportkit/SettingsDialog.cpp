@@ -48,6 +48,14 @@ QPushButton* SettingsDialog::swatch(Swatch& s, const QString& name) {
   return s.pic;
 }
 
+void SettingsDialog::gsbShowChecks(const CheckKeys& boxes, const ReportSettingsValues& s) {
+  for (const auto& [box, key] : boxes) box->setChecked(s.Bool(key));
+}
+
+void SettingsDialog::gsbTakeChecks(const CheckKeys& boxes, ReportSettingsValues& s) {
+  for (const auto& [box, key] : boxes) s.SetBool(key, box->isChecked());
+}
+
 void SettingsDialog::gsbTakePlotExtents(ReportSettingsValues& s, bool isStatic, const QLineEdit* value) {
   s.SetBool("PlotExtentsStatic", isStatic);
   if (isStatic) s.Set("PlotExtentsStaticValue", ReportSupport::gfnValRegional(platform::FromQString(value->text())));

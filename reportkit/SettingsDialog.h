@@ -7,6 +7,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
+#include <utility>
 
 #include <QString>
 
@@ -50,6 +52,11 @@ class SettingsDialog : public QDialog {
   }
   static QCheckBox* check(const char* name, const char* text);
   QPushButton* swatch(Swatch& s, const QString& name);
+  // Check boxes each bound to a boolean setting (the report sections and the copy buttons' box):
+  // shown from s, and taken into s by Ok.
+  using CheckKeys = std::vector<std::pair<QCheckBox*, const char*>>;
+  static void gsbShowChecks(const CheckKeys& boxes, const ReportSettingsValues& s);
+  static void gsbTakeChecks(const CheckKeys& boxes, ReportSettingsValues& s);
   // Ok's plot extent: PlotExtentsStatic, and when it is on the leading number of the value box
   // (regional format) as PlotExtentsStaticValue.
   static void gsbTakePlotExtents(ReportSettingsValues& s, bool isStatic, const QLineEdit* value);

@@ -130,16 +130,17 @@ void frmFloodReportSettings::Form_Load() {
   msbSetSettings();
 }
 
+ReportFrame::SettingsDialog::CheckKeys frmFloodReportSettings::checkKeys() const {
+  return {
+      {chkDisableCopyButtons, "DisableCopyButtons"}, {chkSummary, "InclSummary"}, {chkBanner, "InclBanner"},
+      {chkCandela, "InclCandela"}, {chkLumArray, "InclLumArray"}, {chkPolar, "InclPolar"},
+      {chkIsoCD, "InclIsoCd"}};
+}
+
 void frmFloodReportSettings::msbSetSettings() {
   auto& s = FloodReportSettings;
-  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
-  chkSummary->setChecked(s.Bool("InclSummary"));
-  chkBanner->setChecked(s.Bool("InclBanner"));
+  gsbShowChecks(checkKeys(), s);
   chkBanner->setEnabled(s.Bool("InclSummary"));
-  chkCandela->setChecked(s.Bool("InclCandela"));
-  chkLumArray->setChecked(s.Bool("InclLumArray"));
-  chkPolar->setChecked(s.Bool("InclPolar"));
-  chkIsoCD->setChecked(s.Bool("InclIsoCd"));
   spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
   spnIsoLineWeight->setValue(int(s.Num("IsoLineWeight")));
   chkHorAxis->setChecked(s.Bool("HorTypeB"));
@@ -163,13 +164,8 @@ void frmFloodReportSettings::msbSetSettings() {
 
 void frmFloodReportSettings::cmdOk_Click() {
   auto& s = FloodReportSettings;
-  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
-  s.SetBool("InclSummary", chkSummary->isChecked());
-  s.SetBool("InclBanner", chkBanner->isChecked());
-  s.SetBool("InclCandela", chkCandela->isChecked());
-  s.SetBool("InclLumArray", chkLumArray->isChecked());
+  gsbTakeChecks(checkKeys(), s);
   s.Set("PolarLineWeight", spnPolarLineWeight->value());
-  s.SetBool("InclPolar", chkPolar->isChecked());
   s.SetBool("HorTypeB", chkHorAxis->isChecked());
   s.Set("HorTypeBColor", double(ReportFrame::gfnSwatchColor(shpHorAxis)));
   s.SetBool("VertTypeB", chkVertAxis->isChecked());
@@ -178,7 +174,6 @@ void frmFloodReportSettings::cmdOk_Click() {
   gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   s.Set("IsoLineWeight", spnIsoLineWeight->value());
-  s.SetBool("InclIsoCd", chkIsoCD->isChecked());
   s.SetBool("10PMaxCd", chk10PMaxCd->isChecked());
   s.SetBool("50PMaxCd", chk50PMaxCd->isChecked());
   for (int k = 0; k < 10; ++k) s.Set(swatchKey(k), double(ReportFrame::gfnSwatchColor(shpIso[size_t(k)])));

@@ -25,6 +25,8 @@ class frmFloodReportSettings : public ReportFrame::SettingsDialog {
 
   void Form_Load();
   void msbSetSettings();
+  // The report-section boxes and the copy buttons' box with their settings.
+  CheckKeys checkKeys() const;
   void cmdOk_Click();
   void cmdRestore_Click();
   void cmdHelp_Click();

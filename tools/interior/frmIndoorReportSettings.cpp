@@ -101,16 +101,16 @@ void frmIndoorReportSettings::Form_Load() {
   msbSetSettings();
 }
 
+ReportFrame::SettingsDialog::CheckKeys frmIndoorReportSettings::checkKeys() const {
+  return {
+      {chkDisableCopyButtons, "DisableCopyButtons"}, {chkSummary, "InclSummary"}, {chkBanner, "InclBanner"},
+      {chkCandela, "InclCandela"}, {chkZonal, "InclZonal"}, {chkCUTable, "InclCUTable"}, {chkPolar, "InclPolar"}};
+}
+
 void frmIndoorReportSettings::msbSetSettings() {
   const auto& s = IndoorReportSettings;
-  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
-  chkSummary->setChecked(s.Bool("InclSummary"));
-  chkBanner->setChecked(s.Bool("InclBanner"));
+  gsbShowChecks(checkKeys(), s);
   chkBanner->setEnabled(s.Bool("InclSummary"));
-  chkCandela->setChecked(s.Bool("InclCandela"));
-  chkZonal->setChecked(s.Bool("InclZonal"));
-  chkCUTable->setChecked(s.Bool("InclCUTable"));
-  chkPolar->setChecked(s.Bool("InclPolar"));
   spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
   for (const auto& [family, checks, texts, swatches] :
        {std::tuple{"VertPlane", &chkHorAngles, &txtHorAngle, &picHorAngle},
@@ -129,13 +129,7 @@ void frmIndoorReportSettings::msbSetSettings() {
 
 void frmIndoorReportSettings::cmdOk_Click() {
   auto& s = IndoorReportSettings;
-  s.SetBool("InclSummary", chkSummary->isChecked());
-  s.SetBool("InclBanner", chkBanner->isChecked());
-  s.SetBool("InclCandela", chkCandela->isChecked());
-  s.SetBool("InclZonal", chkZonal->isChecked());
-  s.SetBool("InclCUTable", chkCUTable->isChecked());
-  s.SetBool("InclPolar", chkPolar->isChecked());
-  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
+  gsbTakeChecks(checkKeys(), s);
   s.Set("PolarLineWeight", spnPolarLineWeight->value());
   for (const auto& [family, checks, texts, swatches] :
        {std::tuple{"VertPlane", &chkHorAngles, &txtHorAngle, &picHorAngle},

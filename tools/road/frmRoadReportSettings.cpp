@@ -163,17 +163,17 @@ void frmRoadReportSettings::Form_Load() {
   msbSetSettings();
 }
 
+ReportFrame::SettingsDialog::CheckKeys frmRoadReportSettings::checkKeys() const {
+  return {
+      {chkDisableCopyButtons, "DisableCopyButtons"}, {chkSummary, "InclSummary"}, {chkBanner, "InclBanner"},
+      {chkCandela, "InclCandela"}, {chkZonal, "InclZonal"}, {chkPolar, "InclPolar"}, {chkIsoCD, "InclIsoCd"},
+      {chkLCS, "InclLCS"}};
+}
+
 void frmRoadReportSettings::msbSetSettings() {
   const auto& s = RoadReportSettings;
-  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
-  chkSummary->setChecked(s.Bool("InclSummary"));
-  chkBanner->setChecked(s.Bool("InclBanner"));
+  gsbShowChecks(checkKeys(), s);
   chkBanner->setEnabled(s.Bool("InclSummary"));
-  chkCandela->setChecked(s.Bool("InclCandela"));
-  chkZonal->setChecked(s.Bool("InclZonal"));
-  chkPolar->setChecked(s.Bool("InclPolar"));
-  chkIsoCD->setChecked(s.Bool("InclIsoCd"));
-  chkLCS->setChecked(s.Bool("InclLCS"));
   spnIsoLineWeight->setValue(int(s.Num("IsoLineWeight")));
   spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
   for (const auto& [family, checks, texts, swatches] :
@@ -226,14 +226,9 @@ void frmRoadReportSettings::msbLCSSetDisplayOptions() {
 
 void frmRoadReportSettings::cmdOk_Click() {
   auto& s = RoadReportSettings;
-  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
-  s.SetBool("InclSummary", chkSummary->isChecked());
-  s.SetBool("InclBanner", chkBanner->isChecked());
-  s.SetBool("InclCandela", chkCandela->isChecked());
-  s.SetBool("InclZonal", chkZonal->isChecked());
+  gsbTakeChecks(checkKeys(), s);
   s.Set("IsoLineWeight", spnIsoLineWeight->value());
   s.Set("PolarLineWeight", spnPolarLineWeight->value());
-  s.SetBool("InclPolar", chkPolar->isChecked());
   for (const auto& [family, checks, texts, swatches] :
        {std::tuple{std::string("VertPlane"), &chkHorAngles, &txtHorAngle, &picHorAngle},
         std::tuple{std::string("HorPlane"), &chkVertAngles, &txtVertAngle, &picVertAngle}}) {
@@ -248,7 +243,6 @@ void frmRoadReportSettings::cmdOk_Click() {
   }
   gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
-  s.SetBool("InclIsoCd", chkIsoCD->isChecked());
   s.SetBool("HalfMaxCD", chkHalfMaxCd->isChecked());
   s.Set("HalfMaxCDColor", picIso[9].color);
   s.SetBool("MaxCdPt", chkMaxCdPt->isChecked());
@@ -263,7 +257,6 @@ void frmRoadReportSettings::cmdOk_Click() {
   }
   const double mh = leading(txtMHBasis);
   s.Set("MHBasis", mh > 0 ? mh : 10);
-  s.SetBool("InclLCS", chkLCS->isChecked());
   for (int z = 0; z < 10; ++z)
     s.Set(std::string("LCS") + LCSRating::ZoneNames[size_t(z)] + "Color", picLCSColor[size_t(z)].color);
   s.Set("LCSScalingOpt", optLCSScaling[0]->isChecked() ? 0 : optLCSScaling[1]->isChecked() ? 1 : 2);

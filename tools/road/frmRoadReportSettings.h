@@ -24,6 +24,8 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
 
   void Form_Load();
   void msbSetSettings();
+  // The report-section boxes and the copy buttons' box with their settings.
+  CheckKeys checkKeys() const;
   void msbLCSSetDisplayOptions();
   void cmdOk_Click();
   void cmdRestore_Click();
