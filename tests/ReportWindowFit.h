@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +93,18 @@ inline std::string UnfitOnEveryTab(QWidget& window) {
     t->setCurrentIndex(shown);
   }
   return found;
+}
+
+// What UnfitOnEveryTab finds in a window of Form started on that corpus file with a banner and a
+// luminaire picture shown (their copy buttons showing too), after settle; or what failed.
+template <class Form>
+std::string UnfitWithPictures(const std::string& name, const std::function<void(Form&)>& settle = {}) {
+  QTemporaryDir pictures;
+  Form form;
+  const std::string failed = StartOnCorpusFile(form, name, pictures.path());
+  if (!failed.empty()) return failed;
+  if (settle) settle(form);
+  return UnfitOnEveryTab(form);
 }
 
 struct ReportDialogCase {

@@ -1,6 +1,5 @@
 // Every window and dialog of the floodlight tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "FloodFixture.h"
@@ -32,10 +31,7 @@ TEST_F(FloodWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
 TEST_F(FloodWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   testApp();
   ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
-  QTemporaryDir pictures;
-  frmFloodReport form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", pictures.path()), "");
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  EXPECT_EQ(UnfitWithPictures<frmFloodReport>("ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies"), "");
   FloodReportMod::gBannerFilenameSetting.clear();
 }
 

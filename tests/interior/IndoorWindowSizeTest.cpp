@@ -1,6 +1,5 @@
 // Every window and dialog of the interiorlight tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "IndoorFixture.h"
@@ -31,10 +30,7 @@ TEST_F(IndoorWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
 TEST_F(IndoorWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   testApp();
   ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
-  QTemporaryDir pictures;
-  frmIndoorReport form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies", pictures.path()), "");
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  EXPECT_EQ(UnfitWithPictures<frmIndoorReport>("ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"), "");
   IndoorReportMod::gBannerFilenameSetting.clear();
 }
 

@@ -1,6 +1,5 @@
 // Every window and dialog of the roadlight tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "road/RoadFixture.h"
@@ -31,10 +30,7 @@ TEST_F(RoadWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
 TEST_F(RoadWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   testApp();
   ReportFrame::Tool = {"Streetlux", "Road Report", "CloseRemove,", 701, ""};
-  QTemporaryDir pictures;
-  frmRoadReport form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", pictures.path()), "");
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  EXPECT_EQ(UnfitWithPictures<frmRoadReport>("ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies"), "");
   RoadReportMod::gBannerFilenameSetting.clear();
 }
 

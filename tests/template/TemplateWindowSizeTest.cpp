@@ -1,6 +1,5 @@
 // Every window and dialog of the template tool at its starting size, the template window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ReportWindowFit.h"
@@ -40,11 +39,10 @@ TEST_F(TemplateWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
 TEST_F(TemplateWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   TemplateMod::ArrangementsFolder = std::string(VELDRA_RESOURCES) + "/Arrangements/";
   TemplateMod::SymbolsFolder = std::string(VELDRA_RESOURCES) + "/Symbols";
-  QTemporaryDir pictures;
-  frmTemplate form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", pictures.path()), "");
-  if (form.tmrAutoUpdate.isActive()) form.tmrAutoUpdate_Timer();
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
+  const auto settle = [](frmTemplate& form) {
+    if (form.tmrAutoUpdate.isActive()) form.tmrAutoUpdate_Timer();
+  };
+  EXPECT_EQ(UnfitWithPictures<frmTemplate>("ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", settle), "");
 }
 
 }  // namespace
