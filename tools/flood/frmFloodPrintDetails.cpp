@@ -8,25 +8,12 @@
 
 using namespace FloodReportMod;
 
-namespace {
-
-frmPrintDetails::Layout floodLayout() {
-  frmPrintDetails::Layout l;
-  l.FormHeight = 3165;
-  l.CopiesHeight = 3015;
-  l.IncludeHeight = 1815;
-  l.ProgressTop = 2580;
-  l.MinCopies = 0;
-  l.MaxCopies = 10;
-  return l;
-}
-
-}  // namespace
-
 frmFloodPrintDetails::frmFloodPrintDetails(const platform::ImageControl* banner, const platform::ImageControl* picture,
                                            platform::PictureBox* axial, platform::PictureBox* isocandela,
                                            QWidget* parent)
-    : frmPrintDetails(floodLayout(), parent), banner_(banner), picture_(picture), axial_(axial), isocandela_(isocandela) {
+    // The form's, frames' and progress bar's heights and top (twips); copies 0 to 10.
+    : frmPrintDetails({3165, 3015, 1815, 2580, 0, 10}, parent),
+      banner_(banner), picture_(picture), axial_(axial), isocandela_(isocandela) {
   setObjectName(QStringLiteral("frmFloodPrintDetails"));
   AddSections("fraPTB",
               {

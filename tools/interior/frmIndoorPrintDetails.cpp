@@ -8,24 +8,10 @@
 
 using namespace IndoorReportMod;
 
-namespace {
-
-frmPrintDetails::Layout interiorLayout() {
-  frmPrintDetails::Layout l;
-  l.FormHeight = 3210;
-  l.CopiesHeight = 3075;
-  l.IncludeHeight = 1875;
-  l.ProgressTop = 2640;
-  l.MinCopies = 0;
-  l.MaxCopies = 10;
-  return l;
-}
-
-}  // namespace
-
 frmIndoorPrintDetails::frmIndoorPrintDetails(const platform::ImageControl* banner,
                                              const platform::ImageControl* picture, QWidget* parent)
-    : frmPrintDetails(interiorLayout(), parent), banner_(banner), picture_(picture) {
+    // The form's, frames' and progress bar's heights and top (twips); copies 0 to 10.
+    : frmPrintDetails({3210, 3075, 1875, 2640, 0, 10}, parent), banner_(banner), picture_(picture) {
   setObjectName(QStringLiteral("frmIndoorPrintDetails"));
   AddSections("fraPTB",
               {
