@@ -17,8 +17,8 @@
 #include "platform/ImageControl.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
-#include "platform/RichText.h"
 #include "platform/QtText.h"
+#include "platform/RichText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
@@ -433,7 +433,8 @@ void frmReportTool::msbLoadBanner() {
 }
 
 void frmReportTool::msbLoadImage() {
-  const std::string file = ReportSupport::WorkingRecords.Count() < 1 ? std::string() : ReportSupport::WorkingRecords(1).PictureFilename;
+  const auto& records = ReportSupport::WorkingRecords;
+  const std::string file = records.Count() < 1 ? std::string() : records(1).PictureFilename;
   gfnLoadFittedImage(LEAD1, file, labNoImage, cmdCopy[1], !CopyButtonsDisabled());
 }
 

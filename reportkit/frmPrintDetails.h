@@ -69,7 +69,8 @@ class frmPrintDetails : public QDialog {
   // The tool's boxes, in the "Include:" frame (named frameName) one under another from 300 twips
   // in steps of 300, ticked from settings (TickSections); the form sized (FinishLayout). The
   // frame's cmdOk_Click prints their sections in this order.
-  void AddSections(const char* frameName, std::vector<SectionBox> boxes, const ReportFrame::ReportSettingsValues& settings);
+  void AddSections(const char* frameName, std::vector<SectionBox> boxes,
+                   const ReportFrame::ReportSettingsValues& settings);
   // Ticks each box of the table from its setting in memory (this run only, never written back).
   void TickSections();
   // Sizes the form once the tool's boxes exist.
