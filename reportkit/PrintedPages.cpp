@@ -83,6 +83,36 @@ void gsbPrintReportTitle() {
   gsbPrintAtColumn("\r\n\r\n", 0, 0, 0);
 }
 
+void gsbStartPage(int columnWidth) {
+  platform::Surface& s = PagePrinter().surface();
+  setFontSize(s, gBodyFontSize);
+  s.CurrentY = gTopMargin;
+  gColumnWidth = columnWidth;
+  gsbPrintReportTitle();
+}
+
+void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, int columnWidth,
+                         const std::string& heading, const rt::Array1<std::string>& lines) {
+  platform::Surface& s = PagePrinter().surface();
+  setFontSize(s, gBodyFontSize);
+  s.CurrentY = gTopMargin;
+  gColumnWidth = columnWidth;
+  if (withBanner) {
+    gsbPrintImage(banner, 6.5f, 1.25f, 720, 720);
+    s.CurrentY = 2880;
+  }
+  gsbPrintReportTitle();
+  gsbPrintAtColumn(heading + "\r\n\r\n", 0, -1, 0);
+  for (int i = 1; i <= lines.Count(); ++i) {
+    // A line that would run into the footer goes to the next page, after the title block.
+    if (s.CurrentY > PagePrinter().ScaleHeight() - gFooterHeight - s.TextHeight(QStringLiteral("X"))) {
+      gsbPrintPageFooter();
+      gsbStartPage(columnWidth);
+    }
+    gsbPrintAtColumn(lines(i) + "\r\n", 0, 0, 0);
+  }
+}
+
 void gsbPrintPageFooter() {
   platform::Printer& printer = PagePrinter();
   platform::Surface& s = printer.surface();

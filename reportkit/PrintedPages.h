@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Array.h"
+
 namespace platform {
 class ImageControl;
 class Printer;
@@ -62,6 +64,13 @@ void gsbPrintAtColumn(const std::string& text, int column, int bold, int underli
 // The title block of a page for ReportSupport::WorkingRecords(1): the title, the file name line,
 // an empty line.
 void gsbPrintReportTitle();
+// A page's start: the body font at the top margin, the column step columnWidth, the title block.
+void gsbStartPage(int columnWidth);
+// The summary page's head: the banner (6.5 x 1.25 inches at 720, 720) above the title block when
+// withBanner, then heading and the description lines (1-based), a line that would run into the
+// footer going to a continuation page.
+void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, int columnWidth,
+                         const std::string& heading, const rt::Array1<std::string>& lines);
 // The footer rule, the notice lines, "Page" with the page number when it is above 0 (it then
 // grows by 1), and a new page.
 void gsbPrintPageFooter();

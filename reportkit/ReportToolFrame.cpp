@@ -4,16 +4,22 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "reportkit/frmBanner.h"
+#include "platform/FormSize.h"
 #include "platform/GridView.h"
+#include "platform/ImageControl.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
+#include "platform/RichText.h"
+#include "platform/ScriptedActions.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
 #include "platform/Units.h"
@@ -22,6 +28,7 @@
 #include "readers/VeldraMain.h"
 #include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/ReportWindowParts.h"
 #include "reportkit/TDBGridApp.h"
 #include "reportkit/frmLumImage.h"
 #include "reportkit/frmRoadAbout.h"
@@ -30,6 +37,9 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "runtime/VectorState.h"
+
+#include <tuple>
 
 namespace ReportFrame {
 
@@ -145,6 +155,7 @@ void frmReportTool::Form_Load() {
   gsbLog("Load event");
   mLoadingPolarTab = -1;
   InitTool();
+  FitToFonts();
   // Embedded, the window lives inside the host window, where the host places it.
   if (gEmbedded == -1) {
     // A window that has had no parent names none, and the style is the window's flags before.
@@ -156,6 +167,24 @@ void frmReportTool::Form_Load() {
   }
   platform::Windows::Publish(this);
   tmrDataExchange.start();
+}
+
+void frmReportTool::FitToFonts() {
+  for (QWidget* page : tabPages) platform::FitChildren(*page);
+  QWidget* central = centralWidget();
+  if (!central) return;
+  platform::FitChildren(*central);
+  // The window grows to hold what grew beside the tabs (its central widget may not be laid out
+  // yet, so its children's places count, not its size).
+  QSize hold = size();
+  for (QWidget* c : central->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!c->isWindow() && !c->isHidden())
+      hold = hold.expandedTo(QSize(central->x() + c->geometry().right() + 1 + 4, central->y() + c->geometry().bottom() + 1 + 4));
+  if (hold == size()) return;
+  if (minimumSize() == maximumSize())
+    setFixedSize(hold);
+  else
+    resize(hold);
 }
 
 void frmReportTool::msbGetData() {
@@ -327,6 +356,128 @@ void frmReportTool::ShowAbout() {
   dlg.exec();
 }
 
+namespace {
+
+QRect twipsRect(const QRect& r) {
+  return QRect(platform::TwipsToPixels(r.x()), platform::TwipsToPixels(r.y()), platform::TwipsToPixels(r.width()),
+               platform::TwipsToPixels(r.height()));
+}
+
+}  // namespace
+
+void frmReportTool::CreatePicturePane(QWidget* parent, const PicturePane& pane) {
+  LEAD2 = new platform::ImageControl(parent);
+  LEAD2->setObjectName(QStringLiteral("LEAD2"));
+  LEAD2->setGeometry(twipsRect(pane.banner));
+  LEAD1 = new platform::ImageControl(parent);
+  LEAD1->setObjectName(QStringLiteral("LEAD1"));
+  LEAD1->setGeometry(twipsRect(pane.picture));
+  QFont bold(QStringLiteral("MS Sans Serif"));
+  bold.setPointSizeF(8.25);
+  bold.setBold(true);
+  labNoBanner = new ClickLabel(QString::fromLatin1(pane.bannerText), LEAD2, [this] { labNoBanner_Click(); });
+  labNoBanner->setObjectName(QStringLiteral("labNoBanner"));
+  labNoBanner->setGeometry(twipsRect(pane.bannerLabel));
+  labNoImage = new ClickLabel(QString::fromLatin1(pane.pictureText), LEAD1, [this] { labNoImage_Click(); });
+  labNoImage->setObjectName(QStringLiteral("labNoImage"));
+  labNoImage->setGeometry(twipsRect(pane.pictureLabel));
+  for (QLabel* l : {labNoBanner, labNoImage}) {
+    l->setFont(bold);
+    l->setWordWrap(true);
+    l->setAutoFillBackground(true);
+    l->hide();
+  }
+  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
+  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
+}
+
+void frmReportTool::LoadReport() {
+  rt::ClearVectorUpperState();
+  if (!SettingsReload()) msbInitNewPhotoData();
+  msbLoadReport();
+  // Tests drive the shown report through the action script (none is in use otherwise).
+  platform::RunScriptedActions(this, objectName());
+}
+
+QPushButton* frmReportTool::CreateCopyButton(int index, QWidget* parent, int left, int top) {
+  if (cmdCopy.size() <= size_t(index)) cmdCopy.resize(size_t(index) + 1);
+  return cmdCopy[size_t(index)] = gfnCopyButton(parent, index, left, top, [this, index] { cmdCopy_Click(index); });
+}
+
+void frmReportTool::CreateSummaryPane(QWidget* summary, const char* bannerText, const char* pictureText,
+                                      int charsCopyLeft) {
+  rtbDesc = new platform::RichTextBox(summary);
+  rtbDesc->setObjectName(QStringLiteral("rtbDesc"));
+  rtbDesc->setGeometry(twipsRect({120, 120, 6075, 2880}));
+  CreateCopyButton(0, summary, 6210, 2772);
+  auto* fraTool = new QGroupBox(summary);
+  fraTool->setGeometry(twipsRect({6540, 60, 2535, 3000}));
+  CreatePicturePane(fraTool, {{120, 180, 2115, 420}, {120, 720, 2115, 2115}, {0, 0, 2115, 420}, {60, 60, 1995, 1095},
+                              bannerText, pictureText});
+  CreateCopyButton(4, fraTool, 2265, 372);
+  CreateCopyButton(1, fraTool, 2265, 2607);
+  rtbChars = new platform::RichTextBox(summary);
+  rtbChars->setObjectName(QStringLiteral("rtbChars"));
+  rtbChars->setGeometry(twipsRect({120, 3120, 4695, 3780}));
+  CreateCopyButton(2, summary, charsCopyLeft, 6672);
+}
+
+void frmReportTool::LoadBanner() {
+  if (LEAD2) msbLoadBanner();
+}
+
+void frmReportTool::LoadImage() {
+  if (LEAD1) msbLoadImage();
+}
+
+void frmReportTool::msbLoadBanner() {
+  gfnLoadFittedImage(LEAD2, gBannerFilename, labNoBanner, cmdCopy[4], !CopyButtonsDisabled());
+}
+
+void frmReportTool::msbLoadImage() {
+  const auto& records = ReportSupport::WorkingRecords;
+  const std::string file = records.Count() < 1 ? std::string() : records(1).PictureFilename;
+  gfnLoadFittedImage(LEAD1, file, labNoImage, cmdCopy[1], !CopyButtonsDisabled());
+}
+
+void frmReportTool::msbCopyButtonDisplay() {
+  for (QPushButton* b : cmdCopy) b->setVisible(!CopyButtonsDisabled());
+}
+
+std::array<QRect, 5> frmReportTool::ButtonColumn(int left, int top, int step, int width, int height) {
+  std::array<QRect, 5> places;
+  for (size_t i = 0; i < places.size(); ++i) places[i] = QRect(left, top + int(i) * step, width, height);
+  return places;
+}
+
+void frmReportTool::ShowPictures(bool withBanner) {
+  if (withBanner) {
+    LEAD2->show();
+    LoadBanner();
+  } else {
+    LEAD2->hide();
+    cmdCopy[4]->hide();
+  }
+  LoadImage();
+}
+
+void frmReportTool::CreateFrameButtons(QWidget* parent, const std::array<QRect, 5>& places) {
+  const std::array<std::tuple<QPushButton**, const char*, const char*, void (frmReportTool::*)()>, 5> buttons{{
+      {&cmdClose, "cmdClose", "Close", &frmReportTool::cmdClose_Click},
+      {&cmdPrint, "cmdPrint", "Print...", &frmReportTool::cmdPrint_Click},
+      {&cmdHelp, "cmdHelp", "Help", &frmReportTool::cmdHelp_Click},
+      {&cmdSettings, "cmdSettings", "Settings...", &frmReportTool::cmdSettings_Click},
+      {&cmdAbout, "cmdAbout", "About...", &frmReportTool::cmdAbout_Click},
+  }};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto [b, name, text, click] = buttons[i];
+    *b = new QPushButton(QString::fromLatin1(text), parent);
+    (*b)->setObjectName(QString::fromLatin1(name));
+    (*b)->setGeometry(twipsRect(places[i]));
+    connect(*b, &QPushButton::clicked, this, [this, click = click] { (this->*click)(); });
+  }
+}
+
 void frmReportTool::CreateTabs(QWidget* parent, const QRect& geometry, const std::vector<const char*>& captions) {
   sstIndoor = new QTabWidget(parent);
   sstIndoor->setObjectName(QStringLiteral("sstIndoor"));
@@ -336,6 +487,8 @@ void frmReportTool::CreateTabs(QWidget* parent, const QRect& geometry, const std
     tabPages.push_back(new QWidget);
     sstIndoor->addTab(tabPages.back(), QString::fromLatin1(caption));
   }
+  connect(sstIndoor, &QTabWidget::tabBarClicked, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
 }
 
 void frmReportTool::SetTabVisible(int index, bool visible) {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +19,12 @@
 
 class QCloseEvent;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 namespace platform {
 class GridView;
+class ImageControl;
+class RichTextBox;
 class UnboundGridModel;
 }  // namespace platform
 
@@ -74,11 +78,18 @@ class frmReportTool : public QMainWindow {
   // Form_Load's tool part (settings, controls), after the frame's part and before embedding.
   virtual void InitTool() {}
   // The report for WorkingRecords(1), on START, on a DATACHANGED that replaced it and after the
-  // settings dialog's OK (the roadway tool: msbInitNewPhotoData, then msbLoadReport).
-  virtual void LoadReport() {}
-  // Reloads of the banner and the luminaire image after their dialogs' OK.
-  virtual void LoadBanner() {}
-  virtual void LoadImage() {}
+  // settings dialog's OK. The frame's: msbInitNewPhotoData (not on the settings reload), then
+  // msbLoadReport, then a test's action script for the window's object name.
+  virtual void LoadReport();
+  // What the tool learns of a newly fetched record (its maximum candela), and the report's build.
+  virtual void msbInitNewPhotoData() {}
+  virtual void msbLoadReport() {}
+  // Reloads of the banner and the luminaire image after their dialogs' OK; the frame's are
+  // msbLoadBanner and msbLoadImage where the window has its picture pane.
+  virtual void LoadBanner();
+  virtual void LoadImage();
+  // The tool's setting "DisableCopyButtons": the copy buttons are hidden.
+  virtual bool CopyButtonsDisabled() const { return false; }
   // A command word (trimmed, upper case) that the frame does not know; true when handled.
   virtual bool ExtraWord(const std::string& word) { (void)word; return false; }
   // The command posted to the host on every unload; empty posts nothing. The frame's rule:
@@ -95,6 +106,10 @@ class frmReportTool : public QMainWindow {
 
   // ---- the frame ----
   void Form_Load();
+  // Grows the controls placed by position on the tab pages and beside the tabs to what this
+  // desktop's fonts need (the design sizes the least), and the window to hold them; Form_Load
+  // runs it after the tool's part.
+  void FitToFonts();
   void msbGetData();
   void tmrDataExchange_Timer();
   virtual void msbCmd();
@@ -102,7 +117,7 @@ class frmReportTool : public QMainWindow {
   void cmdPrint_Click() { ShowPrintDialog(); }
   void cmdHelp_Click();
   void cmdAbout_Click() { ShowAbout(); }
-  void cmdSettings_Click();
+  virtual void cmdSettings_Click();
   void labNoBanner_Click();
   void labNoImage_Click();
 
@@ -114,6 +129,9 @@ class frmReportTool : public QMainWindow {
   // ---- the report tabs and the candela grid, which every report window has ----
   // The tab control sstIndoor at geometry (pixels) with one page per caption, in design order.
   void CreateTabs(QWidget* parent, const QRect& geometry, const std::vector<const char*>& captions);
+  // A click on the tab control's bar, run once the click has changed the page (the interior and
+  // floodlight tools give the shown grid the focus).
+  virtual void sstIndoor_Click() {}
   // Shows or hides tab index: a hidden page is taken out, a shown one goes back to its place among
   // the visible ones.
   void SetTabVisible(int index, bool visible);
@@ -138,6 +156,50 @@ class frmReportTool : public QMainWindow {
   int gCandelaCols = 0, gCandelaRows = 0;
   int GridColumnCount = 0;  // the grid's columns as last built
   int GridRebuilds = 0;     // how often the columns were built (a reload of the same file keeps them)
+
+  // ---- the Summary's banner and luminaire picture, and the frame's buttons ----
+  // The places (twips) of the banner LEAD2 and the luminaire picture LEAD1 in their frame, of their
+  // placeholders inside them, and the placeholders' texts, which differ between the tools.
+  struct PicturePane {
+    QRect banner, picture, bannerLabel, pictureLabel;
+    const char* bannerText;
+    const char* pictureText;
+  };
+  // LEAD2 and LEAD1 in parent, each with its placeholder (labNoBanner, labNoImage: bold, wrapped,
+  // hidden until a load finds no picture); a click on a placeholder or on a shown picture opens
+  // its dialog.
+  void CreatePicturePane(QWidget* parent, const PicturePane& pane);
+  // Shows the banner (gBannerFilename) or the working record's luminaire picture fitted into its
+  // control (ReportFrame::gfnLoadFittedImage), with its copy button (4, 1) shown unless the
+  // copy buttons are disabled.
+  void msbLoadBanner();
+  void msbLoadImage();
+  // Every copy button shown unless the copy buttons are disabled.
+  void msbCopyButtonDisplay();
+  // The report load's pictures: the banner shown and loaded when withBanner, else hidden with its
+  // copy button; then the luminaire picture loaded (LoadBanner, LoadImage).
+  void ShowPictures(bool withBanner);
+  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
+  platform::ImageControl* LEAD2 = nullptr;  // banner
+  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
+  // The copy button index (ReportFrame::gfnCopyButton) in parent at twips (left, top), running
+  // cmdCopy_Click(index); cmdCopy holds the window's copy buttons by index.
+  QPushButton* CreateCopyButton(int index, QWidget* parent, int left, int top);
+  virtual void cmdCopy_Click(int index) { (void)index; }
+  std::vector<QPushButton*> cmdCopy;
+  // The interior and floodlight Summary's left column and picture frame: the description rtbDesc
+  // (copy button 0), the frame with the banner (copy 4) and the luminaire picture (copy 1) and
+  // their placeholders' texts, and the characteristics rtbChars with its copy button 2 at
+  // charsCopyLeft (twips).
+  void CreateSummaryPane(QWidget* summary, const char* bannerText, const char* pictureText, int charsCopyLeft);
+  // The Summary's description and characteristics boxes (null where the window has none).
+  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr;
+  // Close, Print..., Help, Settings... and About... in parent at their places (twips, in that
+  // order), each running the frame's handler.
+  void CreateFrameButtons(QWidget* parent, const std::array<QRect, 5>& places);
+  // The places (twips) of five buttons of one size in a column, top to bottom.
+  static std::array<QRect, 5> ButtonColumn(int left, int top, int step, int width, int height);
+  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
 
   QTimer tmrDataExchange;
   int mDataChanged = 0;      // -1 after a DATACHANGED replaced the working record

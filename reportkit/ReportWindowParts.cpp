@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
@@ -27,6 +29,35 @@ bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event) {
       // After the click that gave the focus has placed the cursor.
       QTimer::singleShot(0, box, [box] { ReportSupport::gsbSelectAll(box); });
   return false;
+}
+
+namespace {
+
+class CopyButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    const int frame = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+                      2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    const int height = style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this).height();
+    return {std::max(height, text.width() + frame), height};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
+
+QPushButton* gfnCopyButton(QWidget* parent, int index, int left, int top, std::function<void()> click) {
+  auto* b = new CopyButton(QStringLiteral("C"), parent);
+  b->setObjectName(QStringLiteral("cmdCopy%1").arg(index));
+  b->setToolTip(QStringLiteral("Copy To Clipboard"));
+  b->setGeometry(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(228),
+                 platform::TwipsToPixels(228));
+  QObject::connect(b, &QPushButton::clicked, b, [click = std::move(click)] { click(); });
+  return b;
 }
 
 void gsbFrameTabPage(QWidget* page, const QString& caption) {

@@ -40,6 +40,11 @@ class SelectAllOnFocus : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// The small "C" button ("Copy To Clipboard") named cmdCopy<index>, at twips (left, top), 228
+// square, that runs click. It needs no more than its letter and the button's frame, without the
+// least width the style gives a text button; the window's start grows it to that need.
+QPushButton* gfnCopyButton(QWidget* parent, int index, int left, int top, std::function<void()> click);
+
 // Puts every control of a tab page into a frame with the caption that fills the page, the controls
 // moved down by the caption's height. Called once the page's controls exist.
 void gsbFrameTabPage(QWidget* page, const QString& caption);

@@ -7,10 +7,19 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
+#include <utility>
 
+#include <QString>
+
+class QBoxLayout;
+class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 namespace ReportFrame {
+
+class ReportSettingsValues;
 
 class SettingsDialog : public QDialog {
   Q_OBJECT
@@ -19,11 +28,45 @@ class SettingsDialog : public QDialog {
   void cmdCancel_Click();
   // The close box and Esc cancel as Cancel does; after Ok or Cancel it only closes.
   void reject() override;
+  // Runs the dialog modally, cancelled until Ok; in tests the action script answers it (by the
+  // dialog's name), with Cancel when the script holds no line for it.
+  void ShowModal(const char* name);
+
+  QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdRestore = nullptr;
+
+  // A colour swatch of the dialog: its button showing the colour that Ok stores.
+  struct Swatch {
+    QPushButton* pic = nullptr;
+    long color = 0;
+    void Set(long c);
+  };
 
  protected:
   SettingsDialog(QWidget* parent, std::function<void()> restore);
+  // The dialogs' controls: w named, a named check box with its text, and the button of swatch s,
+  // at the design's 495 x 255 twips at least, that opens the colour dialog with its colour.
+  template <class W>
+  static W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+  }
+  static QCheckBox* check(const char* name, const char* text);
+  QPushButton* swatch(Swatch& s, const QString& name);
+  // Check boxes each bound to a boolean setting (the report sections and the copy buttons' box):
+  // shown from s, and taken into s by Ok.
+  using CheckKeys = std::vector<std::pair<QCheckBox*, const char*>>;
+  static void gsbShowChecks(const CheckKeys& boxes, const ReportSettingsValues& s);
+  static void gsbTakeChecks(const CheckKeys& boxes, ReportSettingsValues& s);
+  // Ok's plot extent: PlotExtentsStatic, and when it is on the leading number of the value box
+  // (regional format) as PlotExtentsStaticValue.
+  static void gsbTakePlotExtents(ReportSettingsValues& s, bool isStatic, const QLineEdit* value);
   // Ok is the default button and runs okClick; Cancel runs cmdCancel_Click.
   void gsbWireOkCancel(QPushButton* ok, QPushButton* cancel, std::function<void()> okClick);
+  // The column of Ok, Cancel, Help and the defaults button (restoreCaption) that top gets beside
+  // the settings, each at least the design's 1272 x 312 twips and as large as this desktop's font
+  // needs; Ok and Cancel wired as gsbWireOkCancel does, Help and the defaults button to their runs.
+  void gsbAddButtonColumn(QBoxLayout* top, const char* restoreCaption, std::function<void()> okClick,
+                          std::function<void()> helpClick, std::function<void()> restoreClick);
   // Ok's end, once the controls are in memory: not cancelled, then save, then the dialog closes.
   void gsbFinishOk(const std::function<void()>& save);
 

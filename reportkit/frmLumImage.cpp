@@ -1,4 +1,5 @@
 #include "reportkit/frmLumImage.h"
+#include "platform/DialogGeometry.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -82,6 +83,7 @@ frmLumImage::frmLumImage(QWidget* parent) : QDialog(parent) {
   connect(cmdClear, &QPushButton::clicked, this, &frmLumImage::cmdClear_Click);
   connect(LEAD1, &platform::ImageControl::rightButtonPressed, this, &frmLumImage::LEAD1_MouseDown);
   connect(LEAD1, &platform::ImageControl::keyPressed, this, &frmLumImage::LEAD1_KeyDown);
+  platform::FitFixedDialog(this);
   Form_Load();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/PrintedPages.h"
+#include "reportkit/ReportSettings.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -114,6 +115,30 @@ QCheckBox* frmPrintDetails::AddSection(const char* name, const char* caption, in
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(twips(120, top, width, height));
   return box;
+}
+
+void frmPrintDetails::AddSections(const char* frameName, std::vector<SectionBox> boxes,
+                                  const ReportFrame::ReportSettingsValues& settings) {
+  fraInclude->setObjectName(QString::fromLatin1(frameName));
+  int top = 300;
+  for (SectionBox& b : boxes) {
+    *b.box = AddSection(b.name, b.caption, top, b.width, b.height);
+    top += 300;
+  }
+  boxes_ = std::move(boxes);
+  settings_ = &settings;
+  FinishLayout();
+  TickSections();
+}
+
+void frmPrintDetails::TickSections() {
+  for (const SectionBox& b : boxes_) (*b.box)->setChecked(settings_->Bool(b.settingKey));
+}
+
+void frmPrintDetails::cmdOk_Click() {
+  std::vector<Section> sections;
+  for (const SectionBox& b : boxes_) sections.push_back({*b.box, b.print, b.progress});
+  gsbPrintCopies(sections);
 }
 
 void frmPrintDetails::FinishLayout() {

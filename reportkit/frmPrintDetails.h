@@ -22,6 +22,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+namespace ReportFrame {
+class ReportSettingsValues;
+}
 
 class frmPrintDetails : public QDialog {
   Q_OBJECT
@@ -52,6 +55,24 @@ class frmPrintDetails : public QDialog {
 
   // A check box of the "Include:" frame at its place in twips (left 120).
   QCheckBox* AddSection(const char* name, const char* caption, int top, int width, int height);
+  // A section box of a tool's table: the box it makes, its name, caption and size (twips), the
+  // setting that ticks it, and its section's print routine and progress.
+  struct SectionBox {
+    QCheckBox** box;
+    const char* name;
+    const char* caption;
+    int width, height;
+    const char* settingKey;
+    std::function<void()> print;
+    int progress;
+  };
+  // The tool's boxes, in the "Include:" frame (named frameName) one under another from 300 twips
+  // in steps of 300, ticked from settings (TickSections); the form sized (FinishLayout). The
+  // frame's cmdOk_Click prints their sections in this order.
+  void AddSections(const char* frameName, std::vector<SectionBox> boxes,
+                   const ReportFrame::ReportSettingsValues& settings);
+  // Ticks each box of the table from its setting in memory (this run only, never written back).
+  void TickSections();
   // Sizes the form once the tool's boxes exist.
   void FinishLayout();
 
@@ -61,7 +82,8 @@ class frmPrintDetails : public QDialog {
   // unloading the dialog either way, gDialogCancelled 0 after a finished run and -1 after an error.
   bool gsbPrintCopies(const std::vector<Section>& sections);
 
-  virtual void cmdOk_Click() = 0;
+  // The print run over the table's sections (gsbPrintCopies).
+  virtual void cmdOk_Click();
   // The page layout of the run and the first page number of each copy (0: no page numbers).
   virtual void SetPageLayout();
   virtual int FirstPageNumber() const { return 1; }
@@ -86,4 +108,6 @@ class frmPrintDetails : public QDialog {
  private:
   void unload(int result);
   Layout layout_;
+  std::vector<SectionBox> boxes_;
+  const ReportFrame::ReportSettingsValues* settings_ = nullptr;
 };

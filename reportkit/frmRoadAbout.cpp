@@ -1,9 +1,10 @@
 #include "reportkit/frmRoadAbout.h"
 
-#include "platform/FormSize.h"
-#include "runtime/Convert.h"
-
 #include <algorithm>
+
+#include "platform/DialogGeometry.h"
+
+#include "runtime/Convert.h"
 
 namespace {
 QRect twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
@@ -12,6 +13,7 @@ QRect twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h
 frmRoadAbout::frmRoadAbout(const ToolVersionInfo& version, QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
+  setFixedSize(twips(0, 0, 7650, 2160).size());
   imgRoad = new QLabel(this);
   imgRoad->setGeometry(twips(60, 120, 1152, 1152));
   imgRoad->setScaledContents(true);
@@ -35,11 +37,10 @@ frmRoadAbout::frmRoadAbout(const ToolVersionInfo& version, QWidget* parent) : QD
   cmdOk->setGeometry(twips(6300, 120, 1272, 312));
   connect(cmdOk, &QPushButton::clicked, this, &frmRoadAbout::cmdOk_Click);
   Form_Load(version);
-  // The design's size, grown where the lines and the button need more at this desktop's fonts;
-  // the button stays right of the frame that the lines may widen.
-  platform::FitChildren(*this);
-  cmdOk->move(std::max(cmdOk->x(), fraAbout1->geometry().right() + 1 + 8), cmdOk->y());
-  platform::StartAtDesignSize(*this, 7650, 2160, true);
+  // The version texts widen the frame with this desktop's fonts; Close stays beside it.
+  platform::FitFixedDialog(this);
+  cmdOk->move(std::max(cmdOk->x(), fraAbout1->geometry().right() + 1 + platform::TwipsToPixels(120)), cmdOk->y());
+  platform::FitFixedDialog(this);
 }
 
 QString frmRoadAbout::VersionText(int major, int minor, int revision) {

@@ -44,33 +44,13 @@ void continueAt(double limit, int rowsPrinted, int columnWidth, const std::strin
 
 }  // namespace
 
-void gsbStartPage(int columnWidth) {
-  page().Font.setPointSizeF(ReportPages::gBodyFontSize);
-  page().CurrentY = ReportPages::gTopMargin;
-  ReportPages::gColumnWidth = columnWidth;
-  ReportPages::gsbPrintReportTitle();
-}
+void gsbStartPage(int columnWidth) { ReportPages::gsbStartPage(columnWidth); }
 
 void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::ImageControl& picture) {
   const PhotometricRecord& r = gfnWorkingRecord();
-  page().Font.setPointSizeF(ReportPages::gBodyFontSize);
-  page().CurrentY = ReportPages::gTopMargin;
-  ReportPages::gColumnWidth = 3600;
   const double bottom = std::round(pageHeight() - 1440);
-  if (FloodReportSettings.Bool("InclBanner")) {
-    ReportPages::gsbPrintImage(banner, 6.5f, 1.25f, 720, 720);
-    page().CurrentY = 2880;
-  }
-  ReportPages::gsbPrintReportTitle();
-  gsbPrintAtColumn("DESCRIPTIVE INFORMATION (From Photometric File)" + kCrLf + kCrLf, 0, -1, 0);
-  for (int i = 1; i <= DescriptionLines.Count(); ++i) {
-    // A line that would run into the footer goes to the next page, after the title block.
-    if (page().CurrentY > pageHeight() - ReportPages::gFooterHeight - page().TextHeight(QStringLiteral("X"))) {
-      gsbPrintPageFooter();
-      gsbStartPage(3600);
-    }
-    gsbPrintAtColumn(DescriptionLines(i) + kCrLf, 0, 0, 0);
-  }
+  ReportPages::gsbPrintSummaryHead(banner, FloodReportSettings.Bool("InclBanner"), 3600,
+                                   "DESCRIPTIVE INFORMATION (From Photometric File)", DescriptionLines);
   const std::string note = gfnConversionNote();
   if (!note.empty()) {
     gsbPrintAtColumn(kCrLf, 0, 0, 0);

@@ -17,8 +17,6 @@ class frmFloodPrintDetails : public frmPrintDetails {
   frmFloodPrintDetails(const platform::ImageControl* banner, const platform::ImageControl* picture,
                        platform::PictureBox* axial, platform::PictureBox* isocandela, QWidget* parent = nullptr);
 
-  void Form_Load();
-  void cmdOk_Click() override;
 
   QCheckBox *chkSummary, *chkCandelaArray, *chkLumenArray, *chkAxialDisplay, *chkIsocandelaPlot;
 

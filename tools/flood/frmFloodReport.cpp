@@ -12,7 +12,6 @@
 #include "platform/GridView.h"
 #include "runtime/MessageHook.h"
 #include "platform/QtText.h"
-#include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/CandelaTables.h"
 #include "reportkit/PolarSettings.h"
@@ -28,7 +27,6 @@
 #include "tools/flood/frmFloodReportSettings.h"
 
 using namespace FloodReportMod;
-using ReportFrame::ClickLabel;
 
 namespace {
 
@@ -76,56 +74,20 @@ frmFloodReport::frmFloodReport() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   CreateTabs(central, twips(60, 60, 9255, 7500), {kTabNames, kTabNames + 5});
-  connect(sstIndoor, &QTabWidget::tabBarClicked, this,
-          [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
-
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
-  };
 
   // Summary tab.
   QWidget* summary = tabPages[0];
-  rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
-  rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
-  copyButton(0, summary, 6225, 2772);
-  auto* fraTool = new QGroupBox(summary);
-  fraTool->setGeometry(twips(6540, 60, 2535, 3000));
-  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
-  LEAD2->setGeometry(twips(120, 180, 2115, 420));
-  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
-  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2, [this] { labNoBanner_Click(); });
-  labNoBanner->setGeometry(twips(0, 0, 2115, 420));
-  labNoImage = new ClickLabel(QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"),
-                              LEAD1, [this] { labNoImage_Click(); });
-  labNoImage->setGeometry(twips(60, 60, 1995, 1095));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
-  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
-  copyButton(4, fraTool, 2265, 372);
-  copyButton(1, fraTool, 2265, 2607);
-  rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
-  rtbChars->setGeometry(twips(120, 3120, 4695, 3780));
-  copyButton(2, summary, 4845, 6672);
+  CreateSummaryPane(summary, "No Banner Found, Click Here To Add",
+                    "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add", 4830);
   rtbAxialCd = named(new platform::RichTextBox(summary), QStringLiteral("rtbAxialCd"));
   rtbAxialCd->setGeometry(twips(5160, 3120, 3615, 3780));
-  copyButton(8, summary, 8805, 6672);
+  CreateCopyButton(8, summary, 8805, 6672);
 
   // Candela Array tab.
   QWidget* candela = tabPages[1];
-  (new QLabel(QStringLiteral("Vertical Angles"), candela))->setGeometry(twips(120, 240, 852, 432));
+  auto* vertical = new QLabel(QStringLiteral("Vertical Angles"), candela);
+  vertical->setGeometry(twips(120, 240, 852, 432));
+  vertical->setWordWrap(true);
   auto* horizontal = new QLabel(QStringLiteral("Horizontal Angles"), candela);
   horizontal->setGeometry(twips(960, 480, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
@@ -133,11 +95,11 @@ frmFloodReport::frmFloodReport() {
   labMaxCd = named(new QLabel(candela), QStringLiteral("labMaxCd"));
   labMaxCd->setGeometry(twips(1080, 60, 3000, 200));
   labBeamEdge = named(new QLabel(candela), QStringLiteral("labBeamEdge"));
-  labBeamEdge->setGeometry(twips(1080, 260, 3600, 200));
+  labBeamEdge->setGeometry(twips(1080, 270, 3960, 200));
   labFieldEdge = named(new QLabel(candela), QStringLiteral("labFieldEdge"));
-  labFieldEdge->setGeometry(twips(4800, 260, 3600, 200));
+  labFieldEdge->setGeometry(twips(5100, 270, 3660, 200));
   CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(4800, 60, 3900, 200));
-  copyButton(5, candela, 8805, 6492);
+  CreateCopyButton(5, candela, 8805, 6492);
 
   // Lumen Array tab.
   QWidget* lumen = tabPages[2];
@@ -146,11 +108,11 @@ frmFloodReport::frmFloodReport() {
   labLumensTotal = named(new QLabel(lumen), QStringLiteral("labLumensTotal"));
   labLumensTotal->setGeometry(twips(120, 280, 6000, 200));
   labLumensField = named(new QLabel(lumen), QStringLiteral("labLumensField"));
-  labLumensField->setGeometry(twips(120, 480, 6000, 200));
+  labLumensField->setGeometry(twips(120, 500, 6000, 200));
   TDBGrid2 = named(new platform::GridView(lumen), QStringLiteral("TDBGrid2"));
   TDBGrid2->setGeometry(twips(120, 720, 8655, 6000));
   TDBGrid2Model = unboundModel(TDBGrid2, gLumenCells, gLumenCols, gLumenRows);
-  copyButton(3, lumen, 8805, 6492);
+  CreateCopyButton(3, lumen, 8805, 6492);
 
   // Axial Display tab.
   QWidget* axial = tabPages[3];
@@ -173,29 +135,30 @@ frmFloodReport::frmFloodReport() {
   optCartesian->setGeometry(twips(120, 620, 1500, 255));
   connect(optPolar, &QRadioButton::toggled, this, [this](bool on) { if (on) optPolar_Click(); });
   connect(optCartesian, &QRadioButton::toggled, this, [this](bool on) { if (on) optCartesian_Click(); });
+  // Each box stands under its option: beside it, it does not fit the frame with this desktop's fonts.
   auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), axial);
-  fraScaling->setGeometry(twips(60, 2400, 3000, 1200));
+  fraScaling->setGeometry(twips(60, 2400, 3000, 1680));
   optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
                               QStringLiteral("optPlotExtentsMaxCd"));
   optPlotExtentsMaxCd->setGeometry(twips(120, 300, 1800, 285));
   txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
-  txtMaxCd->setGeometry(twips(1960, 300, 900, 285));
+  txtMaxCd->setGeometry(twips(420, 600, 900, 285));
   txtMaxCd->setReadOnly(true);
   platform::HoldCharacters(*txtMaxCd, 10);  // "2170232.5"
   optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
                                QStringLiteral("optPlotExtentsStatic"));
-  optPlotExtentsStatic->setGeometry(twips(120, 720, 1800, 285));
+  optPlotExtentsStatic->setGeometry(twips(120, 960, 1800, 285));
   txtPlotExtents = named(new QLineEdit(fraScaling), QStringLiteral("txtPlotExtents"));
-  txtPlotExtents->setGeometry(twips(1960, 720, 900, 285));
+  txtPlotExtents->setGeometry(twips(420, 1260, 900, 285));
   connect(optPlotExtentsMaxCd, &QRadioButton::clicked, this, [this] { optPlotExtentsMaxCd_Click(); });
   connect(optPlotExtentsStatic, &QRadioButton::clicked, this, [this] { optPlotExtentsStatic_Click(); });
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), axial), QStringLiteral("cmdSaveSettings"));
-  cmdSaveSettings->setGeometry(twips(60, 3720, 3000, 375));
+  cmdSaveSettings->setGeometry(twips(60, 4200, 3000, 375));
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
   picPhotoMore = named(new platform::PictureBox(axial), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
-  copyButton(7, axial, 8805, 6492);
+  CreateCopyButton(7, axial, 8805, 6492);
 
   // Isocandela tab.
   QWidget* iso = tabPages[4];
@@ -215,7 +178,7 @@ frmFloodReport::frmFloodReport() {
   connect(chk10PMaxCd, &QCheckBox::toggled, this, [this] { chk10PMaxCd_Click(); });
   connect(chk50PMaxCd, &QCheckBox::toggled, this, [this] { chk50PMaxCd_Click(); });
   auto* fraValues = new QGroupBox(QStringLiteral("Isocandela Values (Cd)"), iso);
-  fraValues->setGeometry(twips(60, 1120, 4600, 2300));
+  fraValues->setGeometry(twips(60, 1120, 4600, 2640));
   for (int side = 0; side < 2; ++side) {
     (new QLabel(QStringLiteral("% Of Max. Cd."), fraValues))->setGeometry(twips(120 + side * 2280, 200, 1300, 200));
     (new QLabel(QStringLiteral("Color"), fraValues))->setGeometry(twips(1500 + side * 2280, 200, 600, 200));
@@ -235,16 +198,16 @@ frmFloodReport::frmFloodReport() {
   for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
   txtPlotExtents->installEventFilter(selectAll);
   cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), fraValues), QStringLiteral("cmdClearValues"));
-  cmdClearValues->setGeometry(twips(1500, 1860, 1600, 330));
+  cmdClearValues->setGeometry(twips(1500, 2160, 1600, 330));
   connect(cmdClearValues, &QPushButton::clicked, this, [this] { cmdClearValues_Click(); });
   labMaxCdIso = named(new QLabel(iso), QStringLiteral("labMaxCdIso"));
-  labMaxCdIso->setGeometry(twips(60, 3500, 4600, 240));
+  labMaxCdIso->setGeometry(twips(60, 3840, 4600, 240));
   cmdReplot = named(new QPushButton(QStringLiteral("Replot"), iso), QStringLiteral("cmdReplot"));
-  cmdReplot->setGeometry(twips(60, 3840, 2200, 375));
+  cmdReplot->setGeometry(twips(60, 4180, 1900, 375));
   connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   cmdSaveIsoSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), iso),
                              QStringLiteral("cmdSaveIsoSettings"));
-  cmdSaveIsoSettings->setGeometry(twips(2400, 3840, 2260, 375));
+  cmdSaveIsoSettings->setGeometry(twips(2040, 4180, 2620, 375));
   connect(cmdSaveIsoSettings, &QPushButton::clicked, this, [this] { cmdSaveIsoSettings_Click(); });
   picIsoCD = named(new platform::PictureBox(iso), QStringLiteral("picIsoCD"));
   picIsoCD->setGeometry(twips(4740, 120, 4050, 5895));
@@ -255,20 +218,9 @@ frmFloodReport::frmFloodReport() {
   labPlotChanged->setAlignment(Qt::AlignCenter);
   labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
   labPlotChanged->hide();
-  copyButton(6, iso, 8805, 6492);
+  CreateCopyButton(6, iso, 8805, 6492);
 
-  const char* const buttons[5][2] = {{"cmdClose", "Close"}, {"cmdPrint", "Print..."}, {"cmdHelp", "Help"},
-                                     {"cmdSettings", "Settings..."}, {"cmdAbout", "About..."}};
-  QPushButton** places[5] = {&cmdClose, &cmdPrint, &cmdHelp, &cmdSettings, &cmdAbout};
-  for (int i = 0; i < 5; ++i) {
-    *places[i] = named(new QPushButton(QString::fromLatin1(buttons[i][1]), central), QString::fromLatin1(buttons[i][0]));
-    (*places[i])->setGeometry(twips(9435, 420 + i * 420, 1272, 312));
-  }
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
   setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
 }
 
@@ -283,19 +235,9 @@ void frmFloodReport::InitTool() {
   mLoading = true;
 }
 
-void frmFloodReport::LoadReport() {
-  if (!SettingsReload()) msbInitNewPhotoData();
-  msbLoadReport();
-  // Tests drive the shown report through the action script (none is in use otherwise).
-  platform::RunScriptedActions(this, QStringLiteral("frmFloodReport"));
-}
-
 void frmFloodReport::ShowSettingsDialog() {
-  ReportSupport::gDialogCancelled = -1;
   frmFloodReportSettings dlg(this);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  // Tests answer the dialog through the action script; the user answers it otherwise.
-  platform::ExecOrScripted(dlg, QStringLiteral("frmFloodReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
+  dlg.ShowModal("frmFloodReportSettings");
 }
 
 void frmFloodReport::ShowPrintDialog() {
@@ -368,14 +310,7 @@ void frmFloodReport::fillSummary() {
   }
   RTBModule::gsbStyleSpan(*rtbAxialCd, 1, -1, 0, -1, 0);
 
-  if (FloodReportSettings.Bool("InclBanner")) {
-    LEAD2->show();
-    msbLoadBanner();
-  } else {
-    LEAD2->hide();
-    cmdCopy[4]->hide();
-  }
-  msbLoadImage();
+  ShowPictures(FloodReportSettings.Bool("InclBanner"));
 }
 
 void frmFloodReport::fillLumenTab() {
@@ -416,7 +351,7 @@ void frmFloodReport::fillAxialTab() {
   ReportFrame::gsbFillSwatch(shpHorAxis, s.Color("HorTypeBColor"));
   ReportFrame::gsbFillSwatch(shpVertAxis, s.Color("VertTypeBColor"));
   (s.Bool("PolarTypeB") ? optPolar : optCartesian)->setChecked(true);
-  txtMaxCd->setText(q(ReportSupport::gfnRegionalNumberText(r.MaxCandela, false)));
+  txtMaxCd->setText(q(ReportSupport::gfnRegionalNumberText(r.MaxCandela, true)));
   if (s.Bool("PlotExtentsStatic") && s.Num("PlotExtentsStaticValue") > 0) {
     txtPlotExtents->setText(q(ReportSupport::gfnLocalNumberText(s.Num("PlotExtentsStaticValue"), false, ".")));
     optPlotExtentsStatic->setChecked(true);
@@ -432,8 +367,8 @@ void frmFloodReport::fillIsoTab() {
   const double m = gfnWorkingRecord().MaxCandela;
   chk10PMaxCd->setChecked(s.Bool("10PMaxCd"));
   chk50PMaxCd->setChecked(s.Bool("50PMaxCd"));
-  lab10PercentCd->setText(q("(" + rt::CStr(m * 0.1) + " Cd)"));
-  lab50PercentCd->setText(q("(" + rt::CStr(m * 0.5) + " Cd)"));
+  lab10PercentCd->setText(q("(" + rt::CStrSingle(m * 0.1) + " Cd)"));
+  lab50PercentCd->setText(q("(" + rt::CStrSingle(m * 0.5) + " Cd)"));
   labMaxCdIso->setText(q("Maximum Candela =" + rt::Str(m)));
   // The boxes' events store what they are given: the values are set back after the fill.
   const ReportFrame::ReportSettingsValues kept = s;
@@ -615,20 +550,7 @@ void frmFloodReport::sstIndoor_Click() {
   if (sstIndoor->currentWidget() == tabPages[2]) TDBGrid2->setFocus();
 }
 
-void frmFloodReport::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !FloodReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmFloodReport::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !FloodReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmFloodReport::msbCopyButtonDisplay() {
-  const bool shown = !FloodReportSettings.Bool("DisableCopyButtons");
-  for (QPushButton* b : cmdCopy) b->setVisible(shown);
-}
+bool frmFloodReport::CopyButtonsDisabled() const { return FloodReportSettings.Bool("DisableCopyButtons"); }
 
 void frmFloodReport::cmdCopy_Click(int index) {
   static const int selection[9] = {0, 3, 1, 7, 4, 5, 6, 2, 8};

@@ -32,18 +32,13 @@ class frmFloodReport : public frmReportTool {
   ~frmFloodReport() override;
 
   void InitTool() override;
-  void LoadReport() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowPrintDialog() override;
   void ShowSettingsDialog() override;
 
-  void msbInitNewPhotoData();
-  void msbLoadReport();
-  void msbLoadBanner();
-  void msbLoadImage();
-  void msbCopyButtonDisplay();
-  void cmdCopy_Click(int index);
+  void msbInitNewPhotoData() override;
+  void msbLoadReport() override;
+  void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
   void msbRedrawAxial();
   void msbSetIsoPlotMetrics();
@@ -68,14 +63,9 @@ class frmFloodReport : public frmReportTool {
   void cmdClearValues_Click();
   void cmdReplot_Click();
   void cmdSaveIsoSettings_Click();
-  void sstIndoor_Click();
+  void sstIndoor_Click() override;
 
-  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbAxialCd = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
-  std::array<QPushButton*, 9> cmdCopy{};
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
+  platform::RichTextBox* rtbAxialCd = nullptr;
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // Candela Array tab.

@@ -37,13 +37,6 @@ frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
   setObjectName(QStringLiteral("frmFloodReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  auto named = [](auto* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-  };
-  auto check = [&](const char* name, const char* text) {
-    return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
-  };
   // A swatch opens the colour dialog with its colour; the setting changes only at Ok.
   auto swatch = [&](QWidget* parent, const QString& name) {
     return ReportFrame::gfnSwatch(parent, name, 0, 0, [this, name] {
@@ -127,21 +120,8 @@ frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
   left->addWidget(setup);
   connect(chkSummary, &QCheckBox::toggled, this, [this] { chkSummary_Click(); });
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  auto button = [&](QPushButton*& b, const char* name, const char* text) {
-    b = named(new QPushButton(QString::fromLatin1(text)), QString::fromLatin1(name));
-    b->setFixedSize(platform::TwipsToPixels(1272), platform::TwipsToPixels(312));
-    buttons->addWidget(b);
-  };
-  button(cmdOk, "cmdOk", "Ok");
-  button(cmdCancel, "cmdCancel", "Cancel");
-  button(cmdHelp, "cmdHelp", "Help");
-  button(cmdRestore, "cmdRestore", "Reset Defaults");
-  buttons->addStretch();
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   Form_Load();
 }
 
@@ -150,16 +130,17 @@ void frmFloodReportSettings::Form_Load() {
   msbSetSettings();
 }
 
+ReportFrame::SettingsDialog::CheckKeys frmFloodReportSettings::checkKeys() const {
+  return {
+      {chkDisableCopyButtons, "DisableCopyButtons"}, {chkSummary, "InclSummary"}, {chkBanner, "InclBanner"},
+      {chkCandela, "InclCandela"}, {chkLumArray, "InclLumArray"}, {chkPolar, "InclPolar"},
+      {chkIsoCD, "InclIsoCd"}};
+}
+
 void frmFloodReportSettings::msbSetSettings() {
   auto& s = FloodReportSettings;
-  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
-  chkSummary->setChecked(s.Bool("InclSummary"));
-  chkBanner->setChecked(s.Bool("InclBanner"));
+  gsbShowChecks(checkKeys(), s);
   chkBanner->setEnabled(s.Bool("InclSummary"));
-  chkCandela->setChecked(s.Bool("InclCandela"));
-  chkLumArray->setChecked(s.Bool("InclLumArray"));
-  chkPolar->setChecked(s.Bool("InclPolar"));
-  chkIsoCD->setChecked(s.Bool("InclIsoCd"));
   spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
   spnIsoLineWeight->setValue(int(s.Num("IsoLineWeight")));
   chkHorAxis->setChecked(s.Bool("HorTypeB"));
@@ -183,27 +164,16 @@ void frmFloodReportSettings::msbSetSettings() {
 
 void frmFloodReportSettings::cmdOk_Click() {
   auto& s = FloodReportSettings;
-  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
-  s.SetBool("InclSummary", chkSummary->isChecked());
-  s.SetBool("InclBanner", chkBanner->isChecked());
-  s.SetBool("InclCandela", chkCandela->isChecked());
-  s.SetBool("InclLumArray", chkLumArray->isChecked());
+  gsbTakeChecks(checkKeys(), s);
   s.Set("PolarLineWeight", spnPolarLineWeight->value());
-  s.SetBool("InclPolar", chkPolar->isChecked());
   s.SetBool("HorTypeB", chkHorAxis->isChecked());
   s.Set("HorTypeBColor", double(ReportFrame::gfnSwatchColor(shpHorAxis)));
   s.SetBool("VertTypeB", chkVertAxis->isChecked());
   s.Set("VertTypeBColor", double(ReportFrame::gfnSwatchColor(shpVertAxis)));
   s.SetBool("PolarTypeB", optPolar->isChecked());
-  if (optPlotStatic->isChecked()) {
-    s.SetBool("PlotExtentsStatic", true);
-    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
-  } else {
-    s.SetBool("PlotExtentsStatic", false);
-  }
+  gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   s.Set("IsoLineWeight", spnIsoLineWeight->value());
-  s.SetBool("InclIsoCd", chkIsoCD->isChecked());
   s.SetBool("10PMaxCd", chk10PMaxCd->isChecked());
   s.SetBool("50PMaxCd", chk50PMaxCd->isChecked());
   for (int k = 0; k < 10; ++k) s.Set(swatchKey(k), double(ReportFrame::gfnSwatchColor(shpIso[size_t(k)])));

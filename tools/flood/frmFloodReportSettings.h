@@ -25,6 +25,8 @@ class frmFloodReportSettings : public ReportFrame::SettingsDialog {
 
   void Form_Load();
   void msbSetSettings();
+  // The report-section boxes and the copy buttons' box with their settings.
+  CheckKeys checkKeys() const;
   void cmdOk_Click();
   void cmdRestore_Click();
   void cmdHelp_Click();
@@ -41,7 +43,6 @@ class frmFloodReportSettings : public ReportFrame::SettingsDialog {
   std::array<QCheckBox*, 8> chkIsoVal{};
   std::array<QLineEdit*, 8> txtIsoVal{};
   std::array<QLabel*, 10> shpIso{};
-  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
 
  private:

@@ -28,31 +28,11 @@ double pageHeight() { return ReportPages::PagePrinter().ScaleHeight(); }
 
 }  // namespace
 
-void gsbStartPage(int columnWidth) {
-  page().Font.setPointSizeF(ReportPages::gBodyFontSize);
-  page().CurrentY = ReportPages::gTopMargin;
-  ReportPages::gColumnWidth = columnWidth;
-  ReportPages::gsbPrintReportTitle();
-}
+void gsbStartPage(int columnWidth) { ReportPages::gsbStartPage(columnWidth); }
 
 void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::ImageControl& picture) {
-  page().Font.setPointSizeF(ReportPages::gBodyFontSize);
-  page().CurrentY = ReportPages::gTopMargin;
-  ReportPages::gColumnWidth = 1440;
-  if (IndoorReportSettings.Bool("InclBanner")) {
-    ReportPages::gsbPrintImage(banner, 6.5f, 1.25f, 720, 720);
-    page().CurrentY = 2880;
-  }
-  ReportPages::gsbPrintReportTitle();
-  gsbPrintAtColumn("DESCRIPTION INFORMATION (From Photometric File)" + kCrLf + kCrLf, 0, -1, 0);
-  for (int i = 1; i <= DescriptionLines.Count(); ++i) {
-    // A line that would run into the footer goes to the next page, after the title block.
-    if (page().CurrentY > pageHeight() - ReportPages::gFooterHeight - page().TextHeight(QStringLiteral("X"))) {
-      gsbPrintPageFooter();
-      gsbStartPage(1440);
-    }
-    gsbPrintAtColumn(DescriptionLines(i) + kCrLf, 0, 0, 0);
-  }
+  ReportPages::gsbPrintSummaryHead(banner, IndoorReportSettings.Bool("InclBanner"), 1440,
+                                   "DESCRIPTION INFORMATION (From Photometric File)", DescriptionLines);
   if (ConvertedFromTypeB == -1) {
     gsbPrintAtColumn(kCrLf, 0, 0, 0);
     gsbPrintAtColumn("Note: Candela values converted from Type-B to Type-C" + kCrLf, 0, 0, 0);

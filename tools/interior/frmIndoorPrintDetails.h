@@ -16,8 +16,6 @@ class frmIndoorPrintDetails : public frmPrintDetails {
   frmIndoorPrintDetails(const platform::ImageControl* banner, const platform::ImageControl* picture,
                         QWidget* parent = nullptr);
 
-  void Form_Load();
-  void cmdOk_Click() override;
 
   QCheckBox *chkSummary, *chkCandelaArray, *chkZonalLumens, *chkCUTable, *chkPolarCurves;
 

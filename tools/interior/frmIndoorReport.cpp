@@ -11,7 +11,6 @@
 #include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
-#include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/PolarSettings.h"
 #include "reportkit/PrintedPages.h"
@@ -25,7 +24,6 @@
 #include "tools/interior/frmIndoorReportSettings.h"
 
 using namespace IndoorReportMod;
-using ReportFrame::ClickLabel;
 
 namespace {
 
@@ -57,52 +55,14 @@ frmIndoorReport::frmIndoorReport() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   CreateTabs(central, twips(60, 60, 9255, 7500), {std::begin(kTabNames), std::end(kTabNames)});
-  connect(sstIndoor, &QTabWidget::tabBarClicked, this, [this] { QMetaObject::invokeMethod(this, [this] { sstIndoor_Click(); }, Qt::QueuedConnection); });
-
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
-  };
 
   // Summary tab.
   QWidget* summary = tabPages[0];
-  rtbDesc = named(new platform::RichTextBox(summary), QStringLiteral("rtbDesc"));
-  rtbDesc->setGeometry(twips(120, 120, 6075, 2880));
-  copyButton(0, summary, 6225, 2772);
-  auto* fraTool = new QGroupBox(summary);
-  fraTool->setGeometry(twips(6540, 60, 2535, 3000));
-  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
-  LEAD2->setGeometry(twips(120, 180, 2115, 420));
-  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
-  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Load"), LEAD2, [this] { labNoBanner_Click(); });
-  labNoBanner->setGeometry(twips(0, 0, 2115, 420));
-  labNoImage = new ClickLabel(
-      QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Load An Image"), LEAD1,
-      [this] { labNoImage_Click(); });
-  labNoImage->setGeometry(twips(60, 60, 1995, 1095));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
-  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
-  copyButton(4, fraTool, 2265, 372);
-  copyButton(1, fraTool, 2265, 2607);
-  rtbChars = named(new platform::RichTextBox(summary), QStringLiteral("rtbChars"));
-  rtbChars->setGeometry(twips(120, 3120, 4695, 3780));
-  copyButton(2, summary, 4845, 6672);
+  CreateSummaryPane(summary, "No Banner Found, Click Here To Load",
+                    "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Load An Image", 4845);
   rtbLumData = named(new platform::RichTextBox(summary), QStringLiteral("rtbLumData"));
   rtbLumData->setGeometry(twips(5160, 3120, 3615, 2400));
-  copyButton(3, summary, 8805, 5292);
+  CreateCopyButton(3, summary, 8805, 5292);
 
   // Candela Array tab.
   QWidget* candela = tabPages[1];
@@ -111,29 +71,30 @@ frmIndoorReport::frmIndoorReport() {
   horizontal->setGeometry(twips(960, 420, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
   CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(3120, 120, 4692, 240));
-  copyButton(5, candela, 8805, 6492);
+  CreateCopyButton(5, candela, 8805, 6492);
 
   // Zonal Lumens tab.
   rtbZonalLum1 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum1"));
-  rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6600));
-  copyButton(6, tabPages[2], 4695, 6492);
+  rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6330));
+  CreateCopyButton(6, tabPages[2], 4680, 6492);
   rtbZonalLum2 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum2"));
-  rtbZonalLum2->setGeometry(twips(4980, 120, 4035, 6600));
-  copyButton(7, tabPages[2], 8805, 6492);
+  rtbZonalLum2->setGeometry(twips(5010, 120, 4005, 6330));
+  CreateCopyButton(7, tabPages[2], 8805, 6492);
 
   // CU Table tab.
   rtbCUTable = named(new platform::RichTextBox(tabPages[3]), QStringLiteral("rtbCUTable"));
   rtbCUTable->setGeometry(twips(120, 120, 8655, 6600));
-  copyButton(8, tabPages[3], 8805, 6492);
+  CreateCopyButton(8, tabPages[3], 8805, 6492);
 
   // Polar Curves tab.
   QWidget* polar = tabPages[4];
   auto* fraPlanes = new QGroupBox(QStringLiteral("Vertical Plane Through Horizontal Angles:"), polar);
-  fraPlanes->setGeometry(twips(60, 60, 3000, 1800));
+  fraPlanes->setGeometry(twips(60, 60, 4170, 2100));
   auto* fraCones = new QGroupBox(QStringLiteral("Horizontal Cone Through Vertical Angle:"), polar);
-  fraCones->setGeometry(twips(60, 1920, 3000, 1800));
+  fraCones->setGeometry(twips(60, 2220, 4170, 2100));
+  // Row 0's check box carries its caption on a line of its own, its boxes under it.
   for (int i = 0; i < 4; ++i) {
-    const int top = 300 + i * 360;
+    const int top = i == 0 ? 600 : 600 + i * 360;
     const size_t k = size_t(i);
     chkHorAngles[k] = named(new QCheckBox(fraPlanes), QStringLiteral("chkHorAngles%1").arg(i));
     chkHorAngles[k]->setGeometry(twips(120, top, 255, 255));
@@ -153,58 +114,49 @@ frmIndoorReport::frmIndoorReport() {
     connect(txtHorAngle[k], &QLineEdit::textChanged, this, [this, i] { txtHorAngle_Change(i); });
     connect(txtVertAngle[k], &QLineEdit::textChanged, this, [this, i] { txtVertAngle_Change(i); });
   }
-  chkHorAngles[0]->setText(QStringLiteral("(Through Max. Cd.)"));
-  chkVertAngles[0]->setText(QStringLiteral("(Through Max. Cd.)"));
+  for (QCheckBox* row0 : {chkHorAngles[0], chkVertAngles[0]}) {
+    row0->setText(QStringLiteral("(Through Max. Cd.)"));
+    row0->setGeometry(twips(120, 300, 2700, 255));
+  }
   txtHorAngle[0]->setReadOnly(true);
   txtVertAngle[0]->setReadOnly(true);
   auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), polar);
-  fraScaling->setGeometry(twips(60, 3780, 3000, 2100));
+  fraScaling->setGeometry(twips(60, 4380, 4170, 2100));
   txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
-  txtMaxCd->setGeometry(twips(120, 300, 1200, 285));
+  txtMaxCd->setGeometry(twips(120, 360, 1200, 285));
   platform::HoldCharacters(*txtMaxCd, 10);
-  (new QLabel(QStringLiteral("Horizontal Angle"), fraScaling))->setGeometry(twips(1380, 120, 1500, 200));
+  (new QLabel(QStringLiteral("Horizontal Angle"), fraScaling))->setGeometry(twips(1500, 120, 1440, 200));
   txtMaxCdHorAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdHorAngle"));
-  txtMaxCdHorAngle->setGeometry(twips(1380, 300, 735, 285));
-  (new QLabel(QStringLiteral("Vertical Angle "), fraScaling))->setGeometry(twips(1380, 600, 1500, 200));
+  txtMaxCdHorAngle->setGeometry(twips(1500, 360, 735, 285));
+  (new QLabel(QStringLiteral("Vertical Angle "), fraScaling))->setGeometry(twips(1500, 720, 1440, 200));
   txtMaxCdVertAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdVertAngle"));
-  txtMaxCdVertAngle->setGeometry(twips(1380, 780, 735, 285));
+  txtMaxCdVertAngle->setGeometry(twips(1500, 930, 735, 285));
   for (QLineEdit* e : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) e->setReadOnly(true);
   optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
                               QStringLiteral("optPlotExtentsMaxCd"));
-  optPlotExtentsMaxCd->setGeometry(twips(120, 1140, 2400, 285));
+  optPlotExtentsMaxCd->setGeometry(twips(120, 1290, 2400, 285));
   optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
                                QStringLiteral("optPlotExtentsStatic"));
-  optPlotExtentsStatic->setGeometry(twips(120, 1500, 1700, 285));
+  optPlotExtentsStatic->setGeometry(twips(120, 1650, 1800, 285));
   txtPlotExtents = named(new QLineEdit(fraScaling), QStringLiteral("txtPlotExtents"));
-  txtPlotExtents->setGeometry(twips(1860, 1500, 1000, 285));
+  txtPlotExtents->setGeometry(twips(1980, 1650, 900, 285));
   connect(optPlotExtentsMaxCd, &QRadioButton::clicked, this, [this] { optPlotExtentsMaxCd_Click(); });
   connect(optPlotExtentsStatic, &QRadioButton::clicked, this, [this] { optPlotExtentsStatic_Click(); });
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   cmdSaveSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), polar),
                           QStringLiteral("cmdSaveSettings"));
-  cmdSaveSettings->setGeometry(twips(60, 6000, 3000, 375));
+  cmdSaveSettings->setGeometry(twips(60, 6540, 4170, 375));
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
   auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
   for (QLineEdit* box : {txtHorAngle[1], txtHorAngle[2], txtHorAngle[3], txtVertAngle[1], txtVertAngle[2],
                          txtVertAngle[3], txtPlotExtents})
     box->installEventFilter(selectAll);
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
-  picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
-  copyButton(9, polar, 8805, 6492);
+  picPhotoMore->setGeometry(twips(4320, 120, 4560, 4560));
+  CreateCopyButton(9, polar, 8805, 6492);
 
   // The frame's buttons, in a column at the right.
-  const char* const buttons[5][2] = {{"cmdClose", "Close"}, {"cmdPrint", "Print..."}, {"cmdHelp", "Help"},
-                                     {"cmdSettings", "Settings..."}, {"cmdAbout", "About..."}};
-  QPushButton** places[5] = {&cmdClose, &cmdPrint, &cmdHelp, &cmdSettings, &cmdAbout};
-  for (int i = 0; i < 5; ++i) {
-    *places[i] = named(new QPushButton(QString::fromLatin1(buttons[i][1]), central), QString::fromLatin1(buttons[i][0]));
-    (*places[i])->setGeometry(twips(9435, 420 + i * 420, 1272, 312));
-  }
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
   setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
 }
 
@@ -220,19 +172,9 @@ void frmIndoorReport::InitTool() {
   ReportFrame::gBannerFilename = gBannerFilenameSetting;
 }
 
-void frmIndoorReport::LoadReport() {
-  if (!SettingsReload()) msbInitNewPhotoData();
-  msbLoadReport();
-  // Tests drive the shown report through the action script (none is in use otherwise).
-  platform::RunScriptedActions(this, QStringLiteral("frmIndoorReport"));
-}
-
 void frmIndoorReport::ShowSettingsDialog() {
-  ReportSupport::gDialogCancelled = -1;
   frmIndoorReportSettings dlg(this);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  // Tests answer the dialog through the action script; the user answers it otherwise.
-  platform::ExecOrScripted(dlg, QStringLiteral("frmIndoorReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
+  dlg.ShowModal("frmIndoorReportSettings");
 }
 
 void frmIndoorReport::ShowPrintDialog() {
@@ -268,14 +210,7 @@ void frmIndoorReport::msbLoadReport() {
     gsbWriteDescription(*rtbDesc, r);
     gsbWriteCharacteristics(*rtbChars);
     gsbWriteLuminanceData(*rtbLumData);
-    if (s.Bool("InclBanner")) {
-      LEAD2->show();
-      msbLoadBanner();
-    } else {
-      LEAD2->hide();
-      cmdCopy[4]->hide();
-    }
-    msbLoadImage();
+    ShowPictures(s.Bool("InclBanner"));
   }
   SetTabVisible(3, s.Bool("InclCUTable"));
   if (s.Bool("InclCUTable")) gsbWriteCUTable(*rtbCUTable);
@@ -420,20 +355,7 @@ void frmIndoorReport::sstIndoor_Click() {
   if (sstIndoor->currentWidget() == tabPages[1]) TDBGrid1->setFocus();
 }
 
-void frmIndoorReport::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !IndoorReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmIndoorReport::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !IndoorReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmIndoorReport::msbCopyButtonDisplay() {
-  const bool shown = !IndoorReportSettings.Bool("DisableCopyButtons");
-  for (QPushButton* b : cmdCopy) b->setVisible(shown);
-}
+bool frmIndoorReport::CopyButtonsDisabled() const { return IndoorReportSettings.Bool("DisableCopyButtons"); }
 
 void frmIndoorReport::cmdCopy_Click(int index) {
   static const int selection[10] = {0, 7, 1, 2, 8, 9, 4, 5, 3, 6};

@@ -26,18 +26,13 @@ class frmIndoorReport : public frmReportTool {
 
   // The frame's hooks.
   void InitTool() override;
-  void LoadReport() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
   void ShowPrintDialog() override;
 
-  void msbInitNewPhotoData();
-  void msbLoadReport();
-  void msbLoadBanner();
-  void msbLoadImage();
-  void msbCopyButtonDisplay();
-  void cmdCopy_Click(int index);
+  void msbInitNewPhotoData() override;
+  void msbLoadReport() override;
+  void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
   // The polar plot with the settings as they stand (every display handler redraws through it).
   void msbRedrawPolar();
@@ -53,16 +48,11 @@ class frmIndoorReport : public frmReportTool {
   void optPlotExtentsStatic_Click();
   void txtPlotExtents_Change();
   void cmdSaveSettings_Click();
-  void sstIndoor_Click();
+  void sstIndoor_Click() override;
 
   // The tabs (the frame's sstIndoor): 0 Summary, 1 Candela Array, 2 Zonal Lumens, 3 CU Table,
   // 4 Polar Curves; the Candela Array tab's grid is the frame's.
-  platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr, *rtbLumData = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
-  std::array<QPushButton*, 10> cmdCopy{};
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
+  platform::RichTextBox* rtbLumData = nullptr;
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;
   // CU Table and Zonal Lumens tabs.

@@ -31,34 +31,11 @@ std::string rowKey(const char* family, int row) {
 
 }  // namespace
 
-void frmIndoorReportSettings::Swatch::Set(long c) {
-  color = c;
-  pic->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                         .arg(platform::ColorFromLong(c).name()));
-}
-
 frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
     : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(IndoorReportSettings) {
   setObjectName(QStringLiteral("frmIndoorReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  auto named = [](auto* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-  };
-  auto check = [&](const char* name, const char* text) {
-    return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name));
-  };
-  auto swatch = [&](Swatch& s, const QString& name) {
-    s.pic = named(new QPushButton, name);
-    s.pic->setFixedSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255));
-    connect(s.pic, &QPushButton::clicked, this, [this, &s] {
-      long c = s.color;
-      ReportSupport::gfnPickColor(this, c);
-      s.Set(c);
-    });
-    return s.pic;
-  };
 
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -114,21 +91,8 @@ frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
                          txtVertAngle[3], txtPlotStaticValue})
     box->installEventFilter(selectAll);
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  auto button = [&](QPushButton*& b, const char* name, const char* text) {
-    b = named(new QPushButton(QString::fromLatin1(text)), QString::fromLatin1(name));
-    b->setFixedSize(platform::TwipsToPixels(1272), platform::TwipsToPixels(312));
-    buttons->addWidget(b);
-  };
-  button(cmdOk, "cmdOk", "Ok");
-  button(cmdCancel, "cmdCancel", "Cancel");
-  button(cmdHelp, "cmdHelp", "Help");
-  button(cmdRestore, "cmdRestore", "Reset Defaults");
-  buttons->addStretch();
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   Form_Load();
 }
 
@@ -137,16 +101,16 @@ void frmIndoorReportSettings::Form_Load() {
   msbSetSettings();
 }
 
+ReportFrame::SettingsDialog::CheckKeys frmIndoorReportSettings::checkKeys() const {
+  return {
+      {chkDisableCopyButtons, "DisableCopyButtons"}, {chkSummary, "InclSummary"}, {chkBanner, "InclBanner"},
+      {chkCandela, "InclCandela"}, {chkZonal, "InclZonal"}, {chkCUTable, "InclCUTable"}, {chkPolar, "InclPolar"}};
+}
+
 void frmIndoorReportSettings::msbSetSettings() {
   const auto& s = IndoorReportSettings;
-  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
-  chkSummary->setChecked(s.Bool("InclSummary"));
-  chkBanner->setChecked(s.Bool("InclBanner"));
+  gsbShowChecks(checkKeys(), s);
   chkBanner->setEnabled(s.Bool("InclSummary"));
-  chkCandela->setChecked(s.Bool("InclCandela"));
-  chkZonal->setChecked(s.Bool("InclZonal"));
-  chkCUTable->setChecked(s.Bool("InclCUTable"));
-  chkPolar->setChecked(s.Bool("InclPolar"));
   spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
   for (const auto& [family, checks, texts, swatches] :
        {std::tuple{"VertPlane", &chkHorAngles, &txtHorAngle, &picHorAngle},
@@ -165,13 +129,7 @@ void frmIndoorReportSettings::msbSetSettings() {
 
 void frmIndoorReportSettings::cmdOk_Click() {
   auto& s = IndoorReportSettings;
-  s.SetBool("InclSummary", chkSummary->isChecked());
-  s.SetBool("InclBanner", chkBanner->isChecked());
-  s.SetBool("InclCandela", chkCandela->isChecked());
-  s.SetBool("InclZonal", chkZonal->isChecked());
-  s.SetBool("InclCUTable", chkCUTable->isChecked());
-  s.SetBool("InclPolar", chkPolar->isChecked());
-  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
+  gsbTakeChecks(checkKeys(), s);
   s.Set("PolarLineWeight", spnPolarLineWeight->value());
   for (const auto& [family, checks, texts, swatches] :
        {std::tuple{"VertPlane", &chkHorAngles, &txtHorAngle, &picHorAngle},
@@ -183,12 +141,7 @@ void frmIndoorReportSettings::cmdOk_Click() {
       s.Set(k + "Color", (*swatches)[size_t(n)].color);
     }
   }
-  if (optPlotStatic->isChecked()) {
-    s.SetBool("PlotExtentsStatic", true);
-    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
-  } else {
-    s.SetBool("PlotExtentsStatic", false);
-  }
+  gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   gsbFinishOk([] { IndoorReportMod::gsbSaveSettings(); });
 }

@@ -24,18 +24,14 @@ class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
 
   void Form_Load();
   void msbSetSettings();
+  // The report-section boxes and the copy buttons' box with their settings.
+  CheckKeys checkKeys() const;
   void cmdOk_Click();
   void cmdRestore_Click();
   void cmdHelp_Click();
   void chkSummary_Click();
 
   // A colour swatch: a button filled with its colour; a click opens the colour dialog.
-  struct Swatch {
-    QPushButton* pic = nullptr;
-    long color = 0;
-    void Set(long c);
-  };
-
   QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkCUTable, *chkPolar;
   QSpinBox* spnPolarLineWeight;
   std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
@@ -44,7 +40,6 @@ class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
   QRadioButton *optPlotMaxCd, *optPlotStatic;
   QLineEdit* txtPlotStaticValue;
   QCheckBox* chkSeparatePlots;
-  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
 
  private:

@@ -18,7 +18,6 @@ class frmRoadPrintDetails : public frmPrintDetails {
                       QWidget* parent = nullptr);
 
   void Form_Load();
-  void cmdOk_Click() override;
 
   QCheckBox *chkSummary, *chkCandela, *chkCUGraph, *chkPolarCurves, *chkIsolines, *chkLCS;
 

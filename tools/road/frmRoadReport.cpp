@@ -16,14 +16,12 @@
 #include "platform/GridView.h"
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
-#include "platform/ScriptedActions.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/ReportWindowParts.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/VectorState.h"
 #include "tools/road/RoadGraphFont.h"
 #include "tools/road/RoadIsoPlot.h"
 #include "tools/road/RoadLCSGraph.h"
@@ -45,8 +43,6 @@ QRect twips(int left, int top, int width, int height) {
 }
 
 const char* const kTabNames[6] = {"Summary", "Candela Array", "CU Graph", "Polar Curves", "Isolines", "LCS Graph"};
-
-using ReportFrame::ClickLabel;
 
 // A colour swatch (shape) of a tab; a click on it picks its colour.
 QLabel* swatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
@@ -97,23 +93,25 @@ frmRoadReport::frmRoadReport() {
   CreateTabs(central, twips(60, 60, 9255, 7500), {std::begin(kTabNames), std::end(kTabNames)});
   QWidget* summary = tabPages[0];
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = new QPushButton(QStringLiteral("C"), parent);
-    b->setObjectName(QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
+  // Each copy button stands under the bottom-right corner of the box it copies, the box shortened
+  // to give it room.
+  auto copyUnder = [this](int index, QWidget* box) {
+    QPushButton* b = CreateCopyButton(index, box->parentWidget(), 0, 0);
+    const QSize need = b->sizeHint();
+    box->resize(box->width(), box->height() - need.height() - 2);
+    b->setGeometry(box->geometry().right() + 1 - need.width(), box->geometry().bottom() + 3, need.width(), need.height());
   };
 
   auto* fraDesc = new QGroupBox(summary);
-  fraDesc->setGeometry(twips(120, 300, 6435, 2955));
+  fraDesc->setObjectName(QStringLiteral("fraDesc"));
+  fraDesc->setGeometry(twips(120, 300, 6435, 2925));
   rtbDesc = new platform::RichTextBox(fraDesc);
   rtbDesc->setObjectName(QStringLiteral("rtbDesc"));
   rtbDesc->setGeometry(twips(120, 240, 6195, 2595));
-  copyButton(0, fraDesc, 6435 - 300, 2955 - 300);
+  copyUnder(0, rtbDesc);
 
   auto* fraChars = new QGroupBox(summary);
+  fraChars->setObjectName(QStringLiteral("fraChars"));
   fraChars->setGeometry(twips(120, 3240, 8895, 3795));
   rtbChars = new platform::RichTextBox(fraChars);
   rtbChars->setObjectName(QStringLiteral("rtbChars"));
@@ -121,34 +119,26 @@ frmRoadReport::frmRoadReport() {
   rtbChars2 = new platform::RichTextBox(fraChars);
   rtbChars2->setObjectName(QStringLiteral("rtbChars2"));
   rtbChars2->setGeometry(twips(4560, 240, 4215, 3435));
-  copyButton(2, fraChars, 4455 - 228, 3675 - 228);
-  copyButton(9, fraChars, 8775 - 228, 3675 - 228);
+  copyUnder(2, rtbChars);
+  copyUnder(9, rtbChars2);
 
   auto* fraTool = new QGroupBox(summary);
-  fraTool->setGeometry(twips(6660, 300, 2355, 2955));
-  LEAD2 = new platform::ImageControl(fraTool);
-  LEAD2->setGeometry(twips(120, 240, 2115, 360));
-  LEAD1 = new platform::ImageControl(fraTool);
-  LEAD1->setGeometry(twips(120, 720, 2115, 2115));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = new ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2, [this] { labNoBanner_Click(); });
-  labNoBanner->setGeometry(twips(60, 0, 1905, 375));
-  labNoImage = new ClickLabel(QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"),
-                              LEAD1, [this] { labNoImage_Click(); });
-  labNoImage->setGeometry(twips(60, 60, 1935, 1095));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  // A click on a shown banner or luminaire picture opens its dialog, as the labels do.
-  connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });
-  connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
-  copyButton(4, fraTool, 2235 - 228, 600 - 228);
-  copyButton(1, fraTool, 2235 - 228, 2835 - 228);
+  fraTool->setObjectName(QStringLiteral("fraTool"));
+  fraTool->setGeometry(twips(6660, 300, 2355, 2925));
+  CreatePicturePane(fraTool, {{120, 240, 2115, 360}, {120, 720, 2115, 2115}, {60, 0, 1905, 375}, {60, 60, 1935, 1095},
+                              "No Banner Found, Click Here To Add",
+                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
+  // The frame has no room beside the banner and the picture: each is narrowed to give its copy
+  // button room at its right, level with the banner's top and the picture's bottom.
+  auto copyBeside = [this](int index, QWidget* box, bool atBottom) {
+    QPushButton* b = CreateCopyButton(index, box->parentWidget(), 0, 0);
+    const QSize need = b->sizeHint();
+    box->resize(box->width() - need.width() - 2, box->height());
+    const QRect r = box->geometry();
+    b->setGeometry(r.right() + 3, atBottom ? r.bottom() + 1 - need.height() : r.top(), need.width(), need.height());
+  };
+  copyBeside(4, LEAD2, false);
+  copyBeside(1, LEAD1, true);
 
   auto named = [](auto* w, const QString& name) {
     w->setObjectName(name);
@@ -159,12 +149,12 @@ frmRoadReport::frmRoadReport() {
   fraCU->setGeometry(twips(120, 300, 4815, 6735));
   picCUGraph = named(new platform::PictureBox(fraCU), QStringLiteral("picCUGraph"));
   picCUGraph->setGeometry(twips(120, 240, 4575, 6375));
-  copyButton(3, fraCU, 4815 - 300, 6735 - 300);
+  copyUnder(3, picCUGraph);
   auto* fraFlux = new QGroupBox(tabPages[2]);
   fraFlux->setGeometry(twips(5040, 300, 3975, 6735));
   rtbCUTable = named(new platform::RichTextBox(fraFlux), QStringLiteral("rtbCUTable"));
   rtbCUTable->setGeometry(twips(120, 180, 3735, 6435));
-  copyButton(8, fraFlux, 3975 - 300, 6735 - 300);
+  copyUnder(8, rtbCUTable);
 
   // Candela Array tab.
   auto* fraCandela = new QGroupBox(QStringLiteral("Candela Array"), tabPages[1]);
@@ -174,7 +164,7 @@ frmRoadReport::frmRoadReport() {
   horizontal->setGeometry(twips(960, 420, 6852, 192));
   horizontal->setAlignment(Qt::AlignCenter);
   CreateCandelaGrid(fraCandela, twips(120, 720, 8655, 5895), twips(3120, 180, 4692, 192));
-  copyButton(5, fraCandela, 8895 - 300, 6735 - 300);
+  copyUnder(5, TDBGrid1);
 
   // Polar Curves tab: the two curve frames and "Scaling" on the left, the plot on the right.
   QWidget* polar = tabPages[3];
@@ -256,7 +246,7 @@ frmRoadReport::frmRoadReport() {
   connect(txtPlotExtents, &QLineEdit::textChanged, this, [this] { txtPlotExtents_Change(); });
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(4440, 120, 4755, 4755));
-  copyButton(7, polar, 4440 + 4755 - 228, 120 + 4755 + 60);
+  CreateCopyButton(7, polar, 4440 + 4755 - 330, 120 + 4755 + 60);
 
   // Isolines tab: the iso-value table, the trace and the point, the basis and the buttons on the
   // left, the plot on the right.
@@ -287,7 +277,7 @@ frmRoadReport::frmRoadReport() {
   labReport2 = named(new QLabel(QStringLiteral("Mounting Basis (Ft)"), isoTab), QStringLiteral("labReport2"));
   labReport2->setGeometry(twips(120, 5490, 1440, 285));
   txtMHBasis = named(new QLineEdit(isoTab), QStringLiteral("txtMHBasis"));
-  txtMHBasis->setGeometry(twips(1620, 5490, 900, 285));
+  txtMHBasis->setGeometry(twips(1920, 5490, 900, 285));
   connect(txtMHBasis, &QLineEdit::textChanged, this, [this] { txtMHBasis_Change(); });
   cmdClearValues = named(new QPushButton(QStringLiteral("Clear Values"), isoTab), QStringLiteral("cmdClearValues"));
   cmdClearValues->setGeometry(twips(120, 5880, 1380, 375));
@@ -307,7 +297,7 @@ frmRoadReport::frmRoadReport() {
   labPlotChanged->setAlignment(Qt::AlignCenter);
   labPlotChanged->setStyleSheet(QStringLiteral("color: red"));
   labPlotChanged->hide();
-  copyButton(6, isoTab, 3120 + 5955 - 228, 120 + 5955 + 60);
+  CreateCopyButton(6, isoTab, 3120 + 5955 - 330, 120 + 5955 + 60);
 
   // LCS Graph tab: the zones with their colours, the scaling basis and the display type on the
   // left; the graph with its lines below it on the right.
@@ -382,27 +372,14 @@ frmRoadReport::frmRoadReport() {
   auto* selectAll = new SelectAllOnFocus(this);
   for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
   for (QLineEdit* box : {txtMHBasis, txtLCSScalingValue, txtPlotExtents}) box->installEventFilter(selectAll);
-  copyButton(10, lcsTab, 3240 + 5415 - 228, 6660);
+  CreateCopyButton(10, lcsTab, 3240 + 5415 - 330, 6660);
   ReportFrame::gsbFrameTabPage(polar, QStringLiteral("Polar Curve Display"));
   ReportFrame::gsbFrameTabPage(isoTab, QStringLiteral("Plot Display"));
   ReportFrame::gsbFrameTabPage(lcsTab, QStringLiteral("Luminaire Classification System (LCS) Graph"));
 
-  auto button = [central](const char* name, const char* text, int left) {
-    auto* b = new QPushButton(QString::fromLatin1(text), central);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twips(left, 7680, 1215, 375));
-    return b;
-  };
-  cmdClose = button("cmdClose", "Close", 8100);
-  cmdPrint = button("cmdPrint", "Print...", 6780);
-  cmdSettings = button("cmdSettings", "Settings...", 5460);
-  cmdHelp = button("cmdHelp", "Help", 60);
-  cmdAbout = button("cmdAbout", "About...", 1380);
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+  // The frame's buttons in a row under the tabs: Help and About... at the left.
+  CreateFrameButtons(central, {QRect(8100, 7680, 1215, 375), QRect(6780, 7680, 1215, 375), QRect(60, 7680, 1215, 375),
+                               QRect(5460, 7680, 1215, 375), QRect(1380, 7680, 1215, 375)});
   resize(platform::TwipsToPixels(9435), platform::TwipsToPixels(8250));
 }
 
@@ -418,20 +395,9 @@ void frmRoadReport::InitTool() {
   mLoadingPolarTab = -1;
 }
 
-void frmRoadReport::LoadReport() {
-  rt::ClearVectorUpperState();
-  if (!SettingsReload()) msbInitNewPhotoData();
-  msbLoadReport();
-  // Tests drive the shown report through the action script (none is in use otherwise).
-  platform::RunScriptedActions(this, QStringLiteral("frmRoadReport"));
-}
-
 void frmRoadReport::ShowSettingsDialog() {
-  ReportSupport::gDialogCancelled = -1;
   frmRoadReportSettings dlg(this);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  // Tests answer the dialog through the action script; the user answers it otherwise.
-  platform::ExecOrScripted(dlg, QStringLiteral("frmRoadReportSettings"), [&dlg] { dlg.cmdCancel_Click(); });
+  dlg.ShowModal("frmRoadReportSettings");
 }
 
 void frmRoadReport::ShowPrintDialog() {
@@ -464,14 +430,7 @@ void frmRoadReport::msbLoadReport() {
     gsbWriteDescription(*rtbDesc, r);
     gsbWriteCharacteristics(*rtbChars, r);
     gsbWriteLCSTable(*rtbChars2);
-    if (RoadReportSettings.Bool("InclBanner")) {
-      LEAD2->show();
-      msbLoadBanner();
-    } else {
-      LEAD2->hide();
-      cmdCopy[4]->hide();
-    }
-    msbLoadImage();
+    ShowPictures(RoadReportSettings.Bool("InclBanner"));
   }
   msbFillPlotTabs();
 }
@@ -590,20 +549,7 @@ void frmRoadReport::cmdSaveIsoSettings_Click() { gsbSaveSettings(false, false, t
 
 void frmRoadReport::cmdSaveLCSSettings_Click() { gsbSaveSettings(false, false, false, true); }
 
-void frmRoadReport::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !RoadReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmRoadReport::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, gfnWorkingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !RoadReportSettings.Bool("DisableCopyButtons"));
-}
-
-void frmRoadReport::msbCopyButtonDisplay() {
-  const bool shown = !RoadReportSettings.Bool("DisableCopyButtons");
-  for (QPushButton* b : cmdCopy) b->setVisible(shown);
-}
+bool frmRoadReport::CopyButtonsDisabled() const { return RoadReportSettings.Bool("DisableCopyButtons"); }
 
 void frmRoadReport::cmdCopy_Click(int index) {
   static const int source[11] = {0, 3, 1, 7, 4, 5, 6, 2, 8, 9, 10};

@@ -55,32 +55,18 @@ class frmRoadReport : public frmReportTool {
 
   // The frame's hooks.
   void InitTool() override;
-  void LoadReport() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowSettingsDialog() override;
   void ShowPrintDialog() override;
 
-  void msbInitNewPhotoData();
-  void msbLoadReport();
-  void msbLoadBanner();
-  void msbLoadImage();
+  void msbInitNewPhotoData() override;
+  void msbLoadReport() override;
   // Hands over to the plot and table routines of the other tabs.
   void msbFillPlotTabs();
-  void msbCopyButtonDisplay();
-  void cmdCopy_Click(int index);
+  void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
 
-  platform::RichTextBox* rtbDesc = nullptr;
-  platform::RichTextBox* rtbChars = nullptr;
   platform::RichTextBox* rtbChars2 = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel* labNoBanner = nullptr;
-  QLabel* labNoImage = nullptr;
-  std::array<QPushButton*, 11> cmdCopy{};
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdAbout = nullptr,
-              *cmdSettings = nullptr;
   // The notice of the last copy (frmImageTextCopied), shown for one second.
   ReportFrame::CopyNotice Copied;
   int mCopySource = 0;

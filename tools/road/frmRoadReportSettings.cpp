@@ -30,33 +30,12 @@ double leading(const QLineEdit* box) { return rt::Val(platform::FromQString(box-
 
 }  // namespace
 
-void frmRoadReportSettings::Swatch::Set(long c) {
-  color = c;
-  pic->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                         .arg(platform::ColorFromLong(c).name()));
-}
-
 frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
     : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(RoadReportSettings) {
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  auto named = [](auto* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-  };
-  auto check = [&](const char* name, const char* text) { return named(new QCheckBox(QString::fromLatin1(text)), QString::fromLatin1(name)); };
   auto edit = [&](const QString& name) { return named(new QLineEdit, name); };
   auto option = [&](const char* name, const char* text) { return named(new QRadioButton(QString::fromLatin1(text)), QString::fromLatin1(name)); };
-  auto swatch = [&](Swatch& s, const QString& name) {
-    s.pic = named(new QPushButton, name);
-    s.pic->setFixedSize(platform::TwipsToPixels(495), platform::TwipsToPixels(255));
-    connect(s.pic, &QPushButton::clicked, this, [this, &s] {
-      long c = s.color;
-      ReportSupport::gfnPickColor(this, c);
-      s.Set(c);
-    });
-    return s.pic;
-  };
 
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -171,16 +150,8 @@ frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
 
   for (QSpinBox* s : {spnPolarLineWeight, spnIsoLineWeight}) s->setRange(1, 10);
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  buttons->addWidget(cmdOk = named(new QPushButton(QStringLiteral("Ok")), QStringLiteral("cmdOk")));
-  buttons->addWidget(cmdCancel = named(new QPushButton(QStringLiteral("Cancel")), QStringLiteral("cmdCancel")));
-  buttons->addWidget(cmdHelp = named(new QPushButton(QStringLiteral("Help")), QStringLiteral("cmdHelp")));
-  buttons->addWidget(cmdRestore = named(new QPushButton(QStringLiteral("Reset Defaults")), QStringLiteral("cmdRestore")));
-  buttons->addStretch();
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   Form_Load();
 }
 
@@ -192,17 +163,17 @@ void frmRoadReportSettings::Form_Load() {
   msbSetSettings();
 }
 
+ReportFrame::SettingsDialog::CheckKeys frmRoadReportSettings::checkKeys() const {
+  return {
+      {chkDisableCopyButtons, "DisableCopyButtons"}, {chkSummary, "InclSummary"}, {chkBanner, "InclBanner"},
+      {chkCandela, "InclCandela"}, {chkZonal, "InclZonal"}, {chkPolar, "InclPolar"}, {chkIsoCD, "InclIsoCd"},
+      {chkLCS, "InclLCS"}};
+}
+
 void frmRoadReportSettings::msbSetSettings() {
   const auto& s = RoadReportSettings;
-  chkDisableCopyButtons->setChecked(s.Bool("DisableCopyButtons"));
-  chkSummary->setChecked(s.Bool("InclSummary"));
-  chkBanner->setChecked(s.Bool("InclBanner"));
+  gsbShowChecks(checkKeys(), s);
   chkBanner->setEnabled(s.Bool("InclSummary"));
-  chkCandela->setChecked(s.Bool("InclCandela"));
-  chkZonal->setChecked(s.Bool("InclZonal"));
-  chkPolar->setChecked(s.Bool("InclPolar"));
-  chkIsoCD->setChecked(s.Bool("InclIsoCd"));
-  chkLCS->setChecked(s.Bool("InclLCS"));
   spnIsoLineWeight->setValue(int(s.Num("IsoLineWeight")));
   spnPolarLineWeight->setValue(int(s.Num("PolarLineWeight")));
   for (const auto& [family, checks, texts, swatches] :
@@ -255,14 +226,9 @@ void frmRoadReportSettings::msbLCSSetDisplayOptions() {
 
 void frmRoadReportSettings::cmdOk_Click() {
   auto& s = RoadReportSettings;
-  s.SetBool("DisableCopyButtons", chkDisableCopyButtons->isChecked());
-  s.SetBool("InclSummary", chkSummary->isChecked());
-  s.SetBool("InclBanner", chkBanner->isChecked());
-  s.SetBool("InclCandela", chkCandela->isChecked());
-  s.SetBool("InclZonal", chkZonal->isChecked());
+  gsbTakeChecks(checkKeys(), s);
   s.Set("IsoLineWeight", spnIsoLineWeight->value());
   s.Set("PolarLineWeight", spnPolarLineWeight->value());
-  s.SetBool("InclPolar", chkPolar->isChecked());
   for (const auto& [family, checks, texts, swatches] :
        {std::tuple{std::string("VertPlane"), &chkHorAngles, &txtHorAngle, &picHorAngle},
         std::tuple{std::string("HorPlane"), &chkVertAngles, &txtVertAngle, &picVertAngle}}) {
@@ -275,14 +241,8 @@ void frmRoadReportSettings::cmdOk_Click() {
       s.Set(k + "Color", (*swatches)[size_t(n)].color);
     }
   }
-  if (optPlotStatic->isChecked()) {
-    s.SetBool("PlotExtentsStatic", true);
-    s.Set("PlotExtentsStaticValue", leading(txtPlotStaticValue));
-  } else {
-    s.SetBool("PlotExtentsStatic", false);
-  }
+  gsbTakePlotExtents(s, optPlotStatic->isChecked(), txtPlotStaticValue);
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
-  s.SetBool("InclIsoCd", chkIsoCD->isChecked());
   s.SetBool("HalfMaxCD", chkHalfMaxCd->isChecked());
   s.Set("HalfMaxCDColor", picIso[9].color);
   s.SetBool("MaxCdPt", chkMaxCdPt->isChecked());
@@ -297,7 +257,6 @@ void frmRoadReportSettings::cmdOk_Click() {
   }
   const double mh = leading(txtMHBasis);
   s.Set("MHBasis", mh > 0 ? mh : 10);
-  s.SetBool("InclLCS", chkLCS->isChecked());
   for (int z = 0; z < 10; ++z)
     s.Set(std::string("LCS") + LCSRating::ZoneNames[size_t(z)] + "Color", picLCSColor[size_t(z)].color);
   s.Set("LCSScalingOpt", optLCSScaling[0]->isChecked() ? 0 : optLCSScaling[1]->isChecked() ? 1 : 2);

@@ -24,6 +24,8 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
 
   void Form_Load();
   void msbSetSettings();
+  // The report-section boxes and the copy buttons' box with their settings.
+  CheckKeys checkKeys() const;
   void msbLCSSetDisplayOptions();
   void cmdOk_Click();
   void cmdRestore_Click();
@@ -31,12 +33,6 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   void chkSummary_Click();
 
   // A colour swatch: a button filled with its colour; a click opens the colour dialog.
-  struct Swatch {
-    QPushButton* pic = nullptr;
-    long color = 0;
-    void Set(long c);
-  };
-
   QTabWidget* sstSettings = nullptr;
   QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkPolar, *chkIsoCD, *chkLCS;
   QSpinBox *spnPolarLineWeight, *spnIsoLineWeight;
@@ -56,7 +52,6 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   std::array<QRadioButton*, 3> optLCSScaling{};
   QLineEdit* txtLCSScalingValue;
   QRadioButton *optLCSPlotptLamp, *optLCSPlotptLum, *optLCSPlotLumens;
-  QPushButton *cmdOk, *cmdCancel, *cmdHelp, *cmdRestore;
 
 
  private:

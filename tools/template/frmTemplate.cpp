@@ -115,22 +115,8 @@ frmTemplate::frmTemplate() : selectAll_(new ReportFrame::SelectAllOnFocus(this))
   buildOutputTab(tabPages[1]);
   buildTemplateFrames(central);
 
-  auto button = [this, central](const char* name, const char* text, int top) {
-    auto* b = named(new QPushButton(QString::fromLatin1(text), central), QString::fromLatin1(name));
-    b->setGeometry(twips(9360, top, 1272, 312));
-    return b;
-  };
-  cmdClose = button("cmdClose", "Close", 60);
-  cmdPrint = button("cmdPrint", "Print...", 420);
-  cmdHelp = button("cmdHelp", "Help", 780);
-  cmdSettings = button("cmdSettings", "Settings...", 1140);
-  cmdAbout = button("cmdAbout", "About...", 1500);
-  connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
+  CreateFrameButtons(central, ButtonColumn(9360, 60, 360, 1272, 312));
   cmdClose->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
   imgSideB1 = named(new QLabel(central), QStringLiteral("imgSideB1"));
   imgSideB1->setGeometry(twips(6660, 60, 2595, 870));
   imgSideB1->setScaledContents(true);
@@ -146,7 +132,7 @@ frmTemplate::~frmTemplate() = default;
 void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   // General Setup.
   auto* general = new QGroupBox(QStringLiteral("General Setup"), tab);
-  general->setGeometry(twips(120, 120, 3000, 2400));
+  general->setGeometry(twips(120, 120, 3210, 2400));
   label(general, "Lumens Per Lamp", 120, 300, 1740);
   txtLumens = box(general, QStringLiteral("txtLumens"), 1860, 270, 1020);
   label(general, "Light Loss Factor", 120, 660, 1740);
@@ -160,7 +146,7 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
   optMeters = named(new QRadioButton(QStringLiteral("Meters"), input), QStringLiteral("optMeters"));
   optMeters->setGeometry(twips(120, 570, 1100, 255));
   auto* output = new QGroupBox(QStringLiteral("Output Units"), general);
-  output->setGeometry(twips(1560, 1380, 1320, 900));
+  output->setGeometry(twips(1560, 1380, 1380, 900));
   optFc = named(new QRadioButton(QStringLiteral("Fc"), output), QStringLiteral("optFc"));
   optFc->setGeometry(twips(120, 270, 1100, 255));
   optLux = named(new QRadioButton(QStringLiteral("Lux"), output), QStringLiteral("optLux"));
@@ -176,14 +162,14 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
 
   // Template Isolines: rows 0..4 left, 5..8 right.
   fraReport2 = named(new QGroupBox(QStringLiteral("Template Isolines"), tab), QStringLiteral("fraReport2"));
-  fraReport2->setGeometry(twips(3240, 120, 3135, 2400));
+  fraReport2->setGeometry(twips(3345, 120, 3075, 2400));
   for (int column = 0; column < 2; ++column) {
-    label(fraReport2, "Value", 420 + column * 1500, 240, 700);
-    label(fraReport2, "Color", 1080 + column * 1500, 240, 500);
+    label(fraReport2, "Value", 420 + column * 1440, 240, 700);
+    label(fraReport2, "Color", 1080 + column * 1440, 240, 500);
   }
   for (int k = 0; k < 9; ++k) {
     const int column = k < 5 ? 0 : 1, row = k < 5 ? k : k - 5;
-    const int left = 120 + column * 1500, top = 480 + row * 330;
+    const int left = 120 + column * 1440, top = 480 + row * 330;
     chkIsoVal[size_t(k)] = named(new QCheckBox(fraReport2), QStringLiteral("chkIsoVal%1").arg(k));
     chkIsoVal[size_t(k)]->setGeometry(twips(left, top, 255, 255));
     txtIsoVal[size_t(k)] = box(fraReport2, QStringLiteral("txtIsoVal%1").arg(k), left + 300, top - 15, 600);
@@ -275,30 +261,9 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
 void frmTemplate::buildOutputTab(QWidget* tab) {
   auto* fraTool = named(new QGroupBox(tab), QStringLiteral("fraTool0"));
   fraTool->setGeometry(twips(120, 120, 6255, 2520));
-  LEAD2 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD2"));
-  LEAD2->setGeometry(twips(120, 240, 3552, 696));
-  LEAD1 = named(new platform::ImageControl(fraTool), QStringLiteral("LEAD1"));
-  LEAD1->setGeometry(twips(4560, 240, 1350, 1350));
-  QFont bold(QStringLiteral("MS Sans Serif"));
-  bold.setPointSizeF(8.25);
-  bold.setBold(true);
-  labNoBanner = named(new ReportFrame::ClickLabel(QStringLiteral("No Banner Found, Click Here To Add"), LEAD2,
-                                                  [this] { labNoBanner_Click(); }),
-                      QStringLiteral("labNoBanner"));
-  labNoBanner->setGeometry(twips(60, 0, 3400, 600));
-  labNoImage = named(new ReportFrame::ClickLabel(
-                         QStringLiteral("No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"), LEAD1,
-                         [this] { labNoImage_Click(); }),
-                     QStringLiteral("labNoImage"));
-  labNoImage->setGeometry(twips(30, 30, 1290, 1290));
-  for (QLabel* l : {labNoBanner, labNoImage}) {
-    l->setFont(bold);
-    l->setWordWrap(true);
-    l->setAutoFillBackground(true);
-    l->hide();
-  }
-  LEAD1->installEventFilter(this);
-  LEAD2->installEventFilter(this);
+  CreatePicturePane(fraTool, {{120, 240, 3552, 696}, {4560, 240, 1350, 1350}, {60, 0, 3400, 600}, {30, 30, 1290, 1290},
+                              "No Banner Found, Click Here To Add",
+                              "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});
   chkTemplateDesc = named(new QCheckBox(QStringLiteral("Template Descriptive Line:"), fraTool), QStringLiteral("chkTemplateDesc"));
   chkTemplateDesc->setGeometry(twips(120, 1740, 3000, 285));
   txtTemplateDesc = box(fraTool, QStringLiteral("txtTemplateDesc"), 120, 2070, 6015);
@@ -311,14 +276,15 @@ void frmTemplate::buildOutputTab(QWidget* tab) {
   auto* fraDesc = new QGroupBox(QStringLiteral("Description (Only First 8 Lines Are Printed)"), tab);
   fraDesc->setGeometry(twips(120, 2700, 6255, 2220));
   txtDesc = named(new QPlainTextEdit(fraDesc), QStringLiteral("txtDesc"));
-  txtDesc->setGeometry(twips(120, 270, 6015, 1500));
+  txtDesc->setGeometry(twips(120, 270, 6015, 1440));
   txtDesc->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont arial(QStringLiteral("Arial"));
   arial.setPointSizeF(10.5);
   txtDesc->setFont(arial);
   connect(txtDesc, &QPlainTextEdit::textChanged, this, [this] { txtDesc_Change(); });
-  label(fraDesc, "Description can be edited. Line length is determined by Template Size (see Settings).", 120, 1800,
-        5700, 330);
+  label(fraDesc, "Description can be edited. Line length is determined by Template Size (see Settings).", 120, 1740,
+        5700, 330)
+      ->setWordWrap(true);
 
   auto* fraChars = new QGroupBox(QStringLiteral("Specifications"), tab);
   fraChars->setGeometry(twips(120, 4980, 6255, 1800));
@@ -326,22 +292,15 @@ void frmTemplate::buildOutputTab(QWidget* tab) {
   rtbChars->setGeometry(twips(120, 270, 5700, 1410));
   rtbChars->setReadOnly(true);
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
-  };
-  copyButton(0, fraDesc, 6255 - 300, 1800);
-  copyButton(1, fraTool, 5940, 1362);
-  copyButton(2, fraChars, 5880, 1452);
-  copyButton(4, fraTool, 3720, 708);
+  CreateCopyButton(0, fraDesc, 6255 - 300, 1800);
+  CreateCopyButton(1, fraTool, 5940, 1362);
+  CreateCopyButton(2, fraChars, 5880, 1452);
+  CreateCopyButton(4, fraTool, 3720, 708);
 }
 
 void frmTemplate::buildTemplateFrames(QWidget* central) {
   fraNormal = named(new QGroupBox(QStringLiteral("Template"), central), QStringLiteral("fraNormal"));
-  fraNormal->setGeometry(twips(6660, 2040, 3972, 4515));
+  fraNormal->setGeometry(twips(6660, 2040, 3972, 4905));
   picIsoCD = named(new platform::PictureBox(fraNormal), QStringLiteral("picIsoCD"));
   picIsoCD->setGeometry(twips(120, 240, 3732, 3732));
   labPlotChanged = named(new QLabel(QStringLiteral("Template Specification Has Changed - Select Replot To Refresh"), picIsoCD),
@@ -357,8 +316,8 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
     return b;
   };
   cmdReplot = button(fraNormal, "cmdReplot", "Replot", 120, 4080);
-  cmdEnlarge = button(fraNormal, "cmdEnlarge", "Enlarge", 1300, 4080);
-  cmdDXF = button(fraNormal, "cmdDXF", "DXF...", 2480, 4080);
+  cmdEnlarge = button(fraNormal, "cmdEnlarge", "Enlarge", 1350, 4080);
+  cmdDXF = button(fraNormal, "cmdDXF", "DXF...", 2580, 4080);
   connect(cmdDXF, &QPushButton::clicked, this, [this] { cmdDXF_Click(); });
   connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   connect(cmdEnlarge, &QPushButton::clicked, this, [this] { cmdEnlarge_Click(); });
@@ -371,33 +330,16 @@ void frmTemplate::buildTemplateFrames(QWidget* central) {
   connect(cmdReduce, &QPushButton::clicked, this, [this] { cmdReduce_Click(); });
   fraEnlarge->hide();
 
-  auto copyButton = [this](int index, QWidget* parent, int left, int top) {
-    auto* b = named(new QPushButton(QStringLiteral("C"), parent), QStringLiteral("cmdCopy%1").arg(index));
-    b->setToolTip(QStringLiteral("Copy To Clipboard"));
-    b->setGeometry(twips(left, top, 228, 228));
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdCopy_Click(index); });
-    cmdCopy[size_t(index)] = b;
-  };
-  copyButton(3, fraEnlarge, 6675 - 348, 6830);
-  copyButton(5, fraNormal, 3972 - 348, 4130);
+  CreateCopyButton(3, fraEnlarge, 6675 - 348, 6830);
+  // Under the buttons: beside them it does not fit the frame with this desktop's style.
+  CreateCopyButton(5, fraNormal, 3972 - 390, 4455);
 }
 
 bool frmTemplate::eventFilter(QObject* watched, QEvent* event) {
-  // A click on a shown picture chooses another, as one on its placeholder does; picSymbol's click
-  // opens the symbol picker.
+  // picSymbol's click opens the symbol picker.
   if (watched == picSymbol && event->type() == QEvent::MouseButtonRelease) {
     picSymbol_Click();
     return true;
-  }
-  if (event->type() == QEvent::MouseButtonPress) {
-    if (watched == LEAD2) {
-      labNoBanner_Click();
-      return true;
-    }
-    if (watched == LEAD1) {
-      labNoImage_Click();
-      return true;
-    }
   }
   if (watched == txtTemplateDesc && event->type() == QEvent::KeyPress) DescTypingFlag = -1;
   if (watched == txtTemplateDesc && event->type() == QEvent::FocusOut) DescTypingFlag = 0;
@@ -505,14 +447,7 @@ void frmTemplate::msbLoadTemplate() {
     DescNeedsRebuild = 0;
   }
   msbUpdateSpecifications();
-  if (s.InclBanner) {
-    LEAD2->show();
-    msbLoadBanner();
-  } else {
-    LEAD2->hide();
-    cmdCopy[4]->hide();
-  }
-  msbLoadImage();
+  ShowPictures(s.InclBanner);
   if (CurrentLumensPerLamp != -1) {
     txtLumens->setEnabled(true);
     SetBoxText(txtLumens, BoxText(CurrentLumensPerLamp));
@@ -548,23 +483,9 @@ void frmTemplate::msbRebuildDescription() {
   txtDesc->setPlainText(platform::ToQString(gfnKeywordDescription(workingRecord().Keywords)));
 }
 
-void frmTemplate::msbCopyButtonDisplay() {
-  for (QPushButton* b : cmdCopy) b->setVisible(!TemplateSettings.DisableCopyButtons);
-}
-
 void frmTemplate::fillSwatch(int index, long colour) { ReportFrame::gsbFillSwatch(shpIso[size_t(index)], colour); }
 
 long frmTemplate::swatchColour(int index) const { return ReportFrame::gfnSwatchColor(shpIso[size_t(index)]); }
-
-void frmTemplate::msbLoadBanner() {
-  ReportFrame::gfnLoadFittedImage(LEAD2, ReportFrame::gBannerFilename, labNoBanner, cmdCopy[4],
-                                  !TemplateSettings.DisableCopyButtons);
-}
-
-void frmTemplate::msbLoadImage() {
-  ReportFrame::gfnLoadFittedImage(LEAD1, workingRecord().PictureFilename, labNoImage, cmdCopy[1],
-                                  !TemplateSettings.DisableCopyButtons);
-}
 
 // ---- refresh -----------------------------------------------------------------------------------
 
@@ -986,7 +907,7 @@ void frmTemplate::picSymbol_Click() {
 void frmTemplate::cmdSettings_Click() {
   {
     frmTemplateSettings dlg(this);
-    dlg.ShowModal();
+    dlg.ShowModal("frmTemplateSettings");
   }
   if (ReportSupport::gDialogCancelled == -1) return;
   CurSymbolScaleX = TemplateSettings.SymbolScaleX;
@@ -1036,6 +957,8 @@ void frmTemplate::cmdSaveArrangement_Click() {
 }
 
 // ---- copies and printing ------------------------------------------------------------------------------
+
+bool frmTemplate::CopyButtonsDisabled() const { return TemplateSettings.DisableCopyButtons; }
 
 void frmTemplate::cmdCopy_Click(int index) {
   static const int target[6] = {0, 2, 1, 5, 3, 4};

@@ -48,8 +48,6 @@ class frmTemplate : public frmReportTool {
   void InitTool() override;
   void InitReport() override { msbInitTemplate(); }
   void LoadReport() override;
-  void LoadBanner() override { msbLoadBanner(); }
-  void LoadImage() override { msbLoadImage(); }
   void ShowPrintDialog() override;
 
   // Window flags (-1 set, 0 clear).
@@ -66,9 +64,6 @@ class frmTemplate : public frmReportTool {
   void msbUpdateSpecifications();
   void msbUpdateTemplateDesc();
   void msbRebuildDescription();
-  void msbLoadBanner();
-  void msbLoadImage();
-  void msbCopyButtonDisplay();
   void msbUnitCaptions();
   void msbArrangementLoad();
   void msbUpdateLumList();
@@ -87,7 +82,8 @@ class frmTemplate : public frmReportTool {
   void cmdDXF_Click();
   void cmdClearValues_Click();
   void picIso_Click(int index);
-  void cmdCopy_Click(int index);
+  void cmdCopy_Click(int index) override;
+  bool CopyButtonsDisabled() const override;
   void msbCopy();
   void cbxArrangement_Click();
   void txtNumberLocations_Change();
@@ -112,7 +108,7 @@ class frmTemplate : public frmReportTool {
   void cmdSaveArrangement_Click();
   void picSymbol_Click();
   // The settings dialog; after its Ok the symbol, the symbol spinners and the template anew.
-  void cmdSettings_Click();
+  void cmdSettings_Click() override;
   // The symbol picker, made at its first use and kept (hidden) until the window goes.
   frmTemplateSymbolsNormal& SymbolPicker();
   // The grid's edit of a cell (row, column from 0): the checks, the stored cell, the notice, the
@@ -126,8 +122,6 @@ class frmTemplate : public frmReportTool {
   static double BoxValue(const QLineEdit* box);
 
   // Controls (sstIndoor, its pages and the luminaire grid TDBGrid1 with its model are the frame's).
-  QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr,
-              *cmdAbout = nullptr;
   QLineEdit *txtLumens = nullptr, *txtLLF = nullptr, *txtScale = nullptr;
   QLabel* labUnits = nullptr;
   QRadioButton *optFt = nullptr, *optMeters = nullptr, *optFc = nullptr, *optLux = nullptr;
@@ -144,19 +138,14 @@ class frmTemplate : public frmReportTool {
   QLineEdit *txtSymbolSize = nullptr, *txtSymbolLineWidth = nullptr;
   QSpinBox *spnSymbolSize = nullptr, *spnSymbolLineWidth = nullptr;
   QPushButton *cmdOptimize = nullptr, *cmdSaveArrangement = nullptr;
-  platform::ImageControl* LEAD1 = nullptr;  // luminaire image
-  platform::ImageControl* LEAD2 = nullptr;  // banner
-  QLabel *labNoBanner = nullptr, *labNoImage = nullptr;
   QCheckBox* chkTemplateDesc = nullptr;
   QLineEdit* txtTemplateDesc = nullptr;
   QPlainTextEdit* txtDesc = nullptr;
-  platform::RichTextBox* rtbChars = nullptr;
   QGroupBox *fraNormal = nullptr, *fraEnlarge = nullptr;
   platform::PictureBox *picIsoCD = nullptr, *picEnlarge = nullptr;
   QLabel* labPlotChanged = nullptr;
   QLabel* imgSideB1 = nullptr;
   QPushButton *cmdReplot = nullptr, *cmdEnlarge = nullptr, *cmdDXF = nullptr, *cmdReduce = nullptr;
-  std::array<QPushButton*, 6> cmdCopy{};
   QTimer tmrAutoUpdate;
   // The notice of the last copy, shown for one second.
   ReportFrame::CopyNotice Copied;

@@ -9,6 +9,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
 #include "platform/QtText.h"
+#include "platform/DialogGeometry.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/ReportNumbers.h"
@@ -59,6 +60,7 @@ frmTemplateDXF::frmTemplateDXF(QWidget* parent) : QDialog(parent) {
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+  platform::FitFixedDialog(this);
   msbLoadColorMap();
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -34,15 +35,15 @@ frmTemplateOptimizeMH::frmTemplateOptimizeMH(QWidget* parent) : QDialog(parent) 
   setObjectName(QStringLiteral("frmTemplateOptimizeMH"));
   setWindowTitle(QStringLiteral("Optimize MH"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(platform::TwipsToPixels(4125), platform::TwipsToPixels(2025));
+  setFixedSize(platform::TwipsToPixels(4605), platform::TwipsToPixels(2025));
   auto* frame = new QGroupBox(QStringLiteral("Optimize MH"), this);
-  frame->setGeometry(twips(60, 60, 2640, 1800));
+  frame->setGeometry(twips(60, 60, 3120, 1800));
   auto row = [frame](const char* caption, const char* name, int top) {
     auto* l = new QLabel(QString::fromLatin1(caption), frame);
-    l->setGeometry(twips(120, top + 30, 1380, 255));
+    l->setGeometry(twips(120, top + 30, 1680, 255));
     auto* b = new QLineEdit(frame);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twips(1560, top, 960, 285));
+    b->setGeometry(twips(1860, top, 960, 285));
     return b;
   };
   txtIsoLine = row("Isoline To Optimize", "txtIsoLine", 270);
@@ -55,12 +56,12 @@ frmTemplateOptimizeMH::frmTemplateOptimizeMH(QWidget* parent) : QDialog(parent) 
   txtMHIncr->installEventFilter(selectAll);
   cmdCalculate = new QPushButton(QStringLiteral("Optimize Now"), frame);
   cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
-  cmdCalculate->setGeometry(twips(1560, 1380, 960, 330));
+  cmdCalculate->setGeometry(twips(1620, 1380, 1440, 330));
   cmdCalculate->setDefault(true);
   auto button = [this](const char* name, const char* text, int top) {
     auto* b = new QPushButton(QString::fromLatin1(text), this);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twips(2820, top, 1200, 330));
+    b->setGeometry(twips(3300, top, 1200, 330));
     b->setAutoDefault(false);
     return b;
   };
@@ -71,6 +72,7 @@ frmTemplateOptimizeMH::frmTemplateOptimizeMH(QWidget* parent) : QDialog(parent) 
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+  platform::FitFixedDialog(this);
   Form_Load();
 }
 

@@ -11,6 +11,7 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
+#include "platform/DialogGeometry.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -93,6 +94,7 @@ frmTemplateSaveLayout::frmTemplateSaveLayout(QWidget* parent) : QDialog(parent) 
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(txtFileName, &QLineEdit::returnPressed, this, [this] { cmdOk_Click(); });
+  platform::FitFixedDialog(this);
   Form_Load();
 }
 

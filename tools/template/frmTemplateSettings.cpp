@@ -1,5 +1,7 @@
 #include "tools/template/frmTemplateSettings.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -83,7 +85,8 @@ frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
     spin->setRange(low, high);
     spin->setSingleStep(1);
     if (auto* inner = spin->findChild<QLineEdit*>()) inner->setReadOnly(true);
-    spin->setMaximumWidth(platform::TwipsToPixels(300));
+    // The design's width at least, as wide as the spinner needs with this desktop's style.
+    spin->setMaximumWidth(std::max(platform::TwipsToPixels(300), spin->minimumSizeHint().width()));
     return spin;
   };
 
@@ -234,21 +237,10 @@ frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
   ol->addWidget(fraOutput);
   sstSettings->addTab(outputTab, QStringLiteral("Output Related"));
 
-  auto* buttons = new QVBoxLayout;
-  top->addLayout(buttons);
-  for (auto [b, name, caption] : {std::tuple{&cmdOk, "cmdOk", "Ok"}, std::tuple{&cmdCancel, "cmdCancel", "Cancel"},
-                                  std::tuple{&cmdHelp, "cmdHelp", "Help"},
-                                  std::tuple{&cmdRestore, "cmdRestore", "Reset All Defaults"}}) {
-    *b = button(name, caption);
-    (*b)->setMinimumWidth(platform::TwipsToPixels(1272));
-    buttons->addWidget(*b);
-  }
-  buttons->addStretch();
+  gsbAddButtonColumn(top, "Reset All Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
+                     [this] { cmdRestore_Click(); });
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  gsbWireOkCancel(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
   connect(cmdResetGeneral, &QPushButton::clicked, this, [this] { cmdResetGeneral_Click(); });
   connect(cmdResetSetup, &QPushButton::clicked, this, [this] { cmdResetSetup_Click(); });
   connect(cmdResetOutput, &QPushButton::clicked, this, [this] { cmdResetOutput_Click(); });
@@ -488,10 +480,4 @@ bool frmTemplateSettings::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void frmTemplateSettings::ShowModal() {
-  ReportSupport::gDialogCancelled = -1;
-  setWindowModality(Qt::ApplicationModal);
-  platform::ExecOrScripted(*this, QStringLiteral("frmTemplateSettings"), [this] { cmdCancel_Click(); });
 }

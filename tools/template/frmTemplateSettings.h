@@ -47,7 +47,6 @@ class frmTemplateSettings : public ReportFrame::SettingsDialog {
   void picIso_Click(int index);
   void picSymbol_Click();
   void spnIsoLabelSize_Click();
-  void ShowModal();
 
   QTabWidget* sstSettings = nullptr;
   // General Settings.
@@ -83,7 +82,6 @@ class frmTemplateSettings : public ReportFrame::SettingsDialog {
   std::array<QCheckBox*, 8> chkLine{};
   std::array<QComboBox*, 8> cbxKeyword{};
   QPushButton* cmdResetOutput = nullptr;
-  QPushButton *cmdOk = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr, *cmdRestore = nullptr;
 
   // The symbol shown in the dialog, which Ok commits.
   std::string mSymbolFilename;

@@ -1,0 +1,37 @@
+// Every window and dialog of the interiorlight tool at its starting size, the report window with a
+// corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
+#include <gtest/gtest.h>
+
+#include "IndoorFixture.h"
+#include "ReportWindowFit.h"
+#include "TestApp.h"
+#include "tools/interior/frmIndoorPrintDetails.h"
+#include "tools/interior/frmIndoorReport.h"
+#include "tools/interior/frmIndoorReportSettings.h"
+
+namespace {
+
+using IndoorWindowSizes = IndoorTest;
+
+TEST_F(IndoorWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
+  testApp();
+  ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
+  frmIndoorReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"), "");
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+
+  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
+  cases.push_back(DialogCase<frmIndoorReportSettings>("Settings", &form));
+  cases.push_back(DialogCase<frmIndoorPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
+  EXPECT_EQ(UnfitDialogs(cases), "");
+}
+
+// The Summary with the banner and the luminaire picture shown: their copy buttons beside them.
+TEST_F(IndoorWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
+  testApp();
+  ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
+  EXPECT_EQ(UnfitWithPictures<frmIndoorReport>("ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"), "");
+  IndoorReportMod::gBannerFilenameSetting.clear();
+}
+
+}  // namespace
