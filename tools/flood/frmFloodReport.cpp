@@ -160,25 +160,25 @@ frmFloodReport::frmFloodReport() {
   picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
   CreateCopyButton(7, axial, 8805, 6492);
 
-  // Isocandela tab.
+  // Isocandela tab; the display frame's rows lie below its "Color" heading at this desktop's fonts.
   QWidget* iso = tabPages[4];
   auto* fraIso = new QGroupBox(QStringLiteral("Isocandela Display"), iso);
-  fraIso->setGeometry(twips(60, 60, 4600, 1000));
-  (new QLabel(QStringLiteral("Color"), fraIso))->setGeometry(twips(1700, 160, 600, 200));
+  fraIso->setGeometry(twips(60, 60, 4600, 1240));
+  (new QLabel(QStringLiteral("Color"), fraIso))->setGeometry(twips(1700, 200, 600, 200));
   chk10PMaxCd = named(new QCheckBox(QStringLiteral("10% Max. "), fraIso), QStringLiteral("chk10PMaxCd"));
-  chk10PMaxCd->setGeometry(twips(120, 360, 1400, 255));
+  chk10PMaxCd->setGeometry(twips(120, 480, 1400, 255));
   chk50PMaxCd = named(new QCheckBox(QStringLiteral("50% Max. "), fraIso), QStringLiteral("chk50PMaxCd"));
-  chk50PMaxCd->setGeometry(twips(120, 660, 1400, 255));
-  shpIso[8] = ReportFrame::gfnSwatch(fraIso, QStringLiteral("shpIso8"), 1700, 360, [this] { picIso_Click(8); });
-  shpIso[9] = ReportFrame::gfnSwatch(fraIso, QStringLiteral("shpIso9"), 1700, 660, [this] { picIso_Click(9); });
+  chk50PMaxCd->setGeometry(twips(120, 840, 1400, 255));
+  shpIso[8] = ReportFrame::gfnSwatch(fraIso, QStringLiteral("shpIso8"), 1700, 480, [this] { picIso_Click(8); });
+  shpIso[9] = ReportFrame::gfnSwatch(fraIso, QStringLiteral("shpIso9"), 1700, 840, [this] { picIso_Click(9); });
   lab10PercentCd = named(new QLabel(fraIso), QStringLiteral("lab10PercentCd"));
-  lab10PercentCd->setGeometry(twips(2400, 360, 2100, 255));
+  lab10PercentCd->setGeometry(twips(2400, 480, 2100, 255));
   lab50PercentCd = named(new QLabel(fraIso), QStringLiteral("lab50PercentCd"));
-  lab50PercentCd->setGeometry(twips(2400, 660, 2100, 255));
+  lab50PercentCd->setGeometry(twips(2400, 840, 2100, 255));
   connect(chk10PMaxCd, &QCheckBox::toggled, this, [this] { chk10PMaxCd_Click(); });
   connect(chk50PMaxCd, &QCheckBox::toggled, this, [this] { chk50PMaxCd_Click(); });
   auto* fraValues = new QGroupBox(QStringLiteral("Isocandela Values (Cd)"), iso);
-  fraValues->setGeometry(twips(60, 1120, 4600, 2640));
+  fraValues->setGeometry(twips(60, 1360, 4600, 2640));
   for (int side = 0; side < 2; ++side) {
     (new QLabel(QStringLiteral("% Of Max. Cd."), fraValues))->setGeometry(twips(120 + side * 2280, 200, 1300, 200));
     (new QLabel(QStringLiteral("Color"), fraValues))->setGeometry(twips(1500 + side * 2280, 200, 600, 200));
@@ -201,13 +201,13 @@ frmFloodReport::frmFloodReport() {
   cmdClearValues->setGeometry(twips(1500, 2160, 1600, 330));
   connect(cmdClearValues, &QPushButton::clicked, this, [this] { cmdClearValues_Click(); });
   labMaxCdIso = named(new QLabel(iso), QStringLiteral("labMaxCdIso"));
-  labMaxCdIso->setGeometry(twips(60, 3840, 4600, 240));
+  labMaxCdIso->setGeometry(twips(60, 4080, 4600, 240));
   cmdReplot = named(new QPushButton(QStringLiteral("Replot"), iso), QStringLiteral("cmdReplot"));
-  cmdReplot->setGeometry(twips(60, 4180, 1900, 375));
+  cmdReplot->setGeometry(twips(60, 4420, 1900, 375));
   connect(cmdReplot, &QPushButton::clicked, this, [this] { cmdReplot_Click(); });
   cmdSaveIsoSettings = named(new QPushButton(QStringLiteral("Save Settings As Defaults"), iso),
                              QStringLiteral("cmdSaveIsoSettings"));
-  cmdSaveIsoSettings->setGeometry(twips(2040, 4180, 2620, 375));
+  cmdSaveIsoSettings->setGeometry(twips(2040, 4420, 2620, 375));
   connect(cmdSaveIsoSettings, &QPushButton::clicked, this, [this] { cmdSaveIsoSettings_Click(); });
   picIsoCD = named(new platform::PictureBox(iso), QStringLiteral("picIsoCD"));
   picIsoCD->setGeometry(twips(4740, 120, 4050, 5895));

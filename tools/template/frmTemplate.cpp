@@ -173,7 +173,8 @@ void frmTemplate::buildSpecificationsTab(QWidget* tab) {
     chkIsoVal[size_t(k)] = named(new QCheckBox(fraReport2), QStringLiteral("chkIsoVal%1").arg(k));
     chkIsoVal[size_t(k)]->setGeometry(twips(left, top, 255, 255));
     txtIsoVal[size_t(k)] = box(fraReport2, QStringLiteral("txtIsoVal%1").arg(k), left + 300, top - 15, 600);
-    shpIso[size_t(k)] = ReportFrame::gfnSwatch(fraReport2, QStringLiteral("picIso%1").arg(k), left + 960, top,
+    // The swatch ends where the right column's check box begins.
+    shpIso[size_t(k)] = ReportFrame::gfnSwatch(fraReport2, QStringLiteral("picIso%1").arg(k), left + 945, top,
                                                [this, k] { picIso_Click(k); });
     connect(chkIsoVal[size_t(k)], &QCheckBox::toggled, this, [this, k] { chkIsoVal_Click(k); });
     connect(txtIsoVal[size_t(k)], &QLineEdit::textChanged, this, [this, k] { txtIsoVal_Change(k); });
