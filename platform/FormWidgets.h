@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;

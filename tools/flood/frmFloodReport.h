@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormWidgets.h"
 #include "platform/ImageControl.h"
 #include "platform/RichText.h"
 #include "platform/Surface.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/ReportWindowParts.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-namespace platform {
-class GridView;
-class UnboundGridModel;
-}  // namespace platform
 
 class frmFloodReport : public frmReportTool {
   Q_OBJECT

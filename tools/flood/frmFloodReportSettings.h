@@ -7,16 +7,10 @@
 // separator as well as ".". Controls carry their names, so that the action script can drive it.
 #include <array>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/flood/FloodReportSettings.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 class frmFloodReportSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
@@ -43,7 +37,6 @@ class frmFloodReportSettings : public ReportFrame::SettingsDialog {
   std::array<QCheckBox*, 8> chkIsoVal{};
   std::array<QLineEdit*, 8> txtIsoVal{};
   std::array<QLabel*, 10> shpIso{};
-
 
  private:
   ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;

@@ -7,16 +7,12 @@
 
 #include <array>
 
+#include "platform/FormWidgets.h"
 #include "platform/ImageControl.h"
 #include "platform/RichText.h"
 #include "platform/Surface.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/ReportWindowParts.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 class frmIndoorReport : public frmReportTool {
   Q_OBJECT

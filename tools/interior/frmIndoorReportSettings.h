@@ -7,15 +7,10 @@
 // txtHorAngle1 ...), so that the action script can drive the dialog.
 #include <array>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/interior/IndoorReportSettings.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
@@ -40,7 +35,6 @@ class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
   QRadioButton *optPlotMaxCd, *optPlotStatic;
   QLineEdit* txtPlotStaticValue;
   QCheckBox* chkSeparatePlots;
-
 
  private:
   ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;

@@ -18,21 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormWidgets.h"
 #include "platform/ImageControl.h"
 #include "platform/RichText.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/ReportWindowParts.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-namespace platform {
-class GridView;
-class PictureBox;
-class UnboundGridModel;
-}  // namespace platform
 
 // The plots of the CU Graph, Polar Curves, Isolines and LCS Graph tabs, drawn on their picture boxes
 // in screen mode; the load calls each after filling its tab's controls, and the tabs' handlers

@@ -6,16 +6,10 @@
 // the action script can drive the dialog.
 #include <array>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/road/RoadReportSettings.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
 
 class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
@@ -52,7 +46,6 @@ class frmRoadReportSettings : public ReportFrame::SettingsDialog {
   std::array<QRadioButton*, 3> optLCSScaling{};
   QLineEdit* txtLCSScalingValue;
   QRadioButton *optLCSPlotptLamp, *optLCSPlotptLum, *optLCSPlotLumens;
-
 
  private:
   ReportFrame::SettingsSnapshot<RoadReportMod::RoadReportSettingsValues> snapshot_;

@@ -16,27 +16,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/ReportWindowParts.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
 class frmTemplateSymbolsNormal;
-namespace platform {
-class GridView;
-class ImageControl;
-class PictureBox;
-class RichTextBox;
-class UnboundGridModel;
-}  // namespace platform
 
 class frmTemplate : public frmReportTool {
   Q_OBJECT

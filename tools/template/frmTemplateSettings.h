@@ -9,25 +9,13 @@
 #include <array>
 #include <string>
 
+#include "platform/FormWidgets.h"
 #include "reportkit/SettingsDialog.h"
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/template/TemplateSettings.h"
 #include "tools/template/TemplateSymbols.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
 class frmTemplate;
-namespace platform {
-class PictureBox;
-}
-
 class frmTemplateSettings : public ReportFrame::SettingsDialog {
   Q_OBJECT
  public:
@@ -89,7 +77,6 @@ class frmTemplateSettings : public ReportFrame::SettingsDialog {
   long mSymbolHousingColor = 0;
   int mSymbolType = 0;
   bool mDescChanged = false;
-
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
