@@ -71,14 +71,14 @@ inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& nam
   return message;
 }
 
-// What ClippedChildren and OverlappingSiblings find in window, with each page of each of its tab
-// controls shown in turn (the others at their current page), each line led by the page's caption.
+// What LayoutFaults finds in window, with each page of each of its tab controls shown in turn (the
+// others at their current page), each line led by the page's caption.
 inline std::string UnfitOnEveryTab(QWidget& window) {
   auto both = [&window](const std::string& lead) {
     std::string found;
-    for (const std::string& lines : {ClippedChildren(window), OverlappingSiblings(window)})
-      for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
-        found += lead + lines.substr(at, end + 1 - at);
+    const std::string lines = LayoutFaults(window);
+    for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
+      found += lead + lines.substr(at, end + 1 - at);
     return found;
   };
   const QList<QTabWidget*> tabs = window.findChildren<QTabWidget*>();

@@ -1,4 +1,4 @@
-// Every window and dialog of the interiorlight tool at its starting size, the report window with a
+// Every window and dialog of the interior tool at its starting size, the report window with a
 // corpus file on each tab: no child smaller than it needs, no controls drawn over each other.
 #include <gtest/gtest.h>
 
