@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
@@ -110,5 +111,23 @@ void SettingsDialog::reject() {
   }
   cmdCancel_Click();
 }
+
+ReportSettingsDialog::ReportSettingsDialog(QWidget* parent, std::function<void()> restore,
+                                           std::function<void()> defaults, long helpTopic)
+    : SettingsDialog(parent, std::move(restore)), defaults_(std::move(defaults)), helpTopic_(helpTopic) {}
+
+void ReportSettingsDialog::gsbAddButtonColumn(QBoxLayout* top, std::function<void()> okClick) {
+  SettingsDialog::gsbAddButtonColumn(top, "Reset Defaults", std::move(okClick), [this] { cmdHelp_Click(); },
+                                     [this] { cmdRestore_Click(); });
+}
+
+void ReportSettingsDialog::cmdRestore_Click() {
+  defaults_();
+  msbSetSettings();
+}
+
+void ReportSettingsDialog::cmdHelp_Click() { ToolFrame::gsbShowHelp(helpTopic_); }
+
+void ReportSettingsDialog::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }
 
 }  // namespace ReportFrame

@@ -16,6 +16,8 @@ class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
 
 namespace ReportFrame {
 
@@ -73,6 +75,35 @@ class SettingsDialog : public QDialog {
  private:
   std::function<void()> restore_;
   bool closingByCode_ = false;
+};
+
+// The report tools' settings dialogs (interior, roadway, floodlight): the controls each holds the
+// same way, the Summary box that enables Banner, Help with the tool's topic, and Reset Defaults,
+// which puts the tool's defaults into memory and shows them (saving nothing).
+class ReportSettingsDialog : public SettingsDialog {
+  Q_OBJECT
+ public:
+  // Shows the settings in memory on the controls.
+  virtual void msbSetSettings() = 0;
+  void cmdRestore_Click();
+  void cmdHelp_Click();
+  void chkSummary_Click();
+
+  QCheckBox *chkDisableCopyButtons = nullptr, *chkSummary = nullptr, *chkBanner = nullptr, *chkCandela = nullptr,
+            *chkPolar = nullptr;
+  QSpinBox* spnPolarLineWeight = nullptr;
+  QRadioButton *optPlotMaxCd = nullptr, *optPlotStatic = nullptr;
+  QLineEdit* txtPlotStaticValue = nullptr;
+  QCheckBox* chkSeparatePlots = nullptr;
+
+ protected:
+  ReportSettingsDialog(QWidget* parent, std::function<void()> restore, std::function<void()> defaults, long helpTopic);
+  // The button column with "Reset Defaults", Help and the defaults button wired to their runs.
+  void gsbAddButtonColumn(QBoxLayout* top, std::function<void()> okClick);
+
+ private:
+  std::function<void()> defaults_;
+  long helpTopic_;
 };
 
 }  // namespace ReportFrame

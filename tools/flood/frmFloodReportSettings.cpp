@@ -11,7 +11,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -33,7 +32,8 @@ std::string swatchKey(int k) {
 }  // namespace
 
 frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
-    : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(FloodReportSettings) {
+    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { FloodReportMod::gsbDefaultSettings(); }, 807),
+      snapshot_(FloodReportSettings) {
   setObjectName(QStringLiteral("frmFloodReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -120,8 +120,7 @@ frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
   left->addWidget(setup);
   connect(chkSummary, &QCheckBox::toggled, this, [this] { chkSummary_Click(); });
 
-  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
-                     [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, [this] { cmdOk_Click(); });
   Form_Load();
 }
 
@@ -183,12 +182,3 @@ void frmFloodReportSettings::cmdOk_Click() {
   }
   gsbFinishOk([] { FloodReportMod::gsbSaveSettings(true, true, true); });
 }
-
-void frmFloodReportSettings::cmdRestore_Click() {
-  FloodReportMod::gsbDefaultSettings();
-  msbSetSettings();
-}
-
-void frmFloodReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(807); }
-
-void frmFloodReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }

@@ -12,27 +12,22 @@
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/flood/FloodReportSettings.h"
 
-class frmFloodReportSettings : public ReportFrame::SettingsDialog {
+class frmFloodReportSettings : public ReportFrame::ReportSettingsDialog {
   Q_OBJECT
  public:
   explicit frmFloodReportSettings(QWidget* parent = nullptr);
 
   void Form_Load();
-  void msbSetSettings();
+  void msbSetSettings() override;
   // The report-section boxes and the copy buttons' box with their settings.
   CheckKeys checkKeys() const;
   void cmdOk_Click();
-  void cmdRestore_Click();
-  void cmdHelp_Click();
-  void chkSummary_Click();
 
-  QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkLumArray, *chkPolar, *chkIsoCD;
-  QSpinBox *spnPolarLineWeight, *spnIsoLineWeight;
+  QCheckBox *chkLumArray, *chkIsoCD;
+  QSpinBox* spnIsoLineWeight;
   QCheckBox *chkHorAxis, *chkVertAxis;
   QLabel *shpHorAxis, *shpVertAxis;
-  QRadioButton *optPolar, *optCartesian, *optPlotMaxCd, *optPlotStatic;
-  QLineEdit* txtPlotStaticValue;
-  QCheckBox* chkSeparatePlots;
+  QRadioButton *optPolar, *optCartesian;
   QCheckBox *chk10PMaxCd, *chk50PMaxCd;
   std::array<QCheckBox*, 8> chkIsoVal{};
   std::array<QLineEdit*, 8> txtIsoVal{};

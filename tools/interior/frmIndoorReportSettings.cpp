@@ -11,7 +11,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -32,7 +31,8 @@ std::string rowKey(const char* family, int row) {
 }  // namespace
 
 frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
-    : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(IndoorReportSettings) {
+    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { IndoorReportMod::gsbDefaultSettings(); }, 607),
+      snapshot_(IndoorReportSettings) {
   setObjectName(QStringLiteral("frmIndoorReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -91,8 +91,7 @@ frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
                          txtVertAngle[3], txtPlotStaticValue})
     box->installEventFilter(selectAll);
 
-  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
-                     [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, [this] { cmdOk_Click(); });
   Form_Load();
 }
 
@@ -145,12 +144,3 @@ void frmIndoorReportSettings::cmdOk_Click() {
   s.SetBool("SeparatePlots", chkSeparatePlots->isChecked());
   gsbFinishOk([] { IndoorReportMod::gsbSaveSettings(); });
 }
-
-void frmIndoorReportSettings::cmdRestore_Click() {
-  IndoorReportMod::gsbDefaultSettings();
-  msbSetSettings();
-}
-
-void frmIndoorReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(607); }
-
-void frmIndoorReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }

@@ -12,29 +12,22 @@
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/interior/IndoorReportSettings.h"
 
-class frmIndoorReportSettings : public ReportFrame::SettingsDialog {
+class frmIndoorReportSettings : public ReportFrame::ReportSettingsDialog {
   Q_OBJECT
  public:
   explicit frmIndoorReportSettings(QWidget* parent = nullptr);
 
   void Form_Load();
-  void msbSetSettings();
+  void msbSetSettings() override;
   // The report-section boxes and the copy buttons' box with their settings.
   CheckKeys checkKeys() const;
   void cmdOk_Click();
-  void cmdRestore_Click();
-  void cmdHelp_Click();
-  void chkSummary_Click();
 
   // A colour swatch: a button filled with its colour; a click opens the colour dialog.
-  QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkCUTable, *chkPolar;
-  QSpinBox* spnPolarLineWeight;
+  QCheckBox *chkZonal, *chkCUTable;
   std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
   std::array<QLineEdit*, 4> txtHorAngle{}, txtVertAngle{};  // 1..3 used
   std::array<Swatch, 4> picHorAngle{}, picVertAngle{};
-  QRadioButton *optPlotMaxCd, *optPlotStatic;
-  QLineEdit* txtPlotStaticValue;
-  QCheckBox* chkSeparatePlots;
 
  private:
   ReportFrame::SettingsSnapshot<ReportFrame::ReportSettingsValues> snapshot_;

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -31,7 +30,8 @@ double leading(const QLineEdit* box) { return rt::Val(platform::FromQString(box-
 }  // namespace
 
 frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
-    : SettingsDialog(parent, [this] { snapshot_.Restore(); }), snapshot_(RoadReportSettings) {
+    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { RoadReportMod::gsbDefaultSettings(); }, 707),
+      snapshot_(RoadReportSettings) {
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto edit = [&](const QString& name) { return named(new QLineEdit, name); };
@@ -150,8 +150,7 @@ frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
 
   for (QSpinBox* s : {spnPolarLineWeight, spnIsoLineWeight}) s->setRange(1, 10);
 
-  gsbAddButtonColumn(top, "Reset Defaults", [this] { cmdOk_Click(); }, [this] { cmdHelp_Click(); },
-                     [this] { cmdRestore_Click(); });
+  gsbAddButtonColumn(top, [this] { cmdOk_Click(); });
   Form_Load();
 }
 
@@ -264,12 +263,3 @@ void frmRoadReportSettings::cmdOk_Click() {
   s.Set("LCSPlotType", optLCSPlotptLamp->isChecked() ? 0 : optLCSPlotptLum->isChecked() ? 1 : 2);
   gsbFinishOk([] { RoadReportMod::gsbSaveSettings(true, true, true, true); });
 }
-
-void frmRoadReportSettings::cmdRestore_Click() {
-  RoadReportMod::gsbDefaultSettings();
-  msbSetSettings();
-}
-
-void frmRoadReportSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(707); }
-
-void frmRoadReportSettings::chkSummary_Click() { chkBanner->setEnabled(chkSummary->isChecked()); }

@@ -11,31 +11,25 @@
 #include "reportkit/SettingsSnapshot.h"
 #include "tools/road/RoadReportSettings.h"
 
-class frmRoadReportSettings : public ReportFrame::SettingsDialog {
+class frmRoadReportSettings : public ReportFrame::ReportSettingsDialog {
   Q_OBJECT
  public:
   explicit frmRoadReportSettings(QWidget* parent = nullptr);
 
   void Form_Load();
-  void msbSetSettings();
+  void msbSetSettings() override;
   // The report-section boxes and the copy buttons' box with their settings.
   CheckKeys checkKeys() const;
   void msbLCSSetDisplayOptions();
   void cmdOk_Click();
-  void cmdRestore_Click();
-  void cmdHelp_Click();
-  void chkSummary_Click();
 
   // A colour swatch: a button filled with its colour; a click opens the colour dialog.
   QTabWidget* sstSettings = nullptr;
-  QCheckBox *chkDisableCopyButtons, *chkSummary, *chkBanner, *chkCandela, *chkZonal, *chkPolar, *chkIsoCD, *chkLCS;
-  QSpinBox *spnPolarLineWeight, *spnIsoLineWeight;
+  QCheckBox *chkZonal, *chkIsoCD, *chkLCS;
+  QSpinBox* spnIsoLineWeight;
   std::array<QCheckBox*, 4> chkHorAngles{}, chkVertAngles{};
   std::array<QLineEdit*, 4> txtHorAngle{}, txtVertAngle{};  // 1..3 used
   std::array<Swatch, 4> picHorAngle{}, picVertAngle{};
-  QRadioButton *optPlotMaxCd, *optPlotStatic;
-  QLineEdit* txtPlotStaticValue;
-  QCheckBox* chkSeparatePlots;
   QCheckBox *chkHalfMaxCd, *chkMaxCdPt;
   QLineEdit* txtMHBasis;
   QRadioButton *optFt, *optM, *optFc, *optLux;
