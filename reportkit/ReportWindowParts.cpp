@@ -143,10 +143,30 @@ QString gfnCopyPicture(platform::PictureBox* box) {
   return QStringLiteral("Image Copied To Clipboard");
 }
 
-QString gfnCopyCandelaTable(const PhotometricRecord& r) {
+QString gfnCopyCandelaTable(const PhotometricRecord& r) { return gfnCopyTabText(ReportSupport::gfnCandelaTableText(r)); }
+
+QString gfnCopyTabText(const std::string& text) {
   platform::Clipboard::Clear();
-  platform::Clipboard::SetText(platform::ToQString(ReportSupport::gfnCandelaTableText(r)));
+  platform::Clipboard::SetText(platform::ToQString(text));
   return QStringLiteral("Tab Delimited Text Copied To Clipboard");
+}
+
+CopySource gfnCopyOf(platform::RichTextBox* box) {
+  return [box] { return gfnCopyRichText(box); };
+}
+
+CopySource gfnCopyOf(const platform::ImageControl* control) {
+  return [control] { return gfnCopyImage(control); };
+}
+
+CopySource gfnCopyOf(platform::PictureBox* box) {
+  return [box] { return gfnCopyPicture(box); };
+}
+
+void gsbCopyFrom(const std::vector<CopySource>& sources, int which, CopyNotice& notice) {
+  if (which < 0 || size_t(which) >= sources.size()) return;
+  const QString message = sources[size_t(which)]();
+  if (!message.isEmpty()) notice.Show(message);
 }
 
 CopyNotice::CopyNotice() {

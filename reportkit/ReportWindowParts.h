@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "readers/PhotometricRecord.h"
 
@@ -72,6 +73,17 @@ QString gfnCopyImage(const platform::ImageControl* control);
 QString gfnCopyPicture(platform::PictureBox* box);
 // The candela table as tab-delimited text (CandelaTables).
 QString gfnCopyCandelaTable(const PhotometricRecord& r);
+// Tab-delimited text.
+QString gfnCopyTabText(const std::string& text);
+// A copy button's source, bound to its control (the copies above), and the copy buttons' switch:
+// source which of sources copies, and its notice is shown; a number outside the table copies
+// nothing. Each report window keeps its own table, in its copy-source order.
+using CopySource = std::function<QString()>;
+CopySource gfnCopyOf(platform::RichTextBox* box);
+CopySource gfnCopyOf(const platform::ImageControl* control);
+CopySource gfnCopyOf(platform::PictureBox* box);
+class CopyNotice;
+void gsbCopyFrom(const std::vector<CopySource>& sources, int which, CopyNotice& notice);
 
 // The copy notice: the small window frmImageTextCopied with its label, centred on the screen and
 // closed by the report window's one-second timer tmrCopied.

@@ -560,28 +560,8 @@ void frmFloodReport::cmdCopy_Click(int index) {
 
 void frmFloodReport::msbCopy() {
   using namespace ReportFrame;
-  auto copyText = [](const std::string& text) {
-    platform::Clipboard::Clear();
-    platform::Clipboard::SetText(q(text));
-    return QStringLiteral("Tab Delimited Text Copied To Clipboard");
-  };
-  // An imaging control without a picture copies nothing and confirms all the same.
-  auto copyImage = [](const platform::ImageControl* control) {
-    gfnCopyImage(control);
-    return QStringLiteral("Image Copied To Clipboard");
-  };
-  QString message;
-  switch (mCopySource) {
-    case 0: message = gfnCopyRichText(rtbDesc); break;
-    case 1: message = gfnCopyRichText(rtbChars); break;
-    case 2: message = gfnCopyPicture(picPhotoMore); break;
-    case 3: message = copyImage(LEAD1); break;
-    case 4: message = copyImage(LEAD2); break;
-    case 5: message = copyText(gfnCandelaCopyText()); break;
-    case 6: message = gfnCopyPicture(picIsoCD); break;
-    case 7: message = copyText(gfnLumenCopyText()); break;
-    case 8: message = gfnCopyRichText(rtbAxialCd); break;
-    default: return;
-  }
-  Copied.Show(message);
+  gsbCopyFrom({gfnCopyOf(rtbDesc), gfnCopyOf(rtbChars), gfnCopyOf(picPhotoMore), gfnCopyOf(LEAD1), gfnCopyOf(LEAD2),
+               [] { return gfnCopyTabText(gfnCandelaCopyText()); }, gfnCopyOf(picIsoCD),
+               [] { return gfnCopyTabText(gfnLumenCopyText()); }, gfnCopyOf(rtbAxialCd)},
+              mCopySource, Copied);
 }

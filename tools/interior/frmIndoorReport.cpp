@@ -365,19 +365,8 @@ void frmIndoorReport::cmdCopy_Click(int index) {
 
 void frmIndoorReport::msbCopy() {
   using namespace ReportFrame;
-  QString message;
-  switch (mCopySource) {
-    case 0: message = gfnCopyRichText(rtbDesc); break;
-    case 1: message = gfnCopyRichText(rtbChars); break;
-    case 2: message = gfnCopyRichText(rtbLumData); break;
-    case 3: message = gfnCopyRichText(rtbCUTable); break;
-    case 4: message = gfnCopyRichText(rtbZonalLum1); break;
-    case 5: message = gfnCopyRichText(rtbZonalLum2); break;
-    case 6: message = gfnCopyPicture(picPhotoMore); break;
-    case 7: message = gfnCopyImage(LEAD1); break;
-    case 8: message = gfnCopyImage(LEAD2); break;
-    case 9: message = gfnCopyCandelaTable(gfnWorkingRecord()); break;
-    default: return;
-  }
-  if (!message.isEmpty()) Copied.Show(message);
+  gsbCopyFrom({gfnCopyOf(rtbDesc), gfnCopyOf(rtbChars), gfnCopyOf(rtbLumData), gfnCopyOf(rtbCUTable),
+               gfnCopyOf(rtbZonalLum1), gfnCopyOf(rtbZonalLum2), gfnCopyOf(picPhotoMore), gfnCopyOf(LEAD1),
+               gfnCopyOf(LEAD2), [] { return gfnCopyCandelaTable(gfnWorkingRecord()); }},
+              mCopySource, Copied);
 }

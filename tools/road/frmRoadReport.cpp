@@ -559,22 +559,10 @@ void frmRoadReport::cmdCopy_Click(int index) {
 
 void frmRoadReport::msbCopy() {
   using namespace ReportFrame;
-  QString message;
-  switch (mCopySource) {
-    case 0: message = gfnCopyRichText(rtbDesc); break;
-    case 1: message = gfnCopyRichText(rtbChars); break;
-    case 9: message = gfnCopyRichText(rtbChars2); break;
-    case 3: message = gfnCopyImage(LEAD1); break;
-    case 8: message = gfnCopyRichText(rtbCUTable); break;
-    case 4: message = gfnCopyImage(LEAD2); break;
-    case 5: message = gfnCopyCandelaTable(gfnWorkingRecord()); break;
-    case 7: message = gfnCopyPicture(picCUGraph); break;
-    case 2: message = gfnCopyPicture(picPhotoMore); break;
-    case 6: message = gfnCopyPicture(picIsoCD); break;
-    case 10: message = gfnCopyPicture(picLCS); break;
-    default: return;
-  }
-  if (!message.isEmpty()) Copied.Show(message);
+  gsbCopyFrom({gfnCopyOf(rtbDesc), gfnCopyOf(rtbChars), gfnCopyOf(picPhotoMore), gfnCopyOf(LEAD1), gfnCopyOf(LEAD2),
+               [] { return gfnCopyCandelaTable(gfnWorkingRecord()); }, gfnCopyOf(picIsoCD), gfnCopyOf(picCUGraph),
+               gfnCopyOf(rtbCUTable), gfnCopyOf(rtbChars2), gfnCopyOf(picLCS)},
+              mCopySource, Copied);
 }
 
 // ---- Polar Curves tab: the rows of "Vertical Plane Through Horizontal Angles:" drive the VertPlane
