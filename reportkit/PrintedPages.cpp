@@ -33,6 +33,26 @@ void setFontSize(platform::Surface& s, float points) { s.Font.setPointSizeF(poin
 }  // namespace
 
 platform::Printer& PagePrinter() { return gPrinter ? *gPrinter : platform::Printer::Current(); }
+
+platform::Surface& PageSurface() { return PagePrinter().surface(); }
+
+double PageHeight() { return PagePrinter().ScaleHeight(); }
+
+void gsbPrintCandelaBlockHead(const PhotometricRecord& r, int first, int last, int decimals) {
+  gsbPrintAtColumn("Vert.", 0, -1, 0);
+  gsbPrintAtColumn("Horizontal Angles\r\n", 1, -1, 0);
+  gsbPrintAtColumn("Angles", 0, -1, 0);
+  gsbPrintAtColumn("\r\n", 0, 0, 0);
+  for (int h = first; h <= last; ++h)
+    gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.HorAngles(h), decimals), 1, -1, -1);
+  gsbPrintAtColumn("\r\n", 0, 0, 0);
+}
+
+void gsbBreakPageFor(double room, int columnWidth) {
+  if (PageSurface().CurrentY <= PageHeight() - room) return;
+  gsbPrintPageFooter();
+  gsbStartPage(columnWidth);
+}
 void SetPagePrinter(platform::Printer* printer) { gPrinter = printer; }
 
 void gsbSetPageLayout() {

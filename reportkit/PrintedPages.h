@@ -15,9 +15,12 @@
 
 #include "runtime/Array.h"
 
+struct PhotometricRecord;
+
 namespace platform {
 class ImageControl;
 class Printer;
+class Surface;
 }  // namespace platform
 
 namespace ReportPages {
@@ -50,6 +53,9 @@ extern std::vector<std::string> gFooterLines;
 // (null: the current printer again).
 platform::Printer& PagePrinter();
 void SetPagePrinter(platform::Printer* printer);
+// That printer's drawing surface and its printable height (twips).
+platform::Surface& PageSurface();
+double PageHeight();
 
 void gsbSetPageLayout();
 // The layout template tool's layout: gsbSetPageLayout's values, then top margin 0, left margin 720
@@ -66,6 +72,12 @@ void gsbPrintAtColumn(const std::string& text, int column, int bold, int underli
 void gsbPrintReportTitle();
 // A page's start: the body font at the top margin, the column step columnWidth, the title block.
 void gsbStartPage(int columnWidth);
+// Ends the page with its footer and starts the next (gsbStartPage) when the pen stands lower than
+// room twips above the printable height.
+void gsbBreakPageFor(double room, int columnWidth);
+// A candela block's heading: "Vert." over "Angles" at column 0, "Horizontal Angles" and then the
+// horizontal angles first..last of r (with decimals places, bold and underlined) in the columns.
+void gsbPrintCandelaBlockHead(const PhotometricRecord& r, int first, int last, int decimals);
 // The summary page's head: the banner (6.5 x 1.25 inches at 720, 720) above the title block when
 // withBanner, then heading and the description lines (1-based), a line that would run into the
 // footer going to a continuation page.

@@ -23,8 +23,6 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-platform::Surface& page() { return ReportPages::PagePrinter().surface(); }
-double pageHeight() { return ReportPages::PagePrinter().ScaleHeight(); }
 std::string plain(double v) { return rt::StrSingle(v); }
 
 std::string maximumLine() {
@@ -36,7 +34,7 @@ std::string maximumLine() {
 // Ends the page and starts a continuation page with its heading when y has reached the limit and
 // the block has rows left.
 void continueAt(double limit, int rowsPrinted, int columnWidth, const std::string& heading) {
-  if (page().CurrentY < limit || rowsPrinted >= gfnWorkingRecord().NumVertAngles) return;
+  if (ReportPages::PageSurface().CurrentY < limit || rowsPrinted >= gfnWorkingRecord().NumVertAngles) return;
   gsbPrintPageFooter();
   gsbStartPage(columnWidth);
   gsbPrintAtColumn(heading + kCrLf + kCrLf, 0, -1, 0);
@@ -48,7 +46,7 @@ void gsbStartPage(int columnWidth) { ReportPages::gsbStartPage(columnWidth); }
 
 void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::ImageControl& picture) {
   const PhotometricRecord& r = gfnWorkingRecord();
-  const double bottom = std::round(pageHeight() - 1440);
+  const double bottom = std::round(ReportPages::PageHeight() - 1440);
   ReportPages::gsbPrintSummaryHead(banner, FloodReportSettings.Bool("InclBanner"), 3600,
                                    "DESCRIPTIVE INFORMATION (From Photometric File)", DescriptionLines);
   const std::string note = gfnConversionNote();
@@ -57,11 +55,8 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
     gsbPrintAtColumn(note + kCrLf, 0, 0, 0);
   }
   gsbPrintAtColumn(kCrLf + kCrLf, 0, 0, 0);
-  if (page().CurrentY > pageHeight() - 5472) {
-    gsbPrintPageFooter();
-    gsbStartPage(4320);
-  }
-  const double pictureTop = page().CurrentY;
+  ReportPages::gsbBreakPageFor(5472, 4320);
+  const double pictureTop = ReportPages::PageSurface().CurrentY;
   gsbPrintAtColumn("CHARACTERISTICS" + kCrLf + kCrLf, 0, -1, 0);
   const std::vector<TextRow> rows = gfnCharacteristicRows();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -90,7 +85,7 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
     gsbPrintAtColumn(axial[i][1], 1, 0, 0);
     gsbPrintAtColumn(axial[i][2], 2, 0, 0);
     gsbPrintAtColumn(axial[i][3] + kCrLf, 1, 0, 0);
-    if (i + 1 < axial.size() && page().CurrentY >= bottom) {
+    if (i + 1 < axial.size() && ReportPages::PageSurface().CurrentY >= bottom) {
       gsbPrintPageFooter();
       gsbStartPage(720);
       gsbPrintAtColumn("AXIAL CANDELA - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
@@ -103,7 +98,8 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
   constexpr int kWidth = 936;
-  const double blockLimit = std::round(pageHeight() - 2160), rowLimit = std::round(pageHeight() - 1440);
+  const double blockLimit = std::round(ReportPages::PageHeight() - 2160);
+  const double rowLimit = std::round(ReportPages::PageHeight() - 1440);
   const std::string cont = "CANDELA TABULATION - (Cont.)";
   gsbStartPage(kWidth);
   gsbPrintAtColumn("CANDELA TABULATION" + kCrLf, 0, -1, 0);
@@ -113,13 +109,7 @@ void gsbPrintCandelaPages() {
   for (int first = 1; first <= r.NumHorAngles; first += 10) {
     const int last = std::min(first + 9, r.NumHorAngles);
     continueAt(blockLimit, 0, kWidth, cont);
-    gsbPrintAtColumn("Vert.", 0, -1, 0);
-    gsbPrintAtColumn("Horizontal Angles" + kCrLf, 1, -1, 0);
-    gsbPrintAtColumn("Angles", 0, -1, 0);
-    gsbPrintAtColumn(kCrLf, 0, 0, 0);
-    for (int h = first; h <= last; ++h)
-      gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals), 1, -1, -1);
-    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+    ReportPages::gsbPrintCandelaBlockHead(r, first, last, HorAngleDecimals);
     int rows = 0;
     for (int v = r.NumVertAngles; v >= 1; --v) {
       gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.VertAngles(v), VertAngleDecimals), 0, -1, 0);
@@ -138,7 +128,8 @@ void gsbPrintCandelaPages() {
 void gsbPrintLumenPage() {
   const PhotometricRecord& r = gfnWorkingRecord();
   constexpr int kWidth = 468;
-  const double blockLimit = std::round(pageHeight() - 2160), rowLimit = std::round(pageHeight() - 1440);
+  const double blockLimit = std::round(ReportPages::PageHeight() - 2160);
+  const double rowLimit = std::round(ReportPages::PageHeight() - 1440);
   const std::string cont = "LUMENS TABULATION - (Cont.)";
   gsbStartPage(kWidth);
   const int n = r.NumHorAngles - BeamAxisHorIndex + 1;
@@ -199,7 +190,7 @@ void gsbPrintAxialPage(platform::PictureBox& picPhotoMore) {
     ReportSupport::gsbDrawPolarCurves(&dc, picPhotoMore, -1, curveNumbers, 1, ReportPages::gLeftMargin,
                                       ReportPages::gTopMargin + 1440, 8640, 8640, extent, r.MaxCandelaHorAngle,
                                       r.MaxCandelaVertAngle, ReportSupport::ReportFont{}, f, error);
-    page().CurrentY = 10944;
+    ReportPages::PageSurface().CurrentY = 10944;
     gsbPrintAtColumn(maximumLine() + kCrLf, 0, 0, 0);
     for (const std::string& line : legend) gsbPrintAtColumn(line + kCrLf, 0, 0, 0);
     gsbPrintPageFooter();
@@ -225,7 +216,7 @@ void gsbPrintIsocandelaPage(platform::PictureBox& picIsoCD) {
   std::string error;
   gsbDrawIsocandela(&ReportPages::PagePrinter().hDC(), picIsoCD, 1, 720, 1872, width, 10080, ReportSupport::ReportFont{},
                     error);
-  page().CurrentY = 12240;
+  ReportPages::PageSurface().CurrentY = 12240;
   gsbPrintAtColumn(maximumLine() + kCrLf, 0, 0, 0);
   gsbPrintAtColumn("50% Maximum Candela =" + plain(r.MaxCandela * 0.5) + kCrLf, 0, 0, 0);
   gsbPrintAtColumn("10% Maximum Candela =" + plain(r.MaxCandela * 0.1) + kCrLf, 0, 0, 0);

@@ -23,9 +23,6 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-platform::Surface& page() { return ReportPages::PagePrinter().surface(); }
-double pageHeight() { return ReportPages::PagePrinter().ScaleHeight(); }
-
 }  // namespace
 
 void gsbStartPage(int columnWidth) { ReportPages::gsbStartPage(columnWidth); }
@@ -38,11 +35,8 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
     gsbPrintAtColumn("Note: Candela values converted from Type-B to Type-C" + kCrLf, 0, 0, 0);
   }
   gsbPrintAtColumn(kCrLf + kCrLf, 0, 0, 0);
-  if (page().CurrentY > pageHeight() - 4680) {
-    gsbPrintPageFooter();
-    gsbStartPage(1440);
-  }
-  const double pictureTop = page().CurrentY;
+  ReportPages::gsbBreakPageFor(4680, 1440);
+  const double pictureTop = ReportPages::PageSurface().CurrentY;
   gsbPrintAtColumn("CHARACTERISTICS" + kCrLf + kCrLf, 0, -1, 0);
   for (const TextRow& row : gfnCharacteristicRows(true)) {
     gsbPrintAtColumn(row.Label, 0, 0, 0);
@@ -50,10 +44,7 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
   }
   ReportPages::gsbPrintImage(picture, 2, 2, float(pictureTop), float(ReportPages::PagePrinter().ScaleWidth() - 2880 - 720));
   gsbPrintAtColumn(kCrLf + kCrLf, 0, 0, 0);
-  if (page().CurrentY > pageHeight() - 3600) {
-    gsbPrintPageFooter();
-    gsbStartPage(1440);
-  }
+  ReportPages::gsbBreakPageFor(3600, 1440);
   ReportPages::gColumnWidth = 1440;
   gsbPrintAtColumn("LUMINANCE DATA (cd/sq.m)" + kCrLf + kCrLf, 0, -1, 0);
   gsbPrintAtColumn("Angle In", 0, 0, 0);
@@ -105,7 +96,7 @@ namespace {
 // The CU table keeps its 360-twip columns; its font is made smaller when the widest entry with a
 // blank after it would not fit in one, so that neighbouring numbers never run together.
 void fitCUFont() {
-  platform::Surface& s = page();
+  platform::Surface& s = ReportPages::PageSurface();
   double widest = s.TextWidth(QStringLiteral("100"));
   for (int row = 1; row <= CUTable.Count(); ++row)
     for (int c = 1; c <= CUTable(row).Ceilings.Count(); ++c)
@@ -151,12 +142,12 @@ void gsbPrintCUTablePage() {
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
   const int columnWidth = int(0.65 * 1440);
-  const double blockLimit = rt::Int(pageHeight() - 2160);
-  const double rowLimit = rt::Int(pageHeight() - 1440);
+  const double blockLimit = rt::Int(ReportPages::PageHeight() - 2160);
+  const double rowLimit = rt::Int(ReportPages::PageHeight() - 1440);
   gsbStartPage(columnWidth);
   gsbPrintAtColumn("CANDELA TABULATION" + kCrLf + kCrLf, 0, -1, 0);
   auto continuation = [&](double limit, int rowsPrinted) {
-    if (page().CurrentY >= limit && rowsPrinted < r.NumVertAngles) {
+    if (ReportPages::PageSurface().CurrentY >= limit && rowsPrinted < r.NumVertAngles) {
       gsbPrintPageFooter();
       gsbStartPage(columnWidth);
       gsbPrintAtColumn("CANDELA TABULATION - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
@@ -165,13 +156,7 @@ void gsbPrintCandelaPages() {
   for (int first = 1; first <= r.NumHorAngles; first += 10) {
     const int last = std::min(first + 9, r.NumHorAngles);
     continuation(blockLimit, 0);
-    gsbPrintAtColumn("Vert.", 0, -1, 0);
-    gsbPrintAtColumn("Horizontal Angles" + kCrLf, 1, -1, 0);
-    gsbPrintAtColumn("Angles", 0, -1, 0);
-    gsbPrintAtColumn(kCrLf, 0, 0, 0);
-    for (int h = first; h <= last; ++h)
-      gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.HorAngles(h), HorAngleDecimals), 1, -1, -1);
-    gsbPrintAtColumn(kCrLf, 0, 0, 0);
+    ReportPages::gsbPrintCandelaBlockHead(r, first, last, HorAngleDecimals);
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.VertAngles(v), VertAngleDecimals), 0, -1, 0);
       for (int h = first; h <= last; ++h)
