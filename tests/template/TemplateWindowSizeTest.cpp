@@ -23,7 +23,6 @@ TEST_F(TemplateWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   if (form.tmrAutoUpdate.isActive()) form.tmrAutoUpdate_Timer();
   EXPECT_EQ(UnfitOnEveryTab(form), "");
 
-
   std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
   frmTemplate* owner = &form;
   cases.push_back(DialogCase<frmTemplateSettings>("Settings", owner));
