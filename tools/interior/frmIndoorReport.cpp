@@ -173,7 +173,9 @@ void frmIndoorReport::InitTool() {
 
 void frmIndoorReport::ShowSettingsDialog() { ShowToolDialog<frmIndoorReportSettings>("frmIndoorReportSettings"); }
 
-void frmIndoorReport::ShowPrintDialog() { ShowToolDialog<frmIndoorPrintDetails>("frmIndoorPrintDetails", LEAD2, LEAD1); }
+void frmIndoorReport::ShowPrintDialog() {
+  ShowToolDialog<frmIndoorPrintDetails>("frmIndoorPrintDetails", LEAD2, LEAD1);
+}
 
 void frmIndoorReport::msbInitNewPhotoData() {
   ConvertedFromTypeB = 0;
