@@ -292,6 +292,16 @@ ToolCommand gfnReadCommand(const std::string& text, UnevenCommand uneven) {
   return command;
 }
 
+bool gfnRunCommand(const std::string& text, const std::vector<CommandHandler>& handlers) {
+  const std::string word = gfnReadCommand(text, UnevenCommand::NoCommand).Word;
+  for (const CommandHandler& h : handlers)
+    if (word == h.Word) {
+      h.Run();
+      return true;
+    }
+  return false;
+}
+
 // ---- Tool command line --------------------------------------------------------------------------
 
 std::string gfnToolStartFields(long long hostWindow, int embedFlag, const std::string& instanceKey,

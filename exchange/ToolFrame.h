@@ -5,6 +5,7 @@
 //
 // This header is the display-free part (library veldra_exchange_core). What waits with events
 // flowing, starts processes or touches windows is in exchange/ToolFrameTools.h (veldra_exchange).
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -76,6 +77,9 @@ int gfnWriteRecords(int firstSlot, int lastSlot, int firstRecord);
 int gfnReadRecords(std::string& message);
 // The same into the caller's array (a tool that keeps the shown records while it reads anew).
 int gfnReadRecordsInto(PhotometricRecords& records, std::string& message);
+// gfnReadRecordsInto for a window's re-read on DATACHANGED: an error that escapes the read comes back
+// as its number (75 for one that is not a run-time error) and its text, like the read's own faults.
+int gfnReadRecordsCaught(PhotometricRecords& records, std::string& message);
 // The same from texts of the section read earlier (gfnTakeCommandWithTexts).
 int gfnReadRecordsFromTexts(const ExchangeTexts& texts, std::string& message);
 int gfnReadRecordsFromTexts(const ExchangeTexts& texts, PhotometricRecords& records, std::string& message);
@@ -208,6 +212,14 @@ struct ToolCommand {
 // on to the caller, or the text counts as no command (no line, no word).
 enum class UnevenCommand { Raise, NoCommand };
 ToolCommand gfnReadCommand(const std::string& text, UnevenCommand uneven);
+// A window's handler of one command word (upper case).
+struct CommandHandler {
+  const char* Word;
+  std::function<void()> Run;
+};
+// Runs the handler of the text's word as gfnReadCommand reads it with NoCommand (a text without a
+// line has the word "", which no handler has); false when no handler has the word.
+bool gfnRunCommand(const std::string& text, const std::vector<CommandHandler>& handlers);
 
 // ---- MOVEWIN --------------------------------------------------------------------------------------
 

@@ -444,6 +444,15 @@ int gfnReadRecordsInto(PhotometricRecords& records, std::string& message) {
   return gfnReadRecordsFromTexts(texts, records, message);
 }
 
+int gfnReadRecordsCaught(PhotometricRecords& records, std::string& message) {
+  try {
+    return gfnReadRecordsInto(records, message);
+  } catch (const std::exception& e) {
+    message = rt::errorTextOf(e);
+    return rt::errorNumberOf(e);
+  }
+}
+
 int gfnReadRecordsFromTexts(const ExchangeTexts& texts, std::string& message) {
   return gfnReadRecordsFromTexts(texts, VeldraMain::ScratchRecords, message);
 }

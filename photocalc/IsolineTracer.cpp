@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "photocalc/PhotometricCalculator.h"
 #include "runtime/RuntimeError.h"
 
 namespace photocalc {
@@ -195,6 +196,18 @@ IsolineTrace IsolineTracer::TraceIsolines(const TraceIsolinesArgs& in) {
     out.LabelText(k) = l.text;
   }
   return out;
+}
+
+TraceIsolinesArgs GridTraceArgs(const GridDefinition& g, const rt::Array2<float>& values, float step) {
+  TraceIsolinesArgs a;
+  a.Grid = &values;
+  a.NumX = g.TraceNumX;
+  a.NumY = g.TraceNumY;
+  a.X0 = g.X(1, 1);
+  a.Y0 = g.Y(1, 1);
+  a.Z0 = g.Z(1, 1);
+  a.XStep = a.YStep = step;
+  return a;
 }
 
 }  // namespace photocalc

@@ -7,6 +7,8 @@
 
 namespace photocalc {
 
+struct GridDefinition;
+
 struct TraceIsolinesArgs {
   const rt::Array2<float>* Grid = nullptr;  // (1..NumX, 1..NumY) are traced
   int NumX = 0, NumY = 0;                   // DefineGrid's TraceNumX and TraceNumY
@@ -33,5 +35,9 @@ class IsolineTracer {
  public:
   IsolineTrace TraceIsolines(const TraceIsolinesArgs& args);
 };
+
+// The tracer's arguments for values over grid g (DefineGrid's) with this step between points: its
+// extent and first point; the iso values, colours and labels are the caller's.
+TraceIsolinesArgs GridTraceArgs(const GridDefinition& g, const rt::Array2<float>& values, float step);
 
 }  // namespace photocalc

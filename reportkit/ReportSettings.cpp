@@ -22,7 +22,18 @@ double inKind(SettingKind kind, double v) {
   return v;
 }
 
+constexpr const char* kToolsApp = "VeldraDesk";
+
 }  // namespace
+
+SettingRows& SettingRows::Sections(std::initializer_list<const char*> keys) {
+  for (const char* k : keys) Bool(k, true);
+  return *this;
+}
+
+SettingRows& SettingRows::PlotExtents() {
+  return Bool("PlotExtentsStatic", false).Double("PlotExtentsStaticValue", 0).Bool("SeparatePlots", false);
+}
 
 const SettingDef* ReportSettingsValues::defOf(const std::string& key) const {
   for (const SettingDef& d : defs_())
@@ -96,11 +107,19 @@ void gsbReadSettings(ReportSettingsValues& values, const std::string& app, const
   }
 }
 
-void gsbLoadToolSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
-                         NumberForm form, std::string& bannerFilename,
+void gsbLoadToolSettings(ReportSettingsValues& values, const ToolSettingsPlace& place, std::string& bannerFilename,
                          const std::function<void(const SettingDef&)>& missing) {
-  bannerFilename = platform::GetSetting(app, "VeldraDesk", "BannerFilename", bannerFilename);
-  gsbReadSettings(values, app, section, form, missing);
+  bannerFilename = platform::GetSetting(kToolsApp, "VeldraDesk", "BannerFilename", bannerFilename);
+  gsbReadSettings(values, kToolsApp, place.Section, place.Form, missing);
+}
+
+void gsbSaveToolSettings(const ReportSettingsValues& values, const ToolSettingsPlace& place,
+                         std::initializer_list<bool> groups) {
+  if (groups.size() == 0) return gsbWriteSettings(values, kToolsApp, place.Section, place.Form);
+  const std::vector<bool> flags(groups);
+  gsbWriteSettings(values, kToolsApp, place.Section, place.Form, [&](const SettingDef& d) {
+    return d.Group >= 1 && size_t(d.Group) <= flags.size() && flags[size_t(d.Group) - 1];
+  });
 }
 
 void gsbWriteSettings(const ReportSettingsValues& values, const std::string& app, const std::string& section,

@@ -7,6 +7,7 @@
 // to its key's kind keeps the value the key had (its default at start-up). Used by the roadway,
 // interior and floodlight tools.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,17 +58,64 @@ bool gfnSettingFromText(const SettingDef& def, const std::string& text, double& 
 // A colour as the store keeps it (red + 256 green + 65536 blue), for a table's defaults.
 constexpr double gfnSettingRGB(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
 
+// A tool's table in the making: rows in order, each in the save group last set (the constructor's
+// at first), its kind by the call and its default as given.
+class SettingRows {
+ public:
+  explicit SettingRows(int group = 0) : group_(group) {}
+  // The rows that follow go into save group group.
+  SettingRows& Group(int group) {
+    group_ = group;
+    return *this;
+  }
+  SettingRows& Bool(const std::string& key, bool on) { return add(key, SettingKind::Boolean, on ? -1 : 0); }
+  SettingRows& Integer(const std::string& key, int value) { return add(key, SettingKind::Integer, value); }
+  SettingRows& Color(const std::string& key, double stored) { return add(key, SettingKind::Long, stored); }
+  SettingRows& Color(const std::string& key, int r, int g, int b) { return Color(key, gfnSettingRGB(r, g, b)); }
+  SettingRows& Single(const std::string& key, double value) { return add(key, SettingKind::Single, value); }
+  SettingRows& Double(const std::string& key, double value) { return add(key, SettingKind::Double, value); }
+  // The report sections' check boxes: each on.
+  SettingRows& Sections(std::initializer_list<const char*> keys);
+  // The polar plot's extent and its separate plots, as every report tool's settings dialog shows
+  // them: PlotExtentsStatic off, PlotExtentsStaticValue 0, SeparatePlots off.
+  SettingRows& PlotExtents();
+  std::vector<SettingDef> Rows;
+
+ private:
+  SettingRows& add(const std::string& key, SettingKind kind, double value) {
+    Rows.push_back({key, kind, value, group_});
+    return *this;
+  }
+  int group_;
+};
+// A tool's gfnSettingDefs: the table that Make builds, made on the first call.
+template <std::vector<SettingDef> (*Make)()>
+const std::vector<SettingDef>& gfnSettingTableOnce() {
+  static const std::vector<SettingDef> defs = Make();
+  return defs;
+}
+
 // Reads every key of the table present in the section; missing(def) runs for each absent key.
 void gsbReadSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
                      NumberForm form, const std::function<void(const SettingDef&)>& missing = {});
-// A report tool's load: bannerFilename from setting BannerFilename of the application's section
-// VeldraDesk (the host's, which the tools never write; it keeps its value when the key is absent),
-// then what gsbReadSettings reads from the tool's section.
-void gsbLoadToolSettings(ReportSettingsValues& values, const std::string& app, const std::string& section,
-                         NumberForm form, std::string& bannerFilename,
-                         const std::function<void(const SettingDef&)>& missing = {});
 // Writes the keys that include(def) takes (every key when empty), in table order.
 void gsbWriteSettings(const ReportSettingsValues& values, const std::string& app, const std::string& section,
                       NumberForm form, const std::function<bool(const SettingDef&)>& include = {});
+
+// Where a report tool keeps its settings: its section of application VeldraDesk, and how it writes
+// fractions.
+struct ToolSettingsPlace {
+  const char* Section;
+  NumberForm Form;
+};
+// A report tool's load: bannerFilename from setting BannerFilename of the application's section
+// VeldraDesk (the host's, which the tools never write; it keeps its value when the key is absent),
+// then what gsbReadSettings reads from the tool's section.
+void gsbLoadToolSettings(ReportSettingsValues& values, const ToolSettingsPlace& place, std::string& bannerFilename,
+                         const std::function<void(const SettingDef&)>& missing = {});
+// A report tool's save, in table order: every key when groups is empty, else the keys of each save
+// group g (1 to the flags' count) whose flag groups[g - 1] is set.
+void gsbSaveToolSettings(const ReportSettingsValues& values, const ToolSettingsPlace& place,
+                         std::initializer_list<bool> groups = {});
 
 }  // namespace ReportFrame

@@ -391,6 +391,17 @@ void frmReportTool::CreatePicturePane(QWidget* parent, const PicturePane& pane) 
   connect(LEAD1, &platform::ImageControl::leftButtonClicked, this, [this] { labNoImage_Click(); });
 }
 
+frmReportTool::WaitPointer::WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+frmReportTool::WaitPointer::~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
+
+frmReportTool::WaitPointer frmReportTool::BeginReportBuild(const PhotometricRecord& r) {
+  std::string name = r.Filename, folder, extension;
+  ReportSupport::gsbSplitPath(name, folder, extension);
+  setWindowTitle(platform::ToQString(Tool.Caption + ": " + name + extension));
+  return WaitPointer();
+}
+
 void frmReportTool::LoadReport() {
   rt::ClearVectorUpperState();
   if (!SettingsReload()) msbInitNewPhotoData();

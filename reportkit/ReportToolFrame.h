@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "readers/PhotometricRecord.h"
@@ -99,12 +100,29 @@ class frmReportTool : public QMainWindow {
   // ReportSupport::gDialogCancelled.
   virtual void ShowSettingsDialog() {}
   virtual void ShowPrintDialog() {}
+  // Runs the tool's dialog of class Dialog, made of args and this window, modally under name (its
+  // class name, which a test's action script answers): the body of the two hooks above.
+  template <class Dialog, class... Args>
+  void ShowToolDialog(const char* name, Args&&... args) {
+    Dialog dialog(std::forward<Args>(args)..., this);
+    dialog.ShowModal(name);
+  }
   // The program's version information for "About...".
   virtual void ShowAbout();
   // START's part before the window shows (the layout template tool's msbInitTemplate).
   virtual void InitReport() {}
 
   // ---- the frame ----
+  // The wait pointer, shown from its making until its end.
+  struct WaitPointer {
+    WaitPointer();
+    ~WaitPointer();
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+  };
+  // The start of a report build (msbLoadReport): the caption names r's file, and the wait pointer
+  // shows until the returned guard ends, however the build ends (the frame reports a failure once).
+  [[nodiscard]] WaitPointer BeginReportBuild(const PhotometricRecord& r);
   void Form_Load();
   // Grows the controls placed by position on the tab pages and beside the tabs to what this
   // desktop's fonts need (the design sizes the least), and the window to hold them; Form_Load

@@ -217,6 +217,27 @@ TEST(ReadCommand, TheWordIsTheFirstFieldTrimmedAndUpperCasedAndAnUnevenTextFollo
   EXPECT_EQ(none.Word, "");
 }
 
+TEST(RunCommand, OnlyTheHandlerOfTheWordRunsAndAnUnevenTextRunsNone) {
+  struct Case {
+    const char* text;
+    const char* ran;  // the handler that ran, "" for none
+  };
+  const Case cases[] = {
+      {" start ", "START"},
+      {"DeleteFile,/a/b.ies", "DELETEFILE"},
+      {"Unsaved,1", ""},
+      {"", ""},
+      {"Start\r\nb,c", ""},  // lines of unequal fields are no command
+  };
+  for (const Case& c : cases) {
+    std::string ran;
+    const bool handled =
+        gfnRunCommand(c.text, {{"START", [&] { ran += "START"; }}, {"DELETEFILE", [&] { ran += "DELETEFILE"; }}});
+    EXPECT_EQ(ran, c.ran) << c.text;
+    EXPECT_EQ(handled, !ran.empty()) << c.text;
+  }
+}
+
 TEST(SplitCommand, ManyShortLinesBeforeALongLastLineAreRefusedWithoutTheirTable) {
   // 20,000 lines and a last line of 20,000 commas: 80 KB of text, whose table of lines times
   // fields would take some 13 GB. Held below 1 GB of address space, the split must not try.

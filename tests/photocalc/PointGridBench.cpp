@@ -50,13 +50,7 @@ void BM_TraceIsolines200x200(benchmark::State& state) {
   PhotometricCalculator calc;
   GridDefinition g = Setup(calc);
   rt::Array2<float> e = Illuminate(calc, g);
-  TraceIsolinesArgs a;
-  a.Grid = &e;
-  a.NumX = g.TraceNumX;
-  a.NumY = g.TraceNumY;
-  a.X0 = g.X(1, 1);
-  a.Y0 = g.Y(1, 1);
-  a.XStep = a.YStep = g.X(2, 1) - g.X(1, 1);
+  TraceIsolinesArgs a = GridTraceArgs(g, e, float(g.X(2, 1) - g.X(1, 1)));
   const float values[9] = {0.05f, 0.1f, 0.2f, 0.5f, 1, 2, 3, 5, 10};
   a.IsoValues.ReDim(9);
   a.Colors.ReDim(9);

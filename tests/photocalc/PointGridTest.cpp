@@ -37,14 +37,7 @@ class PointGrid : public ::testing::Test {
   }
   IsolineTrace Trace(const GridDefinition& g, const rt::Array2<float>& grid, std::vector<float> values,
                      float step, int labels = 0, float increment = 0) {
-    TraceIsolinesArgs a;
-    a.Grid = &grid;
-    a.NumX = g.TraceNumX;
-    a.NumY = g.TraceNumY;
-    a.X0 = g.X(1, 1);
-    a.Y0 = g.Y(1, 1);
-    a.Z0 = g.Z(1, 1);
-    a.XStep = a.YStep = step;
+    TraceIsolinesArgs a = GridTraceArgs(g, grid, step);
     a.IsoValues.ReDim(static_cast<int>(values.size()));
     a.Colors.ReDim(static_cast<int>(values.size()));
     for (int k = 1; k <= static_cast<int>(values.size()); ++k) {

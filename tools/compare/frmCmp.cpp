@@ -390,38 +390,32 @@ void frmCmp::tmrDataExchange_Timer() {
 void frmCmp::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  // A text without a line has the word "", which no command matches.
-  const std::string word = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand).Word;
-  if (word == "DATACHANGED") {
-    handleDataChanged();
-  } else if (word == "START") {
-    Compare::gsbLoadFiles();
-  } else if (word == "MOVEWIN") {
-    ToolFrame::gfnMoveOwnWindow(this, command, TwipsToPixels(Compare::StartWidth),
-                                TwipsToPixels(Compare::StartHeight), width(), height());
-  } else if (word == "CLOSE") {
-    close();
-  } else if (word == "DELETEFILE") {
-    const std::string path = rt::UCase(rt::Trim(command.size() > 11 ? command.substr(11) : std::string()));
-    for (int i = 1; i <= Compare::CompareRecords.Count(); ++i)
-      if (rt::UCase(rt::Trim(Compare::CompareRecords(i).Filename)) == path) {
-        close();
-        break;
-      }
-  }
   // Every other word ("UNSAVED", "LOADEDCOUNT" ...) only reaches the log.
+  ToolFrame::gfnRunCommand(command, {{"DATACHANGED", [this] { handleDataChanged(); }},
+                                     {"START", [] { Compare::gsbLoadFiles(); }},
+                                     {"MOVEWIN", [this, &command] { handleMoveWin(command); }},
+                                     {"CLOSE", [this] { close(); }},
+                                     {"DELETEFILE", [this, &command] { handleDeleteFile(command); }}});
+}
+
+void frmCmp::handleMoveWin(const std::string& command) {
+  ToolFrame::gfnMoveOwnWindow(this, command, TwipsToPixels(Compare::StartWidth), TwipsToPixels(Compare::StartHeight),
+                              width(), height());
+}
+
+void frmCmp::handleDeleteFile(const std::string& command) {
+  const std::string path = rt::UCase(rt::Trim(command.size() > 11 ? command.substr(11) : std::string()));
+  for (int i = 1; i <= Compare::CompareRecords.Count(); ++i)
+    if (rt::UCase(rt::Trim(Compare::CompareRecords(i).Filename)) == path) {
+      close();
+      break;
+    }
 }
 
 void frmCmp::handleDataChanged() {
   PhotometricRecords fresh;
   std::string message;
-  int code = 0;
-  try {
-    code = ToolFrame::gfnReadRecordsInto(fresh, message);
-  } catch (const std::exception& e) {
-    code = rt::errorNumberOf(e);
-    message = rt::errorTextOf(e);
-  }
+  const int code = ToolFrame::gfnReadRecordsCaught(fresh, message);
   if (code != 0) {
     appendCmds("No data or error " + rt::Str(code) + message);
     return;

@@ -148,6 +148,10 @@ class frmCmp : public QMainWindow {
   void appendCmds(const std::string& text);
   void showFiles();
   void handleDataChanged();
+  // MOVEWIN (-1 keeps the current size) and DELETEFILE (the window closes when the file named is one
+  // it compares).
+  void handleMoveWin(const std::string& command);
+  void handleDeleteFile(const std::string& command);
   void matchPlanes(int k);
   void matchCones(int k);
   std::vector<std::string> texts(const std::array<QComboBox*, 3>& pickers) const;

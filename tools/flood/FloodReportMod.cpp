@@ -170,20 +170,12 @@ void gsbCalcIsocandela() {
   rt::Array2<float> grid(g.NumX, g.NumY);
   for (int i = 1; i <= g.NumX; ++i)
     for (int j = 1; j <= g.NumY; ++j) grid(i, j) = float(cd(i, j));
-  photocalc::TraceIsolinesArgs a;
-  a.Grid = &grid;
-  a.NumX = g.TraceNumX;
-  a.NumY = g.TraceNumY;
-  a.X0 = g.X(1, 1);
-  a.Y0 = g.Y(1, 1);
-  a.Z0 = g.Z(1, 1);
-  a.XStep = a.YStep = 2.5;
+  photocalc::TraceIsolinesArgs a = photocalc::GridTraceArgs(g, grid, 2.5f);
   a.IsoValues.ReDim(int(values.size()));
   a.Colors.ReDim(int(values.size()));
   for (int k = 1; k <= int(values.size()); ++k) a.IsoValues(k) = values[size_t(k - 1)], a.Colors(k) = colors[size_t(k - 1)];
   a.Labels = -1;
   a.LabelIncrement = 10000.0f;
-  a.MinLabelledLength = 3.0f;
   const photocalc::IsolineTrace t = photocalc::IsolineTracer().TraceIsolines(a);
   const int m = t.X1.Count();
   IsoSegments.ReDim(m);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -235,14 +234,10 @@ void frmFloodReport::InitTool() {
   mLoading = true;
 }
 
-void frmFloodReport::ShowSettingsDialog() {
-  frmFloodReportSettings dlg(this);
-  dlg.ShowModal("frmFloodReportSettings");
-}
+void frmFloodReport::ShowSettingsDialog() { ShowToolDialog<frmFloodReportSettings>("frmFloodReportSettings"); }
 
 void frmFloodReport::ShowPrintDialog() {
-  frmFloodPrintDetails dlg(LEAD2, LEAD1, picPhotoMore, picIsoCD, this);
-  dlg.ShowModal(QStringLiteral("frmFloodPrintDetails"));
+  ShowToolDialog<frmFloodPrintDetails>("frmFloodPrintDetails", LEAD2, LEAD1, picPhotoMore, picIsoCD);
 }
 
 void frmFloodReport::msbInitNewPhotoData() {
@@ -253,14 +248,7 @@ void frmFloodReport::msbInitNewPhotoData() {
 void frmFloodReport::msbLoadReport() {
   const auto& s = FloodReportSettings;
   PhotometricRecord& r = gfnWorkingRecord();
-  std::string name = r.Filename, folder, extension;
-  ReportSupport::gsbSplitPath(name, folder, extension);
-  setWindowTitle(q(ReportFrame::Tool.Caption + ": " + name + extension));
-  // The pointer comes back however the build ends; a failure is reported once by the frame.
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Restore {
-    ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-  } restore;
+  const WaitPointer pointer = BeginReportBuild(r);
   CalcFloodReport();
   msbCopyButtonDisplay();
   ReportSupport::gsbCompleteTotalLumens(r);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,14 +171,10 @@ void frmIndoorReport::InitTool() {
   ReportFrame::gBannerFilename = gBannerFilenameSetting;
 }
 
-void frmIndoorReport::ShowSettingsDialog() {
-  frmIndoorReportSettings dlg(this);
-  dlg.ShowModal("frmIndoorReportSettings");
-}
+void frmIndoorReport::ShowSettingsDialog() { ShowToolDialog<frmIndoorReportSettings>("frmIndoorReportSettings"); }
 
 void frmIndoorReport::ShowPrintDialog() {
-  frmIndoorPrintDetails dlg(LEAD2, LEAD1, this);
-  dlg.ShowModal(QStringLiteral("frmIndoorPrintDetails"));
+  ShowToolDialog<frmIndoorPrintDetails>("frmIndoorPrintDetails", LEAD2, LEAD1);
 }
 
 void frmIndoorReport::msbInitNewPhotoData() {
@@ -190,14 +185,7 @@ void frmIndoorReport::msbInitNewPhotoData() {
 void frmIndoorReport::msbLoadReport() {
   const auto& s = IndoorReportSettings;
   PhotometricRecord& r = gfnWorkingRecord();
-  std::string name = r.Filename, folder, extension;
-  ReportSupport::gsbSplitPath(name, folder, extension);
-  setWindowTitle(platform::ToQString(ReportFrame::Tool.Caption + ": " + name + extension));
-  // The pointer comes back however the build ends; a failure is reported once by the frame.
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Restore {
-    ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-  } restore;
+  const WaitPointer pointer = BeginReportBuild(r);
   msbCopyButtonDisplay();
   ToolFrame::gsbLogLine("Send data to DLL");
   ReportSupport::gsbCompleteTotalLumens(r);

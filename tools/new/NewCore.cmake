@@ -2,10 +2,8 @@
 # cells, the IES writer): tests and fuzz targets link it without a display. Included by this
 # folder's CMakeLists.txt and by fuzz/, whose tree is built without Qt.
 if(NOT TARGET veldra_new_core)
-  add_library(veldra_new_core STATIC ${CMAKE_CURRENT_LIST_DIR}/modNew.cpp ${CMAKE_CURRENT_LIST_DIR}/modNewAngles.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/modNewCandela.cpp ${CMAKE_CURRENT_LIST_DIR}/modNewKeywords.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/modNewWriteIES.cpp ${CMAKE_CURRENT_LIST_DIR}/modNew.h)
-  target_include_directories(veldra_new_core PUBLIC ${PROJECT_SOURCE_DIR})
+  veldra_add_core_library(veldra_new_core modNew.cpp modNewAngles.cpp modNewCandela.cpp modNewKeywords.cpp
+    modNewWriteIES.cpp modNew.h)
   target_link_libraries(veldra_new_core PUBLIC veldra_reportkit_core veldra_exchange_core veldra_readers
     veldra_runtime)
 endif()

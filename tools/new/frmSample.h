@@ -74,7 +74,7 @@ class frmSample : public QMainWindow {
   // Unloads the window (posting the close notice unless quiet) and ends the program.
   void Unload(bool quiet);
 
-  // Page 1.
+  // Page 1: the lamp fields by the editor's names; the wizard builds and fills them its own way.
   QLineEdit *txtNumLamps, *txtLumPerLamp, *txtMultiplier, *txtBallast, *txtWatt;
   QComboBox* lmpCmbShape;
   QRadioButton *rdoFeet, *rdoMeters;

@@ -223,19 +223,11 @@ void gsbCalcIsolines() {
     }
 
   photocalc::IsolineTracer tracer;
-  photocalc::TraceIsolinesArgs a;
-  a.NumX = g.TraceNumX;
-  a.NumY = g.TraceNumY;
-  a.X0 = g.X(1, 1);
-  a.Y0 = g.Y(1, 1);
-  a.Z0 = g.Z(1, 1);
-  a.XStep = a.YStep = step;
-  a.MinLabelledLength = 3.0f;
+  photocalc::TraceIsolinesArgs a = photocalc::GridTraceArgs(g, lux, step);
 
   gIsoSegments.ReDim(0);
   gIsoLabels.ReDim(0);
   if (values.Count() > 0) {
-    a.Grid = &lux;
     a.IsoValues = values;
     a.Colors = colors;
     a.Labels = -1;

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -395,15 +394,9 @@ void frmRoadReport::InitTool() {
   mLoadingPolarTab = -1;
 }
 
-void frmRoadReport::ShowSettingsDialog() {
-  frmRoadReportSettings dlg(this);
-  dlg.ShowModal("frmRoadReportSettings");
-}
+void frmRoadReport::ShowSettingsDialog() { ShowToolDialog<frmRoadReportSettings>("frmRoadReportSettings"); }
 
-void frmRoadReport::ShowPrintDialog() {
-  frmRoadPrintDetails dlg(LEAD2, LEAD1, this);
-  dlg.ShowModal(QStringLiteral("frmRoadPrintDetails"));
-}
+void frmRoadReport::ShowPrintDialog() { ShowToolDialog<frmRoadPrintDetails>("frmRoadPrintDetails", LEAD2, LEAD1); }
 
 void frmRoadReport::msbInitNewPhotoData() {
   gConvertedFromTypeB = 0;
@@ -412,13 +405,7 @@ void frmRoadReport::msbInitNewPhotoData() {
 
 void frmRoadReport::msbLoadReport() {
   PhotometricRecord& r = gfnWorkingRecord();
-  std::string name = r.Filename, folder, extension;
-  ReportSupport::gsbSplitPath(name, folder, extension);
-  setWindowTitle(platform::ToQString(ReportFrame::Tool.Caption + ": " + name + extension));
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Restore {
-    ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-  } restore;
+  const WaitPointer pointer = BeginReportBuild(r);
 
   ReportSupport::gsbCompleteTotalLumens(r);
   msbCopyButtonDisplay();

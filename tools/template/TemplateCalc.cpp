@@ -89,19 +89,6 @@ void gsbSumIlluminance(photocalc::PhotometricCalculator& calc, const Photometric
   }
 }
 
-photocalc::TraceIsolinesArgs gfnTraceArgs(const photocalc::GridDefinition& g, const rt::Array2<float>& values,
-                                          float step) {
-  photocalc::TraceIsolinesArgs a;
-  a.Grid = &values;
-  a.NumX = g.TraceNumX;
-  a.NumY = g.TraceNumY;
-  a.X0 = g.X(1, 1);
-  a.Y0 = g.Y(1, 1);
-  a.Z0 = g.Z(1, 1);
-  a.XStep = a.YStep = step;
-  return a;
-}
-
 void gsbCalcTemplate(PhotometricRecord& r) {
   const TemplateSettingsValues& s = TemplateSettings;
   rt::Array1<float> values(0);
@@ -137,7 +124,7 @@ void gsbCalcTemplate(PhotometricRecord& r) {
   IsolineLabels.ReDim(0);
   if (values.Count() == 0) return;
 
-  photocalc::TraceIsolinesArgs a = gfnTraceArgs(g, illuminance, step);
+  photocalc::TraceIsolinesArgs a = photocalc::GridTraceArgs(g, illuminance, step);
   a.IsoValues = values;
   a.Colors = colors;
   a.Labels = s.IsoLabels ? -1 : 0;

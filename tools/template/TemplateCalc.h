@@ -59,11 +59,6 @@ void gsbCompleteTotalLumens(PhotometricRecord& record);
 void gsbSumIlluminance(photocalc::PhotometricCalculator& calc, const PhotometricRecord& record,
                        const photocalc::GridDefinition& g, rt::Array2<float>& values, double trialHeight);
 
-// The tracer's arguments for values over grid g with this step; the iso values, colours and labels
-// are the caller's.
-photocalc::TraceIsolinesArgs gfnTraceArgs(const photocalc::GridDefinition& g, const rt::Array2<float>& values,
-                                          float step);
-
 // Calculates the template of record (WorkingRecords(1)): sets its CandelaFactor and each
 // luminaire's TiltFactor, and replaces the three results.
 void gsbCalcTemplate(PhotometricRecord& record);

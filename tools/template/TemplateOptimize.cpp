@@ -25,7 +25,7 @@ float IsolineMeasure::operator()(double h) {
   rt::Array2<float> values(g.NumX, g.NumY);
   gsbSumIlluminance(calc, record_, g, values, h);
 
-  photocalc::TraceIsolinesArgs a = gfnTraceArgs(g, values, step);
+  photocalc::TraceIsolinesArgs a = photocalc::GridTraceArgs(g, values, step);
   a.IsoValues.ReDim(1);
   a.IsoValues(1) = isoValue_;
   a.Colors.ReDim(1);

@@ -420,17 +420,13 @@ void frmTemplate::msbUnitCaptions() {
 
 void frmTemplate::msbLoadTemplate() {
   PhotometricRecord& r = workingRecord();
-  std::string name = r.Filename, folder, extension;
-  ReportSupport::gsbSplitPath(name, folder, extension);
-  setWindowTitle(platform::ToQString(ReportFrame::Tool.Caption + ": " + name + extension));
+  const WaitPointer pointer = BeginReportBuild(r);
   TemplateLoadingFlag = -1;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   struct Restore {
     frmTemplate* form;
     ~Restore() {
       form->TemplateLoadingFlag = 0;
       form->InitialisingFlag = 0;
-      QGuiApplication::restoreOverrideCursor();
     }
   } restore{this};
   const TemplateSettingsValues& s = TemplateSettings;

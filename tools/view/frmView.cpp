@@ -335,30 +335,33 @@ void frmView::tmrSuicide_Timer() {
 void frmView::msbCmd() {
   const std::string command = lastCommand;
   appendCmds(command + "\r\n");
-  // A text without a line has the word "", which no command matches.
-  const std::string word = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::NoCommand).Word;
-  if (word == "DATACHANGED") {
-    handleDataChanged();
-  } else if (word == "START") {
-    handleStart();
-  } else if (word == "MOVEWIN") {
-    if (!ToolFrame::gfnMoveOwnWindow(this, command, TwipsToPixels(startWidthTwips), TwipsToPixels(startHeightTwips),
-                                     TwipsToPixels(rememberedWidthTwips), TwipsToPixels(rememberedHeightTwips)))
-      return;
-    if (isVisible()) msbResize();
-  } else if (word == "CLOSE") {
-    if (openDialog) openDialog->reject();
-    closeTool();
-  } else if (word == "DELETEFILE") {
-    const std::string path = command.size() > 11 ? command.substr(11) : std::string();
-    const std::string plain = rtbKeywords->Text().toStdString();
-    rtbKeywords->Clear();
-    rtbKeywords->Append(platform::ToQString(plain + "got delfile for " + path));
-    if (TView::ScratchRecords.Count() >= 1 &&
-        rt::UCase(rt::Trim(path)) == rt::UCase(rt::Trim(TView::ScratchRecords(1).Filename)))
-      closeTool();
-  }
   // Every other word ("UNSAVED", "LOADEDCOUNT" ...) only reaches the log.
+  ToolFrame::gfnRunCommand(command, {{"DATACHANGED", [this] { handleDataChanged(); }},
+                                     {"START", [this] { handleStart(); }},
+                                     {"MOVEWIN", [this, &command] { handleMoveWin(command); }},
+                                     {"CLOSE",
+                                      [this] {
+                                        if (openDialog) openDialog->reject();
+                                        closeTool();
+                                      }},
+                                     {"DELETEFILE", [this, &command] { handleDeleteFile(command); }}});
+}
+
+void frmView::handleMoveWin(const std::string& command) {
+  if (!ToolFrame::gfnMoveOwnWindow(this, command, TwipsToPixels(startWidthTwips), TwipsToPixels(startHeightTwips),
+                                   TwipsToPixels(rememberedWidthTwips), TwipsToPixels(rememberedHeightTwips)))
+    return;
+  if (isVisible()) msbResize();
+}
+
+void frmView::handleDeleteFile(const std::string& command) {
+  const std::string path = command.size() > 11 ? command.substr(11) : std::string();
+  const std::string plain = rtbKeywords->Text().toStdString();
+  rtbKeywords->Clear();
+  rtbKeywords->Append(platform::ToQString(plain + "got delfile for " + path));
+  if (TView::ScratchRecords.Count() >= 1 &&
+      rt::UCase(rt::Trim(path)) == rt::UCase(rt::Trim(TView::ScratchRecords(1).Filename)))
+    closeTool();
 }
 
 void frmView::handleStart() {
@@ -379,13 +382,7 @@ void frmView::handleDataChanged() {
   // read succeeds, so a failed re-read never leaves a half-read record on the tabs.
   PhotometricRecords fresh;
   std::string message;
-  int code = 0;
-  try {
-    code = ToolFrame::gfnReadRecordsInto(fresh, message);
-  } catch (const std::exception& e) {
-    code = rt::errPathFileAccess;
-    message = e.what();
-  }
+  const int code = ToolFrame::gfnReadRecordsCaught(fresh, message);
   if (code != 0) {
     // The code as plain text: the comparison tool's log puts a blank before a code of 0 and up.
     appendCmds("No data or error " + std::to_string(code) + message);

@@ -95,6 +95,10 @@ class frmView : public QMainWindow {
   void msbResize();
   void handleStart();
   void handleDataChanged();
+  // MOVEWIN (the window keeps its remembered size for -1) and DELETEFILE (the note in the keyword
+  // box; the window closes when the file named is the one it shows).
+  void handleMoveWin(const std::string& command);
+  void handleDeleteFile(const std::string& command);
   // Closes the window once (close notice, size saved, parent given back).
   void closeTool();
   bool closed() const { return closed_; }
