@@ -67,6 +67,7 @@ set(VELDRA_UNITY_APART
   tools/template/frmTemplateSaveLayout.cpp
   tools/template/frmTemplateSettings.cpp
   tools/template/frmTemplateSymbolsNormal.cpp
+  view3d/SolidMesh.cpp
 )
 
 # The compiler cache: taken when found unless a launcher is named. Precompiled headers are cached

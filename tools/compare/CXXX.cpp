@@ -79,6 +79,7 @@ void CXXX::deleteLists() {
     if (*l) glDeleteLists(static_cast<GLuint>(*l), 1);
     *l = 0;
   }
+  for (view3d::SolidMesh& m : SolidMeshes) m.Clear();
 }
 
 void CXXX::InitWEB() {
@@ -139,7 +140,9 @@ void CXXX::CreatePoint(long& listId, int f, float r, float g, float b) {
 void CXXX::CreateSolid(long& listId, int f, float r, float g, float b, bool drag) {
   // A failure ends the solid without a message; the other figures are still built.
   try {
-    listId = view3d::gfnCompileFigure([&] { return fileFigure(f, drag, CXXXFigures::BuildSolid, r, g, b); }, false);
+    const CXXXFigures::Figure fig = fileFigure(f, drag, CXXXFigures::BuildSolid, r, g, b);
+    listId = view3d::gfnCompileFigure([&] { return fig; }, false);
+    if (!drag && f >= 1 && f <= 3) SolidMeshes[f].Load(fig);
   } catch (const std::exception&) {
   }
 }
@@ -193,7 +196,9 @@ void CXXX::Draw() {
         if (!checked(links_.chkFile[f - 1])) continue;
         const long full = solid ? SolidLists[f] : LineLists[f];
         const long dragged = solid ? SolidDragLists[f] : LineDragLists[f];
-        callList(reduced && dragged ? dragged : full);
+        if (reduced && dragged) callList(dragged);
+        else if (solid && !SolidMeshes[f].Empty()) SolidMeshes[f].Draw();
+        else callList(full);
         if (checked(links_.chkMaxx)) callList(MaxCDLists[f]);
       }
     }

@@ -7,7 +7,8 @@
 // copies onto the canvas. The figures come from CXXXFigures and are compiled once per preparation.
 //
 // While the mouse drags the figures, a large web is drawn from its drag lists
-// (view3d::DragFrames); the button's release draws the full frame.
+// (view3d::DragFrames); the button's release draws the full frame. A still frame draws each solid
+// from its mesh (view3d::SolidMesh), which leaves out the triangles that cover no pixel.
 //
 // Without a rendering context (its creation failed) there is no camera, and Draw, Reshape, the
 // zooms and the drag do nothing. The camera, the zooms and the drag are view3d::CameraView's.
@@ -18,6 +19,7 @@
 #include "tools/compare/CompareView3D.h"
 #include "tools/compare/CXXXFigures.h"
 #include "view3d/CameraView.h"
+#include "view3d/SolidMesh.h"
 
 class QCheckBox;
 class QComboBox;
@@ -87,6 +89,8 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};  // 1..3
   // The figures of the drag frames, 1..3; 0 where a file's web is drawn whole while dragging.
   std::array<long, 4> LineDragLists{}, SolidDragLists{};
+  // Each file's solid as a still frame draws it, 1..3 (empty where its list is drawn).
+  std::array<view3d::SolidMesh, 4> SolidMeshes;
   long FramesDrawn = 0;
 
  private:

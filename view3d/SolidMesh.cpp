@@ -1,0 +1,121 @@
+#include "view3d/SolidMesh.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace view3d {
+namespace {
+
+// How far a triangle's bounding box is widened before it is asked for a pixel centre, in pixels.
+constexpr double kMargin = 1.0 / 64;
+
+// Whole numbers of a window coordinate, without the library's rounding calls.
+int floorOf(double v) {
+  const int i = static_cast<int>(v);
+  return i - (v < i);
+}
+int ceilOf(double v) { return -floorOf(-v); }
+
+}  // namespace
+
+void SolidMesh::Clear() {
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  buffer_ = 0;
+  xyz_.clear();
+  corners_.clear();
+  scratch_ = Scratch{};
+}
+
+void SolidMesh::Load(const Figure& fig) {
+  Clear();
+  if (fig.empty()) return;
+  const Primitive& first = fig.front();
+  for (const Primitive& p : fig)
+    if (p.kind != Primitive::TriangleStrip || p.red != first.red || p.green != first.green ||
+        p.blue != first.blue || p.alpha != first.alpha)
+      return;
+  red_ = first.red;
+  green_ = first.green;
+  blue_ = first.blue;
+  alpha_ = first.alpha;
+  for (const Primitive& p : fig) {
+    const auto base = static_cast<std::uint32_t>(xyz_.size() / 3);
+    for (const Vertex& v : p.vertices) xyz_.insert(xyz_.end(), {v.x, v.y, v.z});
+    // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
+    // two swapped, as GL takes them.
+    for (std::uint32_t k = 0; k + 2 < p.vertices.size(); ++k) {
+      const std::uint32_t odd = k % 2;
+      corners_.insert(corners_.end(), {base + k + odd, base + k + 1 - odd, base + k + 2});
+    }
+  }
+  if (corners_.empty()) return;
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(xyz_.size() * sizeof(float)), xyz_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+std::size_t SolidMesh::Draw() const {
+  if (corners_.empty()) return 0;
+  std::array<GLint, 4> viewport{};
+  std::array<GLfloat, 16> projection{}, modelView{};
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+  // Column-major projection x model view, as GL applies them.
+  std::array<double, 16> m{};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k) m[c * 4 + r] += double(projection[k * 4 + r]) * modelView[c * 4 + k];
+  const double halfWidth = viewport[2] / 2.0, halfHeight = viewport[3] / 2.0;
+  // The frame's scratch rows, kept from frame to frame: made anew, their pages would be faulted in
+  // and cleared in every frame.
+  std::vector<Corner>& at = scratch_.corners;
+  at.resize(xyz_.size() / 3);
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const float* p = &xyz_[3 * i];
+    const double w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
+    at[i].known = false;
+    if (!(w > 1e-6)) continue;
+    const double x = viewport[0] + ((m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]) / w + 1) * halfWidth;
+    const double y = viewport[1] + ((m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]) / w + 1) * halfHeight;
+    // The centres of the columns and rows within the margin of the corner run from `from` to
+    // `to` (the centre of pixel i is at i + 0.5), so that a triangle's box holds a centre in x
+    // exactly when the least `from` of its corners is at most the largest `to`. A corner far
+    // outside the window (or not a number) stays unknown, and its triangles are drawn.
+    if (std::abs(x) < 1e8 && std::abs(y) < 1e8)
+      at[i] = {ceilOf(x - 0.5 - kMargin), floorOf(x - 0.5 + kMargin), ceilOf(y - 0.5 - kMargin),
+               floorOf(y - 0.5 + kMargin), true};
+  }
+  std::vector<std::uint32_t>& drawn = scratch_.drawn;
+  drawn.clear();
+  for (std::size_t t = 0; t < corners_.size(); t += 3) {
+    const Corner &a = at[corners_[t]], &b = at[corners_[t + 1]], &c = at[corners_[t + 2]];
+    if (a.known && b.known && c.known &&
+        (std::min({a.fromX, b.fromX, c.fromX}) > std::max({a.toX, b.toX, c.toX}) ||
+         std::min({a.fromY, b.fromY, c.fromY}) > std::max({a.toY, b.toY, c.toY})))
+      continue;
+    drawn.insert(drawn.end(), &corners_[t], &corners_[t] + 3);
+  }
+  if (drawn.empty()) return 0;
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
+  else glColor3f(red_, green_, blue_);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn.size()), GL_UNSIGNED_INT, drawn.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glPopClientAttrib();
+  glPopAttrib();
+  return drawn.size() / 3;
+}
+
+}  // namespace view3d

@@ -1,0 +1,57 @@
+#pragma once
+// A large solid drawn without its triangles that cover no pixel. Most triangles of a fine web are
+// smaller than a pixel at the usual window sizes, and the software renderer finds that a triangle
+// covers no pixel centre only after it has transformed and set it up, which is most of a frame's
+// time. A SolidMesh holds a figure's triangle strips as triangles, in their order, on a vertex
+// buffer. Each frame it projects their corners under the context's matrices and viewport and
+// draws, in the same order, the triangles whose bounding box holds a pixel centre (widened by a
+// 64th of a pixel, far more than the renderer's rounding) and every triangle with a corner at or
+// behind the eye's plane. A triangle left out would have drawn no pixel, so the frame is the same.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "view3d/Figures.h"
+
+namespace view3d {
+
+class SolidMesh {
+ public:
+  SolidMesh() = default;
+  // The vertex buffer goes with the view's context (mMain::gsbReleaseGL).
+  SolidMesh(const SolidMesh&) = delete;
+  SolidMesh& operator=(const SolidMesh&) = delete;
+
+  // Replaces the mesh by the figure's triangles and loads its vertex buffer (the view's context
+  // must be current). A figure with another kind of primitive or a second colour leaves the mesh
+  // empty; the view then draws the figure's display list.
+  void Load(const Figure& fig);
+  // Frees the vertex buffer (the view's context must be current) and empties the mesh.
+  void Clear();
+  bool Empty() const { return corners_.empty(); }
+  std::size_t Triangles() const { return corners_.size() / 3; }
+  // Draws the mesh as the figure's display list draws it (unlit, in its colour, the lighting and
+  // the current colour kept), without the triangles that cover no pixel under the current
+  // matrices and viewport; gives the number of triangles drawn.
+  std::size_t Draw() const;
+
+ private:
+  std::vector<float> xyz_;              // x, y, z of each vertex
+  std::vector<std::uint32_t> corners_;  // three vertex indices a triangle
+  float red_ = 1, green_ = 1, blue_ = 1, alpha_ = 1;
+  unsigned buffer_ = 0;
+  // A corner in window coordinates, by the columns and rows of the pixel centres about it;
+  // `known` is false for a corner at or behind the eye's plane, whose triangle is always drawn.
+  struct Corner {
+    int fromX = 0, toX = 0, fromY = 0, toY = 0;
+    bool known = false;
+  };
+  // What Draw works out in each frame, kept from frame to frame.
+  struct Scratch {
+    std::vector<Corner> corners;
+    std::vector<std::uint32_t> drawn;
+  };
+  mutable Scratch scratch_;
+};
+
+}  // namespace view3d
