@@ -148,3 +148,18 @@ inline std::string UnfitDialogs(const std::vector<ReportDialogCase>& cases) {
   }
   return found;
 }
+
+// What a report tool's size check finds in a window of Form started on that corpus file: each tab,
+// then each dialog of the frame and of the tool (ownDialogs), each dialog's lines led by its name;
+// or what failed at the start.
+template <class Form>
+std::string UnfitReportTool(const std::string& name,
+                            const std::function<std::vector<ReportDialogCase>(Form&)>& ownDialogs) {
+  Form form;
+  const std::string failed = StartOnCorpusFile(form, name);
+  if (!failed.empty()) return failed;
+  const std::string onTabs = UnfitOnEveryTab(form);
+  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
+  for (ReportDialogCase& c : ownDialogs(form)) cases.push_back(std::move(c));
+  return onTabs + UnfitDialogs(cases);
+}

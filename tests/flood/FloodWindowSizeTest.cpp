@@ -16,15 +16,15 @@ using FloodWindowSizes = FloodTest;
 TEST_F(FloodWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   testApp();
   ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
-  frmFloodReport form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies"), "");
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
-
-  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  cases.push_back(DialogCase<frmFloodReportSettings>("Settings", &form));
-  cases.push_back(
-      DialogCase<frmFloodPrintDetails>("Print Details", form.LEAD2, form.LEAD1, form.picPhotoMore, form.picIsoCD, &form));
-  EXPECT_EQ(UnfitDialogs(cases), "");
+  auto toolDialogs = [](frmFloodReport& form) {
+    return std::vector<ReportDialogCase>{
+        DialogCase<frmFloodReportSettings>("Settings", &form),
+        DialogCase<frmFloodPrintDetails>("Print Details", form.LEAD2, form.LEAD1, form.picPhotoMore, form.picIsoCD,
+                                         &form)};
+  };
+  EXPECT_EQ(UnfitReportTool<frmFloodReport>(
+                "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", toolDialogs),
+            "");
 }
 
 // The Summary with the banner and the luminaire picture shown: their copy buttons beside them.

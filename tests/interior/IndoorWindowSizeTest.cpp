@@ -16,14 +16,12 @@ using IndoorWindowSizes = IndoorTest;
 TEST_F(IndoorWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   testApp();
   ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
-  frmIndoorReport form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"), "");
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
-
-  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  cases.push_back(DialogCase<frmIndoorReportSettings>("Settings", &form));
-  cases.push_back(DialogCase<frmIndoorPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
-  EXPECT_EQ(UnfitDialogs(cases), "");
+  auto toolDialogs = [](frmIndoorReport& form) {
+    return std::vector<ReportDialogCase>{
+        DialogCase<frmIndoorReportSettings>("Settings", &form),
+        DialogCase<frmIndoorPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form)};
+  };
+  EXPECT_EQ(UnfitReportTool<frmIndoorReport>("ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies", toolDialogs), "");
 }
 
 // The Summary with the banner and the luminaire picture shown: their copy buttons beside them.

@@ -16,14 +16,14 @@ using RoadWindowSizes = RoadTest;
 TEST_F(RoadWindowSizes, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
   testApp();
   ReportFrame::Tool = {"Streetlux", "Road Report", "CloseRemove,", 701, ""};
-  frmRoadReport form;
-  ASSERT_EQ(StartOnCorpusFile(form, "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies"), "");
-  EXPECT_EQ(UnfitOnEveryTab(form), "");
-
-  std::vector<ReportDialogCase> cases = SharedReportDialogs(&form);
-  cases.push_back(DialogCase<frmRoadReportSettings>("Settings", &form));
-  cases.push_back(DialogCase<frmRoadPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form));
-  EXPECT_EQ(UnfitDialogs(cases), "");
+  auto toolDialogs = [](frmRoadReport& form) {
+    return std::vector<ReportDialogCase>{
+        DialogCase<frmRoadReportSettings>("Settings", &form),
+        DialogCase<frmRoadPrintDetails>("Print Details", form.LEAD2, form.LEAD1, &form)};
+  };
+  EXPECT_EQ(UnfitReportTool<frmRoadReport>(
+                "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", toolDialogs),
+            "");
 }
 
 // The Summary with the banner and the luminaire picture shown: their copy buttons beside them.
