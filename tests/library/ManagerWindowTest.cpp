@@ -55,7 +55,7 @@ const char kDone[] = "Photometric Catalyxes have been successfully installed and
 class WebEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    platform::PrepareWebEngine();
+    platform::PrepareWebEngine(VELDRA_BIN_DIR);
     platform::SetWebProfileName("CatalyxKeeper");
     testApp();
     // The engine's profile lives in a folder that outlives every test's own home.
