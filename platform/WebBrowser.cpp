@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -60,6 +61,12 @@ void MakeShareContext() {
   auto* context = new QOpenGLContext(QCoreApplication::instance());
   context->create();
   qt_gl_set_global_share_context(context);
+  // The widgets that draw through GL (the engine's view among them) share that context only under
+  // the attribute. It is set this late on purpose: Qt's warning that it comes after the
+  // application is not shown.
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qInstallMessageHandler(previous);
 }
 
 // Opens the module once a process (a failure is not tried again).
@@ -68,8 +75,9 @@ const LoadedEngine& Engine() {
     LoadedEngine out;
     const std::string folder = moduleFolder().empty() ? KnownFolders::ProgramFolder() : moduleFolder();
     QLibrary module(QString::fromStdString(folder + "/" + web::kModuleFile));
-    // The engine looks for the shared context as soon as its library is loaded.
-    MakeShareContext();
+    // The engine looks for the shared context as soon as its library is loaded; loaded before the
+    // application is made, it has Qt make one itself.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) MakeShareContext();
     const auto entry = reinterpret_cast<web::EntryPoint>(module.load() ? module.resolve(web::kEntryPoint) : nullptr);
     if (!entry) {
       out.error = module.errorString();

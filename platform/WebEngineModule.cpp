@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -76,6 +77,11 @@ class QtEngine : public Engine {
  public:
   void SetProfile(const QString& name, const QString& folder) override {
     if (profile_) return;
+    // The engine's views draw through Qt Quick on GL, as the engine asks of programs that link it
+    // (there, before their application); here, before its first view.
+    const auto api = QQuickWindow::graphicsApi();
+    if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan)
+      QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     profile_ = new QWebEngineProfile(name, QCoreApplication::instance());
     QWebEngineCookieStore* store = profile_->cookieStore();
     QObject::connect(store, &QWebEngineCookieStore::cookieAdded, profile_, [this](const QNetworkCookie& c) {

@@ -49,7 +49,8 @@ TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry)
   for (const char* p : programs) EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + p)) << p;
   for (const char* f : {"LCSRating.txt", "Keywords.txt", "Reports-Factory-v1dot91.txt", "ACAD ACI Color Map.dat",
                         "VeldraDesk-Welcome.htm", "VeldraDesk-License.rtf", "VeldraDesk-Splash.jpg",
-                        "VeldraDesk-Banner.jpg", "Arrangements/Single.arr", "Symbols/Floodlight.sym"})
+                        "VeldraDesk-Banner.jpg", "Arrangements/Single.arr", "Symbols/Floodlight.sym",
+                        "libveldra_web_engine.so"})
     EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + f)) << f;
   // The test utilities stay in the build.
   for (const char* t : {"photodump", "desk_probe", "cyxbuild", "veldra_testtool"})
@@ -191,6 +192,9 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
   copyWithCrLf(std::string(VELDRA_CORPUS) + "/ies/pv_absolute_photometry.ies", file);
   W::Handle window = startHost({file}, true);
   ASSERT_NE(window, 0) << "the host ended: " << logs();
+  // The welcome browser ran on the browser engine's module of the installation.
+  EXPECT_NE(readText("/proc/" + std::to_string(hostPid_) + "/maps").find(kFolder + "/libveldra_web_engine.so"),
+            std::string::npos);
   EXPECT_EQ(loadedFiles(), std::vector<std::string>{file}) << logs();
   EXPECT_EQ(readText(msgLog_), "") << "no refusal, no warning";
   // Its folders lie where a Linux program keeps them, made with the user's rights.

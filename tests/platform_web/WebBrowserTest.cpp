@@ -164,6 +164,7 @@ TEST_F(WebBrowserTest, LocalFilePathOpensAsAFileAddress) {
 }
 
 TEST(WebEngineVersion, NamesTheEngine) {
+  webApp();  // the engine's module comes from the build's program folder
   EXPECT_TRUE(platform::WebEngineVersionText().contains("Chromium "));
 }
 
