@@ -44,7 +44,8 @@ namespace platform {
 // folder unless named (tests name the build's program folder).
 void PrepareWebEngine(const std::string& moduleFolder = {});
 
-// The engine's version text, "Qt WebEngine <version> (Chromium <version>)".
+// The engine's version text, "Qt WebEngine <version> (Chromium <version>)"; empty when its module
+// cannot be opened.
 QString WebEngineVersionText();
 
 // Names the profile of this process's browsers; call before the first browser is made. Every
