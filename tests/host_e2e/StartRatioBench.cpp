@@ -1,12 +1,14 @@
 // A program's start against a plain Qt window's: each iteration starts the plain window of the
 // host's shape (plain_window) and then the program, each on a fresh per-user folder, and times
 // each from its process start until its window is mapped on the X display, so that the load of a
-// busy machine falls on both alike. Reports the medians and their ratio (program / plain).
+// busy machine falls on both alike. Reports the medians and their ratio (program / plain), and
+// the medians of the processor time each used until its window was mapped.
 // Programs: VeldraDesk with no files, the library tool on one installed library (started with
 // the six fields of a host window of this process) and the roadway report tool on one file.
 // Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" start_ratio_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -18,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,21 +93,38 @@ struct Start {
   std::function<void()> afterSpawn;  // what a host would do once the program runs
 };
 
-// Milliseconds from the start of the process until its window is mapped; -1 when it is not.
-double timeToWindow(xcb_connection_t* c, const Start& s) {
+// The processor time a process has used so far (user and system), in milliseconds.
+double cpuMs(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);
+  return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+struct Timing {
+  double ms = -1;  // from the start of the process until its window is mapped; -1 when it is not
+  double cpuMs = 0;  // the processor time it used until then
+};
+
+Timing timeToWindow(xcb_connection_t* c, const Start& s) {
   const std::string path = s.program.find('/') == std::string::npos ? std::string(VELDRA_BIN_DIR) + "/" + s.program
                                                                      : s.program;
   const auto t0 = std::chrono::steady_clock::now();
   const auto run = P::Start(path, s.args);
-  if (!run.ok()) return -1;
+  if (!run.ok()) return {};
   if (s.afterSpawn) s.afterSpawn();
   bool shown = false;
   while (!(shown = windowMapped(c, s.caption)) && P::IsAlive(run.pid) &&
          std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = cpuMs(run.pid);
   P::CloseOrTerminate(run.pid, 2);
-  return shown ? ms : -1;
+  return shown ? Timing{ms, cpu} : Timing{};
 }
 
 double median(std::vector<double> v) {
@@ -118,29 +139,34 @@ void Alternate(benchmark::State& state, const std::function<Start(const std::str
     state.SkipWithError("no X11 display");
     return;
   }
-  std::vector<double> plain, program;
+  std::vector<double> plain, program, plainCpu, programCpu;
   int n = 0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       ++n;
       const std::string plainHome = freshHome("plain", n);
-      const double p = timeToWindow(c, {std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}});
+      const Timing p = timeToWindow(c, {std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}});
       const std::string home = freshHome("program", n);
       const Start s = prepare(home);
-      const double q = timeToWindow(c, s);
+      const Timing q = timeToWindow(c, s);
       fs::remove_all(plainHome);
       fs::remove_all(home);
-      if (p < 0 || q < 0) {
-        state.SkipWithError(p < 0 ? "the plain window was not shown" : "the program's window was not shown");
+      if (p.ms < 0 || q.ms < 0) {
+        state.SkipWithError(p.ms < 0 ? "the plain window was not shown" : "the program's window was not shown");
         return;
       }
-      plain.push_back(p);
-      program.push_back(q);
+      plain.push_back(p.ms);
+      program.push_back(q.ms);
+      plainCpu.push_back(p.cpuMs);
+      programCpu.push_back(q.cpuMs);
     }
   }
   state.counters["plain_ms"] = median(plain);
   state.counters["program_ms"] = median(program);
   state.counters["ratio"] = median(program) / median(plain);
+  // Processor time is less swayed by a busy machine than the time on the clock.
+  state.counters["plain_cpu_ms"] = median(plainCpu);
+  state.counters["program_cpu_ms"] = median(programCpu);
 }
 
 void BM_HostAgainstPlain(benchmark::State& state) {
