@@ -203,7 +203,7 @@ void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, 
   }
 }
 
-void gsbPrintPageFooter() {
+void gsbPrintPageFooter(int numberBold) {
   platform::Printer& printer = PagePrinter();
   platform::Surface& s = printer.surface();
   const int columnWidth = gColumnWidth;
@@ -219,7 +219,7 @@ void gsbPrintPageFooter() {
   // that it is never pushed off the paper (or into an overflow) by the columns of that line.
   gColumnCount = 0;
   if (gPageNumber > 0) {
-    gsbPrintAtColumn("Page" + rt::Str(gPageNumber) + "\r\n", 1, -1, 0);
+    gsbPrintAtColumn("Page" + rt::Str(gPageNumber) + "\r\n", 1, numberBold, 0);
     ++gPageNumber;
   }
   printer.NewPage();

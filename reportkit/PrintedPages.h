@@ -109,8 +109,8 @@ void gsbPrintCandelaBlockHead(const PhotometricRecord& r, int first, int last, i
 void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, int columnWidth,
                          const std::string& heading, const rt::Array1<std::string>& lines);
 // The footer rule, the notice lines, "Page" with the page number when it is above 0 (it then
-// grows by 1), and a new page.
-void gsbPrintPageFooter();
+// grows by 1), bold unless numberBold is other than -1, and a new page.
+void gsbPrintPageFooter(int numberBold = -1);
 // The picture of image fitted into a box (width and height in inches, top and left in twips),
 // at the box's top-left corner; nothing without a picture. Every error is swallowed.
 void gsbPrintImage(const platform::ImageControl& image, float width, float height, float top, float left);
