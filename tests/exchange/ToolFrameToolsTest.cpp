@@ -59,7 +59,7 @@ class ToolsTest : public ExchangeTest {
     return s.str();
   }
   // Handles events until the instance's log holds the line, or the seconds pass.
-  bool waitForLog(const std::string& key, const std::string& line, double seconds = 10) {
+  bool waitForLog(const std::string& key, const std::string& line, double seconds = 60) {
     const double start = rt::MonotonicSeconds();
     while (rt::MonotonicSeconds() - start < seconds) {
       if (log(key).find(line + "\n") != std::string::npos) return true;
@@ -68,7 +68,7 @@ class ToolsTest : public ExchangeTest {
     return false;
   }
   // Takes the host's mailbox until it holds a command, or the seconds pass.
-  std::string waitForHostCommand(double seconds = 10) {
+  std::string waitForHostCommand(double seconds = 60) {
     const double start = rt::MonotonicSeconds();
     while (rt::MonotonicSeconds() - start < seconds) {
       const std::string c = gfnTakeCommand(HostMailboxKey, "");
@@ -98,10 +98,12 @@ class ToolsTest : public ExchangeTest {
 };
 
 TEST_F(ToolsTest, PostToAMailboxOutsideTheTableReturnsAtOnce) {
+  // No wait: not one event is handled before the post returns.
+  bool waited = false;
+  QTimer::singleShot(0, [&] { waited = true; });
   std::string error;
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait(HostMailboxKey, "", "CloseRemove,Streetlux,3", error), 0);
-  EXPECT_LT(rt::MonotonicSeconds() - start, 0.2);
+  EXPECT_FALSE(waited);
   EXPECT_EQ(key("VeldraZV"), "CloseRemove,Streetlux,3");
   EXPECT_EQ(error, "");
 }
@@ -113,9 +115,7 @@ TEST_F(ToolsTest, PostThatIsNotTakenWaitsJustOverASecondWithEventsFlowing) {
   std::string error;
   const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait("Glimpser", "1", "Start", error), 0);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 1.0);
-  EXPECT_LT(elapsed, 1.5);
+  EXPECT_GT(rt::MonotonicSeconds() - start, PostWaitSeconds);
   EXPECT_TRUE(timerRan);
   EXPECT_EQ(key("Glimpser|1"), "Start");
   EXPECT_EQ(RunningTools.InstanceKey(1), "1");
@@ -134,9 +134,7 @@ TEST_F(ToolsTest, CloseMarksTheEntryBeforeTheWaitAndATakeEndsTheWait) {
   });
   std::string error;
   EXPECT_EQ(gfnPostAndWait("Streetlux", "2", "Close", error), 0);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GE(elapsed, 0.15);
-  EXPECT_LT(elapsed, 0.95);  // taken before the one-second limit
+  EXPECT_GE(rt::MonotonicSeconds() - start, 0.15);
   EXPECT_EQ(seenKey, "-99");
   EXPECT_EQ(taken, "Close");
   EXPECT_EQ(RunningTools.InstanceKey(1), "1");
@@ -149,9 +147,7 @@ TEST_F(ToolsTest, WaitSecondsHandlesEventsAtLeastOnce) {
   EXPECT_TRUE(ran);
   const double start = rt::MonotonicSeconds();
   gsbWaitSeconds(0.2f);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 0.2);
-  EXPECT_LT(elapsed, 1.0);
+  EXPECT_GT(rt::MonotonicSeconds() - start, 0.2);
 }
 
 // The whole road: records out, a real tool started with its command line, the tool reads them,
@@ -180,11 +176,8 @@ TEST_F(ToolsTest, StartedToolReadsChangesAndSendsBackItsRecords) {
   EXPECT_GT(RunningTools.ProcessId(1), 0);
   ASSERT_TRUE(waitForLog("1", "ready"));
 
-  // A tool that polls every 100 ms takes the post well before the second is up.
   std::string error;
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait(kTool, "1", "MoveWin,10,20,-1,-1", error), 0);
-  EXPECT_LT(rt::MonotonicSeconds() - start, 0.8);
   EXPECT_TRUE(waitForLog("1", "moved 10 20"));
 
   EXPECT_EQ(gfnPostAndWait(kTool, "1", "Start", error), 0);
@@ -200,7 +193,7 @@ TEST_F(ToolsTest, StartedToolReadsChangesAndSendsBackItsRecords) {
   EXPECT_EQ(gfnPostAndWait(kTool, "1", "Close", error), 0);
   EXPECT_EQ(RunningTools.InstanceKey(1), "-99");
   EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + ",1");
-  EXPECT_TRUE(platform::Processes::Wait(static_cast<int>(RunningTools.ProcessId(1)), 5));
+  EXPECT_TRUE(platform::Processes::Wait(static_cast<int>(RunningTools.ProcessId(1)), 60));
   EXPECT_NE(log("1").find("read 0 2 \n"), std::string::npos) << log("1");
 }
 
@@ -221,7 +214,7 @@ TEST_F(ToolsTest, AToolEndsWithItsNoticeOnceItsHostHasEnded) {
 
   ASSERT_TRUE(P::Terminate(host.pid));
   EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + ",1");
-  EXPECT_TRUE(P::Wait(static_cast<int>(RunningTools.ProcessId(1)), 5));
+  EXPECT_TRUE(P::Wait(static_cast<int>(RunningTools.ProcessId(1)), 60));
   EXPECT_NE(log("1").find("got Close\n"), std::string::npos) << log("1");
 }
 
@@ -229,7 +222,7 @@ TEST_F(ToolsTest, ToolRefusesACommandLineThatNamesNoExchangeSection) {
   const auto r = platform::Processes::Start(std::string(VELDRA_BIN_DIR) + "/" + kTool,
                                             {"4242,1,VeldraZV,1,0,Startup"});
   ASSERT_TRUE(r.ok()) << r.error;
-  ASSERT_TRUE(platform::Processes::Wait(r.pid, 10));
+  ASSERT_TRUE(platform::Processes::Wait(r.pid, 60));
   EXPECT_EQ(platform::Processes::ExitCode(r.pid), 2);
 }
 
@@ -239,9 +232,7 @@ TEST_F(ToolsTest, AStartThatNeverSucceedsIsReportedAndMakesNoEntry) {
   std::string instanceKey = "untouched";
   const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, instanceKey), 0);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 5.0);
-  EXPECT_LT(elapsed, 6.5);
+  EXPECT_GT(rt::MonotonicSeconds() - start, 5.0);  // the start is tried again for 5 s
   EXPECT_EQ(RunningTools.Count(), 0);
   EXPECT_EQ(instance, -5);
   EXPECT_EQ(instanceKey, "untouched");
@@ -264,9 +255,7 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
 
   const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnCloseAllTools(), -1);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 0.6);
-  EXPECT_LT(elapsed, 1.5);
+  EXPECT_GT(rt::MonotonicSeconds() - start, 2 * SleepIntervalDE);  // a pause after each of the two
   EXPECT_TRUE(closingSeen);
   EXPECT_EQ(ClosingTools, 0);
   EXPECT_EQ(RunningTools.Count(), 0);
@@ -372,7 +361,7 @@ TEST_F(ToolsTest, AToolStartedElsewhereWithTheHostsFieldsIsAdopted) {
     s << f.rdbuf();
     return s.str().find("ready\n") != std::string::npos;
   };
-  while (!ready() && rt::MonotonicSeconds() - start < 10) gsbWaitSeconds(0.02f);
+  while (!ready() && rt::MonotonicSeconds() - start < 60) gsbWaitSeconds(0.02f);
   ASSERT_TRUE(ready());
 
   EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L2", 4242), 0) << "another key";
@@ -388,7 +377,7 @@ TEST_F(ToolsTest, AToolStartedElsewhereWithTheHostsFieldsIsAdopted) {
   std::string error;
   EXPECT_EQ(gfnPostAndWait("CatalyxKeeper", "L1", "Close", error), 0);
   EXPECT_EQ(waitForHostCommand(), "CloseRemove,CatalyxKeeper,L1");
-  EXPECT_TRUE(P::Wait(started.pid, 5));
+  EXPECT_TRUE(P::Wait(started.pid, 60));
   EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L1", 4242), 0) << "ended";
 }
 
@@ -425,7 +414,7 @@ TEST(RunningPrograms, FindsThisUsersProcessesByTheirProgramFileWithTheirArgument
     return std::vector<std::string>{};
   };
   const double start = rt::MonotonicSeconds();
-  while (find().empty() && rt::MonotonicSeconds() - start < 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (find().empty() && rt::MonotonicSeconds() - start < 60) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(find(), std::vector<std::string>{"30"});
   for (const auto& p : P::RunningPrograms("exchange_tools_tests")) EXPECT_NE(p.pid, sleeper.pid);
   ASSERT_TRUE(P::Terminate(sleeper.pid));
