@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "runtime/Clock.h"
 #include "runtime/MessageHook.h"
+#include "tests/exchange/RunningToolEntry.h"
 
 using namespace ToolFrame;
 
@@ -65,16 +66,6 @@ class Scratch {
   std::string home_;
 };
 
-void addEntry(const std::string& tool, const std::string& key) {
-  const int a = RunningTools.Count() + 1;
-  RunningTools.ToolName.ReDimPreserve(a);
-  RunningTools.InstanceKey.ReDimPreserve(a);
-  RunningTools.ProcessHandle.ReDimPreserve(a);
-  RunningTools.ProcessId.ReDimPreserve(a);
-  RunningTools.ToolName(a) = tool;
-  RunningTools.InstanceKey(a) = key;
-}
-
 // Starts the test tool and waits (a minute at most) for its "ready"; false when it never came.
 bool startReadyTool(const Scratch& s, std::string& key) {
   int instance = 0;
@@ -100,7 +91,7 @@ void timed(benchmark::State& state, const std::function<void()>& step) {
 
 void BM_PostNotTaken(benchmark::State& state) {
   Scratch s;
-  addEntry("Glimpser", "1");
+  addRunningToolEntry("Glimpser", "1");
   for (auto _ : state) {
     std::string error;
     timed(state, [&] { gfnPostAndWait("Glimpser", "1", "Start", error); });
@@ -111,7 +102,7 @@ BENCHMARK(BM_PostNotTaken)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 void BM_PostTakenAfter150ms(benchmark::State& state) {
   Scratch s;
-  addEntry("Streetlux", "2");
+  addRunningToolEntry("Streetlux", "2");
   for (auto _ : state) {
     QTimer::singleShot(150, Qt::PreciseTimer, [] { gfnTakeCommand("Streetlux", "2"); });
     std::string error;

@@ -15,6 +15,7 @@
 #include "platform/Processes.h"
 #include "runtime/Clock.h"
 #include "tests/exchange/ExchangeFixture.h"
+#include "tests/exchange/RunningToolEntry.h"
 
 using namespace ToolFrame;
 using VeldraMain::ScratchRecords;
@@ -77,23 +78,21 @@ class ToolsTest : public ExchangeTest {
     }
     return {};
   }
-  std::string startReadyTool() {
-    int instance = 0;
-    std::string key;
-    EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, key), -1);
-    EXPECT_TRUE(waitForLog(key, "ready")) << key;
-    return key;
+  std::string startReadyTool() { return startReadyTools(1).front(); }
+  // Starts n instances, all of them before waiting for any to say it is ready; their keys.
+  std::vector<std::string> startReadyTools(int n) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) {
+      int instance = 0;
+      std::string key;
+      EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, key), -1);
+      keys.push_back(key);
+    }
+    for (const std::string& key : keys) EXPECT_TRUE(waitForLog(key, "ready")) << key;
+    return keys;
   }
   static void addEntry(const std::string& tool, const std::string& key, long long pid) {
-    const int a = RunningTools.Count() + 1;
-    RunningTools.ToolName.ReDimPreserve(a);
-    RunningTools.InstanceKey.ReDimPreserve(a);
-    RunningTools.ProcessHandle.ReDimPreserve(a);
-    RunningTools.ProcessId.ReDimPreserve(a);
-    RunningTools.ToolName(a) = tool;
-    RunningTools.InstanceKey(a) = key;
-    RunningTools.ProcessHandle(a) = pid;
-    RunningTools.ProcessId(a) = pid;
+    addRunningToolEntry(tool, key, pid);
   }
 };
 
@@ -242,9 +241,7 @@ TEST_F(ToolsTest, AStartThatNeverSucceedsIsReportedAndMakesNoEntry) {
 }
 
 TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
-  ASSERT_EQ(startReadyTool(), "1");
-  ASSERT_EQ(startReadyTool(), "2");
-  ASSERT_EQ(startReadyTool(), "3");
+  ASSERT_EQ(startReadyTools(3), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(gfnAnyToolOpen(), -1);
   RunningTools.InstanceKey(3) = "-99";  // marked closed: not ended here
   const int pid1 = static_cast<int>(RunningTools.ProcessId(1));
@@ -268,7 +265,7 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
 }
 
 TEST_F(ToolsTest, BroadcastsSkipTheSenderAndClosedInstances) {
-  for (const char* k : {"1", "2", "3", "4"}) ASSERT_EQ(startReadyTool(), k);
+  ASSERT_EQ(startReadyTools(4), (std::vector<std::string>{"1", "2", "3", "4"}));
   RunningTools.InstanceKey(4) = "-99";
   // A live instance whose window caption is not its tool's name (an embedded viewer shows its
   // file's name) is told too; one whose process has ended is not.
@@ -289,7 +286,7 @@ TEST_F(ToolsTest, BroadcastsSkipTheSenderAndClosedInstances) {
 }
 
 TEST_F(ToolsTest, CascadeAndTilePostTheirPositions) {
-  for (const char* k : {"1", "2", "3"}) ASSERT_EQ(startReadyTool(), k);
+  ASSERT_EQ(startReadyTools(3), (std::vector<std::string>{"1", "2", "3"}));
   addEntry(kTool, "9", 0);  // its process is gone: skipped without moving the offsets on
   gsbCascadeTools(200, 0);
   EXPECT_TRUE(waitForLog("1", "got MoveWin,200,0,-1,-1"));
@@ -308,7 +305,9 @@ TEST_F(ToolsTest, CascadeAndTilePostTheirPositions) {
 }
 
 TEST_F(ToolsTest, CascadeStartsANewColumnAfterTwelveWindows) {
-  for (int i = 1; i <= 14; ++i) ASSERT_EQ(startReadyTool(), std::to_string(i));
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 14; ++i) keys.push_back(std::to_string(i));
+  ASSERT_EQ(startReadyTools(14), keys);
   gsbCascadeTools(200, 0);
   for (int i = 1; i <= 12; ++i) {
     const int d = 30 * (i - 1);

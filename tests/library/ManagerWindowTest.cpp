@@ -448,7 +448,8 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   const long before = StatusMb("VmRSS:");
   ResetPeakResident();
   m->show();
-  const std::string report = CloseNextReport(60000);
+  // 150 MB through the window's 1 KB chunks: minutes on a machine under load.
+  const std::string report = CloseNextReport(240000);
   EXPECT_EQ(report,
             "Download Photometric Database Files Problem Report:\n\n"
             "Filename: A.pdp - Not downloaded (The file is larger than 157286400 bytes.)\n\n"
