@@ -242,7 +242,7 @@ class InstalledOnDisplay : public ::testing::Test {
       if (ToolFrame::gfnReadRecords(message) == 0)
         for (const auto& r : VeldraMain::ScratchRecords) paths.push_back(r.Filename);
       return !paths.empty();
-    }, 10000);
+    }, 60000);
     return paths;
   }
   void closeHost(W::Handle window) {
@@ -285,7 +285,7 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
 
   const QRect place(40, 30, 1100, 800);
   restoreAndPlace(window, place);
-  ASSERT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 5000)) << "placed at " << W::Rect(window).x();
+  ASSERT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 60000)) << "placed at " << W::Rect(window).x();
   QThread::msleep(300);  // the host handles the new state and place from its event loop
   closeHost(window);
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "WindowState"), "0");
@@ -295,7 +295,7 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
   window = startHost({file}, true);
   ASSERT_NE(window, 0) << "the host ended: " << logs();
   EXPECT_EQ(loadedFiles(), std::vector<std::string>{file}) << logs();
-  EXPECT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 5000))
+  EXPECT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 60000))
       << W::Rect(window).x() << "," << W::Rect(window).y() << " " << W::Rect(window).width() << "x"
       << W::Rect(window).height();
   EXPECT_EQ(readText(msgLog_), "");

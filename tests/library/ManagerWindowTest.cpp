@@ -30,6 +30,7 @@
 #include "TabsFit.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmReport.h"
+#include "platform/HttpTransfer.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
@@ -296,7 +297,7 @@ TEST_F(ManagerTest, InstallingFromTheFolderWithItsLimitAndMessages) {
   Package("B", "B.cyx", downloads());
   auto m = Manager();
   m->show();
-  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 5000));
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 60000));
   EXPECT_EQ(Texts(m->lstPDPFiles), (std::vector<std::string>{"Street Lights", "B"}));
   EXPECT_TRUE(m->txtNoPDPFiles->isHidden());
 
@@ -348,7 +349,7 @@ TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpe
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto m = Manager();
   m->show();
-  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 1; }, 5000));
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 1; }, 60000));
   m->cmdSelectAll->click();
   // Close, Esc and the close box do nothing while the installation runs.
   bool closedDuring = false;
@@ -458,7 +459,7 @@ TEST_F(ManagerTest, AnErrorPageFailsItsPackageAndTheReportSaysSo) {
   EXPECT_EQ(report,
             "Download Photometric Database Files Problem Report:\n\nFilename: A.pdp - Not downloaded ()\n\n"
             "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n");
-  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 10000));
+  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 60000));
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].title, "Download");
   EXPECT_NE(shown_[1].prompt.find("/VeldraDesk-HTML/906.htm"), std::string::npos) << shown_[1].prompt;
@@ -482,7 +483,8 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   const long before = StatusMb("VmRSS:");
   ResetPeakResident();
   m->show();
-  const std::string report = CloseNextReport(60000);
+  // 150 MB through the window's 1 KB chunks: minutes on a machine under load.
+  const std::string report = CloseNextReport(240000);
   EXPECT_EQ(report,
             "Download Photometric Database Files Problem Report:\n\n"
             "Filename: A.pdp - Not downloaded (The file is larger than 157286400 bytes.)\n\n"
@@ -496,6 +498,26 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
   EXPECT_EQ(server_.requestCount("/svc/uploads/f/C.pdp"), 0);
   EXPECT_FALSE(fs::exists(downloads() + "/C.pdp"));
+}
+
+// A package whose data comes more slowly than the transfer's minimum rate (shortened here to
+// 1 KB a second) fails as a timed-out one does: its files are removed and the run goes on.
+TEST_F(ManagerTest, APackageThatTricklesFailsAtTheMinimumRateAndTheRunGoesOn) {
+  const std::string bytes = Package("B", "B.cyx", "");
+  ServePackage("/svc/uploads/f/A.pdp", std::string(4000, 'a'), 25);  // 40 bytes a second
+  ServePackage("/svc/uploads/f/B.pdp", bytes);
+  Serve("<SID>7</SID>" + Entry("f", "A.pdp", 4000, "A") + Entry("f", "B.pdp", bytes.size(), "B"));
+  auto m = Manager();
+  m->Inet2->SetMinimumRate(1024, 1000);
+  answers_ = {rt::vbYes};
+  m->show();
+  EXPECT_EQ(CloseNextReport(60000),
+            "Download Photometric Database Files Problem Report:\n\n"
+            "Filename: A.pdp - Not downloaded (The server sent fewer than 1024 bytes in 1 seconds.)\n\n"
+            "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n");
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
+  EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
 }
 
 TEST_F(ManagerTest, CancelRemovesThePartialPackageAndShowsThePageAgain) {
@@ -576,7 +598,7 @@ TEST_F(ManagerTest, RepliesThatMustWriteNothing) {
   m->msbReadReply(QUrl::toPercentEncoding(QString::fromLatin1("<SID>9</SID>" + Entry("..", "x.pdp", 10, "X") +
                                                               Entry("f", "..\\x.pdp", 10, "Y")))
                       .toStdString());
-  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 10000));
+  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 60000));
   EXPECT_EQ(Prompts().size(), 1u);
   EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp"));
   EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp.ini"));

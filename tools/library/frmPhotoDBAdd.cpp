@@ -612,9 +612,10 @@ void frmPhotoDBAdd::msbDoDownload() {
     Inet2->SetRequestTimeout(15);
     Inet2->Cancel();
     // The package is taken up to the size the reply announced, no further, and streams into its
-    // file as it arrives; the whole transfer may take as long as that size needs at a slow line.
+    // file as it arrives; it takes as long as it needs while the data keeps coming at the
+    // transfer's minimum rate.
     Inet2->SetMaxBytes(std::max(0, p.size));
-    Inet2->SetTotalTimeout(CatalyxDownload::TransferSeconds(p.size));
+    Inet2->SetTotalTimeout(0);
     Inet2->SetSink([this](const QByteArray& data) { return receive(data); });
     if (!Inet2->Execute(CatalyxDownload::PackageAddress(ServiceAddress, p.folder, p.file).toString(QUrl::FullyEncoded))) {
       failPackage("The package's address is refused");
