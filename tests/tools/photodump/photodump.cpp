@@ -5,7 +5,7 @@
 // into a record whose Filename is the file.
 // FILE is first copied into a scratch folder, so that a repaired copy never lands beside FILE:
 // a fresh temporary folder that is removed afterwards, or DIR (kept) with --scratch.
-// --calc prints the calculation component's figures of the record instead (tests/tools/photodump/CalcJson.h).
+// --calc prints the calculation component's figures of the record instead (tools/library/CalcJson.h).
 // --raw-roundtrip prints the record after the editing tool's raw editing without an edit: the text
 // of its composer (SaveIES::gfnBuildIESText) read back by its parser (RawIES::gfnParseIES) into the
 // record; a text the parser refuses ends with exit code 1.
@@ -25,7 +25,7 @@
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 #include "tests/tools/photodump/RecordJson.h"
 #include "runtime/RuntimeError.h"
 #include "tools/edit/RawIES.h"

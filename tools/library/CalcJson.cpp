@@ -1,4 +1,4 @@
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 
 #include <cmath>
 #include <cstdio>

@@ -39,7 +39,7 @@
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 
 namespace fs = std::filesystem;
 
