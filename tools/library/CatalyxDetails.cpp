@@ -147,7 +147,10 @@ std::string gfnReadLibraryFile(const std::string& folder, const std::string& sto
     }
   }
   const PhotometricFormat format = FormatForPath(file->Path);
-  if (format != PhotometricFormat::TM14 && format != PhotometricFormat::Eulumdat) {
+  if (format == PhotometricFormat::None) {
+    // A name of no photometric format is refused, not read as IES text.
+    errorText = NotPhotometricFileText(file->Path);
+  } else if (format != PhotometricFormat::TM14 && format != PhotometricFormat::Eulumdat) {
     gsbReadIESText(file->Path, failure.empty() ? std::optional<std::string>(std::move(file->Bytes)) : std::nullopt,
                    preview, errorText);
   } else if (!failure.empty()) {
