@@ -6,7 +6,7 @@
 if(NOT TARGET cyxbuild)
   include(${CMAKE_CURRENT_LIST_DIR}/CatalyxCore.cmake)
   veldra_add_core_library(veldra_calc_json CalcJson.cpp)
-  target_link_libraries(veldra_calc_json PUBLIC veldra_photocalc veldra_readers)
+  target_link_libraries(veldra_calc_json PUBLIC veldra_reportkit_core veldra_photocalc veldra_readers)
   add_executable(cyxbuild ${CMAKE_CURRENT_LIST_DIR}/cyxbuild.cpp)
   target_link_libraries(cyxbuild PRIVATE veldra_calc_json veldra_readers veldra_photocalc SQLite::SQLite3)
   set_target_properties(cyxbuild PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
