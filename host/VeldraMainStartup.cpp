@@ -390,7 +390,7 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
       continue;
     }
     std::string path = item;
-    if (FormatForPath(path) == PhotometricFormat::None) continue;
+    if (!HostReadsFormat(FormatForPath(path))) continue;
     if (!gfnFolderExists(path)) {
       rt::MsgBox("The photometric file " + path + " was not found.", rt::vbExclamation, rt::AppTitle());
       continue;

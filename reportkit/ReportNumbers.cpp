@@ -123,18 +123,6 @@ int gfnDecimals(const std::string& value) {
 
 int gfnDecimals(double value) { return gfnDecimals(rt::CStr(value)); }
 
-void gsbSplitPath(std::string& path, std::string& folder, std::string& extension) {
-  const auto slash = path.rfind('/');
-  const auto dot = path.rfind('.');
-  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  extension = dot == std::string::npos ? std::string() : path.substr(dot);
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-    path = path.substr(nameStart, dot - nameStart);
-  else
-    path = path.substr(nameStart);
-}
-
 
 void gsbSplitLines(std::string& text, rt::Array1<std::string>& lines) {
   lines.ReDim(0);

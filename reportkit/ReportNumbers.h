@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Array.h"
+#include "runtime/Text.h"
 
 namespace ReportSupport {
 
@@ -25,7 +26,7 @@ int gfnRoundUp(double x);
 int gfnDecimals(double value);
 int gfnDecimals(const std::string& value);
 // path becomes the bare file name; folder ends with "/"; extension keeps its dot.
-void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+using rt::gsbSplitPath;
 // Splits at every LF: each line is the text before it less its last character (the CR), cut to 255
 // characters; the text after the last LF is the last line. lines is used from 1; text is left
 // holding the last line.

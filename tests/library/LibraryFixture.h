@@ -2,7 +2,7 @@
 // Small library databases (*.cyx) for the library tool's tests: the Photo table with the base
 // columns (an older library) or with every column, a General row, rows given column by column
 // (for rows that hold what no library built from files holds: Nulls, odd keys); and libraries of
-// a folder of photometric files written by the test utility cyxbuild.
+// a folder of photometric files written by the library builder cyxbuild.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -156,8 +156,8 @@ inline void BuildWithCostlyNodeType(const std::string& path, int rows) {
 
 namespace libfixture {
 
-// Writes the library of the photometric files below folder to cyx with the test utility cyxbuild
-// (build/bin; its options in tests/tools/cyxbuild/cyxbuild.cpp): empty when it did, else what
+// Writes the library of the photometric files below folder to cyx with the library builder cyxbuild
+// (build/bin; its options in tools/library/cyxbuild.cpp): empty when it did, else what
 // went wrong.
 inline std::string CyxBuild(const std::string& folder, const std::string& cyx,
                             std::vector<std::string> options = {}) {

@@ -50,11 +50,6 @@ void printLCSBlock(const PhotometricRecord& r) {
     startPage(4320);
     gsbPrintReportTitle();
   }
-  const bool absolute = r.LumensPerLamp == -1;
-  // Without lamp lumens the lamp percentages cannot be formed, as for absolute photometry.
-  const bool lampPct = !absolute && gLCSPctLampAvailable;
-  double lampTotal = 0;
-  for (float v : gLCSPctLamp) lampTotal += ToolFrame::gfnRound(v, 1);
   gColumnWidth = 1440;
   gsbPrintAtColumn("LUMINAIRE CLASSIFICATION SYSTEM (LCS)" + kCrLf + kCrLf, 0, -1, 0);
   gsbPrintAtColumn(" ", 0, 0, 0);
@@ -62,15 +57,14 @@ void printLCSBlock(const PhotometricRecord& r) {
   gsbPrintAtColumn("% Lamp", 1, 0, 0);
   gsbPrintAtColumn("% Luminaire" + kCrLf, 1, 0, 0);
   for (size_t z = 0; z < 10; ++z) {
-    const float lumens = gLCSZoneLumens[z];
     gsbPrintAtColumn(kZoneLabels[z], 0, 0, 0);
-    gsbPrintAtColumn(lumens > 0 && ToolFrame::gfnRound(lumens, 1) == 0 ? "< 0.05" : dec(lumens, 1), 2, 0, 0);
-    gsbPrintAtColumn(lampPct ? dec(gLCSPctLamp[z], 1) : "N.A.", 1, 0, 0);
-    gsbPrintAtColumn(dec(gLCSPctLuminaire[z], 1) + kCrLf + (z == 9 ? kCrLf : ""), 1, 0, 0);
+    gsbPrintAtColumn(Roadway::gfnZoneLumensText(gLCSZoneLumens[z]), 2, 0, 0);
+    gsbPrintAtColumn(Roadway::gfnPctLampText(gFigures, int(z)), 1, 0, 0);
+    gsbPrintAtColumn(Roadway::gfnLcsText(gLCSPctLuminaire[z]) + kCrLf + (z == 9 ? kCrLf : ""), 1, 0, 0);
   }
   gsbPrintAtColumn("Total", 0, 0, 0);
-  gsbPrintAtColumn(rt::Trim(dec(gLCSZoneTotal, 1)), 2, 0, 0);
-  gsbPrintAtColumn(lampPct ? dec(lampTotal, 1) : "N.A.", 1, 0, 0);
+  gsbPrintAtColumn(Roadway::gfnLcsTotalText(gLCSZoneTotal), 2, 0, 0);
+  gsbPrintAtColumn(Roadway::gfnPctLampTotalText(gFigures), 1, 0, 0);
   gsbPrintAtColumn(dec(100, 1) + kCrLf + kCrLf, 1, 0, 0);
   gsbPrintAtColumn(gLCSRatingTitle, 0, 0, 0);
   gsbPrintAtColumn(gLCSRating, 2, 0, 0);

@@ -34,13 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 
 namespace fs = std::filesystem;
 
@@ -110,29 +109,23 @@ void AddCalculation(PhotometricRecord r, Row& row) {
   LoadAsInteriorReport(calc, r);
   const ZonalLumensResult zonal = calc.CalcZonalLumens(0);
   row["CIEType"] = zonal.CIEType;
-  const RoadwayClassification road = calc.ClassifyRoadway();
+  // The roadway tool's figures, rated with the library's choice of threshold table; a web without
+  // data above the horizontal gives no LCS columns.
+  const Roadway::Figures road = RoadwayFiguresOf(r, Roadway::RatingTable::ByFrontAndBack);
   row["IESClass"] = road.LateralClass;
   row["LongClass"] = road.LongitudinalClass;
   row["Cutoff"] = road.CutoffClass;
-  // The roadway tool's LCS rule: a web without data above the horizontal gives no LCS columns.
-  const std::optional<LcsZones> lcs = HeldLcsZones(calc, r);
   const double luminaire = LuminaireLumens(r.PhotometricType);
-  const double lamp = r.LumensPerLamp != -1 ? double(r.NumLamps) * r.LumensPerLamp : r.TotalLumens;
-  if (lcs) {
-    const LcsZones& z = *lcs;
-    const float zones[] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
-    // The luminaire share is of the total of the zones each rounded to 1 decimal, as the roadway
-    // tool's table has it.
-    double zoneTotal = 0;
-    for (float v : zones) zoneTotal += v == 0 ? 0 : std::floor(v * 10.0 + 0.5) / 10;
+  const double lamp = road.LampLumens;
+  if (road.LcsAvailable) {
     for (int k = 0; k < 10; ++k) {
-      row[kZones[k]] = Number(zones[k]);
-      row[std::string(kZones[k]) + "ptLamp"] = Number(lamp > 0 ? zones[k] / lamp * 100 : 0);
-      row[std::string(kZones[k]) + "ptLum"] = Number(zoneTotal > 0 ? zones[k] / zoneTotal * 100 : 0);
+      row[kZones[k]] = Number(road.ZoneLumens[size_t(k)]);
+      row[std::string(kZones[k]) + "ptLamp"] = Number(road.PctLamp[size_t(k)]);
+      row[std::string(kZones[k]) + "ptLum"] = Number(road.PctLuminaire[size_t(k)]);
     }
   }
-  row["LCSRating"] = "";
-  row["LCSSet"] = lcs ? "-1" : "0";
+  row["LCSRating"] = road.Rating;
+  row["LCSSet"] = road.LcsAvailable ? "-1" : "0";
   row["TotalLumens"] = Number(lamp);
   row["TotalLLF"] = Number(r.BallastFactor);
   row["LumLumens"] = Number(luminaire);
