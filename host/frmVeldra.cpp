@@ -2,6 +2,7 @@
 // and menus, tool start with the checked files, the list's events and the shutdown.
 #include "host/frmVeldra.h"
 
+#include "exchange/HelpTopics.h"
 #include "platform/MsgBox.h"
 #include "platform/WebAddress.h"
 
@@ -571,11 +572,11 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
   } else if (key == "ID_About") {
     gsbShowAbout();
   } else if (key == "ID_Contents") {
-    ToolFrame::gsbShowHelp(7);
+    ToolFrame::gsbShowHelp(HelpTopics::Contents);
   } else if (key == "ID_Overview") {
-    ToolFrame::gsbShowHelp(1);
+    ToolFrame::gsbShowHelp(HelpTopics::Overview);
   } else if (key == "ID_Readme") {
-    ToolFrame::gsbShowHelp(11);
+    ToolFrame::gsbShowHelp(HelpTopics::Readme);
   } else if (key == "ID_WebMRWHomePage") {
     gfnOpenWebPage(gSupportPageURL);
   } else if (key == "ID_WebFAQS") {
