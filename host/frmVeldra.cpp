@@ -613,17 +613,30 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
       Busy = false;
       if (checkedCount >= 2) ToolFrame::gsbCascadeTools(PaneWidthPixels(), 0);
     } else {
-      Busy = true;
-      int instance = 0;
-      std::string instanceKey;
-      if (ToolFrame::gfnStartTool(key, i, HostHandle(), -1, instance, instanceKey) == -1) {
-        ToolFrame::gsbMoveTool(key, instanceKey, PaneWidthPixels(), 0);
-        std::string error;
-        ToolFrame::gfnPostAndWait(key, instanceKey, "Start", error);
-      }
-      Busy = false;
+      gsbStartToolWithoutFiles(key, i);
     }
   }
+}
+
+void frmVeldra::gsbStartToolWithoutFiles(const std::string& toolName, int registryIndex) {
+  Busy = true;
+  int instance = 0;
+  std::string instanceKey;
+  if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, instanceKey) == -1) {
+    ToolFrame::gsbMoveTool(toolName, instanceKey, PaneWidthPixels(), 0);
+    std::string error;
+    ToolFrame::gfnPostAndWait(toolName, instanceKey, "Start", error);
+  }
+  Busy = false;
+}
+
+bool frmVeldra::gfnStartLibraryTool() {
+  for (int k = 1; k <= ToolFrame::RegisteredTools.Count(); ++k)
+    if (ToolFrame::RegisteredTools(k).ToolActName == kLibraryTool) {
+      gsbStartToolWithoutFiles(kLibraryTool, k);
+      return true;
+    }
+  return false;
 }
 
 // ---- List events --------------------------------------------------------------------------------
