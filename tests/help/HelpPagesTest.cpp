@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -90,6 +91,23 @@ TEST(HelpPages, EveryHelpCallOfTheProgramsTakesItsTopicFromTheTable) {
       const std::string text = readFile(entry.path());
       EXPECT_FALSE(std::regex_search(text, literal)) << entry.path();
     }
+}
+
+// A finding's help is its code + 109: every code the opening tool's readers raise is one the table
+// lists, so that a double-click on any finding finds its page.
+TEST(HelpPages, EveryFindingCodeTheOpeningToolRaisesHasItsTopic) {
+  static const std::regex added(R"re(gsbAddFinding\(\s*([0-9]+)\s*,)re");
+  std::set<int> raised;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VELDRA_SOURCE_DIR) / "tools/open")) {
+    const std::string text = readFile(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), added); it != std::sregex_iterator(); ++it)
+      raised.insert(std::stoi((*it)[1]));
+  }
+  ASSERT_FALSE(raised.empty());
+  for (int code : raised)
+    EXPECT_NE(std::find(HelpTopics::FindingCodes.begin(), HelpTopics::FindingCodes.end(), code),
+              HelpTopics::FindingCodes.end())
+        << "finding " << code;
 }
 
 }  // namespace
