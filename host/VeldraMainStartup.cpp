@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/VeldraMain.h"
 #include "host/frmVeldra.h"
@@ -170,7 +171,8 @@ int Main(int argc, char** argv) {
   ToolFrame::gfnTakeCommand(ToolFrame::HostMailboxKey, "");
   ToolFrame::FilesToRead = 25;
 
-  ToolFrame::HelpPath1 = programFolder + "/Tools/VeldraDesk-HTML.chm";
+  // The tools lie beside the host in its program folder, and so does the help folder they share.
+  ToolFrame::HelpPath1 = programFolder + "/VeldraDesk-HTML.chm";
   ToolFrame::HelpPath2 = ToolFrame::HelpPath1;
   const std::string site = "https://www.marrowfield.example";
   gHomePageURL = webAddress("HomePageURL", site + "/");
@@ -265,7 +267,7 @@ int Main(int argc, char** argv) {
     if (rt::MsgBox("This program has been updated. Would you like to check the online help for information on this "
                    "update (Help-Readme command)?",
                    rt::vbSystemModal + rt::vbExclamation + rt::vbYesNo, "Update Installed") == rt::vbYes)
-      ToolFrame::gsbShowHelp(11);
+      ToolFrame::gsbShowHelp(HelpTopics::Readme);
   }
 
   const std::vector<std::string> items = gfnCommandLineArgItems(argc, argv);

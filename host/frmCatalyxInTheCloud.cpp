@@ -20,6 +20,7 @@
 #include "host/QuorixFolders.h"
 #include "host/VeldraMain.h"
 #include "host/VeldraMainDialogs.h"
+#include "host/frmCatalyxNotSet.h"
 #include "host/frmVeldra.h"
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
@@ -35,7 +36,6 @@ std::string gCatalyxDownloadFile;
 
 namespace {
 
-constexpr const char* kWebKey = "Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Web";
 constexpr const char* kApp = "VeldraDesk";
 constexpr int kDesignWidth = 14625;  // twips
 constexpr int kDesignHeight = 10230;
@@ -53,7 +53,7 @@ struct Hourglass {
 }  // namespace
 
 std::string gfnCatalyxLibraryURL() {
-  return gfnRegReadString(kWebKey, "CatalyxURL", "https://www.marrowfield.example/catalyx/index.php?app=VeldraDesk");
+  return gfnRegReadString(CatalyxWebKey, "CatalyxURL", "");
 }
 
 QUrl gfnCatalyxStartURL(const std::string& libraryAddress, int resetFlag) {
@@ -80,7 +80,12 @@ bool gfnIsErrorPageChunk(const QByteArray& firstChunk) {
   return firstChunk.toLower().contains("<html>");
 }
 
-void gsbOpenCatalyxInTheCloud(int resetFlag) { gsbOpenCatalyxInTheCloud(resetFlag, gfnCatalyxLibraryURL()); }
+void gsbOpenCatalyxInTheCloud(int resetFlag) {
+  const std::string address = gfnCatalyxLibraryURL();
+  // No address is a web page that cannot be reached: the user learns where to set it instead.
+  if (address.empty()) return gsbShowCatalyxNotSet();
+  gsbOpenCatalyxInTheCloud(resetFlag, address);
+}
 
 void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) {
   // The embedded browser is Qt WebEngine, whatever its version: there is no older engine to refuse.

@@ -21,8 +21,10 @@ namespace VeldraMain {
 extern bool gCatalyxDownloadDone;
 extern std::string gCatalyxDownloadFile;
 
+// The installation's web key in the machine registry.
+inline constexpr const char* CatalyxWebKey = "Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Web";
 // The library page's address: the value "CatalyxURL" of the installation's web key in the machine
-// registry, else the maker's library page.
+// registry; empty while the installation names none.
 std::string gfnCatalyxLibraryURL();
 // The address the window opens: with resetFlag -1 it also carries reset=4.
 QUrl gfnCatalyxStartURL(const std::string& libraryAddress, int resetFlag);
@@ -34,7 +36,8 @@ bool gfnIsOffScreen(int x, int y);
 bool gfnIsErrorPageChunk(const QByteArray& firstChunk);
 
 // Opens the window on the library page and waits for it; afterwards imports and loads what was
-// downloaded. The second form opens a given library address.
+// downloaded. Without a library address the first form shows the page that says where to set it
+// (frmCatalyxNotSet). The second form opens a given library address.
 void gsbOpenCatalyxInTheCloud(int resetFlag);
 void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress);
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <cmath>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/DialogGeometry.h"
@@ -183,4 +184,4 @@ void frmGlobalSystemSettings::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void frmGlobalSystemSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(23); }
+void frmGlobalSystemSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::GlobalSettings); }

@@ -2,6 +2,7 @@
 // and menus, tool start with the checked files, the list's events and the shutdown.
 #include "host/frmVeldra.h"
 
+#include "exchange/HelpTopics.h"
 #include "platform/MsgBox.h"
 #include "platform/WebAddress.h"
 
@@ -605,11 +606,11 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
   } else if (key == "ID_About") {
     gsbShowAbout();
   } else if (key == "ID_Contents") {
-    ToolFrame::gsbShowHelp(7);
+    ToolFrame::gsbShowHelp(HelpTopics::Contents);
   } else if (key == "ID_Overview") {
-    ToolFrame::gsbShowHelp(1);
+    ToolFrame::gsbShowHelp(HelpTopics::Overview);
   } else if (key == "ID_Readme") {
-    ToolFrame::gsbShowHelp(11);
+    ToolFrame::gsbShowHelp(HelpTopics::Readme);
   } else if (key == "ID_WebMRWHomePage") {
     gfnOpenWebPage(gSupportPageURL);
   } else if (key == "ID_WebFAQS") {
@@ -646,17 +647,30 @@ void frmVeldra::sstToolbar_ToolClick(const std::string& key) {
       Busy = false;
       if (checkedCount >= 2) ToolFrame::gsbCascadeTools(PaneWidthPixels(), 0);
     } else {
-      Busy = true;
-      int instance = 0;
-      std::string instanceKey;
-      if (ToolFrame::gfnStartTool(key, i, HostHandle(), -1, instance, instanceKey) == -1) {
-        ToolFrame::gsbMoveTool(key, instanceKey, PaneWidthPixels(), 0);
-        std::string error;
-        ToolFrame::gfnPostAndWait(key, instanceKey, "Start", error);
-      }
-      Busy = false;
+      gsbStartToolWithoutFiles(key, i);
     }
   }
+}
+
+void frmVeldra::gsbStartToolWithoutFiles(const std::string& toolName, int registryIndex) {
+  Busy = true;
+  int instance = 0;
+  std::string instanceKey;
+  if (ToolFrame::gfnStartTool(toolName, registryIndex, HostHandle(), -1, instance, instanceKey) == -1) {
+    ToolFrame::gsbMoveTool(toolName, instanceKey, PaneWidthPixels(), 0);
+    std::string error;
+    ToolFrame::gfnPostAndWait(toolName, instanceKey, "Start", error);
+  }
+  Busy = false;
+}
+
+bool frmVeldra::gfnStartLibraryTool() {
+  for (int k = 1; k <= ToolFrame::RegisteredTools.Count(); ++k)
+    if (ToolFrame::RegisteredTools(k).ToolActName == kLibraryTool) {
+      gsbStartToolWithoutFiles(kLibraryTool, k);
+      return true;
+    }
+  return false;
 }
 
 // ---- List events --------------------------------------------------------------------------------

@@ -70,6 +70,11 @@ class frmVeldra : public QMainWindow {
   void gsbToolClick(const std::string& toolName, int registryIndex);
   // The tool-bar and menu dispatcher.
   void sstToolbar_ToolClick(const std::string& key);
+  // Starts RegisteredTools(registryIndex), a tool that needs no files, in the tool area and
+  // posts "Start" to it.
+  void gsbStartToolWithoutFiles(const std::string& toolName, int registryIndex);
+  // Starts the library tool that way beside this host; false when no library tool is registered.
+  bool gfnStartLibraryTool();
   // Files dropped on the list, in their order.
   void lstLoadedFilesList_OLEDragDrop(const std::vector<std::string>& paths);
   void lstLoadedFilesList_ItemClick(QListWidgetItem* item);

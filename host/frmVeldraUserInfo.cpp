@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/DialogGeometry.h"
 #include "host/VeldraMain.h"
@@ -110,4 +111,4 @@ void frmVeldraUserInfo::cmdOk_Click() {
 
 void frmVeldraUserInfo::cmdCancel_Click() { reject(); }
 
-void frmVeldraUserInfo::cmdHelp_Click() { ToolFrame::gsbShowHelp(22); }
+void frmVeldraUserInfo::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::UserInfo); }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cmath>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Clipboard.h"
@@ -42,7 +43,7 @@ void frmBanner::BindDefaults(std::string& bannerFilename, bool& cancelled) {
   boundCancelled = &cancelled;
 }
 
-frmBanner::frmBanner(QWidget* parent) : frmBanner(*boundBannerFilename, *boundCancelled, 6495, 1275, false, 13, parent) {}
+frmBanner::frmBanner(QWidget* parent) : frmBanner(*boundBannerFilename, *boundCancelled, 6495, 1275, false, HelpTopics::Banner, parent) {}
 
 frmBanner::frmBanner(std::string& bannerFilename, bool& cancelled, double boxWidthTwips, double boxHeightTwips,
                      bool defaultButtons, long helpTopic, QWidget* parent)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include "exchange/HelpTopics.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -46,7 +48,7 @@ class frmPrintDetails : public QDialog {
     int progress = 0;
   };
 
-  inline static constexpr long HelpTopic = 19;
+  inline static constexpr long HelpTopic = HelpTopics::PrintDetails;
   inline static constexpr const char* ErrorTitle = "Print Error";
   // The message of the "Print Error" box for an error's description.
   static QString ErrorMessage(const QString& description);

@@ -374,8 +374,10 @@ TEST(CatalyxAddresses, OriginsStartAddressAndScreenBounds) {
   EXPECT_TRUE(VeldraMain::gfnIsOffScreen(0, v.height() - 23));
 }
 
-TEST(CatalyxAddresses, LibraryAddressHasADefault) {
-  EXPECT_EQ(VeldraMain::gfnCatalyxStartURL(VeldraMain::gfnCatalyxLibraryURL(), 0).scheme(), "https");
+// The installation names no library address of its own: the entry then shows where to set one,
+// rather than a page that cannot be reached.
+TEST(CatalyxAddresses, TheLibraryAddressIsEmptyUntilTheRegistrySetsIt) {
+  EXPECT_EQ(VeldraMain::gfnCatalyxLibraryURL(), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Processes.h"
@@ -55,6 +56,9 @@ TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry)
                         "VeldraDesk-Banner.jpg", "Arrangements/Single.arr", "Symbols/Floodlight.sym",
                         "libveldra_web_engine.so"})
     EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + f)) << f;
+  // The help folder beside the programs holds the page of every topic the windows open.
+  for (long topic : HelpTopics::All())
+    EXPECT_TRUE(fs::is_regular_file(kFolder + "/VeldraDesk-HTML/" + std::to_string(topic) + ".htm")) << topic;
   // The test utilities stay in the build.
   for (const char* t : {"photodump", "desk_probe", "cyxbuild", "veldra_testtool"})
     EXPECT_FALSE(fs::exists(kFolder + "/" + t)) << t;
@@ -70,12 +74,18 @@ TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry)
   EXPECT_EQ(tools, 12);
 }
 
-TEST(InstalledFiles, TheDesktopEntryValidatesAndTheFileTypesNameTheThreeExtensions) {
-  const std::string entry = kPrefix + "/share/applications/veldra-desk.desktop";
-  ASSERT_TRUE(fs::is_regular_file(entry));
-  EXPECT_EQ(run("desktop-file-validate '" + entry + "'"), 0) << readText(entry);
-  const std::string text = readText(entry);
-  EXPECT_NE(text.find("Exec=\"" + kPrefix + "/bin/VeldraDesk\" %F\n"), std::string::npos) << text;
+TEST(InstalledFiles, TheDesktopEntriesValidateAndTheFileTypesNameTheThreeExtensions) {
+  // The host's entry, and the library tool's, which starts it beside the running host.
+  const std::pair<const char*, std::string> entries[] = {
+      {"veldra-desk.desktop", "Exec=\"" + kPrefix + "/bin/VeldraDesk\" %F\n"},
+      {"veldra-library.desktop", "Exec=\"" + kPrefix + "/bin/veldra-library\"\n"}};
+  for (const auto& [name, exec] : entries) {
+    const std::string entry = kPrefix + "/share/applications/" + name;
+    ASSERT_TRUE(fs::is_regular_file(entry)) << name;
+    EXPECT_EQ(run("desktop-file-validate '" + entry + "'"), 0) << readText(entry);
+    EXPECT_NE(readText(entry).find(exec), std::string::npos) << readText(entry);
+  }
+  const std::string text = readText(kPrefix + "/share/applications/veldra-desk.desktop");
   EXPECT_NE(text.find("MimeType=application/x-ies-lm-63;application/x-eulumdat;application/x-cibse-tm14;\n"),
             std::string::npos)
       << text;
@@ -309,8 +319,12 @@ TEST_F(InstalledOnDisplay, TheLibraryBuilderAndLauncherBringAFileOfANewLibraryIn
     copyWithCrLf(std::string(VELDRA_CORPUS) + "/ies/" + f, libs + "Roadway/" + f);
   ASSERT_EQ(run("'" + kPrefix + "/bin/veldra-make-library' --calc '" + libs + "' '" + libs + "Street.cyx'"), 0);
   ASSERT_EQ(run("'" + kPrefix + "/bin/veldra-library' --add '" + libs + "Street.cyx'"), 0);
-  // Without a running host the launcher says so and starts nothing.
+  // Without a running host the launcher says so, in a box too (the desktop entry has no
+  // terminal), and starts nothing.
   EXPECT_EQ(run("'" + kPrefix + "/bin/veldra-library'"), 256);
+  const std::string box = readText(msgLog_);
+  EXPECT_NE(box.find("VeldraDesk is not running"), std::string::npos) << box;
+  std::ofstream(msgLog_, std::ios::trunc).close();
 
   platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
   const W::Handle window = startHost({}, false);

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Clipboard.h"
@@ -847,9 +848,8 @@ void frmCmp::cmdCopy_Click() {
 }
 
 void frmCmp::cmdHelp_Click() {
-  static const std::array<long, 3> topics = {1201, 1203, 1204};
   const int tab = tabCore->currentIndex();
-  if (tab >= 0 && tab < 3) ToolFrame::gsbShowHelp(topics[tab]);
+  if (tab >= 0 && tab < 3) ToolFrame::gsbShowHelp(HelpTopics::CompareTabs[tab]);
 }
 
 void frmCmp::cmdAbout_Click() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/DialogGeometry.h"
 #include "platform/MsgBox.h"
@@ -35,7 +36,7 @@ using platform::TwipsRect;
 
 namespace {
 QPointer<frmPrint> gInstance;
-constexpr long kHelpTopic = 19;
+constexpr long kHelpTopic = HelpTopics::PrintDetails;
 }  // namespace
 
 frmPrint& frmPrint::Instance(frmCmp* owner) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
@@ -485,7 +486,7 @@ void frmSet::cmdReset_Click() {
   msbLoadReportItems();
 }
 
-void frmSet::Command3_Click() { ToolFrame::gsbShowHelp(1205); }
+void frmSet::Command3_Click() { ToolFrame::gsbShowHelp(HelpTopics::CompareSet); }
 
 // ---- closing -------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/DialogGeometry.h"
@@ -21,8 +22,8 @@ using platform::TwipsRect;
 
 namespace {
 QPointer<frmSettings> gInstance;
-constexpr long kHelpTopic = 1206;
-constexpr long kBannerHelpTopic = 13;
+constexpr long kHelpTopic = HelpTopics::CompareSettings;
+constexpr long kBannerHelpTopic = HelpTopics::Banner;
 const char* const kSpeedKeys[4] = {"Orient", "Tilt", "Roll", "Spin"};
 }  // namespace
 

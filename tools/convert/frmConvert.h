@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/HelpTopics.h"
 #include "platform/FormWidgets.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/TDBGrid.h"
@@ -20,8 +21,8 @@ inline constexpr const char* ToolName = "Transmuter";
 inline constexpr const char* ProductName = "Convert";
 inline constexpr const char* RefusalText =
     "This 'tool' can not be used directly. Must be called from Veldra ZV or Halvorn.";
-inline constexpr long HelpTopic = 1101;
-inline constexpr long SettingsHelpTopic = 1102;
+inline constexpr long HelpTopic = HelpTopics::ConvertWindow;
+inline constexpr long SettingsHelpTopic = HelpTopics::ConvertSettings;
 inline constexpr int MaxLoadedFiles = 25;
 
 // The start-up: the report-tool frame with this tool's values and window. The program's exit code.

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/FormSize.h"
 #include "platform/ScriptedActions.h"
@@ -97,7 +98,7 @@ void dlgSettings::CancelButton_Click() {
   done(QDialog::Rejected);
 }
 
-void dlgSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(406); }
+void dlgSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::EditSettings); }
 
 void dlgSettings::ShowModal() {
   QJsonObject shown{{"form", "dlgSettings"},

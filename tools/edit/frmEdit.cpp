@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Clipboard.h"
@@ -1153,7 +1154,7 @@ void frmEdit::cmdAbout_Click() {
   about_->show();
 }
 
-void frmEdit::cmdHelp_Click() { ToolFrame::gsbShowHelp(402 + SSTab1->currentIndex()); }
+void frmEdit::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::EditorTab(SSTab1->currentIndex())); }
 
 void frmEdit::keyCmdSave_Click() {
   if (rt::MsgBox("This will save keywords and values as a template", rt::vbOKCancel) != rt::vbOK) return;

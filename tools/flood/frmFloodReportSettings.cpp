@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "exchange/HelpTopics.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -32,7 +33,7 @@ std::string swatchKey(int k) {
 }  // namespace
 
 frmFloodReportSettings::frmFloodReportSettings(QWidget* parent)
-    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { FloodReportMod::gsbDefaultSettings(); }, 807),
+    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { FloodReportMod::gsbDefaultSettings(); }, HelpTopics::FloodSettings),
       snapshot_(FloodReportSettings) {
   setObjectName(QStringLiteral("frmFloodReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));

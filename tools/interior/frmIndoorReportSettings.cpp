@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "exchange/HelpTopics.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -31,7 +32,7 @@ std::string rowKey(const char* family, int row) {
 }  // namespace
 
 frmIndoorReportSettings::frmIndoorReportSettings(QWidget* parent)
-    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { IndoorReportMod::gsbDefaultSettings(); }, 607),
+    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { IndoorReportMod::gsbDefaultSettings(); }, HelpTopics::InteriorSettings),
       snapshot_(IndoorReportSettings) {
   setObjectName(QStringLiteral("frmIndoorReportSettings"));
   setWindowTitle(QStringLiteral("Settings"));

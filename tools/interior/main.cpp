@@ -1,6 +1,7 @@
 // Roomlux, the interior report tool: started by the host with the six start fields.
 #include <QApplication>
 
+#include "exchange/HelpTopics.h"
 #include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/interior/IndoorLog.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   ToolFrame::gsbStartLog();
   ReportFrame::gLogLine = ToolFrame::gsbLogLine;
   return ReportFrame::Main(argc, argv,
-                           {"Roomlux", "Razida Vuziva", "CloseRemove,", 601,
+                           {"Roomlux", "Razida Vuziva", "CloseRemove,", HelpTopics::InteriorReport,
                             "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."},
                            [] { return std::make_unique<frmIndoorReport>(); });
 }

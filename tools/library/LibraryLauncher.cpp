@@ -4,8 +4,9 @@
 //                               with that host's six start fields
 //   veldra-library --add FILE   registers a library file (*.cyx, as veldra-make-library writes
 //                               it) as an installed library, as the manager's installation does
-// Messages go to the standard error; the exit code is 0 on success, 1 on a failure, 2 on a wrong
-// command line.
+// Messages go to the standard error, and those of an open that finds no host also into a box (the
+// desktop entry starts it without a terminal); the exit code is 0 on success, 1 on a failure, 2 on
+// a wrong command line.
 #include <QApplication>
 #include <unistd.h>
 
@@ -20,9 +21,11 @@
 
 #include "exchange/ToolFrame.h"
 #include "platform/KnownFolders.h"
+#include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
+#include "runtime/MessageHook.h"
 #include "runtime/Text.h"
 #include "tools/library/CatalyxInstall.h"
 #include "tools/library/PhotoDB.h"
@@ -36,6 +39,12 @@ constexpr const char* kName = "veldra-library";
 int fail(const std::string& text) {
   std::cerr << kName << ": " << text << "\n";
   return 1;
+}
+
+// A failure of the open, also in a box.
+int failInBox(const std::string& text, const std::string& shown) {
+  platform::MsgBox(QString::fromStdString(shown), rt::vbExclamation, QStringLiteral("Photometric Catalyx"));
+  return fail(text);
 }
 
 int addLibrary(const std::string& given) {
@@ -82,8 +91,10 @@ int openBesideHost() {
   std::string section;
   int hostPid = 0;
   if (!findHost(section, hostPid))
-    return fail("VeldraDesk is not running for this user: start it first (VeldraDesk [files]), then run " +
-                std::string(kName) + " again");
+    return failInBox("VeldraDesk is not running for this user: start it first (VeldraDesk [files]), then run " +
+                         std::string(kName) + " again",
+                     "VeldraDesk is not running. The photometric libraries open beside a running VeldraDesk: "
+                     "start VeldraDesk first, then open the libraries again.");
   // The host's main window carries its caption; right after its start it may not be shown yet.
   const QString caption = QString::fromStdString(platform::GetSetting("VeldraDesk", "VeldraDesk", "AppCaption"));
   platform::Windows::Handle window = 0;
@@ -91,7 +102,10 @@ int openBesideHost() {
   while ((window = platform::Windows::FindByProcessId(hostPid, caption)) == 0 &&
          std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (window == 0) return fail("the window of VeldraDesk (process " + std::to_string(hostPid) + ") was not found");
+  if (window == 0)
+    return failInBox("the window of VeldraDesk (process " + std::to_string(hostPid) + ") was not found",
+                     "The window of the running VeldraDesk was not found: the photometric libraries cannot open "
+                     "beside it.");
   // This process becomes the library tool, so its id makes the instance key unique. The host's
   // loaded count is not known here: the tool asks for it with its first send, and the host keeps
   // its own limit of 25 files.

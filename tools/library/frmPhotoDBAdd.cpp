@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmReport.h"
 #include "platform/FormSize.h"
@@ -338,7 +339,7 @@ void frmPhotoDBAdd::cmdClose_Click() {
   done(QDialog::Accepted);
 }
 
-void frmPhotoDBAdd::cmdHelp_Click() { ToolFrame::gsbShowHelp(905); }
+void frmPhotoDBAdd::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::LibraryManager); }
 
 void frmPhotoDBAdd::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
@@ -724,7 +725,7 @@ void frmPhotoDBAdd::endRun() {
                 "Would you like to see the error report?",
                 "Download", rt::vbYesNo + rt::vbExclamation) == rt::vbYes) {
       frmReport report(this);
-      report.SetHelpTopic(906);
+      report.SetHelpTopic(HelpTopics::LibraryReport);
       report.rtfReport->setPlainText(Q(CatalyxDownload::ProblemReport(Packages)));
       platform::ExecOrScripted(report, "frmReport", [&report] { report.cmdOk_Click(); });
     }

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/VeldraMainSplitText.h"
@@ -277,7 +278,7 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
   connect(cmdOkClose, &QPushButton::clicked, this, [this] { cmdOkClose_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(902); });
+  connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(HelpTopics::LibraryBrowser); });
   connect(cmdAbout, &QPushButton::clicked, this, [this] {
     ToolVersionInfo version;
     version.ProductName = "Catalyx";
@@ -378,7 +379,7 @@ void frmPhotoDBNew::paintEvent(QPaintEvent* event) {
 
 void frmPhotoDBNew::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    ToolFrame::gsbShowHelp(902);
+    ToolFrame::gsbShowHelp(HelpTopics::LibraryBrowser);
     return;
   }
   QDialog::keyPressEvent(event);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/HelpTopics.h"
 #include "readers/PhotometricRecord.h"
 #include "reportkit/WarnList.h"
 #include "runtime/Array.h"
@@ -25,7 +26,7 @@ inline constexpr const char* DesignCaption = "New Photometric File";
 // The caption of page index 0..5.
 extern const std::array<const char*, 6> PageCaptions;
 // The help topic of page index 0..5 (202 .. 207).
-inline constexpr int HelpTopic(int page) { return 202 + page; }
+inline constexpr int HelpTopic(int page) { return int(HelpTopics::WizardPage(page)); }
 
 // The host commands: "<verb>,Genesor,<instance key>".
 std::string gfnHostCommand(const std::string& verb, const std::string& instanceKey);

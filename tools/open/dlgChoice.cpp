@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/FormSize.h"
 #include "platform/QtText.h"
@@ -151,7 +152,7 @@ void dlgChoice::reject() {
   QDialog::reject();
 }
 
-void dlgChoice::cmdHelp_Click() { ToolFrame::gsbShowHelp(101); }
+void dlgChoice::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::RepairConsole); }
 
 void dlgChoice::chkIgnoreWarn_Click() {
   if (!isVisible()) return;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/FormSize.h"
 #include "platform/QtText.h"
@@ -328,7 +329,7 @@ void frmOpen::lstError_Click() {
 void frmOpen::lstError_DblClick() {
   const QListWidgetItem* item = lstError->currentItem();
   if (!item) return;
-  ToolFrame::gsbShowHelp(modOpen::gfnFindingCode(platform::FromQString(item->text())) + 109);
+  ToolFrame::gsbShowHelp(HelpTopics::Finding(modOpen::gfnFindingCode(platform::FromQString(item->text()))));
 }
 
 int frmOpen::CaretLine() const {
@@ -385,7 +386,7 @@ void frmOpen::butCancel_Click() {
   hide();
 }
 
-void frmOpen::butHelp_Click() { ToolFrame::gsbShowHelp(102); }
+void frmOpen::butHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::OpenWindow); }
 
 void frmOpen::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "exchange/HelpTopics.h"
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
@@ -30,7 +31,7 @@ double leading(const QLineEdit* box) { return rt::Val(platform::FromQString(box-
 }  // namespace
 
 frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
-    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { RoadReportMod::gsbDefaultSettings(); }, 707),
+    : ReportSettingsDialog(parent, [this] { snapshot_.Restore(); }, [] { RoadReportMod::gsbDefaultSettings(); }, HelpTopics::RoadSettings),
       snapshot_(RoadReportSettings) {
   setWindowTitle(QStringLiteral("Settings"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

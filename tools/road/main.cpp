@@ -1,6 +1,7 @@
 // Streetlux, the roadway report tool: started by the host with the six start fields.
 #include <QApplication>
 
+#include "exchange/HelpTopics.h"
 #include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/road/frmRoadReport.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   return ReportFrame::Main(argc, argv,
-                           {"Streetlux", "Road Report", "CloseRemove,", 701,
+                           {"Streetlux", "Road Report", "CloseRemove,", HelpTopics::RoadReport,
                             "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."},
                            [] { return std::make_unique<frmRoadReport>(); });
 }

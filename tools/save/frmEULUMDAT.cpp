@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/FormSize.h"
 #include "platform/QtText.h"
@@ -165,7 +166,7 @@ void frmEULUMDAT::cmdCancel_Click() {
   if (isModal()) done(QDialog::Rejected);
 }
 
-void frmEULUMDAT::cmdHelp_Click() { ToolFrame::gsbShowHelp(502); }
+void frmEULUMDAT::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::EulumdatHeader); }
 
 void frmEULUMDAT::closeEvent(QCloseEvent* e) {
   cmdCancel_Click();

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/FormSize.h"
 #include "platform/QtText.h"
@@ -201,7 +202,7 @@ void frmTM14::cmdCancel_Click() {
   if (isModal()) done(QDialog::Rejected);
 }
 
-void frmTM14::cmdHelp_Click() { ToolFrame::gsbShowHelp(503); }
+void frmTM14::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::Tm14Header); }
 
 void frmTM14::closeEvent(QCloseEvent* e) {
   cmdCancel_Click();

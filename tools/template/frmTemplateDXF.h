@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "exchange/HelpTopics.h"
 #include "tools/template/TemplateDXF.h"
 
 class QLineEdit;
@@ -16,7 +17,7 @@ class QPushButton;
 class frmTemplateDXF : public QDialog {
   Q_OBJECT
  public:
-  inline static constexpr long HelpTopic = 1005;
+  inline static constexpr long HelpTopic = HelpTopics::TemplateDxf;
   inline static constexpr const char* MessageTitle = "DXF Template";
 
   explicit frmTemplateDXF(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/DialogGeometry.h"
 #include "platform/ScriptedActions.h"
@@ -127,7 +128,7 @@ void frmTemplateOptimizeMH::cmdCancel_Click() {
 
 void frmTemplateOptimizeMH::reject() { cmdCancel_Click(); }
 
-void frmTemplateOptimizeMH::cmdHelp_Click() { ToolFrame::gsbShowHelp(1004); }
+void frmTemplateOptimizeMH::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::TemplateOptimizeMountingHeight); }
 
 void frmTemplateOptimizeMH::ShowModal() {
   ReportSupport::gDialogCancelled = -1;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
@@ -141,7 +142,7 @@ void frmTemplateSaveLayout::cmdCancel_Click() {
 
 void frmTemplateSaveLayout::reject() { cmdCancel_Click(); }
 
-void frmTemplateSaveLayout::cmdHelp_Click() { ToolFrame::gsbShowHelp(1003); }
+void frmTemplateSaveLayout::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::TemplateSaveLayout); }
 
 void frmTemplateSaveLayout::ShowModal() {
   ReportSupport::gDialogCancelled = -1;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
@@ -443,7 +444,7 @@ void frmTemplateSettings::cmdRestore_Click() {
   msbSetSettings();
 }
 
-void frmTemplateSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(1007); }
+void frmTemplateSettings::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::TemplateSettings); }
 
 void frmTemplateSettings::cmdClearValues_Click() {
   // As the window's button of that name: every isoline unticked and its value emptied.

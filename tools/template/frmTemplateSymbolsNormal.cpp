@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/KnownFolders.h"
 #include "platform/QtText.h"
@@ -224,7 +225,7 @@ void frmTemplateSymbolsNormal::cmdCancel_Click() {
 
 void frmTemplateSymbolsNormal::reject() { cmdCancel_Click(); }
 
-void frmTemplateSymbolsNormal::cmdHelp_Click() { ToolFrame::gsbShowHelp(1008); }
+void frmTemplateSymbolsNormal::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::TemplateSymbols); }
 
 bool frmTemplateSymbolsNormal::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picSymbols || watched == picCurSymbol) {

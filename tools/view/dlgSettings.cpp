@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/QtText.h"
 #include "platform/Surface.h"
@@ -95,7 +96,7 @@ dlgSettings::dlgSettings(frmView& main) : QDialog(&main), main_(main) {
   outer->addLayout(buttons);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(306); });
+  connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(HelpTopics::ViewerSettings); });
   Form_Load();
 }
 

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/Clipboard.h"
@@ -683,7 +684,7 @@ void frmView::cmdCopy_Click() {
   }
 }
 
-int frmView::HelpTopic() const { return 302 + tabCore->currentIndex(); }
+int frmView::HelpTopic() const { return int(HelpTopics::ViewerTab(tabCore->currentIndex())); }
 
 void frmView::butHelp_Click() { ToolFrame::gsbShowHelp(HelpTopic()); }
 
