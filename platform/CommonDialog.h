@@ -35,8 +35,9 @@ struct DialogResult {
   QStringList files;      // open/save: the chosen files (several with multi-select)
   int filterIndex = 1;    // open/save: 1-based, as in the filter text
   long color = 0;         // colour: &HBBGGRR
-  QString printerName;    // printer: the printer chosen, empty when printing to a file
-  QString printFile;      // printer: the PDF file to print into, else empty
+  QString printerName;    // printer: the printer chosen (Printer::PdfPrinterName for the PDF
+                          // printer, always listed), empty when printing to a named file
+  QString printFile;      // printer: the PDF file to print into (a script's "file="), else empty
   int copies = 1;         // printer
   QString folder;         // folder
   QString fileName() const { return files.value(0); }

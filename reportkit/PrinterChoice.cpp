@@ -13,14 +13,20 @@ ColorDialogFn gColorDialog;
 
 bool systemPrintSetup(QWidget* owner, PrinterSetupChoice& choice) {
   QPrinter printer;
-  if (!choice.PrinterName.isEmpty()) printer.setPrinterName(choice.PrinterName);
+  // The PDF printer is the dialog's "print to file" entry, chosen when it is the current one.
+  const bool pdf = choice.PrinterName.compare(platform::Printer::PdfPrinterName(), Qt::CaseInsensitive) == 0;
+  if (pdf)
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else if (!choice.PrinterName.isEmpty())
+    printer.setPrinterName(choice.PrinterName);
   printer.setPageOrientation(choice.Orientation);
   if (choice.PaperSize.isValid()) printer.setPageSize(choice.PaperSize);
   printer.setDuplex(choice.Duplex);
   QPrintDialog dialog(&printer, owner);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   if (dialog.exec() != QDialog::Accepted) return false;
-  choice.PrinterName = printer.printerName();
+  choice.PrinterName =
+      printer.outputFormat() == QPrinter::PdfFormat ? platform::Printer::PdfPrinterName() : printer.printerName();
   choice.Orientation = printer.pageLayout().orientation();
   choice.PaperSize = printer.pageLayout().pageSize();
   choice.Copies = printer.copyCount();
