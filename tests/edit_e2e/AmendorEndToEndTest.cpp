@@ -101,4 +101,23 @@ TEST_F(AmendorEndToEndTest, RefreshUpdatesTheHostsRecordAndOkOnTheCopyBringsItIn
   hostPid_ = 0;
 }
 
+// Edit, a typed lamp count, then Cancel: nothing went back, so the host's file keeps its marker
+// (saved): closing the host asks nothing about unsaved files.
+TEST_F(AmendorEndToEndTest, CancelWithoutARefreshLeavesTheHostsFileSaved) {
+  std::ofstream(home_ + "/actions.script") << "[frmVeldra] Amendor\n[frmEdit] cmdCancel|txtNumLamps=3\n";
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  W::Handle window = 0;
+  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+  ASSERT_NE(window, 0) << "the host ended: " << logs();
+  ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdCancel|txtNumLamps=3"); })) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+  askToClose(window);
+  EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();
+  EXPECT_EQ(readText(msgLog_).find("You have unsaved files"), std::string::npos) << logs();
+  hostPid_ = 0;
+}
+
 }  // namespace
