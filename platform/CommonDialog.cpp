@@ -178,6 +178,18 @@ DialogResult CommonDialog::ShowColor(QWidget* parent) {
   return r;
 }
 
+void SelectPrinterInDialog(QPrinter& printer, const QString& name) {
+  if (name.compare(Printer::PdfPrinterName(), Qt::CaseInsensitive) == 0 ||
+      (name.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()))
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else if (!name.isEmpty())
+    printer.setPrinterName(name);
+}
+
+QString PrinterChosenInDialog(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat ? Printer::PdfPrinterName() : printer.printerName();
+}
+
 DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
   DialogResult r;
   r.copies = Copies;
@@ -193,15 +205,9 @@ DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
   } else {
     record(*this, "printer", QString());
     QPrinter printer;
-    // The PDF printer is the dialog's "print to file" entry: always listed (the flag that hides
-    // it is not followed, as a system without printers would offer nothing), and chosen when it
-    // is asked for or there is no other.
-    const bool pdf = PrinterName.compare(Printer::PdfPrinterName(), Qt::CaseInsensitive) == 0 ||
-                     (PrinterName.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty());
-    if (pdf)
-      printer.setOutputFormat(QPrinter::PdfFormat);
-    else if (!PrinterName.isEmpty())
-      printer.setPrinterName(PrinterName);
+    // The PDF printer, the dialog's "print to file" entry, is always listed: the flag that hides
+    // it is not followed, as a system without printers would offer nothing.
+    SelectPrinterInDialog(printer, PrinterName);
     printer.setCopyCount(Copies);
     QPrintDialog dlg(&printer, Windows::DialogParent(parent));
     Windows::KeepAboveOwner(dlg, parent);
@@ -212,7 +218,7 @@ DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
     dlg.setOptions(opts);
     if (dlg.exec() != QDialog::Accepted) return r;
     // The PDF printer asks for its file when it prints (Printer::AskForPdfFile).
-    r.printerName = printer.outputFormat() == QPrinter::PdfFormat ? Printer::PdfPrinterName() : printer.printerName();
+    r.printerName = PrinterChosenInDialog(printer);
     r.copies = printer.copyCount();
   }
   r.cancelled = false;

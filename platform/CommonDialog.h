@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -68,6 +69,13 @@ class CommonDialog {
   // The old filter text as Qt name filters ("Text (*.txt) (*.txt)", ...).
   static QStringList NameFilters(const QString& filter);
 };
+
+// A printer dialog on printer starts on the printer of that name: the PDF printer
+// (Printer::PdfPrinterName) is the dialog's "print to file" entry, which is also where a dialog
+// without a name starts on a system without printers. PrinterChosenInDialog is the name of the
+// printer the dialog was left on.
+void SelectPrinterInDialog(QPrinter& printer, const QString& name);
+QString PrinterChosenInDialog(const QPrinter& printer);
 
 namespace CommonDialogScript {
 struct Shown {
