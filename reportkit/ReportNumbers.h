@@ -7,6 +7,9 @@
 
 namespace ReportSupport {
 
+// Rounded half up to 0..4 decimals, written with exactly that many; a value whose decimals would
+// take it past a single's seven digits gets gfnFormatDecimals' form instead (2241610.2 with 3 gives
+// "2241610.000"); other decimals give "".
 std::string gfnFormatValue(double value, int decimals);
 std::string gfnFormatValue(const std::string& value, int decimals);
 // Rounded half up to 0..3 decimals, "." as the point, a 0 before it and that many decimals as far

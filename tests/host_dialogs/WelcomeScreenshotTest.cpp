@@ -19,7 +19,7 @@ const bool kOnX = [] {
   const char* display = getenv("DISPLAY");
   if (!display || !*display) return false;
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  platform::PrepareWebEngine();
+  platform::PrepareWebEngine(VELDRA_BIN_DIR);
   return true;
 }();
 

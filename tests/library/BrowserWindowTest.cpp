@@ -236,6 +236,21 @@ TEST_F(BrowserTest, ALibraryWhosePhotoIsARecursiveViewIsRefusedAtOnceInLittleMem
   EXPECT_EQ(form.cbxPhotoDB->currentText(), "Good");
 }
 
+// A library whose NodeType is a costly generated column is refused by the start's scan before the
+// branch keys read it (a read that would keep the window from ever showing).
+TEST_F(BrowserTest, ALibraryWithACostlyGeneratedColumnIsRefusedByTheScan) {
+  install(1, "Good");
+  install(2, "Costly");
+  for (const std::string file : {"Costly.cyx", "Costly-{1}.cyx"}) libfixture::BuildWithCostlyNodeType(libs_ + file, 3000);
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxCurName", "Costly.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxCurLocation", libs_);
+  frmPhotoDBNew& form = start();
+  EXPECT_EQ(prompts(), std::vector<std::string>{"The master Photometric Database Costly is corrupt, consequently, "
+                                                "your copy can not be validated or loaded."});
+  ASSERT_EQ(form.cbxPhotoDB->count(), 1);
+  EXPECT_EQ(form.cbxPhotoDB->currentText(), "Good");
+}
+
 TEST_F(BrowserTest, TheStoredPreviewChoiceIsSelectedAsAClickSelectsItAndTheAboutBoxIsNamed) {
   install(1, "Corpus");
   for (const char* stored : {"0", "1"}) {

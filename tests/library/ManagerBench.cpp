@@ -99,7 +99,7 @@ void BM_InstallPackage(benchmark::State& state) {
 BENCHMARK(BM_InstallPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DownloadLoop(benchmark::State& state) {
-  platform::PrepareWebEngine();
+  platform::PrepareWebEngine(VELDRA_BIN_DIR);
   testApp();
   if (package().empty()) {
     state.SkipWithError("gcab failed");

@@ -55,7 +55,7 @@ const char kDone[] = "Photometric Catalyxes have been successfully installed and
 class WebEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    platform::PrepareWebEngine();
+    platform::PrepareWebEngine(VELDRA_BIN_DIR);
     platform::SetWebProfileName("CatalyxKeeper");
     testApp();
     // The engine's profile lives in a folder that outlives every test's own home.
@@ -370,6 +370,41 @@ TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpe
   EXPECT_FALSE(m->isVisible());
 }
 
+// The user's own folder of the package's name is asked about (a Yes/No box, No the default) and
+// after No stays byte for byte; a library with a costly generated column is refused by the check.
+TEST_F(ManagerTest, TheUsersOwnFolderIsAskedAboutAndACostlyLibraryIsRefused) {
+  Package("Outdoor", "Outdoor.cyx", downloads());
+  fs::create_directories(files() + "/Outdoor");
+  const std::string mine = files() + "/Outdoor/mywork.ies";
+  std::ofstream(mine, std::ios::binary) << "IESNA:LM-63-2002\r\n[TEST] the user's own\r\n";
+  const fs::path src = work_.file("src-G");
+  fs::create_directories(src);
+  libfixture::BuildWithCostlyNodeType((src / "G.cyx").string(), 3000);
+  const std::string command = "cd '" + src.string() + "' && gcab -c -z '" + downloads() + "/G.pdp' G.cyx >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto m = Manager();
+  m->show();
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 5000));
+  m->cmdSelectAll->click();
+  answers_ = {rt::vbNo};
+  m->cmdExtract->click();
+  ASSERT_EQ(shown_.size(), 3u) << (shown_.empty() ? "" : shown_.back().prompt);
+  // The question comes as the package is unpacked, the outcomes at the end in the list's order.
+  EXPECT_EQ(shown_[0].prompt, "The folder " + files() + "/Outdoor holds files that were not installed with a "
+                              "Catalyx. Replace it with the Catalyx Outdoor? The folder is kept aside until the "
+                              "new Catalyx has been checked.");
+  EXPECT_EQ(shown_[0].style, rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2);
+  EXPECT_EQ(shown_[1].prompt.rfind("Unable to install Catalyx File for - G, is not a valid Catalyx File.", 0), 0u);
+  EXPECT_EQ(shown_[2].prompt.rfind("Catalyx File for - Outdoor was not installed", 0), 0u);
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(files())) left.push_back(e.path().string());
+  EXPECT_EQ(left, (std::vector<std::string>{files() + "/Outdoor", mine}));
+  EXPECT_EQ(readText(mine), "IESNA:LM-63-2002\r\n[TEST] the user's own\r\n");
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
+}
+
 // Closes the next report window that opens and gives its text.
 std::string CloseNextReport(int ms = 30000) {
   std::string text;
@@ -463,7 +498,7 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   EXPECT_FALSE(fs::exists(downloads() + "/C.pdp"));
 }
 
-TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
+TEST_F(ManagerTest, CancelRemovesThePartialPackageAndShowsThePageAgain) {
   std::string bytes(300000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7919 % 251);
   ServePackage("/svc/uploads/f/A.pdp", bytes);
@@ -485,10 +520,9 @@ TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(m->fraProgressDownload->isHidden());
   EXPECT_FALSE(m->WebBrowser1->isHidden());
-  const auto partial = fs::file_size(downloads() + "/A.pdp");
-  EXPECT_GT(partial, 0u);
-  EXPECT_LT(partial, bytes.size());
-  EXPECT_TRUE(fs::exists(downloads() + "/A.pdp.ini"));
+  // Half a package would be listed for installation as if it were whole.
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
   EXPECT_TRUE(shown_.empty());
   EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
   // The estimates came with the chunks.
@@ -510,7 +544,8 @@ TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
   m->close();
   EXPECT_FALSE(m->Downloading);
   EXPECT_TRUE(m->isVisible());
-  EXPECT_TRUE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
   EXPECT_TRUE(shown_.empty());
 }
 

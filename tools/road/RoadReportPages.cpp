@@ -150,8 +150,10 @@ void gsbPrintSummaryPage(const platform::ImageControl* banner, const platform::I
 
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  const int columnWidth = int(std::lround(gColumnStandard * 0.65));
   auto fmt = [](double v, int decimals) { return ReportSupport::gfnFormatValue(v, decimals); };
+  auto cell = [&](int h, int v) { return fmt(r.Candela(h, v), gCandelaDecimals); };
+  const TableColumns columns = gfnCandelaColumns(r, gHorAngleDecimals, gVertAngleDecimals, cell);
+  const int columnWidth = columns.Width;
   startPage(columnWidth);
   gsbPrintReportTitle();
   gsbPrintAtColumn("CANDELA TABULATION" + kCrLf + kCrLf, 0, -1, 0);
@@ -165,10 +167,8 @@ void gsbPrintCandelaPages() {
       gsbPrintAtColumn("CANDELA TABULATION - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
     }
   };
-  int last = 0;
-  while (last < r.NumHorAngles) {
-    const int first = last + 1;
-    last = std::min(last + 10, r.NumHorAngles);
+  for (int first = 1; first <= r.NumHorAngles; first += columns.PerBlock) {
+    const int last = std::min(first + columns.PerBlock - 1, r.NumHorAngles);
     pageCheck(blockLimit, 0);
     gsbPrintAtColumn("Vert.", 0, -1, 0);
     gsbPrintAtColumn("Horizontal Angles" + kCrLf, 1, -1, 0);
@@ -177,7 +177,7 @@ void gsbPrintCandelaPages() {
     gsbPrintAtColumn(kCrLf, 0, 0, 0);
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       gsbPrintAtColumn(fmt(r.VertAngles(v), gVertAngleDecimals), 0, -1, 0);
-      for (int i = first; i <= last; ++i) gsbPrintAtColumn(fmt(r.Candela(i, v), gCandelaDecimals), 1, 0, 0);
+      for (int i = first; i <= last; ++i) gsbPrintAtColumn(cell(i, v), 1, 0, 0);
       gsbPrintAtColumn(kCrLf, 0, 0, 0);
       pageCheck(rowLimit, v);
     }

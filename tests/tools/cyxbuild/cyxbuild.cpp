@@ -20,6 +20,7 @@
 // Installed for users as veldra-make-library, under which name it then speaks.
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -291,6 +292,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path scratch = pattern;
+  // The scratch folder goes on every way out, a failure's included.
+  struct ScratchGone {
+    fs::path path;
+    ~ScratchGone() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } scratchGone{scratch};
+  try {
 
   // Names given to rows are the library's own files, not photometric files of the tree.
   std::set<std::string> named;
@@ -301,15 +311,45 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   std::vector<Row> files;  // the file rows, for --records
   int counter = 0;
+  // The walk enters real folders only, each once: a link to a folder (which may lead out of the
+  // tree or back into it) and a folder met before are skipped with a line each, as is a folder
+  // that cannot be read.
+  std::set<std::pair<dev_t, ino_t>> walked;
+  const auto enter = [&](const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(p, ec);
+    if (fs::is_symlink(own)) {
+      if (fs::is_directory(p, ec)) std::cerr << gName << ": " << p.string() << ": skipped, a link to a folder\n";
+      return false;
+    }
+    if (!fs::is_directory(own)) return false;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return false;
+    if (!walked.insert({st.st_dev, st.st_ino}).second) {
+      std::cerr << gName << ": " << p.string() << ": skipped, a folder already walked\n";
+      return false;
+    }
+    return true;
+  };
+  const auto isFolder = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(p, ec)) || fs::is_directory(p, ec);
+  };
+  const auto list = [&](const fs::path& dir) {
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec) std::cerr << gName << ": " << dir.string() << ": skipped, " << ec.message() << "\n";
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  };
   std::function<void(const fs::path&, const std::string&, const std::string&, const fs::path&)> walk =
       [&](const fs::path& dir, const std::string& key, const std::string& fullpath, const fs::path& relative) {
-        std::vector<fs::path> entries;
-        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
-        std::sort(entries.begin(), entries.end());
-        for (const fs::path& p : entries) {
+        for (const fs::path& p : list(dir)) {
           const std::string name = p.filename().string();
           const std::string path = fullpath + "\\" + name;
-          if (fs::is_directory(p)) {
+          if (isFolder(p)) {
+            if (!enter(p)) continue;
             const std::string child = key + "." + std::to_string(++counter);
             rows.push_back({{"NodeType", "1"}, {"Key", child}, {"Relative", key}, {"Text", name}, {"Fullpath", path}});
             walk(p, child, path, relative / name);
@@ -323,18 +363,15 @@ int main(int argc, char** argv) {
           }
         }
       };
-  std::vector<fs::path> tops;
-  for (const auto& e : fs::directory_iterator(o.folder))
-    if (e.is_directory()) tops.push_back(e.path());
-  std::sort(tops.begin(), tops.end());
-  for (const fs::path& top : tops) {
+  if (struct stat st {}; ::stat(o.folder.c_str(), &st) == 0) walked.insert({st.st_dev, st.st_ino});
+  for (const fs::path& top : list(o.folder)) {
+    if (!isFolder(top) || !enter(top)) continue;
     const std::string key = "B" + std::to_string(++counter), name = top.filename().string();
     rows.push_back({{"NodeType", "0"}, {"Key", key}, {"Relative", ""}, {"Text", name}, {"Fullpath", name}});
     walk(top, key, name, name);
   }
   if (o.records > 0 && files.empty()) {
     std::cerr << gName << ": --records needs photometric files below " << o.folder << "\n";
-    fs::remove_all(scratch);
     return 2;
   }
   if (o.records > 0) {
@@ -355,8 +392,6 @@ int main(int argc, char** argv) {
       rows.push_back(row);
     }
   }
-  fs::remove_all(scratch);
-
   for (const auto& [column, names] : std::vector<std::pair<const char*, const std::map<std::string, std::string>*>>{
            {"Picture", &o.picture}, {"Symbol", &o.symbol}, {"InfoURLFilename", &o.info}})
     for (const auto& [fullpath, name] : *names) {
@@ -368,4 +403,8 @@ int main(int argc, char** argv) {
       (*row)[column] = name;
     }
   return Write(o, rows) ? 0 : 2;
+  } catch (const std::exception& e) {
+    std::cerr << gName << ": " << e.what() << "\n";
+    return 2;
+  }
 }
