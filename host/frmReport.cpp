@@ -1,6 +1,7 @@
 #include "host/frmReport.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTemporaryFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -112,6 +113,7 @@ void frmReport::cmdPrint_Click() {
   platform::Printer printer;
   if (!r.printFile.isEmpty()) printer.SetPdfOutput(r.printFile);
   else if (!r.printerName.isEmpty() && !printer.SetDeviceName(r.printerName)) return;
+  if (!printer.AskForPdfFile(this, QCoreApplication::applicationName() + QStringLiteral(" - Report"))) return;
   QTextCursor c = rtfReport->textCursor();
   if (c.hasSelection()) {
     QTextDocument part;

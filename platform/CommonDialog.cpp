@@ -1,5 +1,6 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/Printer.h"
 #include "platform/ScriptFiles.h"
 #include "platform/Windows.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QHash>
 #include <QJsonObject>
 #include <cstdio>
@@ -176,6 +178,18 @@ DialogResult CommonDialog::ShowColor(QWidget* parent) {
   return r;
 }
 
+void SelectPrinterInDialog(QPrinter& printer, const QString& name) {
+  if (name.compare(Printer::PdfPrinterName(), Qt::CaseInsensitive) == 0 ||
+      (name.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()))
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else if (!name.isEmpty())
+    printer.setPrinterName(name);
+}
+
+QString PrinterChosenInDialog(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat ? Printer::PdfPrinterName() : printer.printerName();
+}
+
 DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
   DialogResult r;
   r.copies = Copies;
@@ -191,19 +205,20 @@ DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
   } else {
     record(*this, "printer", QString());
     QPrinter printer;
-    if (!PrinterName.isEmpty()) printer.setPrinterName(PrinterName);
+    // The PDF printer, the dialog's "print to file" entry, is always listed: the flag that hides
+    // it is not followed, as a system without printers would offer nothing.
+    SelectPrinterInDialog(printer, PrinterName);
     printer.setCopyCount(Copies);
     QPrintDialog dlg(&printer, Windows::DialogParent(parent));
     Windows::KeepAboveOwner(dlg, parent);
     if (!DialogTitle.isEmpty()) dlg.setWindowTitle(DialogTitle);
-    QAbstractPrintDialog::PrintDialogOptions opts = dlg.options();
+    QAbstractPrintDialog::PrintDialogOptions opts = dlg.options() | QAbstractPrintDialog::PrintToFile;
     if (Flags & cdlPDNoSelection) opts &= ~QAbstractPrintDialog::PrintSelection;
     if (Flags & cdlPDNoPageNums) opts &= ~QAbstractPrintDialog::PrintPageRange;
-    if (Flags & cdlPDHidePrintToFile) opts &= ~QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(opts);
     if (dlg.exec() != QDialog::Accepted) return r;
-    r.printFile = printer.outputFileName();
-    r.printerName = r.printFile.isEmpty() ? printer.printerName() : QString();
+    // The PDF printer asks for its file when it prints (Printer::AskForPdfFile).
+    r.printerName = PrinterChosenInDialog(printer);
     r.copies = printer.copyCount();
   }
   r.cancelled = false;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -35,8 +36,9 @@ struct DialogResult {
   QStringList files;      // open/save: the chosen files (several with multi-select)
   int filterIndex = 1;    // open/save: 1-based, as in the filter text
   long color = 0;         // colour: &HBBGGRR
-  QString printerName;    // printer: the printer chosen, empty when printing to a file
-  QString printFile;      // printer: the PDF file to print into, else empty
+  QString printerName;    // printer: the printer chosen (Printer::PdfPrinterName for the PDF
+                          // printer, always listed), empty when printing to a named file
+  QString printFile;      // printer: the PDF file to print into (a script's "file="), else empty
   int copies = 1;         // printer
   QString folder;         // folder
   QString fileName() const { return files.value(0); }
@@ -67,6 +69,13 @@ class CommonDialog {
   // The old filter text as Qt name filters ("Text (*.txt) (*.txt)", ...).
   static QStringList NameFilters(const QString& filter);
 };
+
+// A printer dialog on printer starts on the printer of that name: the PDF printer
+// (Printer::PdfPrinterName) is the dialog's "print to file" entry, which is also where a dialog
+// without a name starts on a system without printers. PrinterChosenInDialog is the name of the
+// printer the dialog was left on.
+void SelectPrinterInDialog(QPrinter& printer, const QString& name);
+QString PrinterChosenInDialog(const QPrinter& printer);
 
 namespace CommonDialogScript {
 struct Shown {

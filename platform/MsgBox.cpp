@@ -6,8 +6,13 @@
 #include "runtime/MessageHook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QTimer>
 #include <cstdio>
 #include <algorithm>
 #include <deque>
@@ -70,8 +75,80 @@ QMessageBox::StandardButton buttonOf(int answer) {
   }
 }
 
+// The windows of this process that were active, latest first: a box shown while none is active
+// (the box before it has just closed) belongs above the last of them still shown.
+std::deque<QPointer<QWidget>>& activeHistory() {
+  static std::deque<QPointer<QWidget>> windows;
+  return windows;
+}
+
+void noteActive(QWidget* window) {
+  if (!window) return;
+  auto& h = activeHistory();
+  h.erase(std::remove_if(h.begin(), h.end(), [window](const QPointer<QWidget>& w) { return !w || w == window; }),
+          h.end());
+  h.push_front(window);
+  if (h.size() > 16) h.pop_back();
+}
+
+class ActivationWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+      QWidget* w = static_cast<QWidget*>(watched);
+      if (w->isWindow()) noteActive(w);
+    }
+    return false;
+  }
+};
+
+void watchActivation() {
+  static QPointer<ActivationWatch> watch;
+  if (watch || !qApp) return;
+  watch = new ActivationWatch(qApp);
+  qApp->installEventFilter(watch);
+}
+
+bool canOwn(const QWidget* w) {
+  return w && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+         !qobject_cast<const QMessageBox*>(w);
+}
+
+// The window a box without a parent belongs to: the active one, else an open modal dialog, else
+// the window of this process that was active last and is still shown, else the shown window
+// embedded in another program's (which the desktop may never have activated), else the one
+// shown window.
+QWidget* ownerOfBox() {
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  if (QWidget* w = QApplication::activeModalWidget(); canOwn(w)) return w;
+  for (const QPointer<QWidget>& w : activeHistory())
+    if (canOwn(w)) return w;
+  QWidget* shown = nullptr;
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!canOwn(w)) continue;
+    if (Windows::IsEmbedded(w)) return w;
+    shown = w;
+    ++count;
+  }
+  return count == 1 ? shown : nullptr;
+}
+
+// The width the box's title needs in its title bar: the text in the title font, beside the bar's
+// icon and its buttons.
+int titleBarWidth(const QString& title, const QWidget& box) {
+  QFont font = box.font();
+  font.setBold(true);
+  const int buttons = 4 * QFontMetrics(font).height() + 48;
+  return QFontMetrics(font).horizontalAdvance(title) + buttons;
+}
+
 int showReal(const QString& prompt, int style, const QString& title, QWidget* parent) {
-  QWidget* owner = parent ? parent : QApplication::activeWindow();
+  watchActivation();
+  QWidget* owner = (parent ? parent : ownerOfBox());
+  if (owner) owner = owner->window();
+  noteActive(owner);
   QMessageBox box(Windows::DialogParent(owner));
   Windows::KeepAboveOwner(box, owner);
   box.setWindowTitle(title);
@@ -89,7 +166,18 @@ int showReal(const QString& prompt, int style, const QString& title, QWidget* pa
   for (int a : answers)
     if (a == rt::vbCancel) box.setEscapeButton(buttonOf(a));
   if (answers.size() == 1) box.setEscapeButton(buttonOf(answers[0]));
+  // The box is at least as wide as its title needs, so the title bar never cuts it (the icon
+  // lays the box out anew: the room is added last).
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(title, box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.setWindowModality(Qt::ApplicationModal);
+  // Shown above its window and with the keyboard, also where the desktop would leave the focus
+  // with the window that had it.
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (int a : answers)
@@ -138,6 +226,7 @@ int MsgBox(const QString& prompt, int style, const QString& title, QWidget* pare
 }
 
 void InstallMsgBox() {
+  watchActivation();
   rt::SetMsgBoxHook([](const std::string& prompt, int style, const std::string& title) {
     return MsgBox(ToQString(prompt), style, ToQString(title));
   });

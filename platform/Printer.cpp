@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include "platform/CommonDialog.h"
+#include "platform/KnownFolders.h"
 #include "platform/RecordingTarget.h"
 
 #include <QFile>
@@ -16,6 +18,8 @@ Printer::Printer()
   printer_->setFullPage(false);
   if (const char* pdf = std::getenv("VELDRA_PRINTER_PDF"); pdf && *pdf)
     SetPdfOutput(QString::fromLocal8Bit(pdf));
+  else if (QPrinterInfo::availablePrinterNames().isEmpty())
+    SetDeviceName(PdfPrinterName());  // a system without printers prints into PDF files
   resetSurfaces();
 }
 
@@ -27,12 +31,39 @@ Printer& Printer::Current() {
 }
 
 void Printer::SetPdfOutput(const QString& path) {
+  askPdf_ = false;
   printer_->setOutputFormat(path.isEmpty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
   printer_->setOutputFileName(path);
   pdf_ = path;
   docsEnded_ = 0;
   if (!path.isEmpty()) printer_->setResolution(600);
   resetSurfaces();
+}
+
+QString Printer::PdfPrinterName() { return QStringLiteral("PDF file"); }
+
+bool Printer::AskForPdfFile(QWidget* parent, const QString& defaultName) {
+  if (!askPdf_ || recorder_) return true;
+  CommonDialog dialog;
+  dialog.DialogTitle = QStringLiteral("Print to PDF File");
+  dialog.Filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+  dialog.DefaultExt = QStringLiteral("pdf");
+  dialog.Flags = cdlOFNOverwritePrompt | cdlOFNPathMustExist | cdlOFNHideReadOnly;
+  // The documents folder is made when it is missing, so that the dialog opens in it.
+  try {
+    dialog.InitDir = QString::fromStdString(KnownFolders::DocumentsFolder(true));
+  } catch (const std::exception&) {
+    dialog.InitDir = QString::fromStdString(KnownFolders::DocumentsFolder());
+  }
+  // A file name holds no folder separator.
+  QString name = defaultName;
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  dialog.FileName = name + QStringLiteral(".pdf");
+  const DialogResult chosen = dialog.ShowSave(parent);
+  if (chosen.cancelled || chosen.fileName().isEmpty()) return false;
+  SetPdfOutput(chosen.fileName());
+  askPdf_ = true;
+  return true;
 }
 
 QString Printer::PdfOutput() const { return pdf_; }
@@ -48,11 +79,20 @@ void Printer::RecordInto(RecordingTarget* recorder) {
   recorder_ = recorder;
 }
 
-QString Printer::DeviceName() const { return printer_->printerName(); }
+QString Printer::DeviceName() const { return askPdf_ ? PdfPrinterName() : printer_->printerName(); }
 
 bool Printer::SetDeviceName(const QString& name) {
+  if (name.compare(PdfPrinterName(), Qt::CaseInsensitive) == 0) {
+    if (!askPdf_) SetPdfOutput({});
+    askPdf_ = true;
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setResolution(600);
+    resetSurfaces();
+    return true;
+  }
   for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
     if (info.printerName().compare(name, Qt::CaseInsensitive) == 0) {
+      if (askPdf_ || !pdf_.isEmpty()) SetPdfOutput({});
       printer_->setPrinterName(info.printerName());
       resetSurfaces();
       return true;

@@ -10,11 +10,17 @@
 // named file, the second to "<name>-2.pdf", the third to "<name>-3.pdf" and so on, so that the
 // copies of a report can be counted. Tests can also record a printer's output instead
 // (RecordInto).
+//
+// Beside the system's printers there is always the PDF printer (PdfPrinterName), the printer
+// of a system that has none: it asks for its file at each print run (AskForPdfFile, with the
+// save dialog) and writes the run's documents there.
 #include <QPrinter>
 #include <QString>
 #include <memory>
 
 #include "platform/Surface.h"
+
+class QWidget;
 
 namespace platform {
 class RecordingTarget;
@@ -35,6 +41,14 @@ class Printer : public PaintTarget {
   // Where the output goes: a PDF file, or (empty) the printer named by SetDeviceName. Naming the
   // file starts its document count afresh.
   void SetPdfOutput(const QString& path);
+  // The name the PDF printer is listed and shown under.
+  static QString PdfPrinterName();
+  // True for the PDF printer, which asks for its file at each print run.
+  bool AsksForPdfFile() const { return askPdf_; }
+  // Before a print run: the PDF printer asks for its file with the save dialog, in the user's
+  // documents folder under defaultName (".pdf" added), and prints the run there; false when the
+  // dialog is cancelled. Any other printer (and a recording one) prints without asking.
+  bool AskForPdfFile(QWidget* parent, const QString& defaultName);
   QString PdfOutput() const;
   // The file of the n-th document (from 1) of the PDF output.
   QString PdfDocument(int n) const;
@@ -43,8 +57,10 @@ class Printer : public PaintTarget {
   // Draws into recorder in place of the printer (null: the printer again), with the printer's
   // page size and resolution; each page after the first starts with a Page call.
   void RecordInto(RecordingTarget* recorder);
+  // The printer's name (PdfPrinterName for the PDF printer; empty for a named PDF file).
   QString DeviceName() const;
-  // Chooses an installed printer by name (case ignored); false when there is none of that name.
+  // Chooses an installed printer, or the PDF printer, by name (case ignored); false when there is
+  // none of that name.
   bool SetDeviceName(const QString& name);
   QPrinter& qprinter() { return *printer_; }
 
@@ -91,6 +107,7 @@ class Printer : public PaintTarget {
   int page_ = 1;
   int docsEnded_ = 0;
   QString pdf_;               // the named PDF output
+  bool askPdf_ = false;       // the PDF printer: pdf_ is the file of its last run
   QString document_;          // the PDF file of the open document
   RecordingTarget* recorder_ = nullptr;
 };

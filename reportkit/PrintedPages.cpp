@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFile>
+
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
 #include "platform/VersionInfo.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
+#include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 
@@ -40,6 +43,15 @@ platform::Printer& PagePrinter() { return gPrinter ? *gPrinter : platform::Print
 platform::Surface& PageSurface() { return PagePrinter().surface(); }
 
 double PageHeight() { return PagePrinter().ScaleHeight(); }
+
+bool gfnChoosePdfFile(QWidget* parent, const std::string& path) {
+  QString name = QFile::decodeName(path.c_str());
+  name = name.mid(std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+  if (const int dot = name.lastIndexOf('.'); dot > 0) name.truncate(dot);
+  QString title = platform::ToQString(rt::AppTitle());
+  if (!name.isEmpty()) title += QStringLiteral(" - ") + name;
+  return PagePrinter().AskForPdfFile(parent, title);
+}
 
 void gsbPrintCandelaBlockHead(const PhotometricRecord& r, int first, int last, int decimals) {
   gsbPrintAtColumn("Vert.", 0, -1, 0);

@@ -17,6 +17,7 @@
 #include "runtime/Array.h"
 
 struct PhotometricRecord;
+class QWidget;
 
 namespace platform {
 class ImageControl;
@@ -53,6 +54,11 @@ extern std::vector<std::string> gFooterLines;
 // The printer the routines print on: the program's current printer unless a test names another
 // (null: the current printer again).
 platform::Printer& PagePrinter();
+// Before a print run of a report on the photometric file at path: the page printer, when it is
+// the PDF printer, asks for its file, offering the program's title, " - " and the file's name
+// without its folder and extension ("Streetlux - lum1.pdf"). False when the dialog is cancelled
+// (nothing is to be printed); true at once for any other printer.
+bool gfnChoosePdfFile(QWidget* parent, const std::string& path);
 void SetPagePrinter(platform::Printer* printer);
 // That printer's drawing surface and its printable height (twips).
 platform::Surface& PageSurface();

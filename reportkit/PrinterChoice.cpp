@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
+#include "platform/CommonDialog.h"
 #include "reportkit/ReportSupport.h"
 
 namespace ReportSupport {
@@ -13,14 +14,14 @@ ColorDialogFn gColorDialog;
 
 bool systemPrintSetup(QWidget* owner, PrinterSetupChoice& choice) {
   QPrinter printer;
-  if (!choice.PrinterName.isEmpty()) printer.setPrinterName(choice.PrinterName);
+  platform::SelectPrinterInDialog(printer, choice.PrinterName);
   printer.setPageOrientation(choice.Orientation);
   if (choice.PaperSize.isValid()) printer.setPageSize(choice.PaperSize);
   printer.setDuplex(choice.Duplex);
   QPrintDialog dialog(&printer, owner);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);  // the PDF printer
   if (dialog.exec() != QDialog::Accepted) return false;
-  choice.PrinterName = printer.printerName();
+  choice.PrinterName = platform::PrinterChosenInDialog(printer);
   choice.Orientation = printer.pageLayout().orientation();
   choice.PaperSize = printer.pageLayout().pageSize();
   choice.Copies = printer.copyCount();

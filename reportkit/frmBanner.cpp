@@ -18,6 +18,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
+#include "platform/QtText.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
 
@@ -242,6 +243,10 @@ void frmBanner::msbPrintImage(float left, float top) {
 }
 
 void frmBanner::cmdPrint_Click() {
+  // The PDF printer asks for its file first; a cancel prints nothing.
+  if (LEAD1->HasPicture() &&
+      !platform::Printer::Current().AskForPdfFile(this, platform::ToQString(rt::AppTitle()) + QStringLiteral(" - Banner")))
+    return;
   msbPrintImage(0, 0);
   try {
     platform::Printer::Current().EndDoc();

@@ -173,6 +173,10 @@ bool frmPrintDetails::gsbPrintCopies(const std::vector<Section>& sections) {
     }
     ~Hourglass() { restore(); }
   } hourglass;
+  // The PDF printer's save dialog comes first; its Cancel prints nothing and leaves the dialog.
+  if (!ReportPages::gfnChoosePdfFile(
+          this, ReportSupport::WorkingRecords.Count() >= 1 ? ReportSupport::WorkingRecords(1).Filename : ""))
+    return false;
   try {
     // The printer's surface is in twips already.
     SetPageLayout();

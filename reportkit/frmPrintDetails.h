@@ -80,8 +80,10 @@ class frmPrintDetails : public QDialog {
 
   // The whole number shown in the copies box.
   int Copies() const;
-  // The print run over the sections for every copy; true when it finished. It ends by
-  // unloading the dialog either way, gDialogCancelled 0 after a finished run and -1 after an error.
+  // The print run over the sections for every copy; true when it finished. The PDF printer asks
+  // for its file first: a cancel there returns false with the dialog still open. Otherwise the
+  // run ends by unloading the dialog either way, gDialogCancelled 0 after a finished run and -1
+  // after an error.
   bool gsbPrintCopies(const std::vector<Section>& sections);
 
   // The print run over the table's sections (gsbPrintCopies).

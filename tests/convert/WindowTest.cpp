@@ -4,10 +4,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
 
 #include "platform/GridView.h"
+#include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "tests/UserInput.h"
 #include "tests/WindowFit.h"
@@ -231,6 +235,66 @@ TEST_F(ConvertWindowTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
     SCOPED_TRACE(b->text().toStdString());
     EXPECT_EQ(LayoutFaultsOfWhatOpens([b] { userinput::clickAt(b); }), "");
   }
+}
+
+// The real boxes of the first paint: the first answered with Enter, the second (shown while no
+// window is active any more) lies above the tool's window, is the active window with the
+// keyboard, and a click on its OK reaches it.
+class ConvertUserPathTest : public ConvertWindowTest {
+ protected:
+  void SetUp() override {
+    ConvertWindowTest::SetUp();
+    unsetenv("VELDRA_MSGBOX_SCRIPT");
+    platform::MsgBoxScript::Reset();
+    platform::InstallMsgBox();
+  }
+  void TearDown() override {
+    platform::MsgBoxScript::Reset();
+    ConvertWindowTest::TearDown();
+  }
+};
+
+TEST_F(ConvertUserPathTest, TheSecondWarningIsAboveTheToolActiveAndTakesTheClick) {
+  PhotometricRecord r = smallWeb();
+  r.Keywords.ReDim(1);
+  r.Keywords(1) = "[_CONVERT] Photometric web converted from original test data";
+  struct Seen {
+    std::string text;
+    bool active, aboveTool, keyboard;
+  };
+  std::vector<Seen> seen;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || !seen.empty() && seen.back().text == box->text().toStdString()) return;
+    if (!QTest::qWaitForWindowActive(box)) return;
+    QWindow* above = box->windowHandle()->transientParent();
+    seen.push_back({box->text().toStdString(), QApplication::activeWindow() == box,
+                    form_ && above == form_->windowHandle(), box->isAncestorOf(QApplication::focusWidget())});
+    if (seen.size() == 1)
+      userinput::press(Qt::Key_Return);
+    else
+      userinput::clickAt(box->button(QMessageBox::Ok));
+  });
+  poll.start();
+  start(r, /*unsaved=*/true);
+  ASSERT_TRUE(waitFor([&] { return platform::MsgBoxScript::Log().size() == 2; }));
+  poll.stop();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, kUnsaved);
+  EXPECT_EQ(seen[1].text, kConverted);
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.text.substr(0, 40));
+    EXPECT_TRUE(s.active);
+    EXPECT_TRUE(s.aboveTool) << "transient for the tool's window";
+    EXPECT_TRUE(s.keyboard);
+  }
+  for (const auto& shown : platform::MsgBoxScript::Log()) {
+    EXPECT_EQ(shown.title, QStringLiteral("Convert"));
+    EXPECT_EQ(shown.answer, rt::vbOK);
+  }
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the click closed the second box";
 }
 
 }  // namespace

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <deque>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/MsgBox.h"
 #include "tests/EventWait.h"
 #include "tests/TestApp.h"
 #include "tests/TabsFit.h"
+#include "tests/UserInput.h"
 #include "tests/photocalc/CorpusRecord.h"
 #include "runtime/Convert.h"
 #include "tests/edit/EditFixture.h"
@@ -220,6 +225,68 @@ TEST_F(HostLinkTest, ModeOneRescalesTheShownCandelaValues) {
   EXPECT_DOUBLE_EQ(DataOps::gvCandela(2, 3).Value(), std::stod(rt::Format(record1().Candela(2, 3) * 0.5, "#0.00#")));
   form_->txtMultiplier->setText(QStringLiteral("1.5"));
   EXPECT_DOUBLE_EQ(DataOps::gvCandela(2, 3).Value(), std::stod(rt::Format(record1().Candela(2, 3), "#0.00#")));
+}
+
+// The window as a user works it: real clicks and keys on the shown window.
+class EditUserPathTest : public HostLinkTest {};
+
+// Edit, a typed lamp count, Cancel: nothing goes back to the host, so its file keeps the marker
+// it had, saved or not.
+TEST_F(EditUserPathTest, TypingThenCancelSendsNothingBack) {
+  for (const int saved : {-1, 0}) {
+    SCOPED_TRACE(saved);
+    posts_.clear();
+    sentPaths_.clear();
+    PhotometricRecord r = makeEditRecord(1, "IESNA:LM-63-2002");
+    r.Saved = saved;
+    start(r);
+    ASSERT_TRUE(userinput::showActive(*form_));
+    userinput::clickAt(form_->txtNumLamps);
+    ASSERT_TRUE(form_->txtNumLamps->hasFocus());
+    userinput::press(Qt::Key_End);
+    userinput::typeKeys(QStringLiteral("7"));
+    ASSERT_EQ(form_->txtNumLamps->text(), QStringLiteral("27"));
+    userinput::clickAt(form_->cmdCancel);
+    ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !posts_.empty(); }, 5000));
+    EXPECT_EQ(posts_, std::vector<std::string>{"CloseRemove,Amendor,7"});
+    EXPECT_TRUE(sentPaths_.empty()) << "no record went back";
+    EXPECT_TRUE(shown_.empty());
+    form_.reset();
+    endQuitRequest();
+  }
+}
+
+// Undo Edits asks with the real box: its title "Data has changed" is whole, the box being at
+// least as wide as the title needs beside the title bar's icon and buttons.
+TEST_F(EditUserPathTest, TheUndoQuestionShowsItsWholeTitle) {
+  platform::MsgBoxScript::Reset();
+  platform::InstallMsgBox();
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  ASSERT_TRUE(userinput::showActive(*form_));
+  int width = 0;
+  QString title, prompt;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || !title.isEmpty()) return;
+    width = box->width();
+    title = box->windowTitle();
+    prompt = box->text();
+    QTimer::singleShot(0, box, [box] { userinput::clickAt(box->button(QMessageBox::No)); });
+  });
+  poll.start();
+  userinput::clickAt(form_->cmdUndo);
+  ASSERT_TRUE(waitFor([&] { return platform::MsgBoxScript::Log().size() == 1; }));
+  EXPECT_EQ(prompt, QStringLiteral("Undo changes?"));
+  EXPECT_EQ(title, QStringLiteral("Data has changed"));
+  QFont bold = QApplication::font("QMessageBox");
+  bold.setBold(true);
+  EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+  EXPECT_EQ(platform::MsgBoxScript::Log()[0].answer, rt::vbNo);
+  EXPECT_TRUE(posts_.empty()) << "No undoes nothing";
+  platform::MsgBoxScript::Reset();
 }
 
 }  // namespace

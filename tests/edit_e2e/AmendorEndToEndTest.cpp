@@ -54,17 +54,21 @@ class AmendorEndToEndTest : public DeskOnDisplayTest {
     return readText(actionLog_).find("\"answer\":\"" + line + "\",\"done\":true") != std::string::npos;
   }
   std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
+  // Starts the host on the file and finds its window.
+  void startHost(W::Handle& window) {
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+    ASSERT_TRUE(host.ok()) << host.error;
+    hostPid_ = host.pid;
+    ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+    ASSERT_NE(window, 0) << "the host ended: " << logs();
+  }
   std::string file_, actionLog_, msgLog_;
   int hostPid_ = 0;
 };
 
 TEST_F(AmendorEndToEndTest, RefreshUpdatesTheHostsRecordAndOkOnTheCopyBringsItIn) {
-  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
-  ASSERT_TRUE(host.ok()) << host.error;
-  hostPid_ = host.pid;
   W::Handle window = 0;
-  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
-  ASSERT_NE(window, 0) << "the host ended: " << logs();
+  ASSERT_NO_FATAL_FAILURE(startHost(window));
 
   // The tool bar's Amendor starts the editor on the checked file; its window takes its three
   // lines, and OK on the copy ends it.
@@ -98,6 +102,21 @@ TEST_F(AmendorEndToEndTest, RefreshUpdatesTheHostsRecordAndOkOnTheCopyBringsItIn
   EXPECT_NE(readText(msgLog_).find("You have unsaved files in your loaded files list. Do you still want to exit?"),
             std::string::npos)
       << logs();
+  hostPid_ = 0;
+}
+
+// Edit, a typed lamp count, then Cancel: nothing went back, so the host's file keeps its marker
+// (saved): closing the host asks nothing about unsaved files.
+TEST_F(AmendorEndToEndTest, CancelWithoutARefreshLeavesTheHostsFileSaved) {
+  std::ofstream(home_ + "/actions.script") << "[frmVeldra] Amendor\n[frmEdit] cmdCancel|txtNumLamps=3\n";
+  W::Handle window = 0;
+  ASSERT_NO_FATAL_FAILURE(startHost(window));
+  ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdCancel|txtNumLamps=3"); })) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+  askToClose(window);
+  EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();
+  EXPECT_EQ(readText(msgLog_).find("You have unsaved files"), std::string::npos) << logs();
   hostPid_ = 0;
 }
 

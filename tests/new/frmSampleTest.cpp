@@ -240,6 +240,54 @@ TEST_F(WindowTest, GridsShowTheirAnglesAndWholeCandelaValues) {
   EXPECT_EQ(form->cdaGridCd->columnWidth(2), form->cdaGridCd->columnWidth(1)) << "every candela column alike";
 }
 
+class WizardUserPathTest : public WindowTest {};
+
+// The angles page's count boxes as a user fills them: a click in the box, Ctrl+A, the typed
+// text, Tab. A number stays the number typed; a preset's whole text chooses the preset.
+TEST_F(WizardUserPathTest, ATypedCountStaysAsTypedAndAWholePresetTextChoosesThePreset) {
+  showActive();
+  form->gsbShowPage(3);
+  userinput::clickAt(form->rdoC);
+  ASSERT_TRUE(form->rdoC->isChecked());
+  ASSERT_TRUE(form->fraAngles->isVisible());
+  struct Case {
+    bool vertical;
+    QString typed;
+    QString stays;
+    int count;
+    float first, last;  // the preset's angles; a typed count leaves them blank
+  } cases[] = {
+      {true, "3", "3", 3, 0, 0},
+      {false, "1", "1", 1, 0, 0},
+      {true, "19", "19", 19, 0, 0},
+      {true, "10, Downlight 0 to 90, 10 degree increments", "10, Downlight 0 to 90, 10 degree increments", 10, 0, 90},
+      {false, "05, Quad Symmetric 0 to 90, 22.5 degree increment", "05, Quad Symmetric 0 to 90, 22.5 degree increment",
+       5, 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    QComboBox* box = c.vertical ? form->phoCmbVert : form->phoCmbHorz;
+    userinput::clickAt(box->lineEdit());
+    ASSERT_TRUE(box->lineEdit()->hasFocus());
+    press(Qt::Key_A, Qt::ControlModifier);
+    userinput::typeKeys(c.typed);
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(box->lineEdit()->hasFocus());
+    EXPECT_EQ(box->currentText(), c.stays);
+    const std::optional<modNew::AngleSet>& set = c.vertical ? form->mVertAngles : form->mHorzAngles;
+    ASSERT_TRUE(set.has_value());
+    ASSERT_EQ(int(set->size()), c.count);
+    EXPECT_EQ((c.vertical ? form->phoGridVert : form->phoGridHorz)->model()->columnCount(), c.count);
+    if (c.last != 0) {
+      ASSERT_TRUE(set->front().Number && set->back().Number);
+      EXPECT_EQ(*set->front().Number, c.first);
+      EXPECT_EQ(*set->back().Number, c.last);
+    } else {
+      EXPECT_FALSE(set->front().Number) << "a typed count makes blank angles";
+    }
+  }
+}
+
 // Every page of the wizard at the window's starting size: no child clipped or over another.
 TEST_F(WindowTest, EveryPageGivesEveryChildTheRoomItNeeds) {
   for (int page = 0; page < 6; ++page) {

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -171,6 +173,43 @@ TEST_F(PlatformQt, DefaultAnswersOfEachButtonSet) {
       {rt::vbRetryCancel, rt::vbRetry},  {rt::vbOKOnly + 512, rt::vbOK},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::MsgBox("x", c.style), c.answer) << c.style;
+}
+
+// A shown box is at least as wide as its title needs beside the title bar's icon and buttons, so
+// that no desktop cuts the title short, however short the question.
+TEST_F(PlatformQt, AShownBoxIsWideEnoughForItsWholeTitle) {
+  QMainWindow window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  struct Case {
+    const char* title;
+    const char* prompt;
+    int style;
+  } cases[] = {
+      {"Data has changed", "Undo changes?", rt::vbYesNo},
+      {"A title a good deal longer than the question it asks", "Go?", rt::vbOKOnly},
+      {"Convert", "Warning: This file has already been converted.", rt::vbExclamation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    int width = 0;
+    QString title;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      title = box->windowTitle();
+      parent = box->parentWidget();
+      box->done(0);
+    });
+    platform::MsgBox(QString::fromLatin1(c.prompt), c.style, QString::fromLatin1(c.title));
+    EXPECT_EQ(title, QString::fromLatin1(c.title));
+    EXPECT_EQ(parent, &window) << "the active window owns the box";
+    QFont bold = QApplication::font("QMessageBox");
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+  }
 }
 
 TEST_F(PlatformQt, AnswersTheBoxDoesNotOfferTakeTheDefault) {

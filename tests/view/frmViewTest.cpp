@@ -414,6 +414,39 @@ TEST_F(ViewWindowTest, ADoubleClickOnAnAngleBoxSetsItsColourAndTheMaximumRowsAre
 
 namespace {
 
+class ViewUserPathTest : public ViewWindowTest {};
+
+// A click selects the whole angle, a second click too (it lands inside the selection), so that
+// what the user types next replaces the angle.
+TEST_F(ViewUserPathTest, AClickOnAnAngleBoxSelectsItsWholeText) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.tabCore->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(2).center());
+  ASSERT_TRUE(form.frame2D->isVisible());
+  for (QLineEdit* box : {form.txtVert[0], form.txtVert[1], form.txtVert[2], form.txtVert[3], form.txtHorz[0],
+                         form.txtHorz[1], form.txtHorz[2], form.txtHorz[3]}) {
+    SCOPED_TRACE(box->text().toStdString());
+    ASSERT_FALSE(box->text().isEmpty());
+    for (int click = 1; click <= 2; ++click) {
+      // Near the right edge, where a caret would land at the end and select nothing.
+      userinput::clickAt(box, QPoint(box->width() - 4, box->height() / 2));
+      EXPECT_TRUE(box->hasFocus());
+      EXPECT_EQ(box->selectedText(), box->text()) << "click " << click;
+    }
+  }
+  userinput::clickAt(form.txtVert[1], QPoint(form.txtVert[1]->width() - 4, form.txtVert[1]->height() / 2));
+  userinput::typeKeys(QStringLiteral("45"));
+  EXPECT_EQ(form.txtVert[1]->text(), QStringLiteral("45"));
+  EXPECT_EQ(TView::VertPlaneChoices[1].Angle, 45.0f);
+  quietClose(form);
+}
+
+}  // namespace
+
+namespace {
+
 class ViewLayoutTest : public ViewWindowTest {};
 
 TEST_F(ViewLayoutTest, TheSampleOpensCartesianWithItsTenKeywordLines) {

@@ -211,6 +211,9 @@ void frmPrint::OKButton_Click() {
       unload();
       return;
     }
+    // The PDF printer's save dialog: its Cancel prints nothing and leaves this dialog open.
+    if (!ReportPages::gfnChoosePdfFile(this, Compare::CompareFileCount >= 1 ? Compare::CompareRecords(1).Filename : ""))
+      return;
     PrintCopies(copies);
   } catch (const std::exception& e) {
     // The copy under way is abandoned, so that no half document is printed.

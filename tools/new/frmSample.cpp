@@ -370,6 +370,9 @@ QWidget* frmSample::buildAnglesPage() {
     combo->setObjectName(vertical ? QStringLiteral("phoCmbVert") : QStringLiteral("phoCmbHorz"));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed count stays as typed: a completion would turn "3" into the preset "37, ...". A
+    // preset is picked from the list or typed whole.
+    combo->setCompleter(nullptr);
     combo->setEditText(QString::fromLatin1(modNew::CountPrompt));
     angles->addWidget(combo);
     auto* grid = new platform::GridView(fraAngles);
@@ -733,6 +736,12 @@ void frmSample::phoCmb_Change(bool vertical) {
   QComboBox* combo = vertical ? phoCmbVert : phoCmbHorz;
   QString text = combo->currentText();
   if (combo->lineEdit() && combo->lineEdit()->hasSelectedText()) text = combo->lineEdit()->selectedText();
+  // A preset's text on its way, typed key by key ("0" of "05, ..."), is not refused before its
+  // last key: until the text is whole, or is something else, the set stays as it is. A count
+  // ("1" of "10, ...") is a count at once.
+  if (const std::optional<double> count = modNew::gfnNumber(s(text), '.'); !count || *count < 0.5)
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).size() > text.size() && combo->itemText(i).startsWith(text)) return;
   bool reset = false;
   std::optional<modNew::AngleSet> set = modNew::gfnCountBoxSet(s(text), rdoB->isChecked(), vertical, reset);
   if (!set) return;

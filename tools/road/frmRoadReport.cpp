@@ -538,6 +538,10 @@ void frmRoadReport::cmdSaveLCSSettings_Click() { gsbSaveSettings(false, false, f
 
 bool frmRoadReport::CopyButtonsDisabled() const { return RoadReportSettings.Bool("DisableCopyButtons"); }
 
+void frmRoadReport::sstIndoor_Click() {
+  if (sstIndoor->currentWidget() == tabPages[1]) TDBGrid1->setFocus();
+}
+
 void frmRoadReport::cmdCopy_Click(int index) {
   static const int source[11] = {0, 3, 1, 7, 4, 5, 6, 2, 8, 9, 10};
   mCopySource = source[index];

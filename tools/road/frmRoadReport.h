@@ -54,6 +54,7 @@ class frmRoadReport : public frmReportTool {
   void msbFillPlotTabs();
   void cmdCopy_Click(int index) override;
   bool CopyButtonsDisabled() const override;
+  void sstIndoor_Click() override;
   void msbCopy();
 
   platform::RichTextBox* rtbChars2 = nullptr;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -587,6 +588,20 @@ void frmView::txtVert_Change(int i) {
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* event) {
+  // A click selects the whole angle, so that a typed one replaces it. The press is taken here
+  // (the box has the focus by then): the box's own press would place the caret, and a press
+  // inside a selection would clear it at the release.
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    for (int i = 0; i <= 3; ++i) {
+      if (watched == txtVert[i]) {
+        txtVert_Click(i);
+        return true;
+      }
+      if (watched == txtHorz[i]) {
+        txtHorz_Click(i);
+        return true;
+      }
+    }
   if (event->type() == QEvent::MouseButtonDblClick)
     for (int i = 0; i <= 3; ++i) {
       if (watched == txtVert[i] || watched == txtVertFar[i]) {
@@ -600,6 +615,10 @@ bool frmView::eventFilter(QObject* watched, QEvent* event) {
     }
   return QMainWindow::eventFilter(watched, event);
 }
+
+void frmView::txtVert_Click(int i) { txtVert[i]->selectAll(); }
+
+void frmView::txtHorz_Click(int i) { txtHorz[i]->selectAll(); }
 
 void frmView::pickCurveColor(bool vertical, int i) {
   long& colour = vertical ? TView::VertPlaneChoices[i].Color : TView::HorzConeChoices[i].Color;

@@ -129,6 +129,8 @@ class frmView : public QMainWindow {
  private:
   void txtVert_Change(int i);
   void txtHorz_Change(int i);
+  void txtVert_Click(int i);
+  void txtHorz_Click(int i);
   // A double-click on a plane's or a cone's angle box: its colour from the colour dialog.
   void pickCurveColor(bool vertical, int i);
   void showFiles();
