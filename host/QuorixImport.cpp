@@ -339,12 +339,12 @@ struct WriteError {
   int err;
 };
 
-// Opens (making when missing) one folder below dir, never through a link.
-Fd OpenFolder(int dir, const std::string& name) {
+// Opens (making when missing, with at most `mode`) one folder below dir, never through a link.
+Fd OpenFolder(int dir, const std::string& name, mode_t mode) {
   const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::openat(dir, name.c_str(), flags);
   if (fd < 0 && errno == ENOENT) {
-    if (::mkdirat(dir, name.c_str(), 0777) != 0 && errno != EEXIST) throw WriteError{errno};
+    if (::mkdirat(dir, name.c_str(), mode) != 0 && errno != EEXIST) throw WriteError{errno};
     fd = ::openat(dir, name.c_str(), flags);
   }
   if (fd < 0) throw WriteError{errno};
@@ -383,8 +383,11 @@ void Write(const PlannedFile& f, const QuorixFolders& folders) {
   try {
     Fd dir(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) throw WriteError{errno};
-    for (const auto& part : f.folders) dir = OpenFolder(dir.fd, part);
-    WriteFileAt(dir.fd, f.name, *f.bytes, f.root == Root::Scratch ? 0600 : 0666);
+    // Scratch files are the user's alone; others may read the photometric files, never write
+    // them, whatever the umask.
+    const bool scratch = f.root == Root::Scratch;
+    for (const auto& part : f.folders) dir = OpenFolder(dir.fd, part, scratch ? 0700 : 0755);
+    WriteFileAt(dir.fd, f.name, *f.bytes, scratch ? 0600 : 0644);
   } catch (const WriteError& e) {
     if (f.createMessage) throw CreateFailure(ErrnoDescription(e.err), path);
     throw GeneralFailure(ErrnoDescription(e.err) + " (" + path + ")");

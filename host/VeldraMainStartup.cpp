@@ -61,6 +61,12 @@ std::string webAddress(const char* name, const std::string& fallback) {
   return gfnRegReadString(kWebKey, name, fallback);
 }
 
+void sayNoAccess(const std::string& folder) {
+  rt::MsgBox("Halvorn requires full read/write access permissions for the following folder in order to operate: " +
+                 folder + ".\r\rPlease contact your system administrator for assistance.",
+             rt::vbCritical, gAppCaption);
+}
+
 }  // namespace
 
 bool gfnFolderExists(const std::string& path) {
@@ -85,22 +91,29 @@ bool gfnCanWriteFolder(const std::string& folder) {
 
 void gsbMakeMissingFolder(const std::string& folder) {
   if (gfnFolderExists(folder)) return;
-  std::error_code ec;
-  fs::create_directory(folder, ec);
+  // Every user's below the system's shared folder, this user's alone elsewhere, whatever the
+  // umask; a folder that cannot be made is told by the checks that follow.
+  const auto mode = static_cast<mode_t>(platform::KnownFolders::FolderModeFor(folder));
+  if (::mkdir(folder.c_str(), mode) == 0) ::chmod(folder.c_str(), mode);
 }
 
 bool gfnMakeDataFolders(std::string& errorText) {
   try {
     std::error_code ec;
-    if (!gfnFolderExists(gPhotometricBaseFolder)) {
-      if (!fs::create_directory(gPhotometricBaseFolder, ec) && ec) throw fs::filesystem_error("mkdir", gPhotometricBaseFolder, ec);
-    }
+    // Made with the rights of where they lie: every user's below the system's shared folder, this
+    // user's alone elsewhere, whatever the umask. The base folder's parent must exist.
+    const unsigned mode = platform::KnownFolders::FolderModeFor(gPhotometricBaseFolder);
+    const auto make = [&](const std::string& path) {
+      if (gfnFolderExists(path)) return;
+      if (!fs::create_directory(path, ec) && ec) throw fs::filesystem_error("mkdir", path, ec);
+      fs::permissions(path, static_cast<fs::perms>(mode), ec);
+    };
+    make(gPhotometricBaseFolder);
     for (const char* name : {"PhotometricData_Files", "PhotometricData_FilesFromJobFile",
                              "PhotometricData_DownloadedCatalyxFiles", "PhotometricData_LocallyCreatedCatalyxFiles",
                              "PhotometricData_DownloadedFromCloud"}) {
       const std::string path = gPhotometricBaseFolder + name;
-      if (!gfnFolderExists(path) && !fs::create_directory(path, ec) && ec)
-        throw fs::filesystem_error("mkdir", path, ec);
+      make(path);
       gCloudDownloadFolder = path + "/";
     }
     return true;
@@ -114,6 +127,26 @@ int Main(int argc, char** argv) {
   const std::string programFolder = platform::KnownFolders::ProgramFolder();
   gAppCaption = gProductName + " v" + std::to_string(VELDRA_VERSION_MAJOR) + "." + std::to_string(VELDRA_VERSION_MINOR);
   rt::SetAppTitle(gAppCaption);
+  // The shared folders are refused before anything of this user is made: one that exists but
+  // cannot be written, and a link on their way that another user owns (it could lead this user's
+  // files into that user's hands).
+  {
+    const std::string common = platform::KnownFolders::CommonAppDataFolder();
+    for (const char* name : {"Marrowfield", "Halvorn"}) {
+      const std::string folder = common + "/" + name + "/";
+      const std::string link = platform::KnownFolders::ForeignLink(common + "/" + name);
+      if (!link.empty()) {
+        rt::MsgBox("Unable to start program: the folder " + link + " is a link that belongs to another user.\r\r"
+                   "Please contact your system administrator for assistance.",
+                   rt::vbCritical, gAppCaption);
+        return 1;
+      }
+      if (gfnFolderExists(folder) && !gfnCanWriteFolder(folder)) {
+        sayNoAccess(folder);
+        return 1;
+      }
+    }
+  }
   if (!platform::OpenStoreForStart()) return 1;
 
   // Exchange section.
@@ -186,9 +219,7 @@ int Main(int argc, char** argv) {
     gsbMakeMissingFolder(gMakerDataFolder);
     gsbMakeMissingFolder(gFlagshipDataFolder);
     if (!gfnCanWriteFolder(gMakerDataFolder)) {
-      rt::MsgBox("Halvorn requires full read/write access permissions for the following folder in order to "
-                 "operate: " + gMakerDataFolder + ".\r\rPlease contact your system administrator for assistance.",
-                 rt::vbCritical, gAppCaption);
+      sayNoAccess(gMakerDataFolder);
       return 1;
     }
   }
@@ -359,7 +390,7 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
       continue;
     }
     std::string path = item;
-    if (FormatForPath(path) == PhotometricFormat::None) continue;
+    if (!HostReadsFormat(FormatForPath(path))) continue;
     if (!gfnFolderExists(path)) {
       rt::MsgBox("The photometric file " + path + " was not found.", rt::vbExclamation, rt::AppTitle());
       continue;

@@ -105,7 +105,7 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
   std::vector<std::string> received;
   for (const std::string& file : JSON::ImportedFiles()) {
     std::string path = file;
-    if (FormatForPath(path) == PhotometricFormat::None) continue;
+    if (!HostReadsFormat(FormatForPath(path))) continue;
     std::string error;
     ReadPhotometricFile(path, error);
     if (!error.empty()) continue;

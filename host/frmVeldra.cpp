@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <cmath>
+#include <functional>
 
 #include "exchange/ToolFrameTools.h"
 #include "host/ToolArea.h"
@@ -307,13 +308,6 @@ constexpr const char* kLibraryTool = "CatalyxKeeper";
 
 bool samePath(const std::string& a, const std::string& b) { return rt::UCase(a) == rt::UCase(b); }
 
-bool isEuropean(const std::string& filename) {
-  std::string path = filename, folder, ext;
-  VeldraMain::gsbSplitPath(path, folder, ext);
-  const std::string e = rt::UCase(ext);
-  return e == ".LDT" || e == ".TML" || e == ".CIB" || e == ".EXL";
-}
-
 // Field 4 onward of line 1: an old path may hold commas.
 std::string restAfterThirdComma(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -334,127 +328,167 @@ int frmVeldra::readSentRecords(std::string& message) {
   return ToolFrame::gfnReadRecords(message);
 }
 
+namespace {
+
+// The sender fields (tool name and instance key, line 1 fields 2 and 3) of a command that answers
+// a tool, when the command has at least n fields and both are plain key names: a sender that is no
+// running instance of this host's tools gets no answer and changes nothing, so that a command
+// cannot make the host write into a key of its choosing (an exchange key, or a setting with a huge
+// name).
+bool senderNamed(const ToolFrame::ToolCommand& cmd, int n) {
+  if (cmd.FieldCount < n) return false;
+  const std::string& tool = cmd.Fields(1, 2);
+  const std::string& instance = cmd.Fields(1, 3);
+  return ToolFrame::IsPlainKeyName(tool) && ToolFrame::IsPlainKeyName(instance) &&
+         instance != ToolFrame::ClosedInstanceKey;
+}
+
+}  // namespace
+
+void frmVeldra::adoptStartedLibraryTool(const std::string& tool, const std::string& instance) {
+  // The library tool, which another program starts with this host's six fields, becomes a running
+  // instance once its process is found; that program finds the host by its main window, whose
+  // handle it may pass in place of the tool area's.
+  if (tool != kLibraryTool || ToolFrame::gfnFindRunningTool(tool, instance) != 0) return;
+  if (ToolFrame::gfnAdoptStartedTool(tool, instance, HostHandle()) == 0)
+    ToolFrame::gfnAdoptStartedTool(tool, instance, platform::Windows::HandleOf(this));
+}
+
 void frmVeldra::msbCmd() {
   const auto cmd = ToolFrame::gfnReadCommand(VeldraMain::gHostCommandText, ToolFrame::UnevenCommand::Raise);
   if (cmd.LineCount < 1 || cmd.FieldCount < 1) return;
-  const std::string& word = cmd.Word;
-  auto needs = [&](int n) {
-    if (cmd.FieldCount < n) return false;
-    // The sender fields name the key the answer goes into: a sender that is no running instance
-    // of this host's tools gets no answer and changes nothing, so that a command cannot make the
-    // host write into a key of its choosing (an exchange key, or a setting with a huge name).
-    // The library tool counts as an instance once its process is found running with this
-    // host's six fields.
-    const std::string& tool = cmd.Fields(1, 2);
-    const std::string& instance = cmd.Fields(1, 3);
-    if (!ToolFrame::IsPlainKeyName(tool) || !ToolFrame::IsPlainKeyName(instance) ||
-        instance == ToolFrame::ClosedInstanceKey)
-      return false;
-    // Another program finds the host by its main window, whose handle it may pass in place of the
-    // tool area's.
-    const auto adopted = [&] {
-      return ToolFrame::gfnAdoptStartedTool(tool, instance, HostHandle()) != 0 ||
-             ToolFrame::gfnAdoptStartedTool(tool, instance, platform::Windows::HandleOf(this)) != 0;
+  // A command that answers its sender runs only for a running instance of this host's tools,
+  // which then is the sender the answer goes to.
+  const auto fromSender = [this, &cmd](int fields, std::function<void()> run) {
+    return [this, &cmd, fields, run = std::move(run)] {
+      if (!senderNamed(cmd, fields)) return;
+      const std::string& tool = cmd.Fields(1, 2);
+      const std::string& instance = cmd.Fields(1, 3);
+      adoptStartedLibraryTool(tool, instance);
+      if (ToolFrame::gfnFindRunningTool(tool, instance) == 0) return;
+      VeldraMain::gSenderToolName = tool;
+      VeldraMain::gSenderInstanceKey = instance;
+      run();
     };
-    if (ToolFrame::gfnFindRunningTool(tool, instance) == 0 && (tool != kLibraryTool || !adopted()))
-      return false;
-    VeldraMain::gSenderToolName = tool;
-    VeldraMain::gSenderInstanceKey = instance;
-    return true;
   };
-  const bool unsaved = word.find('*') != std::string::npos;
-  std::string message;
+  // "*" marks the sent records unsaved; "CLOSE" closes the sender afterwards.
+  const auto newData = [this](bool close, bool unsaved) {
+    return [this, close, unsaved] { takeNewData(close, unsaved); };
+  };
+  const auto updatedData = [this](bool close, bool unsaved) {
+    return [this, close, unsaved] { takeUpdatedData(close, unsaved); };
+  };
+  ToolFrame::gfnRunCommand(
+      VeldraMain::gHostCommandText,
+      {{"SENDNEWDATA", fromSender(3, newData(false, false))},
+       {"SENDNEWDATA*", fromSender(3, newData(false, true))},
+       {"SENDNEWDATACLOSE", fromSender(3, newData(true, false))},
+       {"SENDNEWDATACLOSE*", fromSender(3, newData(true, true))},
+       {"SENDUPDATEDDATA", fromSender(3, updatedData(false, false))},
+       {"SENDUPDATEDDATA*", fromSender(3, updatedData(false, true))},
+       {"SENDUPDATEDDATACLOSE", fromSender(3, updatedData(true, false))},
+       {"SENDUPDATEDDATACLOSE*", fromSender(3, updatedData(true, true))},
+       {"SENDSAVEDDATA", fromSender(3, [this] { takeSavedData(false); })},
+       {"SENDSAVEDDATACLOSE", fromSender(3, [this] { takeSavedData(true); })},
+       {"SENDRENAMEDDATA", fromSender(4, [this] { takeRenamedData(false); })},
+       {"SENDRENAMEDDATACLOSE", fromSender(4, [this] { takeRenamedData(true); })},
+       {"REFRESHDATA",
+        [] {
+          VeldraMain::gsbCollectCheckedRecords();
+          // Written (all slots emptied first, so none checked leaves the section empty) only while
+          // no tool's send waits in the mailbox: the section then holds that tool's records, which
+          // the next tick takes with its command.
+          ToolFrame::gfnHostWriteRecords(1, ScratchRecords.Count(), 1, false);
+        }},
+       {"RETURNCLOSE", fromSender(3, [] { postToSender("Close"); })},
+       {"CLOSEREMOVE", fromSender(3,
+                                  [] {
+                                    const int i = ToolFrame::gfnFindRunningTool(VeldraMain::gSenderToolName,
+                                                                                VeldraMain::gSenderInstanceKey);
+                                    if (i > 0) ToolFrame::RunningTools.InstanceKey(i) = ToolFrame::ClosedInstanceKey;
+                                  })},
+       {"REFRESHLOADEDCOUNT",
+        fromSender(3, [] { postToSender("LoadedCount," + std::to_string(LoadedRecords.Count())); })}});
+}
 
-  if (word == "SENDNEWDATA" || word == "SENDNEWDATA*" || word == "SENDNEWDATACLOSE" ||
-      word == "SENDNEWDATACLOSE*") {
-    if (!needs(3)) return;
-    const bool read = readSentRecords(message) == 0;
-    for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
-    bool european = false;
-    int replaced = 0;
-    if (read) {
-      for (const auto& r : ScratchRecords) european = european || isEuropean(r.Filename);
-      if (VeldraMain::gfnAddScratchRecords(replaced) == 0) return;
-      VeldraMain::gsbRefreshFileList();
-    }
-    if (word.rfind("SENDNEWDATACLOSE", 0) == 0) postToSender("Close");
-    if (european) {
-      VeldraMain::gHintNumber = 1;
-      if (rt::UCase(platform::GetSetting(VeldraMain::SettingsApplication, "Hints", "1", "True")) == "TRUE")
-        VeldraMain::gsbShowHint(VeldraMain::gfnEuropeanHintText());
-    }
-    if (replaced) ToolFrame::gsbBroadcastDataChanged(VeldraMain::gSenderInstanceKey);
-  } else if (word == "SENDUPDATEDDATA" || word == "SENDUPDATEDDATA*" || word == "SENDUPDATEDDATACLOSE" ||
-             word == "SENDUPDATEDDATACLOSE*") {
-    if (!needs(3)) return;
-    const bool close = word.rfind("SENDUPDATEDDATACLOSE", 0) == 0;
-    if (readSentRecords(message) == 0) {
-      for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
-      const PhotometricRecord first = ScratchRecords(1);
-      bool matched = false;
-      for (int i = 1; i <= LoadedRecords.Count(); ++i) {
-        if (samePath(LoadedRecords(i).Filename, first.Filename)) {
-          PhotometricRecords one(1);
-          one(1) = first;
-          ToolFrame::gsbCopyRecord(one, 1, LoadedRecords, i, 0);
-          matched = true;
-        }
-      }
-      if (!matched) {
-        // Data for a file that is no longer loaded is kept as an unsaved file of its own.
-        ScratchRecords.ReDim(1);
-        ScratchRecords(1) = first;
-        ScratchRecords(1).Saved = 0;
-        ScratchRecords(1).Checked = 0;
-        int replaced = 0;
-        if (VeldraMain::gfnAddScratchRecords(replaced) == 0) {
-          VeldraMain::gsbRefreshFileList();
-          return;  // not taken: the sender stays open and keeps its data
-        }
-      }
-      VeldraMain::gsbRefreshFileList();
-      ToolFrame::gsbBroadcastDataChanged(VeldraMain::gSenderInstanceKey);
-    }
-    if (close) postToSender("Close");
-  } else if (word == "SENDSAVEDDATA" || word == "SENDSAVEDDATACLOSE") {
-    if (!needs(3)) return;
-    if (readSentRecords(message) == 0) {
-      for (int i = 1; i <= LoadedRecords.Count(); ++i)
-        if (samePath(LoadedRecords(i).Filename, ScratchRecords(1).Filename)) {
-          LoadedRecords(i).Saved = -1;
-          break;
-        }
-      VeldraMain::gsbRefreshFileList();
-    }
-    if (word == "SENDSAVEDDATACLOSE") postToSender("Close");
-  } else if (word == "SENDRENAMEDDATA" || word == "SENDRENAMEDDATACLOSE") {
-    if (!needs(4)) return;
-    const std::string oldPath = restAfterThirdComma(VeldraMain::gHostCommandText);
-    if (readSentRecords(message) == 0) {
-      for (int i = 1; i <= LoadedRecords.Count(); ++i)
-        if (samePath(LoadedRecords(i).Filename, oldPath)) {
-          LoadedRecords(i).Filename = ScratchRecords(1).Filename;
-          LoadedRecords(i).Saved = -1;
-          break;
-        }
-      VeldraMain::gsbRefreshFileList();
-    }
-    if (word == "SENDRENAMEDDATACLOSE") postToSender("Close");
-  } else if (word == "REFRESHDATA") {
-    VeldraMain::gsbCollectCheckedRecords();
-    // Written (all slots emptied first, so none checked leaves the section empty) only while no
-    // tool's send waits in the mailbox: the section then holds that tool's records, which the
-    // next tick takes with its command.
-    ToolFrame::gfnHostWriteRecords(1, ScratchRecords.Count(), 1, false);
-  } else if (word == "RETURNCLOSE") {
-    if (needs(3)) postToSender("Close");
-  } else if (word == "CLOSEREMOVE") {
-    if (!needs(3)) return;
-    const int i = ToolFrame::gfnFindRunningTool(VeldraMain::gSenderToolName, VeldraMain::gSenderInstanceKey);
-    if (i > 0) ToolFrame::RunningTools.InstanceKey(i) = ToolFrame::ClosedInstanceKey;
-  } else if (word == "REFRESHLOADEDCOUNT") {
-    if (needs(3)) postToSender("LoadedCount," + std::to_string(LoadedRecords.Count()));
+void frmVeldra::takeNewData(bool close, bool unsaved) {
+  std::string message;
+  const bool read = readSentRecords(message) == 0;
+  for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
+  bool european = false;
+  int replaced = 0;
+  if (read) {
+    for (const auto& r : ScratchRecords) european = european || IsEuropeanDataPath(r.Filename);
+    if (VeldraMain::gfnAddScratchRecords(replaced) == 0) return;
+    VeldraMain::gsbRefreshFileList();
   }
+  if (close) postToSender("Close");
+  if (european) {
+    VeldraMain::gHintNumber = 1;
+    if (rt::UCase(platform::GetSetting(VeldraMain::SettingsApplication, "Hints", "1", "True")) == "TRUE")
+      VeldraMain::gsbShowHint(VeldraMain::gfnEuropeanHintText());
+  }
+  if (replaced) ToolFrame::gsbBroadcastDataChanged(VeldraMain::gSenderInstanceKey);
+}
+
+void frmVeldra::takeUpdatedData(bool close, bool unsaved) {
+  std::string message;
+  if (readSentRecords(message) == 0) {
+    for (auto& r : ScratchRecords) r.Saved = unsaved ? 0 : -1;
+    const PhotometricRecord first = ScratchRecords(1);
+    bool matched = false;
+    for (int i = 1; i <= LoadedRecords.Count(); ++i) {
+      if (samePath(LoadedRecords(i).Filename, first.Filename)) {
+        PhotometricRecords one(1);
+        one(1) = first;
+        ToolFrame::gsbCopyRecord(one, 1, LoadedRecords, i, 0);
+        matched = true;
+      }
+    }
+    if (!matched) {
+      // Data for a file that is no longer loaded is kept as an unsaved file of its own.
+      ScratchRecords.ReDim(1);
+      ScratchRecords(1) = first;
+      ScratchRecords(1).Saved = 0;
+      ScratchRecords(1).Checked = 0;
+      int replaced = 0;
+      if (VeldraMain::gfnAddScratchRecords(replaced) == 0) {
+        VeldraMain::gsbRefreshFileList();
+        return;  // not taken: the sender stays open and keeps its data
+      }
+    }
+    VeldraMain::gsbRefreshFileList();
+    ToolFrame::gsbBroadcastDataChanged(VeldraMain::gSenderInstanceKey);
+  }
+  if (close) postToSender("Close");
+}
+
+void frmVeldra::takeSavedData(bool close) {
+  std::string message;
+  if (readSentRecords(message) == 0) {
+    for (int i = 1; i <= LoadedRecords.Count(); ++i)
+      if (samePath(LoadedRecords(i).Filename, ScratchRecords(1).Filename)) {
+        LoadedRecords(i).Saved = -1;
+        break;
+      }
+    VeldraMain::gsbRefreshFileList();
+  }
+  if (close) postToSender("Close");
+}
+
+void frmVeldra::takeRenamedData(bool close) {
+  std::string message;
+  const std::string oldPath = restAfterThirdComma(VeldraMain::gHostCommandText);
+  if (readSentRecords(message) == 0) {
+    for (int i = 1; i <= LoadedRecords.Count(); ++i)
+      if (samePath(LoadedRecords(i).Filename, oldPath)) {
+        LoadedRecords(i).Filename = ScratchRecords(1).Filename;
+        LoadedRecords(i).Saved = -1;
+        break;
+      }
+    VeldraMain::gsbRefreshFileList();
+  }
+  if (close) postToSender("Close");
 }
 
 // ---- Tool start ---------------------------------------------------------------------------------
@@ -676,7 +710,7 @@ void frmVeldra::lstLoadedFilesList_OLEDragDrop(const std::vector<std::string>& p
   for (const std::string& dropped : paths) {
     std::string path = dropped;
     const PhotometricFormat format = FormatForPath(path);
-    if (format == PhotometricFormat::None) continue;
+    if (!HostReadsFormat(format)) continue;
     if (LoadedRecords.Count() == ToolFrame::MaxExchangeSlots) {
       rt::MsgBox("You have loaded the maximum allowable number of photometric files (25). If you wish to load "
                  "additional photometric files, please delete files from the loaded files list.",

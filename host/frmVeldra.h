@@ -110,6 +110,13 @@ class frmVeldra : public QMainWindow {
   // The records sent with the command being handled: those the mailbox poll took with it, or the
   // section as it is now when the command did not come through the poll.
   int readSentRecords(std::string& message);
+  // The host's commands that take a tool's sent records: new files, updated, saved or renamed ones.
+  void takeNewData(bool close, bool unsaved);
+  void takeUpdatedData(bool close, bool unsaved);
+  void takeSavedData(bool close);
+  void takeRenamedData(bool close);
+  // Makes the library tool a running instance once its process is found with this host's fields.
+  void adoptStartedLibraryTool(const std::string& tool, const std::string& instance);
   ToolFrame::ExchangeTexts sentTexts_;
   bool haveSentTexts_ = false;
   bool syncing_ = false;

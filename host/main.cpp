@@ -6,6 +6,7 @@
 
 #include "host/VeldraMain.h"
 #include "platform/MsgBox.h"
+#include "platform/QtArgs.h"
 #include "platform/WebBrowser.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -13,7 +14,8 @@
 int main(int argc, char** argv) {
   // The welcome and web library windows embed a browser: its engine is set up before the application.
   platform::PrepareWebEngine();
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   platform::InstallMsgBox();
   // A failure at start-up (the settings store among them) ends in a message, not an abort.
   try {

@@ -7,12 +7,12 @@
 
 namespace photocalc {
 
-// The record's lumens per lamp (in both places), lamps, candela multiplier, watts and ballast factor.
+// The record's lumens per lamp (in both places), lamps, watts and ballast factor (the candela carry
+// the file's multiplier already).
 inline LcsZoneArgs LcsZoneArgsOf(const PhotometricRecord& r) {
   LcsZoneArgs a;
   a.LumensPerLamp = a.LumensPerLamp2 = r.LumensPerLamp;
   a.NumLamps = r.NumLamps;
-  a.Multiplier = r.Multiplier;
   a.InputWatts = r.InputWatts;
   a.BallastFactor = r.BallastFactor;
   return a;

@@ -90,7 +90,6 @@ struct LcsZoneArgs {
   float LumensPerLamp = 0;
   float LumensPerLamp2 = 0;
   int NumLamps = 0;
-  float Multiplier = 1;          // the record's candela multiplier; not applied: the candela carry it
   float InputWatts = 0;
   float BallastFactor = 0;
 };

@@ -32,6 +32,7 @@ bool HttpTransfer::Execute(const QString& address) {
   request.setTransferTimeout(timeoutMs_);
   origin_ = url;
   QNetworkReply* reply = net_->get(request);
+  reply->setReadBufferSize(kReadBufferBytes);
   reply_ = reply;
   // The origin is checked where the transfer ends up, not only where it starts.
   connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
@@ -48,6 +49,23 @@ bool HttpTransfer::Execute(const QString& address) {
       if (reply == reply_)
         fail(Failure::Timeout, QStringLiteral("The transfer did not end within %1 seconds.").arg(totalMs_ / 1000));
     });
+  }
+  if (minimumBytes_ > 0 && minimumWindowMs_ > 0) {
+    windowStartBytes_ = 0;
+    auto* window = new QTimer(reply);
+    connect(window, &QTimer::timeout, this, [this, reply] {
+      if (reply != reply_) return;
+      // What the network layer holds but has not handed over yet counts as arrived.
+      const qint64 arrived = received_ + reply->bytesAvailable();
+      if (arrived - windowStartBytes_ < minimumBytes_) {
+        fail(Failure::Timeout, QStringLiteral("The server sent fewer than %1 bytes in %2 seconds.")
+                                   .arg(minimumBytes_)
+                                   .arg(minimumWindowMs_ / 1000.0));
+        return;
+      }
+      windowStartBytes_ = arrived;
+    });
+    window->start(minimumWindowMs_);
   }
   connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
     if (reply != reply_) return;

@@ -11,7 +11,12 @@
 // ResponseInfo the reason for an error. Cancel stops a transfer; nothing is reported after it.
 // Redirects are followed only within the address's origin (scheme, host and port): a redirect
 // elsewhere ends the transfer as refused. A transfer ends at the overall time limit however
-// slowly its data still comes.
+// slowly its data still comes, and as timed out when fewer than the minimum bytes arrive in any
+// window of the minimum rate (a server that trickles), however fast it was before.
+//
+// The network layer holds at most kReadBufferBytes of the body that the sink or GetChunk's
+// buffer has not taken yet: it waits for them, so a download's memory does not grow with the
+// speed of the server or the load of the machine.
 #include <QByteArray>
 #include <QObject>
 #include <QNetworkReply>
@@ -29,6 +34,9 @@ class HttpTransfer : public QObject {
  public:
   enum State { icNone = 0, icRequesting = 5, icReceivingResponse = 7, icError = 11, icResponseCompleted = 12 };
   enum class Failure { None, Refused, Connection, Timeout, Status, TooLarge };
+  static constexpr qint64 kReadBufferBytes = qint64{1} << 20;
+  static constexpr qint64 kMinimumRateBytes = 16 * 1024;
+  static constexpr int kMinimumRateWindowMs = 60000;
 
   explicit HttpTransfer(QObject* parent = nullptr);
   ~HttpTransfer() override;
@@ -38,6 +46,12 @@ class HttpTransfer : public QObject {
   int RequestTimeout() const { return timeoutMs_ / 1000; }
   // Seconds the whole transfer may take (10 minutes by default; 0: no limit).
   void SetTotalTimeout(int seconds) { totalMs_ = seconds > 0 ? seconds * 1000 : 0; }
+  // The slowest transfer that goes on: at least bytes in every window of ms milliseconds from the
+  // start (kMinimumRateBytes in kMinimumRateWindowMs by default; bytes 0: no minimum).
+  void SetMinimumRate(qint64 bytes, int ms) {
+    minimumBytes_ = bytes;
+    minimumWindowMs_ = ms;
+  }
   void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
   // Takes each piece of the body in order as it arrives; a sink that answers false stops the
   // transfer, with nothing reported after it (as Cancel). An empty sink holds the body for GetChunk.
@@ -68,6 +82,9 @@ class HttpTransfer : public QObject {
   QPointer<QNetworkReply> reply_;
   int timeoutMs_ = 60000;
   int totalMs_ = 600000;
+  qint64 minimumBytes_ = kMinimumRateBytes;
+  int minimumWindowMs_ = kMinimumRateWindowMs;
+  qint64 windowStartBytes_ = 0;
   QUrl origin_;
   qint64 maxBytes_ = qint64{64} << 20;
   Sink sink_;

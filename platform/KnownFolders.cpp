@@ -59,6 +59,12 @@ std::string dataHome() {
   return v.empty() ? homeFolder() + "/.local/share" : v;
 }
 
+// The system's shared folder: $VELDRA_SYSTEM_DATA when it is an absolute path, else /var/lib/veldra.
+std::string systemCommonFolder() {
+  std::string v = xdgValue("VELDRA_SYSTEM_DATA");
+  return v.empty() ? kSystemCommonFolder : v;
+}
+
 bool isFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -135,8 +141,40 @@ std::string LocalAppDataFolder(bool create) {
 std::string CommonAppDataFolder(bool create) {
   std::string home = veldraHome();
   if (!home.empty()) return maybeMake(home + "/common", create, 0755);
-  if (isFolder(kSystemCommonFolder)) return kSystemCommonFolder;
+  if (isFolder(systemCommonFolder())) return systemCommonFolder();
   return maybeMake(dataHome() + "/veldra/common", create, 0700);
+}
+
+unsigned SharedFolderMode() {
+  if (!veldraHome().empty()) return 0755;
+  const std::string system = systemCommonFolder();
+  struct stat st {};
+  if (stat(system.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0700;
+  // The system folder's own way of sharing: a group's folder (set-group-id, group-writable) hands
+  // its group on; any other is shared as the temporary folder is, each user's entries their own.
+  if ((st.st_mode & S_ISGID) != 0 && (st.st_mode & S_IWGRP) != 0) return 02775;
+  return 01777;
+}
+
+unsigned FolderModeFor(const std::string& path) {
+  const std::string common = CommonAppDataFolder();
+  return path.compare(0, common.size() + 1, common + "/") == 0 ? SharedFolderMode() : 0700;
+}
+
+std::string ForeignLink(const std::string& path) {
+  std::string current;
+  std::size_t pos = 1;
+  while (pos <= path.size() && !path.empty() && path.front() == '/') {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    current = path.substr(0, next);
+    pos = next + 1;
+    if (current.size() <= 1 || current.back() == '/') continue;
+    struct stat st {};
+    if (lstat(current.c_str(), &st) != 0) break;
+    if (S_ISLNK(st.st_mode) && st.st_uid != geteuid() && st.st_uid != 0) return current;
+  }
+  return {};
 }
 
 std::string DocumentsFolder(bool create) {

@@ -12,8 +12,8 @@
 //   StoreFolder()          $XDG_CONFIG_HOME/veldra  (default ~/.config/veldra)
 //   UserDataFolder()       $XDG_DATA_HOME/veldra    (default ~/.local/share/veldra)
 //   LocalAppDataFolder()   $XDG_DATA_HOME           (default ~/.local/share)
-//   CommonAppDataFolder()  /var/lib/veldra when an installation made it, else
-//                          $XDG_DATA_HOME/veldra/common
+//   CommonAppDataFolder()  /var/lib/veldra ($VELDRA_SYSTEM_DATA when that is set) when an
+//                          installation made it, else $XDG_DATA_HOME/veldra/common
 //   DocumentsFolder()      $XDG_DOCUMENTS_DIR, else ~/Documents
 // An XDG variable that is empty or not an absolute path is ignored, as the XDG rules say.
 //
@@ -40,6 +40,16 @@ std::string ProgramFolder();
 std::string ProgramResource(const std::string& name);
 // The same in any folder (the template tool's Symbols and Arrangements folders).
 std::string FindNoCase(const std::string& folder, const std::string& name);
+
+// The mode of a folder made below CommonAppDataFolder(): in the system folder one that every user
+// can use (02775 in a set-group-id, group-writable system folder, else 01777, as the temporary
+// folder is), 0700 in a per-user one, 0755 below VELDRA_HOME.
+unsigned SharedFolderMode();
+// SharedFolderMode() for a path below CommonAppDataFolder(), else 0700 (a user's own folder).
+unsigned FolderModeFor(const std::string& path);
+// The first part of an absolute path that is a symbolic link owned by another user (not this
+// user, not root), which could lead this user's files anywhere; empty when there is none.
+std::string ForeignLink(const std::string& path);
 
 // Makes path and its missing parents; the folders made get the given mode. Raises rt::RuntimeError
 // when a part cannot be made or is not a folder.

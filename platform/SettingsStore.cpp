@@ -134,8 +134,16 @@ struct SettingsStore::Impl {
   }
 
   std::string lastMessage(int rc) const {
+    if (diskFull(rc)) return "the disk is full";
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
     return msg ? msg : sqlite3_errstr(rc);
+  }
+
+  // A full disk reaches SQLite as SQLITE_FULL, or as an I/O error whose system error is ENOSPC
+  // (a write-ahead log or shared-memory file that cannot grow).
+  bool diskFull(int rc) const {
+    if ((rc & 0xff) == SQLITE_FULL) return true;
+    return (rc & 0xff) == SQLITE_IOERR && db != nullptr && sqlite3_system_errno(db) == ENOSPC;
   }
 
   // Turns a failed SQLite call into the error the callers expect.
@@ -148,7 +156,7 @@ struct SettingsStore::Impl {
       throw StoreError("The settings store " + path + " cannot be opened (" + why + ")");
     int number = rt::errPathFileAccess;
     std::string reason;
-    switch (rc & 0xff) {
+    switch (diskFull(rc) ? SQLITE_FULL : rc & 0xff) {
       case SQLITE_READONLY:
       case SQLITE_PERM:
       case SQLITE_AUTH:
@@ -305,8 +313,8 @@ void SettingsStore::Impl::open() {
     readOnly = fd >= 0;
   }
   if (fd < 0)
-    throw StoreError("The settings store " + path + " cannot be opened (" + std::strerror(errno) +
-                     ")");
+    throw StoreError("The settings store " + path + " cannot be opened (" +
+                     (errno == ENOSPC ? std::string("the disk is full") : std::strerror(errno)) + ")");
   struct stat st {};
   fstat(fd, &st);
   ::close(fd);

@@ -5,45 +5,96 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineCookieStore>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineView>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <unistd.h>
 
 #include "platform/KnownFolders.h"
+#include "platform/WebEngineModule.h"
+
+// Qt's context that every context of the process shares with; QGuiApplication makes it at its
+// start only under Qt::AA_ShareOpenGLContexts, which would load the GL driver in every program.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 
 namespace platform {
 
-void PrepareWebEngine() {
-  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
-QString WebEngineVersionText() {
-  return QStringLiteral("Qt WebEngine %1 (Chromium %2)")
-      .arg(QLatin1String(qWebEngineVersion()), QLatin1String(qWebEngineChromiumVersion()));
-}
-
 namespace {
+
+std::string& moduleFolder() {
+  static std::string folder;
+  return folder;
+}
 
 QString& profileName() {
   static QString name = QStringLiteral("VeldraDesk");
   return name;
 }
 
-// The cookies of the profile as its store reports them.
-QList<QNetworkCookie>& knownCookies() {
-  static QList<QNetworkCookie> cookies;
-  return cookies;
+// The folder of the profile's storage and cache, empty when it cannot be made.
+QString profileFolder() {
+  try {
+    std::string base = KnownFolders::LocalAppDataFolder(true) + "/Veldra/WebEngine";
+    if (profileName() != QLatin1String("VeldraDesk")) base += "-" + profileName().toStdString();
+    KnownFolders::MakeFolders(base, 0700);
+    return QString::fromStdString(base);
+  } catch (...) {
+    return {};
+  }
+}
+
+struct LoadedEngine {
+  web::Engine* engine = nullptr;
+  QString error;
+};
+
+// The engine needs a context to share its textures with the windows' GL before it starts; made
+// here, at the first need, it loads the GL driver only in a process that shows a browser.
+void MakeShareContext() {
+  if (qt_gl_global_share_context()) return;
+  auto* context = new QOpenGLContext(QCoreApplication::instance());
+  context->create();
+  qt_gl_set_global_share_context(context);
+  // The widgets that draw through GL (the engine's view among them) share that context only under
+  // the attribute. It is set this late on purpose: Qt's warning that it comes after the
+  // application is not shown.
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qInstallMessageHandler(previous);
+}
+
+// Opens the module once a process (a failure is not tried again).
+const LoadedEngine& Engine() {
+  static const LoadedEngine loaded = [] {
+    LoadedEngine out;
+    const std::string folder = moduleFolder().empty() ? KnownFolders::ProgramFolder() : moduleFolder();
+    QLibrary module(QString::fromStdString(folder + "/" + web::kModuleFile));
+    // The engine looks for the shared context as soon as its library is loaded; loaded before the
+    // application is made, it has Qt make one itself.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) MakeShareContext();
+    const auto entry = reinterpret_cast<web::EntryPoint>(module.load() ? module.resolve(web::kEntryPoint) : nullptr);
+    if (!entry) {
+      out.error = module.errorString();
+      return out;
+    }
+    out.engine = entry();
+    out.engine->SetProfile(profileName(), profileFolder());
+    return out;
+  }();
+  return loaded;
+}
+
+// Only a process whose engine is open has cookies to give.
+web::Engine* EngineIfOpen(bool open) {
+  static bool opened = false;
+  if (open) opened = true;
+  return opened ? Engine().engine : nullptr;
 }
 
 bool ForHost(const QNetworkCookie& c, const QString& host) {
@@ -52,47 +103,18 @@ bool ForHost(const QNetworkCookie& c, const QString& host) {
   return !host.isEmpty() && domain.compare(host, Qt::CaseInsensitive) == 0;
 }
 
-// One profile per process, with its storage in the per-user folders; it lives as long as the
-// application object.
-QWebEngineProfile* browserProfile() {
-  static QPointer<QWebEngineProfile> profile;
-  if (!profile) {
-    profile = new QWebEngineProfile(profileName(), QCoreApplication::instance());
-    QWebEngineCookieStore* store = profile->cookieStore();
-    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, profile, [](const QNetworkCookie& c) {
-      QList<QNetworkCookie>& all = knownCookies();
-      all.erase(std::remove_if(all.begin(), all.end(), [&](const QNetworkCookie& k) { return k.hasSameIdentifier(c); }),
-                all.end());
-      all.append(c);
-    });
-    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, profile, [](const QNetworkCookie& c) {
-      QList<QNetworkCookie>& all = knownCookies();
-      all.erase(std::remove_if(all.begin(), all.end(), [&](const QNetworkCookie& k) { return k.hasSameIdentifier(c); }),
-                all.end());
-    });
-    store->loadAllCookies();
-    std::string base;
-    try {
-      base = KnownFolders::LocalAppDataFolder(true) + "/Veldra/WebEngine";
-      if (profileName() != QLatin1String("VeldraDesk")) base += "-" + profileName().toStdString();
-      KnownFolders::MakeFolders(base, 0700);
-    } catch (...) {
-      base.clear();
-    }
-    if (!base.empty()) {
-      const QString dir = QString::fromStdString(base);
-      profile->setPersistentStoragePath(dir + QStringLiteral("/storage"));
-      profile->setCachePath(dir + QStringLiteral("/cache"));
-    } else {
-      // Without a folder of our own nothing is kept on disk.
-      profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-      profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    }
-  }
-  return profile;
+}  // namespace
+
+void PrepareWebEngine(const std::string& folder) {
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  moduleFolder() = folder;
 }
 
-}  // namespace
+QString WebEngineVersionText() {
+  web::Engine* engine = EngineIfOpen(true);
+  return engine ? engine->VersionText() : QString();
+}
 
 void SetWebProfileName(const QString& name) {
   if (!name.isEmpty()) profileName() = name;
@@ -100,64 +122,61 @@ void SetWebProfileName(const QString& name) {
 
 QList<QNetworkCookie> WebCookies(const QString& host) {
   QList<QNetworkCookie> out;
-  for (const QNetworkCookie& c : knownCookies())
-    if (ForHost(c, host)) out.append(c);
+  if (web::Engine* engine = EngineIfOpen(false))
+    for (const QNetworkCookie& c : engine->Cookies())
+      if (ForHost(c, host)) out.append(c);
   return out;
 }
 
 void DeleteWebCookies(const QString& host) {
-  QWebEngineProfile* profile = browserProfile();
-  for (const QNetworkCookie& c : WebCookies(host)) profile->cookieStore()->deleteCookie(c);
-  // Gone at once for the readers of this process; the store confirms later.
-  QList<QNetworkCookie>& all = knownCookies();
-  all.erase(std::remove_if(all.begin(), all.end(), [&](const QNetworkCookie& c) { return ForHost(c, host); }), all.end());
+  web::Engine* engine = EngineIfOpen(true);
+  if (!engine) return;
+  for (const QNetworkCookie& c : WebCookies(host)) engine->DeleteCookie(c);
 }
 
-class WebBrowser::Page : public QWebEnginePage {
+class WebBrowser::Events : public web::BrowserEvents {
  public:
-  Page(QWebEngineProfile* profile, WebBrowser* owner) : QWebEnginePage(profile, owner), owner_(owner) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (owner_->beforeNavigate_ && owner_->beforeNavigate_(url, isMainFrame)) return false;
-    return true;
+  explicit Events(WebBrowser* owner) : owner_(owner) {}
+  bool BeforeNavigate(const QUrl& url, bool mainFrame) override {
+    return owner_->beforeNavigate_ && owner_->beforeNavigate_(url, mainFrame);
   }
-  // Pop-up windows are not opened.
-  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+  void LoadStarted() override {
+    owner_->busy_ = true;
+    emit owner_->ProgressChange(0, 100);
+  }
+  void LoadProgress(int p) override {
+    if (owner_->busy_ && p < 100) emit owner_->ProgressChange(p, 100);
+  }
+  void UrlChanged(const QUrl& url) override { emit owner_->NavigateComplete2(url); }
+  void TitleChanged(const QString& title) override { emit owner_->TitleChange(title); }
+  void LoadFinished(const QUrl& url, bool ok) override {
+    owner_->busy_ = false;
+    emit owner_->ProgressChange(-1, 100);
+    emit owner_->DocumentComplete(url, ok);
+    emit owner_->DownloadComplete();
+  }
 
  private:
   WebBrowser* owner_;
 };
 
-WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), events_(std::make_unique<Events>(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  view_ = new QWebEngineView(this);
-  view_->setPage(new Page(browserProfile(), this));
+  if (web::Engine* engine = EngineIfOpen(true)) {
+    engine_.reset(engine->NewBrowser(this, events_.get()));
+    view_ = engine_->View();
+  } else {
+    auto* why = new QLabel(QStringLiteral("The web browser cannot start: %1").arg(Engine().error), this);
+    why->setWordWrap(true);
+    why->setAlignment(Qt::AlignCenter);
+    view_ = why;
+  }
   layout->addWidget(view_);
-
-  QWebEnginePage* page = view_->page();
-  connect(page, &QWebEnginePage::loadStarted, this, [this] {
-    busy_ = true;
-    emit ProgressChange(0, 100);
-  });
-  connect(page, &QWebEnginePage::loadProgress, this, [this](int p) {
-    if (busy_ && p < 100) emit ProgressChange(p, 100);
-  });
-  connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { emit NavigateComplete2(url); });
-  connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& t) { emit TitleChange(t); });
-  connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-    busy_ = false;
-    emit ProgressChange(-1, 100);
-    emit DocumentComplete(view_->url(), ok);
-    emit DownloadComplete();
-  });
 }
 
-WebBrowser::~WebBrowser() {
-  // The page goes before the view and the profile.
-  if (view_) delete view_->page();
-}
+// The engine's browser (page, then view) goes before the events it reports to.
+WebBrowser::~WebBrowser() { engine_.reset(); }
 
 void WebBrowser::Navigate(const QString& address) {
   const QString a = address.trimmed();
@@ -167,18 +186,28 @@ void WebBrowser::Navigate(const QString& address) {
   Navigate(url);
 }
 
-void WebBrowser::Navigate(const QUrl& url) { view_->setUrl(url); }
-void WebBrowser::GoBack() { view_->back(); }
-void WebBrowser::GoForward() { view_->forward(); }
+void WebBrowser::Navigate(const QUrl& url) {
+  if (engine_) engine_->Navigate(url);
+}
+void WebBrowser::GoBack() {
+  if (engine_) engine_->Back();
+}
+void WebBrowser::GoForward() {
+  if (engine_) engine_->Forward();
+}
 void WebBrowser::GoHome() {
   if (!home_.isEmpty()) Navigate(home_);
 }
-void WebBrowser::Refresh() { view_->reload(); }
-void WebBrowser::Stop() { view_->stop(); }
-bool WebBrowser::CanGoBack() const { return view_->history()->canGoBack(); }
-bool WebBrowser::CanGoForward() const { return view_->history()->canGoForward(); }
-QString WebBrowser::LocationURL() const { return view_->url().toString(); }
-QString WebBrowser::LocationName() const { return view_->title(); }
+void WebBrowser::Refresh() {
+  if (engine_) engine_->Reload();
+}
+void WebBrowser::Stop() {
+  if (engine_) engine_->Stop();
+}
+bool WebBrowser::CanGoBack() const { return engine_ && engine_->CanGoBack(); }
+bool WebBrowser::CanGoForward() const { return engine_ && engine_->CanGoForward(); }
+QString WebBrowser::LocationURL() const { return engine_ ? engine_->Url().toString() : QString(); }
+QString WebBrowser::LocationName() const { return engine_ ? engine_->Title() : QString(); }
 
 void WebBrowser::FindFormElementValue(const QString& name, std::function<void(std::optional<QString>)> done) {
   // The name travels as a JSON string literal, so that no name can change the script.
@@ -190,16 +219,16 @@ void WebBrowser::FindFormElementValue(const QString& name, std::function<void(st
                              "for(var j=0;j<e.length;j++){if(e[j].name===n){var v=e[j].value;"
                              "return (v===undefined||v===null)?'':String(v);}}}return null;})(") +
                          literal + QStringLiteral(")");
+  if (!engine_) return;
   QPointer<WebBrowser> self(this);
   // The application's own script world: the page's scripts cannot replace what this one calls.
-  view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                               [self, done = std::move(done)](const QVariant& result) {
-                                 if (!self || !done) return;
-                                 if (result.isNull() || !result.isValid() || result.typeId() != QMetaType::QString)
-                                   done(std::nullopt);
-                                 else
-                                   done(result.toString());
-                               });
+  engine_->RunScript(script, [self, done = std::move(done)](const QVariant& result) {
+    if (!self || !done) return;
+    if (result.isNull() || !result.isValid() || result.typeId() != QMetaType::QString)
+      done(std::nullopt);
+    else
+      done(result.toString());
+  });
 }
 
 }  // namespace platform

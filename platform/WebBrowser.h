@@ -1,8 +1,10 @@
 #pragma once
 // The embedded web browser (the old browser control WebBrowser1), on Qt WebEngine.
 //
-// A program that shows a WebBrowser calls PrepareWebEngine() before it makes its QApplication and
-// links veldra_platform_web; no other program pulls in the browser engine.
+// No program links the browser engine: the first WebBrowser a process makes (or the first call
+// that needs the engine) opens it from its module in the program folder (WebEngineModule.h), so
+// that a program starts without loading or setting up the engine and its GL driver. A program that
+// shows a WebBrowser calls PrepareWebEngine() before it makes its QApplication.
 //
 // What the windows use of the old control:
 //   Navigate, GoBack, GoForward, GoHome (HomeURL), Refresh, Stop, LocationURL, LocationName (the
@@ -19,25 +21,31 @@
 // The pages run in the process's profile, "VeldraDesk" unless the program names its own (two
 // processes must not use one profile folder), whose cookies and cache lie in the per-user local
 // application-data folder (below VELDRA_HOME in tests). Pop-up windows and file downloads that a
-// page asks for are not opened.
+// page asks for are not opened. When the engine's module cannot be opened, a browser shows why
+// in its place and navigates nowhere.
 #include <QList>
 #include <QNetworkCookie>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
-class QWebEngineView;
-class QWebEngineProfile;
+namespace platform::web {
+class Browser;
+}
 
 namespace platform {
 
-// Sets up the browser engine for this process; call before the QApplication is made. Running as
-// root the engine's sandbox cannot start, so it is switched off then (QTWEBENGINE_DISABLE_SANDBOX);
-// on the offscreen platform the engine draws without a GPU.
-void PrepareWebEngine();
+// Prepares this process for the browser engine; call before the QApplication is made. Running as
+// root the engine's sandbox cannot start, so it is switched off then (QTWEBENGINE_DISABLE_SANDBOX).
+// Nothing of the engine is loaded yet. moduleFolder is where the engine's module lies, the program
+// folder unless named (tests name the build's program folder).
+void PrepareWebEngine(const std::string& moduleFolder = {});
 
-// The engine's version text, "Qt WebEngine <version> (Chromium <version>)".
+// The engine's version text, "Qt WebEngine <version> (Chromium <version>)"; empty when its module
+// cannot be opened.
 QString WebEngineVersionText();
 
 // Names the profile of this process's browsers; call before the first browser is made. Every
@@ -83,8 +91,8 @@ class WebBrowser : public QWidget {
   // called when the browser is destroyed first.
   void FindFormElementValue(const QString& name, std::function<void(std::optional<QString>)> done);
 
-  // The engine's view, for tests and for windows that need more of it.
-  QWebEngineView* view() const { return view_; }
+  // The engine's view (a QWebEngineView), for tests; without the engine, the text that says why.
+  QWidget* view() const { return view_; }
 
  signals:
   void NavigateComplete2(const QUrl& url);
@@ -94,8 +102,10 @@ class WebBrowser : public QWidget {
   void TitleChange(const QString& title);
 
  private:
-  class Page;
-  QWebEngineView* view_ = nullptr;
+  class Events;
+  std::unique_ptr<Events> events_;
+  std::unique_ptr<web::Browser> engine_;  // null when the engine cannot be opened
+  QWidget* view_ = nullptr;
   QString home_;
   bool busy_ = false;
   std::function<bool(const QUrl&, bool)> beforeNavigate_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "readers/PhotometricRecord.h"
+#include "runtime/Text.h"
 
 namespace VeldraMain {
 
@@ -29,7 +30,7 @@ enum class FileTextBuild { Host, Library };
 std::string gfnReadFileText(const std::string& path, int fromTilt,
                             FileTextBuild build = FileTextBuild::Host);
 // Splits path into folder (ending with "/"), bare name (left in path) and extension (with dot).
-void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+using rt::gsbSplitPath;
 
 // The readers: each fills ScratchRecords(1) and appends its findings to message (empty: success).
 void gsbReadIESFile(std::string& path, std::string& message, int noRepair);
@@ -62,10 +63,21 @@ void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string
 
 }  // namespace VeldraMain
 
-// The reader every caller picks by the upper-cased extension: ".IES"; ".EXL", ".LDT";
-// ".CIB", ".TML", ".C1S", ".CC".
-enum class PhotometricFormat { None, IES, Eulumdat, TM14 };
+// The format a file's name gives it, by the upper-cased extension of its name (not of a folder):
+// ".IES"; ".EXL", ".LDT"; ".CIB", ".TML", ".C1S", ".CC"; and the library tool's two forms of IES
+// text, ".PPF" (scrambled) and ".PDE" (the text a library keeps beside a file), which only that
+// tool reads. Every program picks its reader by it; None is no photometric file.
+enum class PhotometricFormat { None, IES, Eulumdat, TM14, ScrambledIES, LibraryIES };
 PhotometricFormat FormatForPath(const std::string& path);
-// Reads the file with the reader its extension names (noRepair 0); an unknown extension gives a
-// message and leaves ScratchRecords untouched.
+// True for the formats that ReadPhotometricFile reads (IES, EULUMDAT, TM14).
+bool HostReadsFormat(PhotometricFormat format);
+// True for a EULUMDAT/2 name (".EXL"), which the EULUMDAT reader reads as EULUMDAT.
+bool IsEulumdat2Path(const std::string& path);
+// True for the names whose files the host's European hint counts: EULUMDAT (".LDT", ".EXL") and
+// the TM14 names ".CIB" and ".TML" (not ".C1S" or ".CC").
+bool IsEuropeanDataPath(const std::string& path);
+// The message for a file whose name gives no format the caller reads.
+std::string NotPhotometricFileText(const std::string& path);
+// Reads the file with the reader its extension names (noRepair 0); a name of no format the host
+// reads gives NotPhotometricFileText and leaves ScratchRecords untouched.
 void ReadPhotometricFile(std::string& path, std::string& message);

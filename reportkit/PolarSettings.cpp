@@ -117,7 +117,7 @@ void gsbPrintPolarPages(const ReportFrame::ReportSettingsValues& s, const Report
     gsbDrawPolarCurves(&printer.hDC(), frame, ringValues, curveNumbers, 1, gLeftMargin, gTopMargin + 1440, 8640, 8640,
                        extent, r.MaxCandelaHorAngle, r.MaxCandelaVertAngle, font, families, error);
     page.CurrentY = 10944;
-    gsbPrintAtColumn("Maximum Candela =" + rt::Str(r.MaxCandela) + "   Located At Horizontal Angle =" +
+    gsbPrintAtColumn("Maximum Candela =" + rt::StrSingle(r.MaxCandela) + "   Located At Horizontal Angle =" +
                          rt::Str(r.MaxCandelaHorAngle) + ", Vertical Angle =" + rt::Str(r.MaxCandelaVertAngle) + "\r\n",
                      0, 0, 0);
     below();

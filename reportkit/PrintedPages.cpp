@@ -1,5 +1,8 @@
 #include "reportkit/PrintedPages.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
@@ -99,8 +102,75 @@ void gsbPrintReportTitle() {
   gsbPrintAtColumn(gReportTitle + "\r\n", 0, -1, 0);
   std::string name = ReportSupport::WorkingRecords(1).Filename, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
-  gsbPrintAtColumn("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension), 0, -1, 0);
+  gsbPrintFittedText("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension), -1);
   gsbPrintAtColumn("\r\n\r\n", 0, 0, 0);
+}
+
+void gsbPrintFittedText(const std::string& text, int bold) {
+  platform::Surface& s = PageSurface();
+  const double size = s.Font.pointSizeF();
+  s.Font.setBold(bold == -1);
+  const double room = PagePrinter().ScaleWidth() - 2.0 * gLeftMargin;
+  auto width = [&s](const std::string& t) { return s.TextWidth(platform::ToQString(t)); };
+  const double whole = width(text);
+  if (whole > room && size > gLeastFittedFontSize) {
+    // Widths grow with the size only about in proportion (hinting), so the size is taken down in
+    // tenths from the proportional one until the line fits.
+    double smaller = std::max<double>(gLeastFittedFontSize, std::floor(size * room / whole * 10) / 10);
+    s.Font.setPointSizeF(smaller);
+    while (width(text) > room && smaller - 0.1 >= gLeastFittedFontSize) s.Font.setPointSizeF(smaller -= 0.1);
+  }
+  std::string rest = text;
+  do {
+    // The longest start of the rest that fits (at least one character), ended at its last break.
+    size_t fits = 1;
+    for (size_t lo = 1, hi = rest.size(); lo <= hi;) {
+      const size_t mid = (lo + hi) / 2;
+      if (width(rest.substr(0, mid)) <= room) {
+        fits = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    if (fits < rest.size()) {
+      const size_t brk = rest.find_last_of(" _-.", fits - 1);
+      if (brk != std::string::npos && brk > 0) fits = brk + 1;
+    }
+    const std::string piece = rest.substr(0, fits);
+    rest.erase(0, fits);
+    gsbPrintAtColumn(rest.empty() ? piece : piece + "\r\n", 0, bold, 0);
+  } while (!rest.empty());
+  s.Font.setPointSizeF(size);
+}
+
+double gfnWidestText(const std::vector<std::string>& texts, bool bold) {
+  platform::Surface& s = PageSurface();
+  const QFont kept = s.Font;
+  s.Font.setPointSizeF(gBodyFontSize);
+  s.Font.setBold(bold);
+  s.Font.setUnderline(false);
+  double widest = 0;
+  for (const std::string& t : texts) widest = std::max(widest, s.TextWidth(platform::ToQString(t)));
+  s.Font = kept;
+  return widest;
+}
+
+TableColumns gfnTableColumns(int least, int most, double widest, int steps) {
+  const double blank = gfnWidestText({" "}, false);
+  const int width = std::max(least, int(std::ceil((widest + blank) / std::max(steps, 1))));
+  return {width, std::clamp(most * least / width, 1, std::max(most, 1))};
+}
+
+TableColumns gfnCandelaColumns(const PhotometricRecord& r, int horDecimals, int vertDecimals,
+                               const std::function<std::string(int h, int v)>& cell) {
+  std::vector<std::string> angles, values;
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) values.push_back(cell(h, v));
+  for (int h = 1; h <= r.NumHorAngles; ++h) angles.push_back(ReportSupport::gfnFormatValue(r.HorAngles(h), horDecimals));
+  for (int v = 1; v <= r.NumVertAngles; ++v)
+    angles.push_back(ReportSupport::gfnFormatValue(r.VertAngles(v), vertDecimals));
+  return gfnTableColumns(936, 10, std::max(gfnWidestText(angles, true), gfnWidestText(values, false)));
 }
 
 void gsbStartPage(int columnWidth) {
@@ -133,7 +203,7 @@ void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, 
   }
 }
 
-void gsbPrintPageFooter() {
+void gsbPrintPageFooter(int numberBold) {
   platform::Printer& printer = PagePrinter();
   platform::Surface& s = printer.surface();
   const int columnWidth = gColumnWidth;
@@ -149,7 +219,7 @@ void gsbPrintPageFooter() {
   // that it is never pushed off the paper (or into an overflow) by the columns of that line.
   gColumnCount = 0;
   if (gPageNumber > 0) {
-    gsbPrintAtColumn("Page" + rt::Str(gPageNumber) + "\r\n", 1, -1, 0);
+    gsbPrintAtColumn("Page" + rt::Str(gPageNumber) + "\r\n", 1, numberBold, 0);
     ++gPageNumber;
   }
   printer.NewPage();

@@ -10,6 +10,7 @@
 // Calling order: the print dialog calls gsbSetPageLayout once and sets gPageNumber to 1 at the
 // start of each copy (each copy is a document of its own); a page sets its font size, CurrentY
 // and gColumnWidth, prints the title block, its body, and ends with gsbPrintPageFooter.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,33 @@ void gsbSetTemplatePageLayout(int plotSize);
 // is the left margin and resets gColumnCount; a larger column is a step to the right from the
 // previous text's column. A position past 32767 twips raises error 6 (Overflow).
 void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline);
-// The title block of a page for ReportSupport::WorkingRecords(1): the title, the file name line,
-// an empty line.
+// The title block of a page for ReportSupport::WorkingRecords(1): the title, the file name line
+// (gsbPrintFittedText), an empty line.
 void gsbPrintReportTitle();
+// Prints text at column 0 without a line end, kept whole between the side margins: set smaller
+// (down to gLeastFittedFontSize) when it is too wide for one line at the current size, and wrapped
+// at a break (after a blank, "_", "-" or ".", else anywhere) when it is too wide even then. The
+// current size stays as it was.
+void gsbPrintFittedText(const std::string& text, int bold);
+inline constexpr float gLeastFittedFontSize = 6;
+
+// The columns of a printed table of numbers: the step gsbPrintAtColumn takes and the value columns
+// one block holds side by side.
+struct TableColumns {
+  int Width = 0;
+  int PerBlock = 0;
+};
+// The width of the widest of texts in the body font, bold or regular, in twips.
+double gfnWidestText(const std::vector<std::string>& texts, bool bold);
+// A table of steps of at least least twips and at most most value columns a block, each value
+// column steps steps wide: the step grows until the widest text keeps a blank's width from its
+// neighbour, and a block then holds as many columns as fit where most columns of least did (at
+// least one).
+TableColumns gfnTableColumns(int least, int most, double widest, int steps = 1);
+// The candela tabulation's columns (936 twips, ten angles a block at least) for r's angles with
+// their decimals and the printed text cell(h, v) of each value.
+TableColumns gfnCandelaColumns(const PhotometricRecord& r, int horDecimals, int vertDecimals,
+                               const std::function<std::string(int h, int v)>& cell);
 // A page's start: the body font at the top margin, the column step columnWidth, the title block.
 void gsbStartPage(int columnWidth);
 // Ends the page with its footer and starts the next (gsbStartPage) when the pen stands lower than
@@ -84,8 +109,8 @@ void gsbPrintCandelaBlockHead(const PhotometricRecord& r, int first, int last, i
 void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, int columnWidth,
                          const std::string& heading, const rt::Array1<std::string>& lines);
 // The footer rule, the notice lines, "Page" with the page number when it is above 0 (it then
-// grows by 1), and a new page.
-void gsbPrintPageFooter();
+// grows by 1), bold unless numberBold is other than -1, and a new page.
+void gsbPrintPageFooter(int numberBold = -1);
 // The picture of image fitted into a box (width and height in inches, top and left in twips),
 // at the box's top-left corner; nothing without a picture. Every error is swallowed.
 void gsbPrintImage(const platform::ImageControl& image, float width, float height, float top, float left);

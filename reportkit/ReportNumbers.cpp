@@ -47,15 +47,31 @@ std::string formatValue(double x, int n) {
   if (point != std::string::npos) s = s.substr(0, point + 1 + n);
   return finish(s, r);
 }
+
+// A text with a point and more significant digits than a single holds.
+bool beyondSingle(const std::string& text) {
+  if (text.find('.') == std::string::npos) return false;
+  std::size_t significant = 0;
+  for (char ch : text)
+    if (ch >= '0' && ch <= '9' && (significant > 0 || ch != '0')) ++significant;
+  return significant > 7;
+}
+
+// The decimals of a value too large for all of them to be a single's digits are the ones
+// gfnFormatDecimals gives it.
+std::string withSingleDigits(double x, int n) {
+  std::string s = formatValue(x, n);
+  return beyondSingle(s) ? gfnFormatDecimals(x, std::min(n, 3)) : s;
+}
 }  // namespace
 
 std::string gfnFormatValue(double value, int decimals) {
   if (decimals == 0) return formatValue(value, 0);
-  return formatValue(rt::Val(rt::CStr(value)), decimals);
+  return withSingleDigits(rt::Val(rt::CStr(value)), decimals);
 }
 
 std::string gfnFormatValue(const std::string& value, int decimals) {
-  return formatValue(rt::Val(value), decimals);
+  return withSingleDigits(rt::Val(value), decimals);
 }
 
 std::string gfnFormatPadded(double value, int decimals) {
@@ -106,18 +122,6 @@ int gfnDecimals(const std::string& value) {
 }
 
 int gfnDecimals(double value) { return gfnDecimals(rt::CStr(value)); }
-
-void gsbSplitPath(std::string& path, std::string& folder, std::string& extension) {
-  const auto slash = path.rfind('/');
-  const auto dot = path.rfind('.');
-  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  extension = dot == std::string::npos ? std::string() : path.substr(dot);
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-    path = path.substr(nameStart, dot - nameStart);
-  else
-    path = path.substr(nameStart);
-}
 
 
 void gsbSplitLines(std::string& text, rt::Array1<std::string>& lines) {

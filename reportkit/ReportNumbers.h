@@ -4,9 +4,13 @@
 #include <string>
 
 #include "runtime/Array.h"
+#include "runtime/Text.h"
 
 namespace ReportSupport {
 
+// Rounded half up to 0..4 decimals, written with exactly that many; a value whose decimals would
+// take it past a single's seven digits gets gfnFormatDecimals' form instead (2241610.2 with 3 gives
+// "2241610.000"); other decimals give "".
 std::string gfnFormatValue(double value, int decimals);
 std::string gfnFormatValue(const std::string& value, int decimals);
 // Rounded half up to 0..3 decimals, "." as the point, a 0 before it and that many decimals as far
@@ -22,7 +26,7 @@ int gfnRoundUp(double x);
 int gfnDecimals(double value);
 int gfnDecimals(const std::string& value);
 // path becomes the bare file name; folder ends with "/"; extension keeps its dot.
-void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+using rt::gsbSplitPath;
 // Splits at every LF: each line is the text before it less its last character (the CR), cut to 255
 // characters; the text after the last LF is the last line. lines is used from 1; text is left
 // holding the last line.

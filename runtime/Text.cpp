@@ -250,4 +250,17 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+void gsbSplitPath(std::string& path, std::string& folder, std::string& extension) {
+  if (path.size() > 32767) raise(errOverflow);
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  extension = dot == std::string::npos ? std::string() : path.substr(dot);
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    path = path.substr(start, dot - start);
+  else
+    path = path.substr(start);
+}
+
 }  // namespace rt

@@ -34,6 +34,10 @@ int Asc(std::string_view s);  // first byte 0..255; an empty text raises 5
 std::string Chr(int code);    // 0..255, else raises 5
 // Comparison ignoring case (the registry's and "Option Compare Text"'s rule, ASCII letters).
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Splits a "/" path: path becomes the bare file name, folder ends with "/" (empty without one) and
+// extension keeps its dot; the last dot of the whole text counts, a folder's too (the name then
+// keeps no extension). A path longer than 32767 characters raises 6.
+void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
 
 inline constexpr const char* vbCrLf = "\r\n";
 inline constexpr const char* vbCr = "\r";

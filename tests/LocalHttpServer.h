@@ -2,7 +2,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
 // event loop: each path has a status, a content type and a body; a path may also stall (never
 // answer), send no Content-Length, redirect (Location), carry further header lines (Set-Cookie)
-// or trickle its body, or send a long body without a length. Every request's path is recorded.
+// or trickle its body (after a first part at once), or send a long body without a length. Every request's path is recorded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@ class LocalHttpServer : public QObject {
     bool noLength = false;  // no Content-Length: the body ends when the connection closes
     QByteArray location;    // a Location header (with a 3xx status: a redirect)
     int trickleMs = 0;      // the body a byte at a time, one every so many milliseconds
+    int trickleFrom = 0;    // with trickleMs: the body's first so many bytes at once
     QList<QByteArray> headers;  // further header lines, such as "Set-Cookie: a=b"
     qint64 endless = 0;     // no Content-Length: this many bytes as fast as the client takes them
   };
@@ -100,9 +102,9 @@ class LocalHttpServer : public QObject {
       return;
     }
     if (r.trickleMs > 0) {
-      s->write(reply);
+      s->write(reply + r.body.left(r.trickleFrom));
       auto* timer = new QTimer(s);
-      auto sent = std::make_shared<int>(0);
+      auto sent = std::make_shared<int>(std::min(r.trickleFrom, int(r.body.size())));
       QObject::connect(timer, &QTimer::timeout, s, [s, timer, sent, body = r.body] {
         if (*sent >= body.size()) {
           timer->stop();

@@ -19,8 +19,11 @@ namespace userinput {
 // Shows the window and makes it the active one, so that the focus moves as on the desktop.
 inline bool showActive(QWidget& window) {
   window.show();
+  if (!QTest::qWaitForWindowExposed(&window, 30000)) return false;
+  window.raise();
+  window.activateWindow();
   QApplication::setActiveWindow(&window);
-  return QTest::qWaitForWindowActive(&window);
+  return QTest::qWaitForWindowActive(&window, 30000);
 }
 
 // No widget named: QTest sends the keys to the one that has the focus.

@@ -216,7 +216,7 @@ inline std::string LayoutFaults(QWidget& window) { return ClippedChildren(window
 inline std::string LayoutAndTextFaults(QWidget& window) { return LayoutFaults(window) + UnreadableTexts(window); }
 
 // LayoutFaults of the window that press opens (a modal dialog too, while it runs), which is then
-// closed again; "nothing opened" when no new window shows within five seconds.
+// closed again; "nothing opened" when no new window shows within a minute.
 inline std::string LayoutFaultsOfWhatOpens(const std::function<void()>& press) {
   QSet<QWidget*> shown;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -237,6 +237,6 @@ inline std::string LayoutFaultsOfWhatOpens(const std::function<void()>& press) {
   press();
   QElapsedTimer waited;
   waited.start();
-  while (!found && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!found && waited.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return found ? *found : "nothing opened";
 }

@@ -2,7 +2,8 @@
 // shown (the user waits for it), the grid's fill of the 67-row template with three files (it reruns
 // 500 ms after each resize), one normalisation with its re-preparation, one printed copy, and the
 // 2-D redraw of both curve kinds (each picker change). The 3-D view on three synthetic 1-degree webs
-// (361 x 181 angles, no symmetry): building the display lists of three solids; one frame at 600 x
+// (361 x 181 angles, no symmetry): one normalisation as on the corpus files; building the display
+// lists of three solids; one frame at 600 x
 // 600 (the tumble tick) of the corpus files; of the 1-degree webs at 600 x 600 and 1600 x 1000, a
 // still frame at a new orientation and a frame while the mouse drags (one move of the left button,
 // two pixels across); the same two frames of the corpus's largest web at 1600 x 1000.
@@ -91,6 +92,30 @@ void BM_Normalize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Normalize)->Unit(benchmark::kMillisecond);
+
+// The same click on three 1-degree webs (361 x 181 angles each) as loaded from the host.
+void BM_NormalizeThreeOneDegreeWebs(benchmark::State& state) {
+  window();
+  const PhotometricRecords kept = Compare::ScratchRecords;
+  for (int f = 1; f <= 3; ++f) {
+    PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
+    });
+    r.Filename = "/webs/one-degree-" + std::to_string(f) + ".ies";
+    r.Keywords.ReDim(0);
+    r.NumLamps = 1;
+    r.LumensPerLamp = 10000;
+    Compare::ScratchRecords(f) = r;
+  }
+  if (!Compare::gsbLoadFromScratch()) state.SkipWithError("the load failed");
+  double target = 5000;
+  for (auto _ : state) {
+    Compare::gsbNormalize(target);
+    target = target == 5000 ? 8000 : 5000;
+  }
+  Compare::ScratchRecords = kept;
+}
+BENCHMARK(BM_NormalizeThreeOneDegreeWebs)->Unit(benchmark::kMillisecond);
 
 // One printed copy to a PDF file: a 100-item value table of the three files and three plot pages.
 void BM_PrintCopy100ItemsThreePlots(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "CompareFixture.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "platform/SettingsStore.h"
+#include "runtime/Convert.h"
 
 using namespace Compare;
 
@@ -258,6 +259,27 @@ TEST_F(CompareTest, RestoreWithoutNormalizingOnlyRoundsAndOtherTargetsChangeNoth
   gsbNormalize(-1);
   EXPECT_EQ(CompareRecords(1).LumensPerLamp, 1000);
   EXPECT_DOUBLE_EQ(CompareRecords(1).Candela(1, 1), 1.235);
+}
+
+// The rounding of every candela value gives what the text "#0.00#" read back gives: at the
+// half-thousandths, where the 15 significant digits decide (1.0005 is 1.000499999... in binary
+// but 1.00050000000000 at 15 digits), for negatives and zeros, large values, and a sweep of
+// scaled values as a normalisation makes them.
+TEST(RoundCandela, GivesTheFormattedTextsValue) {
+  const auto text = [](double v) { return rt::CDbl(rt::Format(v, "#0.00#")); };
+  for (double v : {0.0, -0.0, 0.0004, -0.0004, 0.0005, -0.0005, 1.0005, 2.0015, 275.3125, -275.3125, 1.2344999999999,
+                   0.1 + 0.2, 1e-310, 123456.0005, 99999999.9995, 4.35 * 1000 / 3, 5e10 + 0.0005, 2e11 + 0.5, 1e17,
+                   -1e17}) {
+    EXPECT_EQ(gfnRoundCandela(v), text(v)) << rt::Format(v, "0.000000000000000");
+    EXPECT_EQ(std::signbit(gfnRoundCandela(v)), std::signbit(text(v))) << v;
+  }
+  int differ = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double v = (i % 20011) * 0.0625 + i * 1e-4;
+    for (double factor : {2.5, 1.0 / 3, 0.7031, 1.6180339887})
+      if (gfnRoundCandela(v * factor) != text(v * factor)) ++differ;
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(CompareTest, RecordsWithoutADivisorAreLeftUnscaled) {

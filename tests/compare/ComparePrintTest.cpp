@@ -187,6 +187,14 @@ TEST_F(ComparePrintTest, OneItemTableHasHeaderNamesRuleRowAndFooter) {
   ASSERT_TRUE(number);
   EXPECT_NEAR(number->at.x(), W - 1440, 2);
   EXPECT_NEAR(number->at.y(), H - 820, 2);
+  // In the body size's regular type: as wide as the words set so, narrower than bold.
+  platform::Surface& s = printer_->surface();
+  s.Font.setPointSizeF(10);
+  s.Font.setBold(false);
+  const double regular = s.TextWidth(QStringLiteral("Page 1"));
+  s.Font.setBold(true);
+  ASSERT_GT(s.TextWidth(QStringLiteral("Page 1")), regular + 10);
+  EXPECT_NEAR(number->right - number->at.x(), regular, 2);
   EXPECT_EQ(ReportPages::gPageNumber, 2);
 }
 

@@ -30,6 +30,7 @@
 #include "tools/compare/frmPrint.h"
 #include "tools/compare/frmSet.h"
 #include "tools/compare/frmSettings.h"
+#include "tests/EventWait.h"
 #include "tests/TabsFit.h"
 #include "tests/photocalc/CorpusRecord.h"
 
@@ -200,10 +201,10 @@ TEST_F(CompareWindowTest, ThreeDHandlersDriveTheView) {
             (std::vector<std::string>{"ZoomIn", "ZoomOut", "ZoomExt", "Draw", "Draw", "KeyDown 38"}));
   EXPECT_NE(std::find(views_.begin(), views_.end(), "Stabilize"), views_.end());
   views_.clear();
+  // Tumbling turns the view on its timer until it is switched off.
   form_->chkTumble->click();
-  QTest::qWait(160);
+  EXPECT_TRUE(waitFor([&] { return std::count(views_.begin(), views_.end(), "Tumble") >= 2; }));
   form_->chkTumble->click();
-  EXPECT_GE(std::count(views_.begin(), views_.end(), "Tumble"), 1);
 }
 
 TEST_F(CompareWindowTest, CopyPutsTheReportOnTheClipboard) {

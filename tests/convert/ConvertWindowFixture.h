@@ -69,6 +69,8 @@ class ConvertWindowTest : public ExchangeTest {
   }
   // Lets the host answer what is still waiting.
   void settle() {
+    // The host has taken what was posted to it, then handles a few more rounds of events.
+    waitFor([] { return key("VeldraZV").empty(); });
     for (int i = 0; i < 20; ++i) {
       QApplication::processEvents();
       QThread::msleep(5);

@@ -54,7 +54,7 @@ TEST_P(SendingTable, PostsMessagesAndPaths) {
     else if (press == "Original") form.optWorkOnOriginal->setChecked(true);
     settle();
   }
-  if (c.presses.back() == "Ok") EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 5000));
+  if (c.presses.back() == "Ok") EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 60000));
   settle();
   EXPECT_EQ(posts_, c.posts);
   EXPECT_EQ(prompts(), c.messages);
@@ -132,7 +132,7 @@ TEST_F(ConvertWindowTest, FluxTheSetsCannotHoldIsPutToTheUserBeforeSending) {
 
   answers_ = {rt::vbYes};
   QTest::mouseClick(form.cmdOk, Qt::LeftButton);
-  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 5000));
+  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 60000));
   settle();
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0].PhotometricType, 2);
@@ -191,7 +191,7 @@ TEST_F(ConvertWindowTest, OkWhoseSendFailsSaysSoAndReturnsClose) {
   convertTo(true);
   setKey(ToolFrame::SectionClaimKey, std::to_string(getppid()) + "," + std::to_string(std::time(nullptr)));
   form.cmdOk_Click();
-  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 5000));
+  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 60000));
   settle();
   EXPECT_EQ(posts_, seq({"RefreshLoadedCount,", "ReturnClose,"}));
   EXPECT_EQ(prompts(), std::vector<std::string>{"Unable to send converted file to VeldraZV. Contact MRW for assistance."});
@@ -267,7 +267,7 @@ TEST_P(RestoreTest, CancelYesGivesBackTheRecordAsReceived) {
   ASSERT_EQ(sent_.size(), 1u) << (prompts().empty() ? "" : prompts().back());
   answers_ = {rt::vbYes};
   form.cmdCancel_Click();
-  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 5000));
+  EXPECT_TRUE(waitFor([&] { return form.Unloaded(); }, 60000));
   settle();
   ASSERT_EQ(posts_.size(), 3u);
   EXPECT_EQ(posts_[2], cmd(unsaved ? "SendUpdatedDataClose*," : "SendUpdatedDataClose,"));

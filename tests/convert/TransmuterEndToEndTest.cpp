@@ -87,7 +87,7 @@ TEST_F(TransmuterEndToEnd, TheToolBarStartsItAndTheHostGetsTheConvertedFile) {
   EXPECT_NE(readText(msgLog_).find("Copy of original photometric file has been created, converted and sent to VeldraZV."),
             std::string::npos)
       << logs();
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Transmuter").empty(); }, 10000)) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Transmuter").empty(); }, 60000)) << logs();
   ASSERT_TRUE(P::IsAlive(hostPid_));
 
   // What the host holds: "Check All" checks the copy too, and "RefreshData" writes the checked
@@ -96,7 +96,7 @@ TEST_F(TransmuterEndToEnd, TheToolBarStartsItAndTheHostGetsTheConvertedFile) {
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
   ToolFrame::gsbClearRecords();
   ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 60000)) << logs();
   ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
   const PhotometricRecord& converted = VeldraMain::ScratchRecords(1);

@@ -93,7 +93,7 @@ TEST_F(HostLinkTest, OkOnTheOriginalSendsTheEditsAndTheHostsCloseUnloads) {
   form_->txtNumLamps->setText(QStringLiteral("3"));
   keep();
   form_->cmdOk_Click();
-  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 60000));
   EXPECT_EQ(posts_, std::vector<std::string>{"SendUpdatedDataClose*,Amendor,7"});
   EXPECT_EQ(sentPaths_, std::vector<std::string>{"/data/lum/Lum.ies"});
   EXPECT_EQ(sentLamps_, std::vector<int>{3});
@@ -107,7 +107,7 @@ TEST_F(HostLinkTest, RefreshOnTheCopyThenOkSendsNewThenUpdatedUnderTheCopysName)
   EXPECT_FALSE(form_->Unloaded());
   keep();
   form_->cmdOk_Click();
-  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 60000));
   EXPECT_EQ(posts_, (std::vector<std::string>{"SendNewData*,Amendor,7", "SendUpdatedDataClose*,Amendor,7"}));
   EXPECT_EQ(sentPaths_, (std::vector<std::string>{"Copy_Lum.ies", "Copy_Lum.ies"}));
 }
@@ -117,7 +117,7 @@ TEST_F(HostLinkTest, OkOnACopyWithoutRefreshSendsItAsNew) {
   form_->rdoCopy->setChecked(true);
   keep();
   form_->cmdOk_Click();
-  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 60000));
   EXPECT_EQ(posts_, std::vector<std::string>{"SendNewDataClose*,Amendor,7"});
 }
 

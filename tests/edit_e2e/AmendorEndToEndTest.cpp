@@ -71,7 +71,7 @@ TEST_F(AmendorEndToEndTest, RefreshUpdatesTheHostsRecordAndOkOnTheCopyBringsItIn
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] Amendor"); })) << logs();
   ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdOk"); })) << logs();
   EXPECT_TRUE(done("[frmEdit] cmdRefresh|txtNumLamps=3")) << logs();
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 10000)) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 60000)) << logs();
   ASSERT_TRUE(P::IsAlive(hostPid_));
 
   // What the host holds: its "Check All" (a menu command) checks the copy too, and "RefreshData"
@@ -80,7 +80,7 @@ TEST_F(AmendorEndToEndTest, RefreshUpdatesTheHostsRecordAndOkOnTheCopyBringsItIn
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
   ToolFrame::gsbClearRecords();
   ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 60000)) << logs();
   std::string message;
   ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);

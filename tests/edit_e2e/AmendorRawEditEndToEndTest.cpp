@@ -83,10 +83,10 @@ class AmendorRawEditTest : public DeskOnDisplayTest {
     ASSERT_NE(window, 0) << "the host ended: " << logs();
     ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdOk"); })) << logs();
     EXPECT_TRUE(done("[frmEdit] cmdPreview")) << logs();
-    EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 10000)) << logs();
+    EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 60000)) << logs();
     ToolFrame::gsbClearRecords();
     ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-    ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 10000)) << logs();
+    ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 60000)) << logs();
     std::string message;
     ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
     ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);

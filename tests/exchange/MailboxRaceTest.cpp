@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -34,22 +35,40 @@ class MailboxRaceTest : public ExchangeTest {
     ensureRaceApp();
     ExchangeTest::SetUp();
   }
+  std::string go() const { return home_ + "/go"; }
+  // Starts a poster process with its command (and file); it waits for the go.
+  void startPoster(const std::vector<std::string>& commandAndFile) {
+    std::vector<std::string> args{go()};
+    args.insert(args.end(), commandAndFile.begin(), commandAndFile.end());
+    const auto r = platform::Processes::Start(MAILBOX_POSTER, args);
+    ASSERT_TRUE(r.ok()) << r.error;
+    pids_.push_back(r.pid);
+  }
+  // The barrier: once every poster has said it is ready, all of them are released at once.
+  void releasePosters() {
+    const auto allReady = [&] {
+      for (int pid : pids_)
+        if (!std::filesystem::exists(go() + "." + std::to_string(pid) + ".ready")) return false;
+      return true;
+    };
+    const double start = rt::MonotonicSeconds();
+    while (!allReady() && rt::MonotonicSeconds() - start < 60)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(allReady());
+    std::ofstream(go()) << "go";
+  }
   // Six tool processes, each sending "SendNewData,poster,<i>" with the file "/p/file<i>.ies",
   // all released at the same moment.
   void startSixSenders() {
-    const std::string go = home_ + "/go";
     for (int i = 1; i <= 6; ++i) {
-      const auto r = platform::Processes::Start(
-          MAILBOX_POSTER, {go, "SendNewData,poster," + std::to_string(i), "/p/file" + std::to_string(i) + ".ies"});
-      ASSERT_TRUE(r.ok()) << r.error;
-      pids_.push_back(r.pid);
+      startPoster({"SendNewData,poster," + std::to_string(i), "/p/file" + std::to_string(i) + ".ies"});
+      if (HasFatalFailure()) return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them waiting for the go
-    std::ofstream(go) << "go";
+    releasePosters();
   }
   void expectSendersEnded() {
     for (int pid : pids_) {
-      EXPECT_TRUE(platform::Processes::Wait(pid, 10));
+      EXPECT_TRUE(platform::Processes::Wait(pid, 60));
       EXPECT_EQ(platform::Processes::ExitCode(pid), 0);
     }
   }
@@ -71,20 +90,16 @@ TEST_F(MailboxRaceTest, PostIntoAFullMailboxIsRefusedUntilTaken) {
 // Six tool processes post into the host's mailbox at the same moment while the receiver takes
 // one command per 100 ms tick, as the host does: all six arrive, none lost or run together.
 TEST_F(MailboxRaceTest, SimultaneousPostersAllReachTheHost) {
-  const std::string go = home_ + "/go";
   std::set<std::string> sent;
   for (int i = 1; i <= 6; ++i) {
     const std::string command = "RefreshLoadedCount,poster," + std::to_string(i);
     sent.insert(command);
-    const auto r = platform::Processes::Start(MAILBOX_POSTER, {go, command});
-    ASSERT_TRUE(r.ok()) << r.error;
-    pids_.push_back(r.pid);
+    ASSERT_NO_FATAL_FAILURE(startPoster({command}));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of them waiting for the go
-  std::ofstream(go) << "go";
+  ASSERT_NO_FATAL_FAILURE(releasePosters());
   std::vector<std::string> received;
   const double start = rt::MonotonicSeconds();
-  while (received.size() < sent.size() && rt::MonotonicSeconds() - start < 15) {
+  while (received.size() < sent.size() && rt::MonotonicSeconds() - start < 60) {
     const std::string c = gfnTakeCommand(HostMailboxKey, "");
     if (!c.empty()) received.push_back(c);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -102,7 +117,7 @@ TEST_F(MailboxRaceTest, SimultaneousSendersKeepTheirRecordsWithTheirCommands) {
   if (HasFatalFailure()) return;
   std::set<std::string> senders;
   const double start = rt::MonotonicSeconds();
-  while (senders.size() < 6 && rt::MonotonicSeconds() - start < 15) {
+  while (senders.size() < 6 && rt::MonotonicSeconds() - start < 60) {
     ExchangeTexts texts;
     const std::string c = gfnTakeCommandWithTexts(HostMailboxKey, "", texts);
     if (!c.empty()) {
@@ -128,7 +143,7 @@ TEST_F(MailboxRaceTest, HostBatchesAndToolSendsNeverMix) {
   std::set<std::string> senders;
   int batches = 0;
   const double start = rt::MonotonicSeconds();
-  while ((senders.size() < 6 || batches < 3) && rt::MonotonicSeconds() - start < 20) {
+  while ((senders.size() < 6 || batches < 3) && rt::MonotonicSeconds() - start < 60) {
     // The host's poll.
     ExchangeTexts texts;
     const std::string c = gfnTakeCommandWithTexts(HostMailboxKey, "", texts);

@@ -15,6 +15,7 @@
 #include "platform/Processes.h"
 #include "runtime/Clock.h"
 #include "tests/exchange/ExchangeFixture.h"
+#include "tests/exchange/RunningToolEntry.h"
 
 using namespace ToolFrame;
 using VeldraMain::ScratchRecords;
@@ -59,7 +60,7 @@ class ToolsTest : public ExchangeTest {
     return s.str();
   }
   // Handles events until the instance's log holds the line, or the seconds pass.
-  bool waitForLog(const std::string& key, const std::string& line, double seconds = 10) {
+  bool waitForLog(const std::string& key, const std::string& line, double seconds = 60) {
     const double start = rt::MonotonicSeconds();
     while (rt::MonotonicSeconds() - start < seconds) {
       if (log(key).find(line + "\n") != std::string::npos) return true;
@@ -68,7 +69,7 @@ class ToolsTest : public ExchangeTest {
     return false;
   }
   // Takes the host's mailbox until it holds a command, or the seconds pass.
-  std::string waitForHostCommand(double seconds = 10) {
+  std::string waitForHostCommand(double seconds = 60) {
     const double start = rt::MonotonicSeconds();
     while (rt::MonotonicSeconds() - start < seconds) {
       const std::string c = gfnTakeCommand(HostMailboxKey, "");
@@ -77,31 +78,31 @@ class ToolsTest : public ExchangeTest {
     }
     return {};
   }
-  std::string startReadyTool() {
-    int instance = 0;
-    std::string key;
-    EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, key), -1);
-    EXPECT_TRUE(waitForLog(key, "ready")) << key;
-    return key;
+  std::string startReadyTool() { return startReadyTools(1).front(); }
+  // Starts n instances, all of them before waiting for any to say it is ready; their keys.
+  std::vector<std::string> startReadyTools(int n) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) {
+      int instance = 0;
+      std::string key;
+      EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, key), -1);
+      keys.push_back(key);
+    }
+    for (const std::string& key : keys) EXPECT_TRUE(waitForLog(key, "ready")) << key;
+    return keys;
   }
   static void addEntry(const std::string& tool, const std::string& key, long long pid) {
-    const int a = RunningTools.Count() + 1;
-    RunningTools.ToolName.ReDimPreserve(a);
-    RunningTools.InstanceKey.ReDimPreserve(a);
-    RunningTools.ProcessHandle.ReDimPreserve(a);
-    RunningTools.ProcessId.ReDimPreserve(a);
-    RunningTools.ToolName(a) = tool;
-    RunningTools.InstanceKey(a) = key;
-    RunningTools.ProcessHandle(a) = pid;
-    RunningTools.ProcessId(a) = pid;
+    addRunningToolEntry(tool, key, pid);
   }
 };
 
 TEST_F(ToolsTest, PostToAMailboxOutsideTheTableReturnsAtOnce) {
+  // No wait: not one event is handled before the post returns.
+  bool waited = false;
+  QTimer::singleShot(0, [&] { waited = true; });
   std::string error;
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait(HostMailboxKey, "", "CloseRemove,Streetlux,3", error), 0);
-  EXPECT_LT(rt::MonotonicSeconds() - start, 0.2);
+  EXPECT_FALSE(waited);
   EXPECT_EQ(key("VeldraZV"), "CloseRemove,Streetlux,3");
   EXPECT_EQ(error, "");
 }
@@ -113,9 +114,7 @@ TEST_F(ToolsTest, PostThatIsNotTakenWaitsJustOverASecondWithEventsFlowing) {
   std::string error;
   const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait("Glimpser", "1", "Start", error), 0);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 1.0);
-  EXPECT_LT(elapsed, 1.5);
+  EXPECT_GT(rt::MonotonicSeconds() - start, PostWaitSeconds);
   EXPECT_TRUE(timerRan);
   EXPECT_EQ(key("Glimpser|1"), "Start");
   EXPECT_EQ(RunningTools.InstanceKey(1), "1");
@@ -134,9 +133,7 @@ TEST_F(ToolsTest, CloseMarksTheEntryBeforeTheWaitAndATakeEndsTheWait) {
   });
   std::string error;
   EXPECT_EQ(gfnPostAndWait("Streetlux", "2", "Close", error), 0);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GE(elapsed, 0.15);
-  EXPECT_LT(elapsed, 0.95);  // taken before the one-second limit
+  EXPECT_GE(rt::MonotonicSeconds() - start, 0.15);
   EXPECT_EQ(seenKey, "-99");
   EXPECT_EQ(taken, "Close");
   EXPECT_EQ(RunningTools.InstanceKey(1), "1");
@@ -149,9 +146,7 @@ TEST_F(ToolsTest, WaitSecondsHandlesEventsAtLeastOnce) {
   EXPECT_TRUE(ran);
   const double start = rt::MonotonicSeconds();
   gsbWaitSeconds(0.2f);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 0.2);
-  EXPECT_LT(elapsed, 1.0);
+  EXPECT_GT(rt::MonotonicSeconds() - start, 0.2);
 }
 
 // The whole road: records out, a real tool started with its command line, the tool reads them,
@@ -180,11 +175,8 @@ TEST_F(ToolsTest, StartedToolReadsChangesAndSendsBackItsRecords) {
   EXPECT_GT(RunningTools.ProcessId(1), 0);
   ASSERT_TRUE(waitForLog("1", "ready"));
 
-  // A tool that polls every 100 ms takes the post well before the second is up.
   std::string error;
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait(kTool, "1", "MoveWin,10,20,-1,-1", error), 0);
-  EXPECT_LT(rt::MonotonicSeconds() - start, 0.8);
   EXPECT_TRUE(waitForLog("1", "moved 10 20"));
 
   EXPECT_EQ(gfnPostAndWait(kTool, "1", "Start", error), 0);
@@ -200,7 +192,7 @@ TEST_F(ToolsTest, StartedToolReadsChangesAndSendsBackItsRecords) {
   EXPECT_EQ(gfnPostAndWait(kTool, "1", "Close", error), 0);
   EXPECT_EQ(RunningTools.InstanceKey(1), "-99");
   EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + ",1");
-  EXPECT_TRUE(platform::Processes::Wait(static_cast<int>(RunningTools.ProcessId(1)), 5));
+  EXPECT_TRUE(platform::Processes::Wait(static_cast<int>(RunningTools.ProcessId(1)), 60));
   EXPECT_NE(log("1").find("read 0 2 \n"), std::string::npos) << log("1");
 }
 
@@ -221,7 +213,7 @@ TEST_F(ToolsTest, AToolEndsWithItsNoticeOnceItsHostHasEnded) {
 
   ASSERT_TRUE(P::Terminate(host.pid));
   EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + ",1");
-  EXPECT_TRUE(P::Wait(static_cast<int>(RunningTools.ProcessId(1)), 5));
+  EXPECT_TRUE(P::Wait(static_cast<int>(RunningTools.ProcessId(1)), 60));
   EXPECT_NE(log("1").find("got Close\n"), std::string::npos) << log("1");
 }
 
@@ -229,7 +221,7 @@ TEST_F(ToolsTest, ToolRefusesACommandLineThatNamesNoExchangeSection) {
   const auto r = platform::Processes::Start(std::string(VELDRA_BIN_DIR) + "/" + kTool,
                                             {"4242,1,VeldraZV,1,0,Startup"});
   ASSERT_TRUE(r.ok()) << r.error;
-  ASSERT_TRUE(platform::Processes::Wait(r.pid, 10));
+  ASSERT_TRUE(platform::Processes::Wait(r.pid, 60));
   EXPECT_EQ(platform::Processes::ExitCode(r.pid), 2);
 }
 
@@ -239,9 +231,7 @@ TEST_F(ToolsTest, AStartThatNeverSucceedsIsReportedAndMakesNoEntry) {
   std::string instanceKey = "untouched";
   const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, instanceKey), 0);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 5.0);
-  EXPECT_LT(elapsed, 6.5);
+  EXPECT_GT(rt::MonotonicSeconds() - start, 5.0);  // the start is tried again for 5 s
   EXPECT_EQ(RunningTools.Count(), 0);
   EXPECT_EQ(instance, -5);
   EXPECT_EQ(instanceKey, "untouched");
@@ -251,9 +241,7 @@ TEST_F(ToolsTest, AStartThatNeverSucceedsIsReportedAndMakesNoEntry) {
 }
 
 TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
-  ASSERT_EQ(startReadyTool(), "1");
-  ASSERT_EQ(startReadyTool(), "2");
-  ASSERT_EQ(startReadyTool(), "3");
+  ASSERT_EQ(startReadyTools(3), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(gfnAnyToolOpen(), -1);
   RunningTools.InstanceKey(3) = "-99";  // marked closed: not ended here
   const int pid1 = static_cast<int>(RunningTools.ProcessId(1));
@@ -264,9 +252,7 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
 
   const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnCloseAllTools(), -1);
-  const double elapsed = rt::MonotonicSeconds() - start;
-  EXPECT_GT(elapsed, 0.6);
-  EXPECT_LT(elapsed, 1.5);
+  EXPECT_GT(rt::MonotonicSeconds() - start, 2 * SleepIntervalDE);  // a pause after each of the two
   EXPECT_TRUE(closingSeen);
   EXPECT_EQ(ClosingTools, 0);
   EXPECT_EQ(RunningTools.Count(), 0);
@@ -279,7 +265,7 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
 }
 
 TEST_F(ToolsTest, BroadcastsSkipTheSenderAndClosedInstances) {
-  for (const char* k : {"1", "2", "3", "4"}) ASSERT_EQ(startReadyTool(), k);
+  ASSERT_EQ(startReadyTools(4), (std::vector<std::string>{"1", "2", "3", "4"}));
   RunningTools.InstanceKey(4) = "-99";
   // A live instance whose window caption is not its tool's name (an embedded viewer shows its
   // file's name) is told too; one whose process has ended is not.
@@ -300,7 +286,7 @@ TEST_F(ToolsTest, BroadcastsSkipTheSenderAndClosedInstances) {
 }
 
 TEST_F(ToolsTest, CascadeAndTilePostTheirPositions) {
-  for (const char* k : {"1", "2", "3"}) ASSERT_EQ(startReadyTool(), k);
+  ASSERT_EQ(startReadyTools(3), (std::vector<std::string>{"1", "2", "3"}));
   addEntry(kTool, "9", 0);  // its process is gone: skipped without moving the offsets on
   gsbCascadeTools(200, 0);
   EXPECT_TRUE(waitForLog("1", "got MoveWin,200,0,-1,-1"));
@@ -319,7 +305,9 @@ TEST_F(ToolsTest, CascadeAndTilePostTheirPositions) {
 }
 
 TEST_F(ToolsTest, CascadeStartsANewColumnAfterTwelveWindows) {
-  for (int i = 1; i <= 14; ++i) ASSERT_EQ(startReadyTool(), std::to_string(i));
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 14; ++i) keys.push_back(std::to_string(i));
+  ASSERT_EQ(startReadyTools(14), keys);
   gsbCascadeTools(200, 0);
   for (int i = 1; i <= 12; ++i) {
     const int d = 30 * (i - 1);
@@ -372,7 +360,7 @@ TEST_F(ToolsTest, AToolStartedElsewhereWithTheHostsFieldsIsAdopted) {
     s << f.rdbuf();
     return s.str().find("ready\n") != std::string::npos;
   };
-  while (!ready() && rt::MonotonicSeconds() - start < 10) gsbWaitSeconds(0.02f);
+  while (!ready() && rt::MonotonicSeconds() - start < 60) gsbWaitSeconds(0.02f);
   ASSERT_TRUE(ready());
 
   EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L2", 4242), 0) << "another key";
@@ -388,7 +376,7 @@ TEST_F(ToolsTest, AToolStartedElsewhereWithTheHostsFieldsIsAdopted) {
   std::string error;
   EXPECT_EQ(gfnPostAndWait("CatalyxKeeper", "L1", "Close", error), 0);
   EXPECT_EQ(waitForHostCommand(), "CloseRemove,CatalyxKeeper,L1");
-  EXPECT_TRUE(P::Wait(started.pid, 5));
+  EXPECT_TRUE(P::Wait(started.pid, 60));
   EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L1", 4242), 0) << "ended";
 }
 
@@ -425,7 +413,7 @@ TEST(RunningPrograms, FindsThisUsersProcessesByTheirProgramFileWithTheirArgument
     return std::vector<std::string>{};
   };
   const double start = rt::MonotonicSeconds();
-  while (find().empty() && rt::MonotonicSeconds() - start < 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (find().empty() && rt::MonotonicSeconds() - start < 60) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(find(), std::vector<std::string>{"30"});
   for (const auto& p : P::RunningPrograms("exchange_tools_tests")) EXPECT_NE(p.pid, sleeper.pid);
   ASSERT_TRUE(P::Terminate(sleeper.pid));

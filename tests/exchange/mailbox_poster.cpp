@@ -1,20 +1,25 @@
 // mailbox_poster <go file> <command> [<file name>]: a sender of the host mailbox for the race
-// tests. Waits until the go file exists (so that several posters post at the same moment), then
-// posts the command into the host's mailbox of "Data Exchange" the way the tool programs do (the
+// tests. Once its store is open it says it is ready by making the file "<go file>.<pid>.ready",
+// and waits (a minute at most) until the go file exists, so that several posters post at the
+// same moment; then it posts the command into the host's mailbox of "Data Exchange" the way the tool programs do (the
 // older post-and-wait); with a file name, it first sends a small record of that name in slot 1
 // together with the command. Ends with 0 when the command was posted.
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) return 2;
   ToolFrame::ExchangeSection = "Data Exchange";
-  for (int i = 0; i < 20000 && access(argv[1], F_OK) != 0; ++i) usleep(500);
+  platform::SettingsStore::Instance();
+  std::ofstream(std::string(argv[1]) + "." + std::to_string(getpid()) + ".ready") << "ready";
+  for (int i = 0; i < 120000 && access(argv[1], F_OK) != 0; ++i) usleep(500);
   std::string error;
   if (argc == 4) {
     PhotometricRecord r;

@@ -12,6 +12,8 @@
 
 #include "FloodPrinterFixture.h"
 #include "PrintedTexts.h"
+#include "ReportDigits.h"
+#include "ReportTestFiles.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/MsgBox.h"
@@ -135,6 +137,34 @@ TEST_F(FloodPages, CandelaBlocksOfTenAngles) {
   CalcFloodReport();
   gsbPrintCandelaPages();
   EXPECT_EQ(count("Horizontal Angles"), 3);
+}
+
+// A floodlight of two million candela in a 2.5-degree web with three decimals, and an area light
+// whose name has 70 characters: every candela row holds one number per angle in its column (a
+// value's "*" with it), no printed number runs into its neighbour, and none carries more digits
+// than a single holds.
+TEST_F(FloodPages, WidestFilesKeepOneNumberPerColumnOnEveryPage) {
+  for (const std::string& path : {BrightFloodFixture(), LongNameFixture()}) {
+    rec_.Clear();
+    std::string message;
+    show(ReportTestFile(path, message));
+    ASSERT_EQ(message, "") << path;
+    CalcFloodReport();
+    const PhotometricRecord& r = gfnWorkingRecord();
+    gsbPrintCandelaPages();
+    const CandelaReading candela = ReadCandelaRows(printed());
+    EXPECT_EQ(candela.Values, r.NumHorAngles * r.NumVertAngles) << path;
+    EXPECT_EQ(candela.Faults, "") << path;
+    platform::ImageControl banner, picture;
+    gsbPrintSummaryPage(banner, picture);
+    gsbPrintLumenPage();
+    gsbPrintAxialPage(*picPhotoMore_);
+    gsbPrintIsocandelaPage(*picIsoCD_);
+    QString all;
+    for (const PrintedText& t : printed()) all += t.text + "\n";
+    EXPECT_EQ(TouchingTexts(printed()), "") << path;
+    EXPECT_EQ(LongNumbers(all), "") << path;
+  }
 }
 
 TEST_F(FloodPages, AxialPagesCombinedOrOnePerAxis) {

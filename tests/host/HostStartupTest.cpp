@@ -1,9 +1,16 @@
 // Start-up pieces: the folder write test, the data folders, the command line's items, and Main on
 // a fresh home.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "../platform_core/EnvVar.h"
+#include "../platform_core/TempFolder.h"
 #include "HostFixture.h"
+#include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +127,146 @@ TEST_F(HostTest, MainRefusesFoldersThatExistWithoutTheRights) {
                                        common + "/Halvorn/.", 0), 0u);
   EXPECT_FALSE(fs::exists(common + "/Halvorn"));
   fs::permissions(common, fs::perms::owner_all);
+}
+
+// An existing Halvorn that cannot be written is refused as Marrowfield is, and before anything of
+// the start is made (Marrowfield, the scratch folder).
+TEST_F(HostTest, AnUnwritableHalvornIsRefusedBeforeAnythingIsMade) {
+  window_.reset();
+  char name[] = "VeldraDesk";
+  char* argv[] = {name, nullptr};
+  const std::string common = home_ + "/common";
+  fs::create_directories(common + "/Halvorn");
+  fs::permissions(common + "/Halvorn", fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_EQ(VeldraMain::Main(1, argv), 1);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, "Halvorn requires full read/write access permissions for the following folder in "
+                                  "order to operate: " + common + "/Halvorn/.\r\rPlease contact your system "
+                                  "administrator for assistance.");
+  EXPECT_FALSE(fs::exists(common + "/Marrowfield"));
+  EXPECT_FALSE(fs::exists(home_ + "/local/Veldra"));
+  fs::permissions(common + "/Halvorn", fs::perms::owner_all);
+}
+
+// A link on the way to the shared folders that another user owns could hand this user's files to
+// that user: the start is refused. A link of the user's own is followed.
+TEST_F(HostTest, ALinkToTheSharedFoldersOwnedByAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user's needs the superuser";
+  window_.reset();
+  char name[] = "VeldraDesk";
+  char* argv[] = {name, nullptr};
+  platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+  const std::string common = home_ + "/common", elsewhere = home_ + "/elsewhere";
+  const struct {
+    uid_t owner;
+    bool refused;
+  } cases[] = {{65534, true}, {::geteuid(), false}};
+  for (const auto& c : cases) {
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::all);
+    fs::remove(common);
+    fs::create_directory_symlink(elsewhere, common);
+    ASSERT_EQ(::lchown(common.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    shown_.clear();
+    const int code = VeldraMain::Main(1, argv);
+    if (c.refused) {
+      EXPECT_EQ(code, 1);
+      ASSERT_FALSE(shown_.empty());
+      EXPECT_EQ(shown_.back().prompt, "Unable to start program: the folder " + common +
+                                          " is a link that belongs to another user.\r\rPlease contact your system "
+                                          "administrator for assistance.");
+      EXPECT_TRUE(fs::is_empty(elsewhere));
+    } else {
+      EXPECT_EQ(code, -1) << (shown_.empty() ? "" : shown_.back().prompt);
+      EXPECT_TRUE(fs::is_directory(elsewhere + "/Halvorn"));
+      VeldraMain::gfrmVeldra->ClosingDone = true;
+      delete VeldraMain::gfrmVeldra;
+    }
+  }
+}
+
+// The start of a user who finds the shared system folder made by another: run by the case below
+// as another user (tests/run-unprivileged.sh), never by itself.
+TEST(HostSharedFolders, DISABLED_TheSecondUserStarts) {
+  ensureHostApp();
+  std::vector<std::string> shown;
+  rt::SetMsgBoxHook([&](const std::string& prompt, int, const std::string&) {
+    shown.push_back(prompt);
+    return static_cast<int>(rt::vbOK);
+  });
+  platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+  char name[] = "VeldraDesk";
+  char* argv[] = {name, nullptr};
+  ASSERT_EQ(VeldraMain::Main(1, argv), -1) << (shown.empty() ? "" : shown.back());
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  // The second user installs into the shared photometric-files folder too.
+  const std::string files = platform::KnownFolders::CommonAppDataFolder() + "/Halvorn/PhotometricData_Files/Mine";
+  EXPECT_TRUE(fs::create_directory(files));
+  VeldraMain::gfrmVeldra->ClosingDone = true;
+  delete VeldraMain::gfrmVeldra;
+}
+
+// Two users on one shared system folder (a folder standing in for /var/lib/veldra): the first
+// start makes Halvorn, Marrowfield and the photometric-files folders so that every user can use
+// them, as the system folder shares (sticky and open to all, or its group's with the
+// set-group-id bit), and the second user starts as well.
+TEST_F(HostTest, TwoUsersStartOnOneSharedSystemFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second user needs the superuser to run as";
+  window_.reset();
+  const struct {
+    const char* what;
+    unsigned systemMode;
+    gid_t group;
+    unsigned made;
+  } cases[] = {
+      {"a folder of root's", 0755, 0, 01777},
+      {"a group's folder", 02775, 65534, 02775},
+  };
+  for (const auto& c : cases) {
+    TempFolder users;
+    fs::permissions(users.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    const std::string system = users / "var-lib-veldra";
+    fs::create_directory(system);
+    ASSERT_EQ(::chown(system.c_str(), 0, c.group), 0);
+    ::chmod(system.c_str(), c.systemMode);
+    fs::create_directory(users / "first");
+    {
+      EnvVar noHome("VELDRA_HOME", nullptr), userHome("HOME", users / "first"),
+          config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr), docs("XDG_DOCUMENTS_DIR", nullptr),
+          shared("VELDRA_SYSTEM_DATA", system);
+      platform::SettingsStore::ResetInstance();
+      platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+      const mode_t umask = ::umask(0);
+      char name[] = "VeldraDesk";
+      char* argv[] = {name, nullptr};
+      shown_.clear();
+      ASSERT_EQ(VeldraMain::Main(1, argv), -1) << c.what << ": " << (shown_.empty() ? "" : shown_.back().prompt);
+      ::umask(umask);
+      VeldraMain::gfrmVeldra->ClosingDone = true;
+      delete VeldraMain::gfrmVeldra;
+      for (const char* f : {"Halvorn", "Marrowfield", "Halvorn/PhotometricData_Files",
+                            "Halvorn/PhotometricData_DownloadedCatalyxFiles"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((system + "/" + f).c_str(), &st), 0) << c.what << ": " << f;
+        EXPECT_EQ(st.st_mode & 07777, c.made) << c.what << ": " << f;
+      }
+      // The first user's own folders stay the user's alone, whatever the umask.
+      for (const char* f : {"first/.local/share/Veldra", "first/.config/veldra"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((users / f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << c.what << ": " << f;
+      }
+      const std::string command = std::string("env -u VELDRA_HOME VELDRA_SYSTEM_DATA='") + system + "' sh '" +
+                                  VELDRA_UNPRIVILEGED_RUNNER + "' /proc/" + std::to_string(::getpid()) +
+                                  "/exe --gtest_also_run_disabled_tests "
+                                  "--gtest_filter=HostSharedFolders.DISABLED_TheSecondUserStarts";
+      EXPECT_EQ(std::system(command.c_str()), 0) << c.what << ": " << command;
+      EXPECT_TRUE(fs::is_directory(system + "/Halvorn/PhotometricData_Files/Mine")) << c.what;
+    }
+    platform::SettingsStore::ResetInstance();
+  }
 }
 
 }  // namespace

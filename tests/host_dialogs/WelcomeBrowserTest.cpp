@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 // The browser engine is set up before the application object is made.
 const bool kEngineReady = [] {
-  platform::PrepareWebEngine();
+  platform::PrepareWebEngine(VELDRA_BIN_DIR);
   return true;
 }();
 
@@ -108,7 +108,7 @@ class WelcomeTest : public DialogTest {
         << dlg.WebBrowser1->LocationURL().toStdString();
   }
   static void clickLink(frmWelcomeBrowser& dlg, const char* id) {
-    dlg.WebBrowser1->view()->page()->runJavaScript(
+    qobject_cast<QWebEngineView*>(dlg.WebBrowser1->view())->page()->runJavaScript(
         QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
   }
 

@@ -2,7 +2,6 @@
 // (skipped without one): left under test-output/ and checked to show the page, not a blank window.
 #include <stdlib.h>
 
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -19,7 +18,7 @@ const bool kOnX = [] {
   const char* display = getenv("DISPLAY");
   if (!display || !*display) return false;
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  platform::PrepareWebEngine();
+  platform::PrepareWebEngine(VELDRA_BIN_DIR);
   return true;
 }();
 
@@ -46,22 +45,29 @@ TEST_F(WelcomeScreenshotTest, WelcomePageIsShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
   EXPECT_TRUE(ok);
   EXPECT_EQ(dlg.WebBrowser1->LocationName(), "Welcome to Veldra");
-  QTest::qWait(1500);  // the engine paints after the load has ended
-
-  const QImage shot = dlg.screen()->grabWindow(dlg.winId()).toImage();
-  shot.save(testOutputDir() + "/welcome-browser.png");
-  ASSERT_EQ(shot.size(), dlg.size());
   // Inside the browser: a page with text of several colours, not one flat colour.
   const QRect browser(dlg.WebBrowser1->mapTo(&dlg, QPoint(0, 0)), dlg.WebBrowser1->size());
+  QImage shot;
   QSet<QRgb> colours;
   int dark = 0, blue = 0;
-  for (int y = browser.top() + 2; y < browser.bottom() - 2; y += 1)
-    for (int x = browser.left() + 2; x < browser.right() - 2; x += 1) {
-      const QColor c = shot.pixelColor(x, y);
-      colours.insert(c.rgb());
-      dark += qGray(c.rgb()) < 96;
-      blue += c.blue() > c.red() + 40 && c.blue() > 90;  // the headings' colour
-    }
+  const auto look = [&] {
+    shot = dlg.screen()->grabWindow(dlg.winId()).toImage();
+    colours.clear();
+    dark = blue = 0;
+    if (shot.size() != dlg.size()) return false;
+    for (int y = browser.top() + 2; y < browser.bottom() - 2; y += 1)
+      for (int x = browser.left() + 2; x < browser.right() - 2; x += 1) {
+        const QColor c = shot.pixelColor(x, y);
+        colours.insert(c.rgb());
+        dark += qGray(c.rgb()) < 96;
+        blue += c.blue() > c.red() + 40 && c.blue() > 90;  // the headings' colour
+      }
+    return colours.size() > 20 && dark > 500 && blue > 100;
+  };
+  // The engine paints after the load has ended.
+  QTest::qWaitFor(look, 30000);
+  shot.save(testOutputDir() + "/welcome-browser.png");
+  ASSERT_EQ(shot.size(), dlg.size());
   EXPECT_GT(colours.size(), 20);
   EXPECT_GT(dark, 500) << "body text";
   EXPECT_GT(blue, 100) << "headings";

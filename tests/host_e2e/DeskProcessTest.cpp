@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,32 @@ TEST_F(DeskProcessTest, ToolStartedFromTheCommandLineShowsInsideAndItsChangeCome
   EXPECT_EQ(countLines(readText(msgLog_)), 2) << readText(msgLog_);
   EXPECT_EQ(rt::UCase(key("Active")), "FALSE");
   hostPid_ = 0;
+}
+
+// File names that Qt would take as its own options, given as a file manager in their folder gives
+// them: the host opens them as files, and neither reads as an option (a style sheet, a style).
+TEST_F(DeskProcessTest, FileNamesThatAreQtOptionsAreOpenedAsFiles) {
+  const std::string folder = home_ + "/files";
+  const std::vector<std::string> names = {"-stylesheet=x.ies", "-style=y.ies"};
+  for (const std::string& n : names) fs::copy_file(files_[0], folder + "/" + n);
+  const auto host = P::Start("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" \"$2\" \"$3\"", folder,
+                                         std::string(VELDRA_BIN_DIR) + "/VeldraDesk", names[0], names[1]});
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  W::Handle window = 0;
+  ASSERT_TRUE(waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }));
+  ASSERT_NE(window, 0) << "the host ended: " << P::ExitCode(hostPid_).value_or(-1) << " " << readText(msgLog_);
+  ToolFrame::gsbClearRecords();
+  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); })) << readText(msgLog_);
+  std::string message;
+  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2) << readText(msgLog_);
+  for (int i = 1; i <= 2; ++i) {
+    const std::string& f = VeldraMain::ScratchRecords(i).Filename;
+    const std::string& want = names[std::size_t(i - 1)];
+    EXPECT_EQ(f.substr(f.size() - std::min(f.size(), want.size())), want) << f;
+  }
 }
 
 }  // namespace

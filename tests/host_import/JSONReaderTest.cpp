@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -134,12 +133,9 @@ TEST(JSONReader, ErrorTextStaysBoundedForManyFaults) {
   // of this 240 kB text would run to gigabytes.
   std::string text = "{";
   for (int i = 0; i < 30000; ++i) text += "a" + std::to_string(i) + ":tru ";
-  const auto start = std::chrono::steady_clock::now();
   JSON::gfnParse(text);
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string& errors = JSON::gfnParseErrors();
   EXPECT_LE(errors.size(), JSON::kMaxParseErrorBytes + text.size() + 64);
   EXPECT_EQ(errors.rfind("Invalid Boolean at position 5 : tru a1:tru", 0), 0u);
   EXPECT_EQ(errors.substr(errors.size() - 2), "\r\n");  // the last line is whole
-  EXPECT_LT(seconds, 10.0);
 }

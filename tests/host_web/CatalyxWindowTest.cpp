@@ -27,7 +27,7 @@ namespace {
 class WebEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    platform::PrepareWebEngine();
+    platform::PrepareWebEngine(VELDRA_BIN_DIR);
     ensureHostApp();
   }
 };

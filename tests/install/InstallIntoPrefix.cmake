@@ -1,7 +1,8 @@
 # cmake -DBUILD=<build folder> -DPREFIX=<prefix> -P InstallIntoPrefix.cmake: installs the build
-# into an empty prefix.
+# into an empty prefix, under the umask that would leave every file and folder open to all.
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+execute_process(COMMAND sh -c "umask 000 && exec \"$0\" --install \"$1\" --prefix \"$2\""
+          "${CMAKE_COMMAND}" "${BUILD}" "${PREFIX}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")

@@ -5,10 +5,13 @@
 // a file sent from the library tool into the host.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
@@ -49,7 +52,8 @@ TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry)
   for (const char* p : programs) EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + p)) << p;
   for (const char* f : {"LCSRating.txt", "Keywords.txt", "Reports-Factory-v1dot91.txt", "ACAD ACI Color Map.dat",
                         "VeldraDesk-Welcome.htm", "VeldraDesk-License.rtf", "VeldraDesk-Splash.jpg",
-                        "VeldraDesk-Banner.jpg", "Arrangements/Single.arr", "Symbols/Floodlight.sym"})
+                        "VeldraDesk-Banner.jpg", "Arrangements/Single.arr", "Symbols/Floodlight.sym",
+                        "libveldra_web_engine.so"})
     EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + f)) << f;
   // The test utilities stay in the build.
   for (const char* t : {"photodump", "desk_probe", "cyxbuild", "veldra_testtool"})
@@ -88,6 +92,84 @@ TEST(InstalledFiles, TheDesktopEntryValidatesAndTheFileTypesNameTheThreeExtensio
   for (const char* g : {":application/x-ies-lm-63:*.ies", ":application/x-eulumdat:*.ldt", ":application/x-cibse-tm14:*.cib"})
     EXPECT_NE(globs.find(g), std::string::npos) << g << "\n" << globs;
   fs::remove_all(mime);
+}
+
+// The install ran under umask 000 (InstallIntoPrefix.cmake): whatever it made has its own modes,
+// so no other user could rewrite a program, the machine registry (the tools' paths) or the
+// desktop entry.
+TEST(InstalledFiles, NothingInstalledIsWritableByOtherUsersWhateverTheUmask) {
+  std::vector<std::string> open;
+  const auto check = [&](const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & (S_IWOTH | S_IWGRP)) != 0)
+      open.push_back(p.string());
+  };
+  check(kPrefix);
+  for (const auto& e : fs::recursive_directory_iterator(kPrefix)) check(e.path());
+  EXPECT_EQ(open, std::vector<std::string>{});
+}
+
+// The Exec argument of a desktop entry, read back as the desktop entry specification reads it:
+// the escapes of a string value first, then the quoted argument's own, then "%%".
+std::string ExecProgram(const std::string& entry) {
+  const std::size_t at = entry.find("\nExec=");
+  if (at == std::string::npos) return "<no Exec>";
+  const std::string value = entry.substr(at + 6, entry.find('\n', at + 6) - at - 6);
+  std::string unescaped;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
+    unescaped += value[i];
+  }
+  if (unescaped.empty() || unescaped[0] != '"') return "<not quoted: " + unescaped + ">";
+  std::string program;
+  for (std::size_t i = 1; i < unescaped.size(); ++i) {
+    const char c = unescaped[i];
+    if (c == '"') return unescaped.compare(i + 1, std::string::npos, " %F") == 0 ? program : "<after: " + unescaped + ">";
+    if (c == '\\' && i + 1 < unescaped.size() && std::string("\"`$\\").find(unescaped[i + 1]) != std::string::npos) {
+      program += unescaped[++i];
+    } else if (c == '"' || c == '`' || c == '$' || c == '\\') {
+      return "<unescaped " + std::string(1, c) + " in: " + unescaped + ">";
+    } else if (c == '%') {
+      if (i + 1 >= unescaped.size() || unescaped[i + 1] != '%') return "<field code in: " + unescaped + ">";
+      program += unescaped[++i];
+    } else {
+      program += c;
+    }
+  }
+  return "<open quote: " + unescaped + ">";
+}
+
+int runCommand(const std::string& program, const std::vector<std::string>& args) {
+  const auto started = P::Start(program, args);
+  if (!started.ok()) return -1;
+  if (!P::Wait(started.pid, 120)) {
+    P::Terminate(started.pid);
+    return -2;
+  }
+  return P::ExitCode(started.pid).value_or(-3);
+}
+
+// A prefix with characters that a shell or the desktop would take as their own gives an entry that
+// validates and starts the program at that prefix; one whose characters the installed files cannot
+// name is refused before anything is written.
+TEST(InstalledFiles, TheDesktopEntryQuotesAnyPrefixAndAnUnquotableOneIsRefusedBeforeAnyWrite) {
+  const fs::path scratch = fs::temp_directory_path() / ("veldra-prefixes-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  for (const char* odd : {"with space", "a \"quote\"", "$(touch gone)", "`id`", "100%f", "it's"}) {
+    const std::string bin = (scratch / odd / "bin").string();
+    const std::string entry = (scratch / "entry.desktop").string();
+    ASSERT_EQ(runCommand(VELDRA_CMAKE, {"-DOUT=" + entry, "-DBIN=" + bin, "-P", VELDRA_WRITE_DESKTOP_ENTRY}), 0) << odd;
+    EXPECT_EQ(runCommand("/usr/bin/desktop-file-validate", {entry}), 0) << odd << "\n" << readText(entry);
+    EXPECT_EQ(ExecProgram(readText(entry)), bin + "/VeldraDesk") << odd;
+  }
+  for (const char* refused : {"back\\slash", "semi;colon", "line\nbreak"}) {
+    const std::string prefix = (scratch / refused).string();
+    EXPECT_NE(runCommand(VELDRA_CMAKE, {"--install", VELDRA_BUILD_DIR, "--prefix", prefix}), 0) << refused;
+    EXPECT_FALSE(fs::exists(prefix)) << refused;
+    EXPECT_FALSE(fs::exists(scratch / "back")) << refused;
+    EXPECT_FALSE(fs::exists(scratch / "semi")) << refused;
+  }
+  fs::remove_all(scratch);
 }
 
 // The installed programs on the X display, as a user whose home is new: HOME is an empty folder,
@@ -160,7 +242,7 @@ class InstalledOnDisplay : public ::testing::Test {
       if (ToolFrame::gfnReadRecords(message) == 0)
         for (const auto& r : VeldraMain::ScratchRecords) paths.push_back(r.Filename);
       return !paths.empty();
-    }, 10000);
+    }, 60000);
     return paths;
   }
   void closeHost(W::Handle window) {
@@ -191,6 +273,9 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
   copyWithCrLf(std::string(VELDRA_CORPUS) + "/ies/pv_absolute_photometry.ies", file);
   W::Handle window = startHost({file}, true);
   ASSERT_NE(window, 0) << "the host ended: " << logs();
+  // The welcome browser ran on the browser engine's module of the installation.
+  EXPECT_NE(readText("/proc/" + std::to_string(hostPid_) + "/maps").find(kFolder + "/libveldra_web_engine.so"),
+            std::string::npos);
   EXPECT_EQ(loadedFiles(), std::vector<std::string>{file}) << logs();
   EXPECT_EQ(readText(msgLog_), "") << "no refusal, no warning";
   // Its folders lie where a Linux program keeps them, made with the user's rights.
@@ -200,7 +285,7 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
 
   const QRect place(40, 30, 1100, 800);
   restoreAndPlace(window, place);
-  ASSERT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 5000)) << "placed at " << W::Rect(window).x();
+  ASSERT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 60000)) << "placed at " << W::Rect(window).x();
   QThread::msleep(300);  // the host handles the new state and place from its event loop
   closeHost(window);
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "WindowState"), "0");
@@ -210,7 +295,7 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
   window = startHost({file}, true);
   ASSERT_NE(window, 0) << "the host ended: " << logs();
   EXPECT_EQ(loadedFiles(), std::vector<std::string>{file}) << logs();
-  EXPECT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 5000))
+  EXPECT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 60000))
       << W::Rect(window).x() << "," << W::Rect(window).y() << " " << W::Rect(window).width() << "x"
       << W::Rect(window).height();
   EXPECT_EQ(readText(msgLog_), "");

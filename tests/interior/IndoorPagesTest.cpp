@@ -12,6 +12,8 @@
 
 #include "IndoorFixture.h"
 #include "PrintedTexts.h"
+#include "ReportDigits.h"
+#include "ReportTestFiles.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/MsgBox.h"
@@ -191,6 +193,33 @@ TEST_F(IndoorPages, CandelaBlocksOfTenAndContinuationPages) {
   EXPECT_GE(count("CANDELA TABULATION - (Cont.)"), 2);
   EXPECT_EQ(count("Vert."), 1);  // a block that goes on repeats no angle header
   EXPECT_EQ(count("180"), 1);
+}
+
+// A floodlight of two million candela in a 2.5-degree web with three decimals, and an area light
+// whose name has 70 characters: every candela row holds one number per angle in its column, no
+// printed number runs into its neighbour, and none carries more digits than a single holds.
+TEST_F(IndoorPages, WidestFilesKeepOneNumberPerColumnOnEveryPage) {
+  for (const std::string& path : {BrightFloodFixture(), LongNameFixture()}) {
+    rec_.Clear();
+    std::string message;
+    show(ReportTestFile(path, message));
+    ASSERT_EQ(message, "") << path;
+    CalcIndoorReport();
+    const PhotometricRecord& r = gfnWorkingRecord();
+    gsbPrintCandelaPages();
+    const CandelaReading candela = ReadCandelaRows(printed());
+    EXPECT_EQ(candela.Values, r.NumHorAngles * r.NumVertAngles) << path;
+    EXPECT_EQ(candela.Faults, "") << path;
+    platform::ImageControl banner, picture;
+    gsbPrintSummaryPage(banner, picture);
+    gsbPrintZonalPage();
+    gsbPrintCUTablePage();
+    gsbPrintPolarPages();
+    QString all;
+    for (const Printed& t : printed()) all += t.text + "\n";
+    EXPECT_EQ(TouchingTexts(printed()), "") << path;
+    EXPECT_EQ(LongNumbers(all), "") << path;
+  }
 }
 
 TEST_F(IndoorPages, PolarPagesCombinedOrOnePerCurve) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,13 +66,18 @@ class CatalyxInstallTest : public ::testing::Test {
     InstallHooks hooks;
     hooks.app = kApp;
     hooks.copyId = kId;
-    hooks.isLibrary = [](const std::string& path) {
+    hooks.isLibrary = [this](const std::string& path) {
+      if (onCheck_) onCheck_(path);
       std::ifstream in(path);
       std::string text;
       std::getline(in, text);
       return text == "library";
     };
     hooks.message = [&](const std::string& m) { messages.push_back(m); };
+    hooks.confirmReplace = [this](const std::string& folder, const std::string& name) {
+      asked_.push_back(folder + " " + name);
+      return replace_;
+    };
     const bool ok = ExtractFiles(batch, files(), installedKeys, hooks);
     if (success != nullptr) *success = ok;
     return messages;
@@ -81,6 +87,9 @@ class CatalyxInstallTest : public ::testing::Test {
 
   ScratchDir home_;
   ScratchDir work_;
+  bool replace_ = false;                              // the answer to the replace question
+  std::vector<std::string> asked_;                    // each question's folder and package
+  std::function<void(const std::string&)> onCheck_;  // runs as the library is checked
 };
 
 const char kDone[] = "Photometric Catalyxes have been successfully installed and/or updated!";
@@ -192,6 +201,128 @@ TEST_F(CatalyxInstallTest, APackageHoldingNoLibraryLeavesTheInstalledFolderOfIts
     EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1) << c.what;
   }
   EXPECT_EQ(Get("CatalyxName1"), settingsBefore);
+}
+
+// The folder of a package's name that holds the user's own files (no slot names it, and it holds
+// more than a package's files) is asked about; No leaves it byte for byte and skips the package.
+TEST_F(CatalyxInstallTest, TheUsersOwnFolderOfThePackagesNameStaysByteForByteAfterNo) {
+  const std::string folder = files() + "/Outdoor";
+  fs::create_directories(folder + "/old");
+  std::ofstream(folder + "/mywork.ies", std::ios::binary) << "IESNA:LM-63-2002\r\n[TEST] mine\r\n";
+  std::ofstream(folder + "/old/Outdoor.cyx", std::ios::binary) << "library";
+  fs::create_directory_symlink("/etc", folder + "/etc");
+  const auto before = Snapshot(folder);
+  const std::string pdp = Package("Outdoor", {{"Outdoor.cyx", "library"}, {"old/Outdoor.cyx", "library"}});
+
+  bool success = true;
+  const auto messages = Install({{pdp, "Outdoor", "", ""}}, &success);
+  EXPECT_FALSE(success);
+  EXPECT_EQ(asked_, std::vector<std::string>{folder + " Outdoor"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Catalyx File for - Outdoor was not installed: the folder " + folder +
+                                               " holds files that were not installed with a Catalyx, and it was "
+                                               "left as it was."});
+  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_TRUE(fs::is_symlink(folder + "/etc"));
+  EXPECT_TRUE(Get("CatalyxName1").empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1);
+}
+
+// After Yes the user's folder is moved aside whole while the new library is checked: a library
+// that passes takes its place, one that fails brings the folder back byte for byte.
+TEST_F(CatalyxInstallTest, AfterYesTheUsersFolderStaysAsideUntilTheCheckAndComesBackWhenItFails) {
+  const std::string folder = files() + "/Outdoor";
+  const struct {
+    const char* library;
+    bool passes;
+  } cases[] = {{"library", true}, {"abc", false}};
+  for (const auto& c : cases) {
+    fs::remove_all(files());
+    fs::create_directories(folder);
+    std::ofstream(folder + "/mywork.ies", std::ios::binary) << "the user's own\r\n";
+    const auto before = Snapshot(folder);
+    const std::string pdp = Package("Outdoor", {{"Outdoor.cyx", c.library}});
+    replace_ = true;
+    std::map<std::string, std::string> aside;
+    bool inPlace = true;
+    onCheck_ = [&](const std::string&) {
+      inPlace = fs::exists(folder);
+      for (const auto& e : fs::directory_iterator(files()))
+        if (fs::exists(e.path() / "mywork.ies")) aside = Snapshot(e.path().string());
+    };
+    bool success = false;
+    Install({{pdp, "Outdoor", "", ""}}, &success);
+    EXPECT_EQ(success, c.passes) << c.library;
+    EXPECT_FALSE(inPlace) << c.library << ": the folder was still in place at the check";
+    EXPECT_EQ(aside, before) << c.library << ": the folder was not aside whole at the check";
+    if (c.passes) {
+      EXPECT_TRUE(fs::exists(folder + "/Outdoor-{1234567-42}.cyx"));
+      EXPECT_FALSE(fs::exists(folder + "/mywork.ies"));
+    } else {
+      EXPECT_EQ(Snapshot(folder), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1) << c.library;
+  }
+}
+
+// A folder that holds only what a package brought and library files is the suite's own, slot or
+// none (a library removed from the list): it is replaced without a question.
+TEST_F(CatalyxInstallTest, AFolderHoldingOnlyAnEarlierPackagesFilesIsReplacedWithoutAsking) {
+  const std::string pdp = Package("A", {{"A.cyx", "library"}, {"img/a.jpg", "jpg"}});
+  ASSERT_EQ(Install({{pdp, "A", "", ""}}), std::vector<std::string>{kDone});
+  RemoveSlots(kApp, {1});
+  Package("A", {{"A.cyx", "library"}, {"img/a.jpg", "new"}});
+  EXPECT_EQ(Install({{pdp, "A", "", ""}}), std::vector<std::string>{kDone});
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(readBytes(files() + "/A/img/a.jpg"), "new");
+}
+
+// What an installation stopped half-way left behind: its staging folders go, a folder moved aside
+// comes back when no library took its name, and goes when one did.
+TEST_F(CatalyxInstallTest, AnInstallStoppedHalfWayIsCleanedOrRolledBackAtTheNextStart) {
+  const struct {
+    const char* what;
+    std::vector<std::string> made;  // folders made, each with a file "f" holding its own name
+    std::vector<std::string> left;  // the entries of the photometric-files folder afterwards
+    const char* outdoor;            // what Outdoor/f holds afterwards (empty: no Outdoor)
+  } cases[] = {
+      {"a stale staging folder", {".install-Ab3dE9", "Outdoor"}, {"Outdoor"}, "Outdoor"},
+      {"stopped between the two renames", {".replaced-Outdoor-x1Y2z3", ".install-Qq1234"}, {"Outdoor"},
+       ".replaced-Outdoor-x1Y2z3"},
+      {"stopped before the old folder went", {".replaced-Outdoor-x1Y2z3", "Outdoor"}, {"Outdoor"}, "Outdoor"},
+      {"a folder of the user's own that looks alike", {".replaced", "Outdoor"}, {".replaced", "Outdoor"}, "Outdoor"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(files());
+    for (const std::string& f : c.made) {
+      fs::create_directories(files() + "/" + f);
+      std::ofstream(files() + "/" + f + "/f", std::ios::binary) << f;
+    }
+    RecoverInterruptedInstalls(files());
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(files())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left) << c.what;
+    EXPECT_EQ(readBytes(files() + "/Outdoor/f"), c.outdoor) << c.what;
+  }
+  // An installation starts with the same clean-up.
+  fs::remove_all(files());
+  fs::create_directories(files() + "/.install-Zz9876/big");
+  const std::string pdp = Package("B", {{"B.cyx", "library"}});
+  EXPECT_EQ(Install({{pdp, "B", "", ""}}), std::vector<std::string>{kDone});
+  EXPECT_FALSE(fs::exists(files() + "/.install-Zz9876"));
+}
+
+TEST_F(CatalyxInstallTest, ALibraryWhoseNameHoldsALineBreakIsNotRegistered) {
+  for (const char* name : {"Street\nLights.cyx", "Street\rLights.cyx"}) {
+    const std::string master = files() + "/" + name;
+    std::ofstream(master, std::ios::binary) << "library";
+    std::string error;
+    EXPECT_FALSE(AddLibrary(kApp, master, kId, false, error));
+    EXPECT_EQ(error, "its name holds a line break");
+    EXPECT_TRUE(Get("CatalyxName1").empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1);
+    fs::remove(master);
+  }
 }
 
 TEST_F(CatalyxInstallTest, FailuresShowTheirMessagesAndRegisterNothing) {

@@ -103,7 +103,7 @@ TEST_F(CatalyxKeeperEndToEnd, StartedWithTheRunningHostsFieldsItSendsTheTickedFi
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
   ToolFrame::gsbClearRecords();
   ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 60000)) << logs();
   std::string message;
   ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
@@ -165,7 +165,7 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   const W::Handle window = startHostAndTool();
   ASSERT_NE(window, 0) << logs();
   ASSERT_TRUE(waitFor([&] { return done(manage); }, 30000)) << logs();
-  ASSERT_TRUE(waitFor([&] { return !platform::GetSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1").empty(); }, 15000))
+  ASSERT_TRUE(waitFor([&] { return !platform::GetSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1").empty(); }, 60000))
       << logs();
   // The library folder lies in the photometric-files folder that the host's settings name.
   const std::string installed =
@@ -186,7 +186,7 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
   ToolFrame::gsbClearRecords();
   ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 60000)) << logs();
   std::string message;
   ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);

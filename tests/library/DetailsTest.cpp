@@ -1,6 +1,10 @@
-// The node details' texts byte for byte, and the send's limit message.
+// The node details' texts byte for byte, the send's limit message, and the reader a library
+// file's name picks.
 #include <gtest/gtest.h>
 
+#include "../platform_core/TempFolder.h"
+#include "LibraryFixture.h"
+#include "readers/VeldraMain.h"
 #include "tools/library/CatalyxDetails.h"
 
 namespace {
@@ -69,6 +73,24 @@ TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
   const std::string absolute = Catalyx::gfnLCSSummaryText(r, "R");
   EXPECT_NE(absolute.find("Front: Low (0-30)\t\t12.3\tN.A.\t0.1\r\n"), std::string::npos);
   EXPECT_NE(absolute.find("Total\t\t\t13.1\tN.A.\t100.0\r\nR"), std::string::npos);
+}
+
+// A library file whose name gives no photometric format is refused with the readers' message,
+// not read as IES text; the same bytes under an IES name read.
+TEST(LibraryFile, ANameOfNoFormatIsRefusedAndAnIesNameReads) {
+  TempFolder folder;
+  const std::string ies = std::string(VELDRA_CORPUS) + "/ies/eu_ABSOLUTE_LED.ies";
+  for (const char* name : {"lamp.txt", "lamp.ies"}) libfixture::CopyWithCrLf(ies, folder / name);
+  VeldraMain::ScratchRecords.ReDim(1);
+  std::string error;
+  const std::string refused = Catalyx::gfnReadLibraryFile(folder.path(), "\\lamp.txt", error);
+  EXPECT_EQ(refused, folder / "lamp.txt");
+  EXPECT_EQ(error, NotPhotometricFileText(refused));
+  error.clear();
+  VeldraMain::ScratchRecords.ReDim(1);
+  EXPECT_EQ(Catalyx::gfnReadLibraryFile(folder.path(), "\\lamp.ies", error), folder / "lamp.ies");
+  EXPECT_EQ(error, "");
+  EXPECT_GT(VeldraMain::ScratchRecords(1).NumVertAngles, 0);
 }
 
 TEST(NodeDetails, LimitMessageNamesTheLimitAndWhatWasTaken) {

@@ -2,7 +2,7 @@
 // Small library databases (*.cyx) for the library tool's tests: the Photo table with the base
 // columns (an older library) or with every column, a General row, rows given column by column
 // (for rows that hold what no library built from files holds: Nulls, odd keys); and libraries of
-// a folder of photometric files written by the test utility cyxbuild.
+// a folder of photometric files written by the library builder cyxbuild.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -132,6 +132,23 @@ inline Row File(const std::string& parent, const std::string& text, const std::s
           {"Filename", filename}};
 }
 
+// A library whose Photo.NodeType is a virtual generated column with a costly expression (about a
+// third of a megabyte of text made for each row, every time a read takes the column), over
+// `rows` file rows below one branch: a read of NodeType over the whole table takes long enough
+// to stall a window, though the rows and texts are within every cap.
+inline void BuildWithCostlyNodeType(const std::string& path, int rows) {
+  Build(path, {Branch("A", "Alpha")});
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "ALTER TABLE Photo DROP COLUMN NodeType");
+  Exec(db, "ALTER TABLE Photo ADD COLUMN NodeType INTEGER GENERATED ALWAYS AS "
+           "(CASE WHEN length(hex(zeroblob(160000 + Photo_idx))) > 0 AND Key = 'A' THEN 0 ELSE 2 END) VIRTUAL");
+  Exec(db, "INSERT INTO Photo (Key, Relative, Text, Photo_idx, Fullpath) WITH RECURSIVE r(n) AS (SELECT 1 "
+           "UNION ALL SELECT n + 1 FROM r LIMIT " + std::to_string(rows) +
+           ") SELECT '', 'A', 'f' || n || '.ies', n + 1, 'Alpha\\f' || n || '.ies' FROM r");
+  sqlite3_close(db);
+}
+
 }  // namespace libfixture
 
 #ifdef VELDRA_BIN_DIR
@@ -139,8 +156,8 @@ inline Row File(const std::string& parent, const std::string& text, const std::s
 
 namespace libfixture {
 
-// Writes the library of the photometric files below folder to cyx with the test utility cyxbuild
-// (build/bin; its options in tests/tools/cyxbuild/cyxbuild.cpp): empty when it did, else what
+// Writes the library of the photometric files below folder to cyx with the library builder cyxbuild
+// (build/bin; its options in tools/library/cyxbuild.cpp): empty when it did, else what
 // went wrong.
 inline std::string CyxBuild(const std::string& folder, const std::string& cyx,
                             std::vector<std::string> options = {}) {

@@ -2,7 +2,7 @@
 // installation (both phases, into a library folder that exists already) and the download run
 // taking it from a server on 127.0.0.1 until the progress bar is full (the chunk loop with
 // events flowing). The user watches a progress bar: the install should stay under 3 s and the
-// download loop at 10 MB/s or more.
+// download loop at 10 MB/s or more. A body without end shows the peak memory of a download.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,9 +12,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -24,6 +26,7 @@
 #include "platform/WebBrowser.h"
 #include "runtime/MessageHook.h"
 #include "tests/LocalHttpServer.h"
+#include "tests/ProcessMemory.h"
 #include "tools/library/Catalyx.h"
 #include "tools/library/CatalyxInstall.h"
 #include "tools/library/PhotoDB.h"
@@ -98,8 +101,50 @@ void BM_InstallPackage(benchmark::State& state) {
 }
 BENCHMARK(BM_InstallPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A LocalHttpServer answering from a thread of its own, as a service would from another machine.
+class ServerThread {
+ public:
+  explicit ServerThread(const std::function<void(LocalHttpServer&)>& routes) {
+    thread_.start();
+    anchor_.moveToThread(&thread_);
+    QMetaObject::invokeMethod(&anchor_, [&] {
+      server_ = new LocalHttpServer;
+      routes(*server_);
+    }, Qt::BlockingQueuedConnection);
+  }
+  ~ServerThread() {
+    QMetaObject::invokeMethod(&anchor_, [&] { delete server_; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+  }
+  QUrl url(const QString& path) const { return QUrl(server_->url(path)); }
+
+ private:
+  QThread thread_;
+  QObject anchor_;
+  LocalHttpServer* server_ = nullptr;
+};
+
+// A loaded manager window on the service.
+void Load(frmPhotoDBAdd& m, const QUrl& service) {
+  m.Form_Load();
+  m.ServiceAddress = service;
+}
+
+// Runs the loaded manager's download of a reply until the run ends.
+void RunDownload(frmPhotoDBAdd& m, const std::string& reply) {
+  QEventLoop loop;
+  QTimer done;
+  QObject::connect(&done, &QTimer::timeout, &loop, [&] {
+    if (!m.Downloading) loop.quit();
+  });
+  done.start(5);
+  m.msbReadReply(QUrl::toPercentEncoding(QString::fromStdString(reply)).toStdString());
+  if (m.Downloading) loop.exec();
+}
+
 void BM_DownloadLoop(benchmark::State& state) {
-  platform::PrepareWebEngine();
+  platform::PrepareWebEngine(VELDRA_BIN_DIR);
   testApp();
   if (package().empty()) {
     state.SkipWithError("gcab failed");
@@ -109,46 +154,59 @@ void BM_DownloadLoop(benchmark::State& state) {
   rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return int(rt::vbOK); });
   std::ifstream in(package(), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  // The server answers from a thread of its own, as a service would from another machine.
-  QThread serverThread;
-  serverThread.start();
-  QObject anchor;
-  anchor.moveToThread(&serverThread);
-  LocalHttpServer* server = nullptr;
-  QMetaObject::invokeMethod(&anchor, [&] {
-    server = new LocalHttpServer;
-    server->set("/svc/uploads/f/Big.pdp", 200, "application/octet-stream", QByteArray::fromStdString(bytes));
-  }, Qt::BlockingQueuedConnection);
+  ServerThread server([&](LocalHttpServer& s) {
+    s.set("/svc/uploads/f/Big.pdp", 200, "application/octet-stream", QByteArray::fromStdString(bytes));
+  });
   const std::string reply = "<SID>5</SID><CATALYX>f/Big.pdp/" + std::to_string(bytes.size()) + "/Big</CATALYX>";
   for (auto _ : state) {
     frmPhotoDBAdd m;
-    m.Form_Load();
-    m.ServiceAddress = QUrl(server->url("/svc/"));
-    QEventLoop loop;
     std::chrono::steady_clock::time_point full;
-    QObject::connect(m.pgbDownload, &QProgressBar::valueChanged, &loop, [&](int value) {
+    QObject::connect(m.pgbDownload, &QProgressBar::valueChanged, &m, [&](int value) {
       if (value == 100 && m.Downloading && m.pgbDownload->maximum() == 100) full = std::chrono::steady_clock::now();
     });
-    QTimer done;
-    QObject::connect(&done, &QTimer::timeout, &loop, [&] {
-      if (!m.Downloading) loop.quit();
-    });
-    done.start(5);
+    Load(m, server.url("/svc/"));
     const auto start = std::chrono::steady_clock::now();
-    m.msbReadReply(QUrl::toPercentEncoding(QString::fromStdString(reply)).toStdString());
-    if (m.Downloading) loop.exec();
+    RunDownload(m, reply);
     if (full == std::chrono::steady_clock::time_point()) {
       state.SkipWithError("the run did not fill the progress bar");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(full - start).count());
   }
-  QMetaObject::invokeMethod(&anchor, [&] { delete server; }, Qt::BlockingQueuedConnection);
-  serverThread.quit();
-  serverThread.wait();
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_DownloadLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A server that sends a body without end as fast as it is taken, to a package announced at
+// 200 MB: the run takes it until the announced size is passed. The figure is the peak resident
+// memory above the start ("peak_MB"); the memory a download holds should not grow with the body.
+void BM_EndlessBodyPeakMemory(benchmark::State& state) {
+  platform::PrepareWebEngine();
+  testApp();
+  Catalyx::LibraryAppName = kApp;
+  rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return int(rt::vbNo); });
+  ServerThread server([](LocalHttpServer& s) {
+    LocalHttpServer::Route endless;
+    endless.endless = qint64{1} << 30;
+    s.set("/svc/uploads/f/A.pdp", endless);
+  });
+  const std::string reply = "<SID>5</SID><CATALYX>f/A.pdp/" + std::to_string(200 << 20) + "/A</CATALYX>";
+  long most = 0;
+  for (auto _ : state) {
+    frmPhotoDBAdd m;
+    Load(m, server.url("/svc/"));
+    const long before = StatusMb("VmRSS:");
+    ResetPeakResident();
+    RunDownload(m, reply);
+    most = std::max(most, StatusMb("VmHWM:") - before);
+    if (m.Packages.empty() || m.Packages[0].downloaded) {
+      state.SkipWithError("the endless package did not fail");
+      break;
+    }
+  }
+  state.counters["peak_MB"] = double(most);
+}
+BENCHMARK(BM_EndlessBodyPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Cleanup {
   ~Cleanup() {

@@ -30,6 +30,7 @@
 #include "TabsFit.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmReport.h"
+#include "platform/HttpTransfer.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
@@ -55,7 +56,7 @@ const char kDone[] = "Photometric Catalyxes have been successfully installed and
 class WebEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    platform::PrepareWebEngine();
+    platform::PrepareWebEngine(VELDRA_BIN_DIR);
     platform::SetWebProfileName("CatalyxKeeper");
     testApp();
     // The engine's profile lives in a folder that outlives every test's own home.
@@ -296,7 +297,7 @@ TEST_F(ManagerTest, InstallingFromTheFolderWithItsLimitAndMessages) {
   Package("B", "B.cyx", downloads());
   auto m = Manager();
   m->show();
-  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 5000));
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 60000));
   EXPECT_EQ(Texts(m->lstPDPFiles), (std::vector<std::string>{"Street Lights", "B"}));
   EXPECT_TRUE(m->txtNoPDPFiles->isHidden());
 
@@ -348,7 +349,7 @@ TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpe
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto m = Manager();
   m->show();
-  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 1; }, 5000));
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 1; }, 60000));
   m->cmdSelectAll->click();
   // Close, Esc and the close box do nothing while the installation runs.
   bool closedDuring = false;
@@ -368,6 +369,41 @@ TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpe
   // Close and Esc close the window when nothing runs.
   m->cmdClose->click();
   EXPECT_FALSE(m->isVisible());
+}
+
+// The user's own folder of the package's name is asked about (a Yes/No box, No the default) and
+// after No stays byte for byte; a library with a costly generated column is refused by the check.
+TEST_F(ManagerTest, TheUsersOwnFolderIsAskedAboutAndACostlyLibraryIsRefused) {
+  Package("Outdoor", "Outdoor.cyx", downloads());
+  fs::create_directories(files() + "/Outdoor");
+  const std::string mine = files() + "/Outdoor/mywork.ies";
+  std::ofstream(mine, std::ios::binary) << "IESNA:LM-63-2002\r\n[TEST] the user's own\r\n";
+  const fs::path src = work_.file("src-G");
+  fs::create_directories(src);
+  libfixture::BuildWithCostlyNodeType((src / "G.cyx").string(), 3000);
+  const std::string command = "cd '" + src.string() + "' && gcab -c -z '" + downloads() + "/G.pdp' G.cyx >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto m = Manager();
+  m->show();
+  ASSERT_TRUE(waitEvents([&] { return m->lstPDPFiles->topLevelItemCount() == 2; }, 5000));
+  m->cmdSelectAll->click();
+  answers_ = {rt::vbNo};
+  m->cmdExtract->click();
+  ASSERT_EQ(shown_.size(), 3u) << (shown_.empty() ? "" : shown_.back().prompt);
+  // The question comes as the package is unpacked, the outcomes at the end in the list's order.
+  EXPECT_EQ(shown_[0].prompt, "The folder " + files() + "/Outdoor holds files that were not installed with a "
+                              "Catalyx. Replace it with the Catalyx Outdoor? The folder is kept aside until the "
+                              "new Catalyx has been checked.");
+  EXPECT_EQ(shown_[0].style, rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2);
+  EXPECT_EQ(shown_[1].prompt.rfind("Unable to install Catalyx File for - G, is not a valid Catalyx File.", 0), 0u);
+  EXPECT_EQ(shown_[2].prompt.rfind("Catalyx File for - Outdoor was not installed", 0), 0u);
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(files())) left.push_back(e.path().string());
+  EXPECT_EQ(left, (std::vector<std::string>{files() + "/Outdoor", mine}));
+  EXPECT_EQ(readText(mine), "IESNA:LM-63-2002\r\n[TEST] the user's own\r\n");
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
 }
 
 // Closes the next report window that opens and gives its text.
@@ -423,7 +459,7 @@ TEST_F(ManagerTest, AnErrorPageFailsItsPackageAndTheReportSaysSo) {
   EXPECT_EQ(report,
             "Download Photometric Database Files Problem Report:\n\nFilename: A.pdp - Not downloaded ()\n\n"
             "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n");
-  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 10000));
+  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 60000));
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].title, "Download");
   EXPECT_NE(shown_[1].prompt.find("/VeldraDesk-HTML/906.htm"), std::string::npos) << shown_[1].prompt;
@@ -447,7 +483,8 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   const long before = StatusMb("VmRSS:");
   ResetPeakResident();
   m->show();
-  const std::string report = CloseNextReport(60000);
+  // 150 MB through the window's 1 KB chunks: minutes on a machine under load.
+  const std::string report = CloseNextReport(240000);
   EXPECT_EQ(report,
             "Download Photometric Database Files Problem Report:\n\n"
             "Filename: A.pdp - Not downloaded (The file is larger than 157286400 bytes.)\n\n"
@@ -463,7 +500,27 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   EXPECT_FALSE(fs::exists(downloads() + "/C.pdp"));
 }
 
-TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
+// A package whose data comes more slowly than the transfer's minimum rate (shortened here to
+// 1 KB a second) fails as a timed-out one does: its files are removed and the run goes on.
+TEST_F(ManagerTest, APackageThatTricklesFailsAtTheMinimumRateAndTheRunGoesOn) {
+  const std::string bytes = Package("B", "B.cyx", "");
+  ServePackage("/svc/uploads/f/A.pdp", std::string(4000, 'a'), 25);  // 40 bytes a second
+  ServePackage("/svc/uploads/f/B.pdp", bytes);
+  Serve("<SID>7</SID>" + Entry("f", "A.pdp", 4000, "A") + Entry("f", "B.pdp", bytes.size(), "B"));
+  auto m = Manager();
+  m->Inet2->SetMinimumRate(1024, 1000);
+  answers_ = {rt::vbYes};
+  m->show();
+  EXPECT_EQ(CloseNextReport(60000),
+            "Download Photometric Database Files Problem Report:\n\n"
+            "Filename: A.pdp - Not downloaded (The server sent fewer than 1024 bytes in 1 seconds.)\n\n"
+            "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n");
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
+  EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
+}
+
+TEST_F(ManagerTest, CancelRemovesThePartialPackageAndShowsThePageAgain) {
   std::string bytes(300000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7919 % 251);
   ServePackage("/svc/uploads/f/A.pdp", bytes);
@@ -485,10 +542,9 @@ TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(m->fraProgressDownload->isHidden());
   EXPECT_FALSE(m->WebBrowser1->isHidden());
-  const auto partial = fs::file_size(downloads() + "/A.pdp");
-  EXPECT_GT(partial, 0u);
-  EXPECT_LT(partial, bytes.size());
-  EXPECT_TRUE(fs::exists(downloads() + "/A.pdp.ini"));
+  // Half a package would be listed for installation as if it were whole.
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
   EXPECT_TRUE(shown_.empty());
   EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
   // The estimates came with the chunks.
@@ -510,7 +566,8 @@ TEST_F(ManagerTest, CancelKeepsThePartialFileAndShowsThePageAgain) {
   m->close();
   EXPECT_FALSE(m->Downloading);
   EXPECT_TRUE(m->isVisible());
-  EXPECT_TRUE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
+  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
   EXPECT_TRUE(shown_.empty());
 }
 
@@ -541,7 +598,7 @@ TEST_F(ManagerTest, RepliesThatMustWriteNothing) {
   m->msbReadReply(QUrl::toPercentEncoding(QString::fromLatin1("<SID>9</SID>" + Entry("..", "x.pdp", 10, "X") +
                                                               Entry("f", "..\\x.pdp", 10, "Y")))
                       .toStdString());
-  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 10000));
+  ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 60000));
   EXPECT_EQ(Prompts().size(), 1u);
   EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp"));
   EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp.ini"));

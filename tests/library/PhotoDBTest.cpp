@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -182,6 +184,32 @@ TEST_F(PhotoDBTest, ALibraryWhoseTablesAreViewsOrBeyondTheCapsIsNoLibrary) {
   }
 }
 
+// A generated column runs its expression at every read that takes it (the branch keys take
+// NodeType), so such a library could stall the tool; it is refused before any row is read, by the
+// check that the install and the scan run and by the open.
+TEST_F(PhotoDBTest, ALibraryWithAGeneratedOrHiddenColumnIsRefusedBeforeAnyRowIsRead) {
+  const std::string costly = Path("costly.cyx");
+  libfixture::BuildWithCostlyNodeType(costly, 3000);
+  const std::string stored = Path("stored.cyx");
+  libfixture::Build(stored, SmallTree());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(stored.c_str(), &db), SQLITE_OK);
+  libfixture::Exec(db, "DROP TABLE General; CREATE TABLE General (DateCreated TEXT, TimeCreated TEXT, Creator TEXT, "
+                       "Password TEXT, Extra TEXT GENERATED ALWAYS AS (upper(Creator)) STORED)");
+  sqlite3_close(db);
+  for (const std::string& cyx : {costly, stored}) {
+    std::string d, t, c, p;
+    EXPECT_EQ(PhotoDB::gfnReadGeneral(cyx, d, t, c, p), 0) << cyx;
+    try {
+      PhotoDB::gsbOpenLibrary(cyx);
+      ADD_FAILURE() << cyx << ": opened";
+    } catch (const rt::RuntimeError& e) {
+      EXPECT_EQ(e.number(), 3343) << cyx;
+    }
+    EXPECT_FALSE(PhotoDB::gfnLibraryOpen());
+  }
+}
+
 TEST_F(PhotoDBTest, TheOpenLibraryIsHeldAloneUnderTheFileSystemApplicationAndSharedUnderTheOlder) {
   const std::string cyx = Path("lib.cyx");
   libfixture::Build(cyx, SmallTree());
@@ -321,6 +349,41 @@ TEST_F(PhotoDBTest, CyxBuildRepeatsRecordsAndNamesTheLibrarysOwnFiles) {
   EXPECT_EQ(r.PictureFilename, "\\Roadway\\a.png");
   EXPECT_TRUE(r.Symbol.empty()) << "a symbol file that does not name itself fails the check";
   EXPECT_EQ(r.InfoURLFilename, "\\Roadway\\Area\\info.txt");
+}
+
+// The builder's walk enters real folders only: a link to a folder outside the tree and a link
+// that loops back are skipped with a line each, the library is written, and its scratch folder
+// is gone afterwards.
+TEST_F(PhotoDBTest, CyxBuildSkipsFolderLinksAndLoopsAndCleansItsScratchFolder) {
+  namespace fs = std::filesystem;
+  const fs::path tree = lib_ / "tree", outside = lib_ / "outside", scratch = lib_ / "tmp";
+  fs::create_directories(tree / "Roadway");
+  fs::create_directories(outside / "deep");
+  fs::create_directories(scratch);
+  fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_metric_units.ies", tree / "Roadway/metric.ies");
+  fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_round_opening.ies", outside / "deep/stray.ies");
+  fs::create_directory_symlink(tree, tree / "Roadway/loop");
+  fs::create_directory_symlink(outside, tree / "Roadway/out");
+  fs::create_directory_symlink(outside, tree / "Outside");
+  const std::string cyx = Path("walked.cyx"), errors = Path("errors.txt");
+  const std::string command = "TMPDIR='" + scratch.string() + "' '" + VELDRA_BIN_DIR + "/cyxbuild' '" +
+                              tree.string() + "' '" + cyx + "' 2>'" + errors + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(errors);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "cyxbuild: " + (tree / "Outside").string() + ": skipped, a link to a folder",
+                       "cyxbuild: " + (tree / "Roadway/loop").string() + ": skipped, a link to a folder",
+                       "cyxbuild: " + (tree / "Roadway/out").string() + ": skipped, a link to a folder"}));
+  EXPECT_TRUE(fs::is_empty(scratch)) << "the scratch folder stayed";
+  PhotoDB::gsbOpenLibrary(cyx);
+  PhotoDB::NodeArrays rows;
+  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(""), rows);
+  std::vector<std::string> paths;
+  for (int i = 1; i <= rows.Count(); ++i) paths.push_back(rows.Fullpath(i));
+  EXPECT_EQ(paths, (std::vector<std::string>{"Roadway", "Roadway\\metric.ies"}));
 }
 
 TEST_F(PhotoDBTest, BranchRowsMatchTheKeyAsALiteralPrefixWithoutCaseAndTheTreeKeepsOnlyItsOwn) {

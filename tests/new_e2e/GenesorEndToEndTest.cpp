@@ -86,7 +86,7 @@ TEST_F(GenesorEndToEndTest, TheSixPagesSaveAFileAndFinishUnnamedSendsAnotherInto
   ASSERT_TRUE(waitFor([&] { return done("[frmSample] cmdSaveAs"); }, 60000)) << logs();
   EXPECT_TRUE(done("[frmSample] cdaPaste")) << logs();
   // The host answers the finish with Close: the wizard ends.
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Genesor").empty(); }, 15000)) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Genesor").empty(); }, 60000)) << logs();
 
   // The saved file reads back with the values of the pages.
   std::string path = saved_, message;
@@ -121,7 +121,7 @@ TEST_F(GenesorEndToEndTest, TheSixPagesSaveAFileAndFinishUnnamedSendsAnotherInto
       << "[frmSample] cmdNext50\n"
       << "[frmSample] cmdUnname\n";
   ASSERT_TRUE(waitFor([&] { return done("[frmSample] cmdUnname"); }, 60000)) << logs();
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Genesor").empty(); }, 15000)) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Genesor").empty(); }, 60000)) << logs();
 
   // What the host holds: its "Check All" checks both, and "RefreshData" writes them into the
   // exchange section (emptied first).
@@ -129,7 +129,7 @@ TEST_F(GenesorEndToEndTest, TheSixPagesSaveAFileAndFinishUnnamedSendsAnotherInto
   ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
   ToolFrame::gsbClearRecords();
   ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 10000)) << logs();
+  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 60000)) << logs();
   ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, saved_);

@@ -118,6 +118,19 @@ TEST_F(OpenFile, EncryptedUnknownAndEmptyFilesAreRefused) {
   EXPECT_NE(modOpen::gFindings.back().find("File Size = 0 (Nothing to read)"), std::string::npos);
 }
 
+// The format is the extension's, as every program tells it: a name that only ends in the letters
+// of one ("lampies", "lamp.xldt") is no photometric file.
+TEST_F(OpenFile, ANameEndingInAFormatsLettersWithoutItsExtensionIsRefused) {
+  for (const char* name : {"lampies", "lamp.xies", "lampldt", "x.ctml"}) {
+    messages.clear();
+    std::string path = Write(name, "IESNA:LM-63-2002\r\n[TEST] x\r\nTILT=NONE\r\n");
+    EXPECT_EQ(Open(path), 0) << name;
+    ASSERT_EQ(messages.size(), 1u) << name;
+    EXPECT_EQ(messages[0], "Cannot open File.: This file type cannot be opened: " + path) << name;
+  }
+  EXPECT_TRUE(consoles.empty());
+}
+
 TEST_F(OpenFile, AutomaticRepairOpensAndMarksAnUnsavedRepair) {
   std::vector<std::string> l = CleanLines();
   l[4] = "2.5 1000 1 3 2 1 1 0.5 0.5 0";

@@ -452,15 +452,12 @@ TEST_F(Calc, LcsZonesSplitFrontBackAndUpAndSumToTheTotal) {
   Load(Web(TypeC, Range(0, 360, 5), Range(0, 180, 5), [](double h, double v) {
     double s = std::max(0.0, std::sin(h * kRad));
     return (v <= 90 ? 800 : 50) * s; }));
-  auto z = calc.CalcLcsZoneLumens({1000, 1000, 1, 1, 50, 1});
+  auto z = calc.CalcLcsZoneLumens({1000, 1000, 1, 50, 1});
   EXPECT_NEAR(LcsTotal(z), calc.CalcZonalLumens(0).LuminaireLumens, 0.05);
   EXPECT_NEAR(z.BL + z.BM + z.BH + z.BVH, 0.0, 1e-6);
   EXPECT_GT(z.FL, 0);
   EXPECT_NEAR(z.UL + z.UH, calc.CalcZoneLumens(90, 180), 1e-2);
   EXPECT_NEAR(z.FL, calc.CalcZoneLumens(0, 30), 1e-2);
-  // The candela carry the file's multiplier already: the argument does not scale the zones again.
-  auto z2 = calc.CalcLcsZoneLumens({1000, 1000, 1, 2, 50, 1});
-  EXPECT_EQ(z2.FM, z.FM);
 }
 
 // --- Luminance --------------------------------------------------------------------------

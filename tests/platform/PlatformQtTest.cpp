@@ -295,7 +295,7 @@ TEST_F(PlatformQt, ScriptLinesMeantForAFormWaitForIt) {
   auto waitUntil = [](const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
   };
   EXPECT_TRUE(waitUntil([&] { return checked == 2; }));
@@ -445,7 +445,7 @@ TEST_F(PlatformQt, WindowsOfOtherProgramsAreFoundThroughTheDirectory) {
   ASSERT_TRUE(r.ok()) << r.error;
   QElapsedTimer t;
   t.start();
-  while (readAll(state).isEmpty() && t.elapsed() < 10000) QThread::msleep(20);
+  while (readAll(state).isEmpty() && t.elapsed() < 60000) QThread::msleep(20);
   const W::Handle h = readAll(state).split(' ').value(0).toLongLong();
   ASSERT_GT(h, 0);
   EXPECT_LT(h, W::Handle(1) << 31);
@@ -457,7 +457,7 @@ TEST_F(PlatformQt, WindowsOfOtherProgramsAreFoundThroughTheDirectory) {
   // A caption change reaches the directory.
   writeFile(state + ".cmd", "Unfurlor");
   t.restart();
-  while (W::FindByCaption("Unfurlor") != h && t.elapsed() < 5000) QThread::msleep(20);
+  while (W::FindByCaption("Unfurlor") != h && t.elapsed() < 60000) QThread::msleep(20);
   EXPECT_EQ(W::FindByCaption("unfurlor"), h);
   EXPECT_EQ(W::FindByCaption("Stashor"), 0);
 

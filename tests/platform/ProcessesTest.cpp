@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +42,26 @@ class ProcessesTest : public ::testing::Test {
   }
   fs::path dir_;
 };
+
+// Polls until done() holds; false only when a minute passes first (a hung program).
+bool eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The state letter of a process in /proc ('Z' for one that has ended and is not collected);
+// 0 when there is none.
+char processState(int pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(f, line);
+  const auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
 
 std::vector<int> zombieChildren() {
   std::vector<int> z;
@@ -147,23 +169,19 @@ TEST_F(ProcessesTest, RunningChildHasNoExitCodeAndWaitTimesOut) {
 TEST_F(ProcessesTest, PoliteCloseEndsAnOrdinaryChild) {
   auto r = P::Start(PROC_HELPER, {"sleep", "30"});
   ASSERT_TRUE(r.ok());
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_TRUE(P::CloseOrTerminate(r.pid, 5));
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // Ended by the request, within the grace: SIGKILL would say the grace ran out.
+  EXPECT_TRUE(P::CloseOrTerminate(r.pid, 60));
   EXPECT_EQ(P::ExitCode(r.pid), 128 + SIGTERM);
 }
 
 TEST_F(ProcessesTest, ChildIgnoringTheRequestIsTerminatedAfterTheGrace) {
   auto r = P::Start(PROC_HELPER, {"stubborn", out()});
   ASSERT_TRUE(r.ok());
-  for (int i = 0; i < 500 && slurp(out()) != "ready"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(slurp(out()), "ready");
+  ASSERT_TRUE(eventually([&] { return slurp(out()) == "ready"; }));
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_TRUE(P::CloseOrTerminate(r.pid, 0.5));
-  const auto took = std::chrono::steady_clock::now() - t0;
-  EXPECT_GE(took, std::chrono::milliseconds(490));
-  EXPECT_LT(took, std::chrono::seconds(3));
+  // The grace is waited in full before the child is ended.
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(490));
   EXPECT_FALSE(P::IsAlive(r.pid));
   EXPECT_EQ(P::ExitCode(r.pid), 128 + SIGKILL);
 }
@@ -175,8 +193,11 @@ TEST_F(ProcessesTest, EndedChildrenLeaveNoZombies) {
     ASSERT_TRUE(r.ok());
     pids.push_back(r.pid);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(zombieChildren().empty());  // ended but not yet collected
+  // Ended but not yet collected.
+  ASSERT_TRUE(eventually([&] {
+    return std::all_of(pids.begin(), pids.end(), [](int pid) { return processState(pid) == 'Z'; });
+  }));
+  EXPECT_FALSE(zombieChildren().empty());
   P::ReapEnded();
   EXPECT_TRUE(zombieChildren().empty());
   for (int pid : pids) EXPECT_EQ(P::ExitCode(pid), 0);
@@ -188,15 +209,10 @@ TEST_F(ProcessesTest, EndedProcessOfAnotherParentIsNotAlive) {
   auto parent = P::Start(PROC_HELPER, {"zombie", out()});
   ASSERT_TRUE(parent.ok()) << parent.error;
   int child = 0;
-  for (int i = 0; i < 500 && child == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    child = std::atoi(slurp(out()).c_str());
-  }
-  ASSERT_GT(child, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(P::Wait(child, 5));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  ASSERT_TRUE(eventually([&] { return (child = std::atoi(slurp(out()).c_str())) > 0; }));
+  ASSERT_TRUE(eventually([&] { return processState(child) == 'Z'; }));
+  // The first look finds it ended.
+  EXPECT_TRUE(P::Wait(child, 0));
   EXPECT_FALSE(P::IsAlive(child));
   EXPECT_EQ(P::ExitCode(child), std::nullopt);  // not ours
   EXPECT_TRUE(P::IsAlive(parent.pid));

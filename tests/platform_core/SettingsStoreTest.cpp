@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,6 +240,57 @@ TEST(SettingsStoreFiles, UnusableFileRaisesStoreErrorNamingIt) {
   { std::ofstream f(tmp / "plainfile"); }
   msg = storeErrorOf(tmp / "plainfile/settings.db");
   EXPECT_NE(msg.find(tmp / "plainfile/settings.db"), std::string::npos) << msg;
+}
+
+// A small file system of its own (a tmpfs, which needs the right to mount: the tests run as root),
+// filled up to its last byte.
+class FullDisk {
+ public:
+  FullDisk() {
+    std::filesystem::create_directory(tmp_ / "disk");
+    mounted_ = ::mount("tmpfs", (tmp_ / "disk").c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(path().c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  std::string path() const { return tmp_ / "disk"; }
+  void Fill() const {
+    const int fd = ::open((path() + "/filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    while (::write(fd, block.data(), 1) > 0) {
+    }
+    ::close(fd);
+  }
+
+ private:
+  TempFolder tmp_;
+  bool mounted_ = false;
+};
+
+TEST(SettingsStoreFiles, AFullDiskIsToldAsSuchAtTheOpenAndAtASave) {
+  {
+    FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+    disk.Fill();
+    const std::string msg = storeErrorOf(disk.path() + "/settings.db");
+    EXPECT_NE(msg.find("the disk is full"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(disk.path() + "/settings.db"), std::string::npos) << msg;
+  }
+  FullDisk disk;
+  SettingsStore store(disk.path() + "/settings.db");
+  store.SaveSetting("VeldraDesk", "Startup", "Left", "1200");
+  disk.Fill();
+  try {
+    store.SaveSetting("VeldraDesk", "Data Exchange", "Candela1", std::string(200000, '7'));
+    ADD_FAILURE() << "saved on a full disk";
+  } catch (const rt::RuntimeError& e) {
+    EXPECT_EQ(e.number(), rt::errDiskFull) << e.what();
+    EXPECT_NE(std::string(e.what()).find("no room left on the disk"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(store.GetSetting("VeldraDesk", "Startup", "Left"), "1200");
 }
 
 TEST(SettingsStoreFiles, DamagedPagesRaiseStoreErrorNotACrash) {

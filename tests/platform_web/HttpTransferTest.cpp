@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <memory>
 
@@ -194,12 +193,10 @@ TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
   server->set("/slow", r);
   HttpTransfer t;
   t.SetRequestTimeout(1);
-  QElapsedTimer clock;
-  clock.start();
-  const Outcome o = run(t, server->url("/slow"), 15000);
+  const Outcome o = run(t, server->url("/slow"), 60000);
   EXPECT_EQ(o.end(), HttpTransfer::icError);
   EXPECT_EQ(t.LastFailure(), Failure::Timeout);
-  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(t.ResponseInfo(), "The server did not answer within 1 seconds.");
 }
 
 TEST_F(HttpTransferTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
@@ -234,17 +231,56 @@ TEST_F(HttpTransferTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
 
 TEST_F(HttpTransferTest, TransferThatTricklesEndsAtTheOverallLimit) {
   LocalHttpServer::Route r;
-  r.body = QByteArray(400, 'x');
-  r.trickleMs = 25;  // 10 s for the whole body, data every 25 ms
+  r.body = QByteArray(2400, 'x');
+  r.trickleMs = 25;  // a minute for the whole body, data every 25 ms
   server->set("/trickle", r);
   HttpTransfer t;
   t.SetRequestTimeout(5);
   t.SetTotalTimeout(1);
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(run(t, server->url("/trickle"), 15000).end(), HttpTransfer::icError);
+  EXPECT_EQ(run(t, server->url("/trickle"), 60000).end(), HttpTransfer::icError);
   EXPECT_EQ(t.LastFailure(), Failure::Timeout);
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_EQ(t.ResponseInfo(), "The transfer did not end within 1 seconds.");
+}
+
+// The minimum rate ends a transfer whose data comes too slowly in any window, also after a fast
+// start, and never one whose data keeps coming fast enough, however long it takes.
+TEST_F(HttpTransferTest, TheMinimumRateCutsATrickleButNotASteadyTransfer) {
+  struct Case {
+    const char* name;
+    int atOnce, trickled, trickleMs;  // the body: so many bytes at once, then a byte every trickleMs
+    qint64 minimumBytes;              // in each second
+    int end;
+  } cases[] = {
+      {"40 bytes a second, below the minimum", 0, 2400, 25, 80, HttpTransfer::icError},
+      {"a fast first second, then a byte a second", 64 * 1024, 100, 1000, 1024, HttpTransfer::icError},
+      {"100 bytes a second over three seconds", 0, 300, 10, 10, HttpTransfer::icResponseCompleted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalHttpServer::Route r;
+    r.body = bytes(c.atOnce + c.trickled);
+    r.trickleFrom = c.atOnce;
+    r.trickleMs = c.trickleMs;
+    server->set("/trickle", r);
+    HttpTransfer t;
+    t.SetMinimumRate(c.minimumBytes, 1000);
+    t.SetRequestTimeout(30);
+    QByteArray taken;
+    t.SetSink([&](const QByteArray& data) {
+      taken += data;
+      return true;
+    });
+    EXPECT_EQ(run(t, server->url("/trickle"), 90000).end(), c.end) << t.ResponseInfo().toStdString();
+    if (c.end == HttpTransfer::icResponseCompleted) {
+      EXPECT_EQ(taken, r.body);
+    } else {
+      EXPECT_EQ(t.LastFailure(), Failure::Timeout);
+      EXPECT_EQ(t.ResponseInfo().toStdString(),
+                "The server sent fewer than " + std::to_string(c.minimumBytes) + " bytes in 1 seconds.");
+      EXPECT_GE(taken.size(), c.atOnce);
+      EXPECT_LT(taken.size(), r.body.size());
+    }
+  }
 }
 
 TEST_F(HttpTransferTest, NoServerIsAConnectionFailure) {

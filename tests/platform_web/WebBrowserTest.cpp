@@ -17,7 +17,7 @@ QApplication& webApp() {
   static QTemporaryDir home;
   static QApplication* a = [] {
     qputenv("VELDRA_HOME", home.path().toUtf8());
-    platform::PrepareWebEngine();
+    platform::PrepareWebEngine(VELDRA_BIN_DIR);
     static int argc = 1;
     static char name[] = "platform_web_tests";
     static char* argv[] = {name, nullptr};
@@ -164,6 +164,7 @@ TEST_F(WebBrowserTest, LocalFilePathOpensAsAFileAddress) {
 }
 
 TEST(WebEngineVersion, NamesTheEngine) {
+  webApp();  // the engine's module comes from the build's program folder
   EXPECT_TRUE(platform::WebEngineVersionText().contains("Chromium "));
 }
 

@@ -372,6 +372,28 @@ TEST(IESRecord, EveryReadingStartsFromAClearedRecord) {
   EXPECT_EQ(ScratchRecords(1).Lamp, "only");
 }
 
+// The library tool's two forms of IES text have formats of their own, which the host does not read;
+// the hints and messages that name extensions ask the same routine.
+TEST(ReadByFormat, LibraryFormsAndNamedExtensionsComeFromTheOneRule) {
+  EXPECT_EQ(FormatForPath("/a/lum.PPF"), PhotometricFormat::ScrambledIES);
+  EXPECT_EQ(FormatForPath("lum.pde"), PhotometricFormat::LibraryIES);
+  EXPECT_EQ(FormatForPath("/pack.ppf/lum"), PhotometricFormat::None);
+  for (PhotometricFormat f : {PhotometricFormat::None, PhotometricFormat::ScrambledIES, PhotometricFormat::LibraryIES})
+    EXPECT_FALSE(HostReadsFormat(f));
+  for (PhotometricFormat f : {PhotometricFormat::IES, PhotometricFormat::Eulumdat, PhotometricFormat::TM14})
+    EXPECT_TRUE(HostReadsFormat(f));
+  EXPECT_TRUE(IsEulumdat2Path("/a/b.exl"));
+  EXPECT_FALSE(IsEulumdat2Path("/a/bexl"));
+  for (const char* p : {"b.LDT", "b.exl", "b.cib", "b.TML"}) EXPECT_TRUE(IsEuropeanDataPath(p)) << p;
+  for (const char* p : {"b.c1s", "b.CC", "b.ies", "/d.ldt/b"}) EXPECT_FALSE(IsEuropeanDataPath(p)) << p;
+
+  ScratchDir dir;
+  std::string path = dir.write("lum.ppf", "IESNA:LM-63-2002\r\n");
+  std::string message;
+  ReadPhotometricFile(path, message);
+  EXPECT_EQ(message, NotPhotometricFileText(path));
+}
+
 TEST(ReadByFormat, ExtensionPicksTheReader) {
   EXPECT_EQ(FormatForPath("/a/b.ies"), PhotometricFormat::IES);
   EXPECT_EQ(FormatForPath("/a/b.IeS"), PhotometricFormat::IES);

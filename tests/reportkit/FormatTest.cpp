@@ -17,6 +17,10 @@ TEST(FormatValue, ExamplesAndGuardedDecimals) {
       {0, 1, "0.0"},        {1.23456, 4, "1.2346"}, {-0.004, 2, "0.00"}, {-0.006, 2, "-0.01"},
       {12.5, 0, "13"},      {-12.5, 0, "-12"},    {2.5, 5, ""},          {2.5, -1, ""},
       {0.2501, 4, "0.2501"}, {1234.5, 3, "1234.500"}, {10, 1, "10.0"},
+      // Decimals that would take a value past a single's seven digits are the single's: a bright
+      // floodlight's candela, its maximum.
+      {2241610.2, 3, "2241610.000"}, {-2241610.2, 3, "-2241610.000"}, {168690.594, 3, "168690.6"},
+      {1234.56789, 4, "1234.568"},
       // Tiny results would be written with an exponent ("1E-05") by the general number form;
       // they keep their point and decimals.
       {0, 3, "0.000"},      {0, 4, "0.0000"},     {-0.00001, 4, "0.0000"}, {0.00004, 4, "0.0000"},

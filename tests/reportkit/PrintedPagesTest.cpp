@@ -13,6 +13,7 @@
 #include "platform/RecordingTarget.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
+#include "runtime/Text.h"
 
 using namespace ReportPages;
 
@@ -108,6 +109,43 @@ TEST_F(PagesTest, TitleBlockNamesTheFileUpperCased) {
     const double line = surface().TextHeight("X");
     EXPECT_NEAR(texts[1].at.y(), gTopMargin + line, 0.5);
     EXPECT_NEAR(surface().CurrentY, gTopMargin + 3 * line, 0.5);  // one empty line follows
+  }
+}
+
+// A name too long for its line is set smaller on it (70 characters); one too long even at the least
+// size goes on over lines broken after a separator. Either way every character is printed between
+// the margins, the body size is back afterwards and the empty line still follows.
+TEST_F(PagesTest, LongFileNamesAreSetSmallerOrWrappedNeverCut) {
+  std::string endless;
+  while (endless.size() < 240) endless += "FLOOD_SEGMENT-" + std::to_string(endless.size()) + "_";
+  struct Case { std::string name; size_t leastLines, mostLines; };
+  const Case cases[] = {
+      {"AREA_LIGHT_600X600_OPAL_DIFFUSER_SQUARE_WITH_GLASS-MEASURED_CIE_4K.ies", 1, 1},
+      {endless + ".ies", 2, 4},
+  };
+  ReportSupport::WorkingRecords.ReDim(1);
+  const double right = printer_->ScaleWidth() - gLeftMargin;
+  for (const Case& c : cases) {
+    rec_.Clear();
+    surface().CurrentY = gTopMargin;
+    ReportSupport::WorkingRecords(1).Filename = "/data/" + c.name;
+    gsbPrintReportTitle();
+    const auto texts = printed();
+    ASSERT_GE(texts.size(), 2u);
+    QString whole;
+    for (size_t i = 1; i < texts.size(); ++i) {
+      whole += texts[i].text;
+      EXPECT_NEAR(texts[i].at.x(), gLeftMargin, 0.5);
+      EXPECT_LE(texts[i].right, right + 0.5) << texts[i].text.toStdString();
+      if (i + 1 < texts.size()) {
+        EXPECT_TRUE(QString(" _-.").contains(texts[i].text.back())) << texts[i].text.toStdString();
+      }
+    }
+    EXPECT_EQ(whole.toStdString(), "PHOTOMETRIC FILENAME : " + rt::UCase(c.name));
+    EXPECT_GE(texts.size() - 1, c.leastLines);
+    EXPECT_LE(texts.size() - 1, c.mostLines);
+    EXPECT_EQ(surface().Font.pointSizeF(), gBodyFontSize);
+    EXPECT_NEAR(surface().CurrentY, texts.back().at.y() + 2 * surface().TextHeight("X"), 0.5);
   }
 }
 

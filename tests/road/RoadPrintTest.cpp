@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "PrintedTexts.h"
+#include "ReportDigits.h"
+#include "ReportTestFiles.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/MsgBox.h"
@@ -24,6 +26,7 @@
 #include "road/RoadPrinterFixture.h"
 #include "runtime/Convert.h"
 #include "tools/road/RoadCUGraph.h"
+#include "tools/road/RoadPolarCurves.h"
 #include "tools/road/RoadReportPages.h"
 #include "tools/road/RoadReportTexts.h"
 #include "tools/road/frmRoadPrintDetails.h"
@@ -267,6 +270,31 @@ TEST_F(RoadPrint, CandelaDecimalsFollowTheFile) {
     gsbPrintCandelaPages();
     const auto texts = printed();
     for (const char* e : c.expected) EXPECT_NE(find(texts, e), nullptr) << e;
+  }
+}
+
+// A floodlight of two million candela in a 2.5-degree web with three decimals, and an area light
+// whose name has 70 characters: every candela row holds one number per angle in its column, no
+// printed number runs into its neighbour, and none carries more digits than a single holds.
+TEST_F(RoadPrint, WidestFilesKeepOneNumberPerColumnOnEveryPage) {
+  for (const std::string& path : {BrightFloodFixture(), LongNameFixture()}) {
+    rec_.Clear();
+    std::string message;
+    show(ReportTestFile(path, message));
+    ASSERT_EQ(message, "") << path;
+    CalcRoadReport();
+    const PhotometricRecord& r = gfnWorkingRecord();
+    gsbPrintCandelaPages();
+    const CandelaReading candela = ReadCandelaRows(printed());
+    EXPECT_EQ(candela.Values, r.NumHorAngles * r.NumVertAngles) << path;
+    EXPECT_EQ(candela.Faults, "") << path;
+    gsbPrintSummaryPage(nullptr, nullptr);
+    gsbPrintCUPage();
+    gsbPrintPolarPages();
+    QString all;
+    for (const PrintedText& t : printed()) all += t.text + "\n";
+    EXPECT_EQ(TouchingTexts(printed()), "") << path;
+    EXPECT_EQ(LongNumbers(all), "") << path;
   }
 }
 

@@ -299,6 +299,7 @@ TEST_F(RoadSummary, LCSTableRowsSmallLumensAndAbsolutePhotometry) {
   show(r);
   gLCSAvailable = -1;
   gLCSZoneLumens = {0.04f, 0.05f, 0, 10, 10, 10, 10, 10, 10, 10};
+  gLCSZoneTotal = 70.1f;  // the figures' total of the rounded zones
   gLCSPctLuminaire = {};
   gLCSPctLampAvailable = false;
   gLCSRatingTitle = "BUG Rating";

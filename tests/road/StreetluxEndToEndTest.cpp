@@ -22,6 +22,7 @@
 #include "platform/Printer.h"
 #include "platform/Processes.h"
 #include "platform/Windows.h"
+#include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "runtime/Text.h"
@@ -157,10 +158,10 @@ QStringList pdfPages(const QString& pdf) {
 }
 
 // The candela tabulation's page count as its rules give it from the printable height H and the
-// body line height L: the title block and heading, blocks of two heading lines, the rows and an
-// empty line, a new page (title and continuation heading) when a row ends at or below H - 1440
-// with rows to follow, or a block would start at or below H - 2160.
-int candelaPages(int horizontal, int vertical, double H, double L) {
+// body line height L: the title block and heading, blocks of perBlock angles with two heading
+// lines, the rows and an empty line, a new page (title and continuation heading) when a row ends at
+// or below H - 1440 with rows to follow, or a block would start at or below H - 2160.
+int candelaPages(int horizontal, int vertical, int perBlock, double H, double L) {
   const double blockLimit = std::round(H - 2160), rowLimit = std::round(H - 1440);
   int pages = 1;
   double y = 720 + 5 * L;
@@ -168,7 +169,7 @@ int candelaPages(int horizontal, int vertical, double H, double L) {
     ++pages;
     y = 720 + 5 * L;
   };
-  for (int first = 1; first <= horizontal; first += 10) {
+  for (int first = 1; first <= horizontal; first += perBlock) {
     if (y >= blockLimit) next();
     y += 2 * L;
     for (int i = 1; i <= vertical; ++i) {
@@ -211,7 +212,15 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
   measure.SetPdfOutput(QDir(QString::fromStdString(home_)).absoluteFilePath("measure.pdf"));
   measure.surface().Font.setPointSizeF(10);
   const double L = measure.surface().TextHeight(QStringLiteral("X"));
-  const int candela = candelaPages(r.NumHorAngles, r.NumVertAngles, measure.ScaleHeight(), L);
+  // As many angles a block as the file's widest value leaves room for, on the same printer.
+  ReportPages::SetPagePrinter(&measure);
+  const int perBlock = ReportPages::gfnCandelaColumns(r, RoadReportMod::gHorAngleDecimals, RoadReportMod::gVertAngleDecimals,
+                                                      [&r](int h, int v) {
+                                                        return ReportSupport::gfnFormatValue(r.Candela(h, v),
+                                                                                             RoadReportMod::gCandelaDecimals);
+                                                      }).PerBlock;
+  ReportPages::SetPagePrinter(nullptr);
+  const int candela = candelaPages(r.NumHorAngles, r.NumVertAngles, perBlock, measure.ScaleHeight(), L);
 
   QStringList first;
   for (int copy = 1; copy <= 3; ++copy) {
@@ -237,7 +246,7 @@ TEST_F(StreetluxEndToEnd, PrintsEverySectionInThreeDocuments) {
   ASSERT_EQ(first.size(), summaryPages + candela + 3 + (lcs ? 1 : 0)) << "candela pages by the rules: " << candela;
   const int cuPage = summaryPages + candela;
   EXPECT_TRUE(first[cuPage + 1].contains("POLAR GRAPH"));
-  EXPECT_TRUE(first[cuPage + 1].contains(QString::fromStdString("Maximum Candela =" + rt::Str(r.MaxCandela))));
+  EXPECT_TRUE(first[cuPage + 1].contains(QString::fromStdString("Maximum Candela =" + rt::StrSingle(r.MaxCandela))));
   EXPECT_TRUE(first[cuPage + 2].contains("ISOFOOTCANDLE LINES OF HORIZONTAL ILLUMINANCE"));
   if (lcs) {
     EXPECT_TRUE(first[cuPage + 3].contains("LUMINAIRE CLASSIFICATION SYSTEM (LCS) GRAPH"));

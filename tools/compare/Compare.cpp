@@ -4,6 +4,7 @@
 #include "tools/compare/CompareReportMods.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "exchange/ToolFrame.h"
 #include "photocalc/PhotometricCalculator.h"
@@ -255,7 +256,25 @@ void gsbCalcAllReports() {
 
 // ---- Lumen normalisation ------------------------------------------------------------------------
 
-double gfnRoundCandela(double value) { return rt::CDbl(rt::Format(value, "#0.00#")); }
+double gfnRoundCandela(double value) {
+  // Format takes the value at 15 significant digits and rounds that half away from zero to three
+  // decimals; the text read back is the double nearest to n / 1000. Only a value within a hair of
+  // a half-thousandth can fall either way between the two roundings: that one, and values beyond
+  // what the hair covers, go through the text itself. The normalisation rounds every cell of
+  // every web, so the text is the exception.
+  const double a = std::fabs(value);
+  if (a < 1e11) {
+    const double y = a * 1000;
+    const double whole = std::floor(y);
+    const double past = y - whole - 0.5;
+    if (std::fabs(past) > y * 1e-13 + 1e-300) {
+      const double n = past > 0 ? whole + 1 : whole;
+      if (n == 0) return 0;
+      return value < 0 ? -(n / 1000) : n / 1000;
+    }
+  }
+  return rt::CDbl(rt::Format(value, "#0.00#"));
+}
 
 namespace {
 

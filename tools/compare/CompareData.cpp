@@ -7,6 +7,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "reportkit/ReportNumbers.h"
+#include "reportkit/RoadwayFigures.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -223,9 +224,9 @@ std::string lcsValue(int f, int k, int kind) {
   const RoadValue& v = road(f);
   if (!v.LcsAvailable) return NoUplight;
   const LcsZone& z = v.LcsZones[k];
-  if (kind == 0) return z.Lumens > 0 && ToolFrame::gfnRound(z.Lumens, 1) == 0 ? "< 0.05" : D(z.Lumens, 1);
-  if (kind == 1) return relative(f) ? D(z.PctLamp, 1) : std::string(NA);
-  return D(z.PctLuminaire, 1);
+  if (kind == 0) return Roadway::gfnZoneLumensText(z.Lumens);
+  if (kind == 1) return relative(f) ? Roadway::gfnLcsText(z.PctLamp) : std::string(NA);
+  return Roadway::gfnLcsText(z.PctLuminaire);
 }
 
 bool roadItem(int code, int f, Item& item) {

@@ -110,10 +110,11 @@ void gsbPrintCmpHeader() {
 void gsbPrintCmpFooter() {
   platform::Printer& printer = ReportPages::PagePrinter();
   const int kept = ReportPages::gColumnFull;
-  // The page number stands one inch inside the right margin on landscape and portrait pages.
+  // The page number stands one inch inside the right margin on landscape and portrait pages, in
+  // regular type.
   ReportPages::gColumnFull = int(rt::Round(printer.ScaleWidth())) - 1440 - ReportPages::gLeftMargin;
   try {
-    ReportPages::gsbPrintPageFooter();
+    ReportPages::gsbPrintPageFooter(0);
   } catch (...) {
     ReportPages::gColumnFull = kept;
     throw;

@@ -1,10 +1,12 @@
 // Transmuter, the conversion tool: started by the host with the six start fields on one file.
 #include <QApplication>
 
+#include "platform/QtArgs.h"
 #include "tools/convert/frmConvert.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   return ConvertMod::Main(argc, argv);

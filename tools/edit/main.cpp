@@ -2,10 +2,12 @@
 // sample file.
 #include <QApplication>
 
+#include "platform/QtArgs.h"
 #include "tools/edit/frmEdit.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The program ends when its window is unloaded, not when a dialog closes.
   QApplication::setQuitOnLastWindowClosed(false);
   return EditCore::Main(argc, argv);

@@ -76,10 +76,18 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
     gsbPrintAtColumn("DEG.", 2, 0, 0);
     gsbPrintAtColumn("VERT." + kCrLf + kCrLf, 1, 0, 0);
   };
-  gsbStartPage(720);
+  const auto axial = gfnAxialRows();
+  // An angle takes one step, a candela value two.
+  std::vector<std::string> angles{"DEG."}, candelas{"HOR."};
+  for (const auto& row : axial) {
+    angles.insert(angles.end(), {row[0], row[2]});
+    candelas.push_back(row[1]);
+  }
+  const int width = std::max(ReportPages::gfnTableColumns(720, 1, ReportPages::gfnWidestText(angles, false)).Width,
+                             ReportPages::gfnTableColumns(720, 1, ReportPages::gfnWidestText(candelas, false), 2).Width);
+  gsbStartPage(width);
   gsbPrintAtColumn("AXIAL CANDELA" + kCrLf + kCrLf, 0, -1, 0);
   header();
-  const auto axial = gfnAxialRows();
   for (size_t i = 0; i < axial.size(); ++i) {
     gsbPrintAtColumn(axial[i][0], 0, 0, 0);
     gsbPrintAtColumn(axial[i][1], 1, 0, 0);
@@ -87,7 +95,7 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
     gsbPrintAtColumn(axial[i][3] + kCrLf, 1, 0, 0);
     if (i + 1 < axial.size() && ReportPages::PageSurface().CurrentY >= bottom) {
       gsbPrintPageFooter();
-      gsbStartPage(720);
+      gsbStartPage(width);
       gsbPrintAtColumn("AXIAL CANDELA - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
       header();
     }
@@ -97,7 +105,14 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
 
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  constexpr int kWidth = 936;
+  const double tenth = r.MaxCandela * 0.1;
+  // A value inside the field edge carries its marker in its own text, so the two stay together.
+  auto cell = [&](int h, int v) {
+    return rt::Trim(ReportSupport::gfnFormatValue(r.Candela(h, v), CandelaDecimals) +
+                    (double(r.Candela(h, v)) > tenth ? " *" : ""));
+  };
+  const ReportPages::TableColumns columns = ReportPages::gfnCandelaColumns(r, HorAngleDecimals, VertAngleDecimals, cell);
+  const int kWidth = columns.Width;
   const double blockLimit = std::round(ReportPages::PageHeight() - 2160);
   const double rowLimit = std::round(ReportPages::PageHeight() - 1440);
   const std::string cont = "CANDELA TABULATION - (Cont.)";
@@ -105,18 +120,14 @@ void gsbPrintCandelaPages() {
   gsbPrintAtColumn("CANDELA TABULATION" + kCrLf, 0, -1, 0);
   for (const std::string& line : gfnCandelaEdgeLines()) gsbPrintAtColumn(line + kCrLf, 0, 0, 0);
   gsbPrintAtColumn("* Indicates Values Inside Field Edge" + kCrLf + kCrLf, 0, 0, 0);
-  const double tenth = r.MaxCandela * 0.1;
-  for (int first = 1; first <= r.NumHorAngles; first += 10) {
-    const int last = std::min(first + 9, r.NumHorAngles);
+  for (int first = 1; first <= r.NumHorAngles; first += columns.PerBlock) {
+    const int last = std::min(first + columns.PerBlock - 1, r.NumHorAngles);
     continueAt(blockLimit, 0, kWidth, cont);
     ReportPages::gsbPrintCandelaBlockHead(r, first, last, HorAngleDecimals);
     int rows = 0;
     for (int v = r.NumVertAngles; v >= 1; --v) {
       gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.VertAngles(v), VertAngleDecimals), 0, -1, 0);
-      for (int h = first; h <= last; ++h)
-        gsbPrintAtColumn(rt::Trim(ReportSupport::gfnFormatValue(r.Candela(h, v), CandelaDecimals) +
-                                  (double(r.Candela(h, v)) > tenth ? " *" : "")),
-                         1, 0, 0);
+      for (int h = first; h <= last; ++h) gsbPrintAtColumn(cell(h, v), 1, 0, 0);
       gsbPrintAtColumn(kCrLf, 0, 0, 0);
       continueAt(rowLimit, ++rows, kWidth, cont);
     }
@@ -127,20 +138,34 @@ void gsbPrintCandelaPages() {
 
 void gsbPrintLumenPage() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  constexpr int kWidth = 468;
+  const int n = r.NumHorAngles - BeamAxisHorIndex + 1;
+  const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
+  auto cell = [&](int k, int row) {
+    return rt::Trim(ReportSupport::gfnFormatDecimals(LumenGrid(k, row), 2) + (InsideFieldMarks(k, row) ? " *" : ""));
+  };
+  // Values, the bold angles and "Total" take two steps; the last angle one, before "Total".
+  std::vector<std::string> values, bold{"Total"};
+  for (int k = 1; k <= u1; ++k)
+    for (int row = 1; row <= u2; ++row) values.push_back(cell(k, row));
+  for (int v = 1; v <= r.NumVertAngles; ++v) bold.push_back(rt::CStr(r.VertAngles(v)));
+  for (int h = BeamAxisHorIndex; h <= r.NumHorAngles; ++h) bold.push_back(rt::CStr(r.HorAngles(h)));
+  const ReportPages::TableColumns wide = ReportPages::gfnTableColumns(
+      468, 10, std::max(ReportPages::gfnWidestText(values, false), ReportPages::gfnWidestText(bold, true)), 2);
+  const ReportPages::TableColumns head = ReportPages::gfnTableColumns(
+      468, 10, r.NumHorAngles >= 1 ? ReportPages::gfnWidestText({rt::CStr(r.HorAngles(r.NumHorAngles))}, true) : 0);
+  const int kWidth = std::max(wide.Width, head.Width);
+  const int perBlock = std::min(wide.PerBlock, head.PerBlock);
   const double blockLimit = std::round(ReportPages::PageHeight() - 2160);
   const double rowLimit = std::round(ReportPages::PageHeight() - 1440);
   const std::string cont = "LUMENS TABULATION - (Cont.)";
   gsbStartPage(kWidth);
-  const int n = r.NumHorAngles - BeamAxisHorIndex + 1;
   gsbPrintAtColumn("LUMEN TABULATION" + kCrLf, 0, -1, 0);
   gsbPrintAtColumn("Average Of Right And Left Sides" + kCrLf, 0, 0, 0);
   for (const std::string& line : gfnLumenLabels()) gsbPrintAtColumn(line + kCrLf, 0, 0, 0);
   gsbPrintAtColumn("* Indicates Values Inside Field Edge" + kCrLf + kCrLf, 0, 0, 0);
-  const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
   int j = BeamAxisHorIndex;
-  for (int first = 1; first <= n; first += 10) {
-    const int last = std::min(first + 9, n);
+  for (int first = 1; first <= n; first += perBlock) {
+    const int last = std::min(first + perBlock - 1, n);
     continueAt(blockLimit, 0, kWidth, cont);
     gsbPrintAtColumn("Vert.", 0, -1, 0);
     gsbPrintAtColumn("Horizontal Angles" + kCrLf, 2, -1, 0);
@@ -158,9 +183,7 @@ void gsbPrintLumenPage() {
         // the grid does not hold is left out.
         const int k = c == n ? u1 : c;
         if (k > u1) continue;
-        gsbPrintAtColumn(rt::Trim(ReportSupport::gfnFormatDecimals(LumenGrid(k, row), 2) +
-                                  (InsideFieldMarks(k, row) ? " *" : "")),
-                         2, 0, 0);
+        gsbPrintAtColumn(cell(k, row), 2, 0, 0);
       }
       gsbPrintAtColumn(kCrLf, 0, 0, 0);
       continueAt(rowLimit, ++rows, kWidth, cont);

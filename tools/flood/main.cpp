@@ -1,11 +1,13 @@
 // Arealux, the floodlight report tool: started by the host with the six start fields.
 #include <QApplication>
 
+#include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/flood/frmFloodReport.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   return ReportFrame::Main(argc, argv,

@@ -141,9 +141,11 @@ void gsbPrintCUTablePage() {
 
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  const int columnWidth = int(0.65 * 1440);
   const double blockLimit = rt::Int(ReportPages::PageHeight() - 2160);
   const double rowLimit = rt::Int(ReportPages::PageHeight() - 1440);
+  auto cell = [&](int h, int v) { return ReportSupport::gfnFormatValue(r.Candela(h, v), CandelaDecimals); };
+  const ReportPages::TableColumns columns = ReportPages::gfnCandelaColumns(r, HorAngleDecimals, VertAngleDecimals, cell);
+  const int columnWidth = columns.Width;
   gsbStartPage(columnWidth);
   gsbPrintAtColumn("CANDELA TABULATION" + kCrLf + kCrLf, 0, -1, 0);
   auto continuation = [&](double limit, int rowsPrinted) {
@@ -153,14 +155,13 @@ void gsbPrintCandelaPages() {
       gsbPrintAtColumn("CANDELA TABULATION - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
     }
   };
-  for (int first = 1; first <= r.NumHorAngles; first += 10) {
-    const int last = std::min(first + 9, r.NumHorAngles);
+  for (int first = 1; first <= r.NumHorAngles; first += columns.PerBlock) {
+    const int last = std::min(first + columns.PerBlock - 1, r.NumHorAngles);
     continuation(blockLimit, 0);
     ReportPages::gsbPrintCandelaBlockHead(r, first, last, HorAngleDecimals);
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.VertAngles(v), VertAngleDecimals), 0, -1, 0);
-      for (int h = first; h <= last; ++h)
-        gsbPrintAtColumn(ReportSupport::gfnFormatValue(r.Candela(h, v), CandelaDecimals), 1, 0, 0);
+      for (int h = first; h <= last; ++h) gsbPrintAtColumn(cell(h, v), 1, 0, 0);
       gsbPrintAtColumn(kCrLf, 0, 0, 0);
       continuation(rowLimit, v);
     }

@@ -1,12 +1,14 @@
 // Roomlux, the interior report tool: started by the host with the six start fields.
 #include <QApplication>
 
+#include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/interior/IndoorLog.h"
 #include "tools/interior/frmIndoorReport.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   ToolFrame::gsbStartLog();

@@ -7,6 +7,7 @@
 #include "platform/ContainedPath.h"
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
+#include "reportkit/RoadwayFigures.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
@@ -76,17 +77,19 @@ std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& rat
   };
   const bool absolute = r.LumensPerLamp < 0;
   std::string t = "LCS Zone" + kTab + kTab + "Lumens" + kTab + "%Lamp" + kTab + "%Lum" + kCrLf;
+  // The stored figures print by the roadway figures' number rule, so that a zone and the totals
+  // show the digits the roadway report shows.
   double totalLumens = 0, totalLamp = 0;
   for (const Zone& z : zones) {
     t += z.Label + std::string(static_cast<std::size_t>(z.Tabs), '\t');
-    t += gfnFormatNumber(z.Lumens, 1) + kTab;
-    t += (absolute ? std::string("N.A.") : gfnFormatNumber(z.Lamp, 1)) + kTab;
-    t += gfnFormatNumber(z.Lum, 1) + kCrLf;
-    totalLumens += ToolFrame::gfnRound(z.Lumens, 1);
-    totalLamp += ToolFrame::gfnRound(z.Lamp, 1);
+    t += Roadway::gfnLcsText(z.Lumens) + kTab;
+    t += (absolute ? std::string("N.A.") : Roadway::gfnLcsText(z.Lamp)) + kTab;
+    t += Roadway::gfnLcsText(z.Lum) + kCrLf;
+    totalLumens += Roadway::gfnLcsRound(z.Lumens);
+    totalLamp += Roadway::gfnLcsRound(z.Lamp);
   }
-  t += "Total" + kTab + kTab + kTab + gfnFormatNumber(totalLumens, 1) + kTab;
-  t += (absolute ? std::string("N.A.") : gfnFormatNumber(totalLamp, 1)) + kTab;
+  t += "Total" + kTab + kTab + kTab + Roadway::gfnLcsTotalText(totalLumens) + kTab;
+  t += (absolute ? std::string("N.A.") : Roadway::gfnLcsTotalText(totalLamp)) + kTab;
   t += gfnFormatNumber(100, 1) + kCrLf;
   t += ratingLine;
   return t;
@@ -147,7 +150,10 @@ std::string gfnReadLibraryFile(const std::string& folder, const std::string& sto
     }
   }
   const PhotometricFormat format = FormatForPath(file->Path);
-  if (format != PhotometricFormat::TM14 && format != PhotometricFormat::Eulumdat) {
+  if (format == PhotometricFormat::None) {
+    // A name of no photometric format is refused, not read as IES text.
+    errorText = NotPhotometricFileText(file->Path);
+  } else if (format != PhotometricFormat::TM14 && format != PhotometricFormat::Eulumdat) {
     gsbReadIESText(file->Path, failure.empty() ? std::optional<std::string>(std::move(file->Bytes)) : std::nullopt,
                    preview, errorText);
   } else if (!failure.empty()) {

@@ -46,7 +46,8 @@ std::string gfnShownLibraryPath(const std::string& folder, const std::string& st
 // Reads the photometric file that the library-relative name stored names inside folder into
 // VeldraMain::ScratchRecords(1), from one open inside the folder (platform::ReadInside; the
 // path is never opened again), with the reader its upper-cased extension names (FormatForPath:
-// TM14, EULUMDAT), any other (.IES, .PPF, .PDE ...) with the IES reader. The file's full path, or
+// TM14, EULUMDAT, and the IES reader for .IES, .PPF and .PDE); a name of no photometric format
+// gives NotPhotometricFileText and reads nothing. The file's full path, or
 // empty (and nothing read) when the file is missing there or the name would leave the folder;
 // errorText as the readers leave it, a file that is too big or cannot be read with their message
 // for it. preview: element 1 is filled over its contents (the TM14 and EULUMDAT builds always

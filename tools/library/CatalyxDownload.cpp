@@ -111,8 +111,6 @@ QUrl PackageAddress(const QUrl& base, const std::string& folder, const std::stri
                             QUrl::StrictMode));
 }
 
-int TransferSeconds(long long size) { return 60 + int(std::max(0LL, size) / 32768); }
-
 int Percent(long long received, long long total) {
   if (total <= 0) return 0;
   const long long percent = received * 100 / total;

@@ -53,9 +53,6 @@ QUrl PackageAddress(const QUrl& base, const std::string& folder, const std::stri
 
 // The largest package a reply may announce: a library with its pictures and photometric files.
 constexpr int kMaxPackageBytes = 256 << 20;
-// Seconds the transfer of a package of `size` bytes may take in all: a minute, and its size at
-// 32 KB a second.
-int TransferSeconds(long long size);
 
 // Whole percent of the run, 0 to 100; 0 when the run announces no bytes.
 int Percent(long long received, long long total);

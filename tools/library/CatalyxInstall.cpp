@@ -1,6 +1,8 @@
 #include "tools/library/CatalyxInstall.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
@@ -15,8 +17,10 @@
 #include <fstream>
 #include <random>
 
+#include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
 #include "runtime/Clock.h"
+#include "runtime/FileDescriptor.h"
 #include "tools/library/CabFile.h"
 
 namespace fs = std::filesystem;
@@ -113,8 +117,67 @@ std::vector<PackageItem> ListPackages(const std::string& folder) {
   return items;
 }
 
-void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
-                   const std::function<bool(const std::string&)>& isLibrary) {
+namespace {
+
+const char kStagingStem[] = "install";
+const char kAsideStem[] = "replaced";
+constexpr std::size_t kTempSuffix = 7;  // "-XXXXXX"
+
+// True when every entry below `folder` (walked without following links) is a file or folder that
+// `staging` holds at the same place, or a library file (".cyx") at its top: the folder holds
+// nothing of the user's beside what the package brings.
+bool OnlyPackageFiles(const std::string& folder, const std::string& staging) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path rel = fs::relative(it->path(), folder, ec);
+    if (ec) return false;
+    const fs::file_status mine = it->symlink_status(ec);
+    const fs::file_status theirs = fs::symlink_status(fs::path(staging) / rel, ec);
+    ec.clear();
+    if (fs::is_regular_file(mine) && it.depth() == 0 && EndsWithNoCase(rel.string(), ".cyx")) continue;
+    const bool same = (fs::is_regular_file(mine) && fs::is_regular_file(theirs)) ||
+                      (fs::is_directory(mine) && fs::is_directory(theirs));
+    if (!same) return false;
+  }
+  return !ec;
+}
+
+// True when `folder` is a library that the suite installed: a slot of `app` names it, or it holds
+// only the package's files and library files.
+bool InstalledByTheSuite(const std::string& app, const std::string& folder, const std::string& staging) {
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const std::string location = folder + "/";
+  for (int n = 0; n <= kLastSlot; ++n) {
+    const std::string k = std::to_string(n);
+    if (!platform::GetSetting(app, kSection, "CatalyxName" + k).empty() &&
+        platform::GetSetting(app, kSection, "CatalyxLocation" + k) == location)
+      return true;
+  }
+  return OnlyPackageFiles(folder, staging);
+}
+
+// Moves `folder` aside whole, to a fresh "<parent>/.replaced-<name>-XXXXXX" (a link moves as a
+// link); empty with errno set when it cannot.
+std::string MoveAside(const std::string& parent, const std::string& name) {
+  const std::string aside = MakeTempFolder(parent, std::string(kAsideStem) + "-" + name);
+  if (aside.empty()) return aside;
+  const std::string folder = parent + "/" + name;
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::rmdir(aside.c_str());
+  if (::rename(folder.c_str(), aside.c_str()) != 0) {
+    const int err = errno;
+    ::rmdir(aside.c_str());
+    errno = err;
+    return {};
+  }
+  return aside;
+}
+
+}  // namespace
+
+void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder, const InstallHooks& hooks) {
   const std::string base = BaseName(entry.packagePath);
   // One plain name: a name with "/" or ".." never leads outside the photometric-files folder.
   const std::string folderName = PlainName(entry.libraryName, base);
@@ -126,53 +189,113 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
   entry.libraryFile = folder + "/" + fileName;
   entry.outcome = Outcome::NoLibraryFile;
 
-  const std::string staging = MakeTempFolder(photometricFilesFolder, "install");
+  const std::string staging = MakeTempFolder(photometricFilesFolder, kStagingStem);
   if (staging.empty()) {
     if (errno == ENOSPC) entry.outcome = Outcome::DiskFull;
     return;
   }
   std::error_code ec;
-  // Everything is unpacked and checked in the staging folder; the installed folder is touched
-  // only once the package is known to hold a library.
-  const auto check = [&]() -> Outcome {
+  const std::string staged = staging + "/" + fileName;
+  // Everything is unpacked in the staging folder; the installed folder is touched only once the
+  // package is known to hold a library file.
+  const auto unpack = [&]() -> Outcome {
     CABFile cab;
     cab.CabName = entry.packagePath;
     cab.GetInfo("");
     if (!cab.Extract("", staging, ""))
       return cab.LastError() == kDiskFullCode ? Outcome::DiskFull : Outcome::NoLibraryFile;
-    const std::string staged = staging + "/" + fileName;
     SettleLibraryFile(staged);
     struct stat st;
     if (::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Outcome::NoLibraryFile;
-    if (!isLibrary || !isLibrary(staged)) return Outcome::NotLibrary;
     return Outcome::Installed;
   };
-  entry.outcome = check();
+  entry.outcome = unpack();
+  if (entry.outcome == Outcome::Installed && Exists(folder) &&
+      !InstalledByTheSuite(hooks.app, folder, staging) &&
+      !(hooks.confirmReplace && hooks.confirmReplace(folder, entry.displayName)))
+    entry.outcome = Outcome::Kept;
   if (entry.outcome != Outcome::Installed) {
     fs::remove_all(staging, ec);  // removes links as links
     return;
   }
-  // The old folder moves aside before the new one takes its name; a link there moves as a link.
+  // The old folder stays aside, whole, until the new library has passed its check, and comes
+  // back when it does not.
   std::string old;
   if (Exists(folder)) {
-    old = MakeTempFolder(photometricFilesFolder, "replaced");
-    if (old.empty() || ::rename(folder.c_str(), old.c_str()) != 0) {
+    old = MoveAside(photometricFilesFolder, folderName);
+    if (old.empty()) {
       entry.outcome = Outcome::NotReplaced;
       entry.error = std::strerror(errno);
       fs::remove_all(staging, ec);
-      if (!old.empty()) fs::remove(old, ec);
       return;
     }
   }
-  if (::rename(staging.c_str(), folder.c_str()) != 0) {
+  if (!hooks.isLibrary || !hooks.isLibrary(staged)) {
+    entry.outcome = Outcome::NotLibrary;
+  } else if (::rename(staging.c_str(), folder.c_str()) != 0) {
     entry.outcome = Outcome::NotReplaced;
     entry.error = std::strerror(errno);
+  }
+  if (entry.outcome != Outcome::Installed) {
     if (!old.empty()) ::rename(old.c_str(), folder.c_str());
     fs::remove_all(staging, ec);
     return;
   }
   if (!old.empty()) fs::remove_all(old, ec);
   ::chmod(folder.c_str(), 0755);  // mkdtemp made it private
+}
+
+namespace {
+
+// Installations in one photometric-files folder take turns through a lock on the folder.
+int LockFolder(const std::string& folder, bool wait) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The recovery, with the folder's lock held: nothing it finds belongs to a running installation.
+void RecoverLocked(const std::string& photometricFilesFolder) {
+  std::vector<std::string> staging, aside;
+  std::error_code ec;
+  for (fs::directory_iterator it(photometricFilesFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto made = [&](const char* stem) {
+      const std::string prefix = std::string(".") + stem + "-";
+      return name.size() >= prefix.size() + kTempSuffix - 1 && name.compare(0, prefix.size(), prefix) == 0;
+    };
+    if (made(kStagingStem)) staging.push_back(name);
+    else if (made(kAsideStem)) aside.push_back(name);
+  }
+  for (const std::string& name : staging) fs::remove_all(photometricFilesFolder + "/" + name, ec);
+  const std::size_t prefix = std::string(kAsideStem).size() + 2;
+  for (const std::string& name : aside) {
+    const std::string path = photometricFilesFolder + "/" + name;
+    if (name.size() < prefix + kTempSuffix + 1) continue;
+    const std::string folder = photometricFilesFolder + "/" + name.substr(prefix, name.size() - prefix - kTempSuffix);
+    // The new library took the folder's name only after its check: the replace is finished.
+    // Otherwise the old folder goes back.
+    if (Exists(folder))
+      fs::remove_all(path, ec);
+    else
+      ::rename(path.c_str(), folder.c_str());
+  }
+}
+
+}  // namespace
+
+std::string PhotometricFilesFolder() {
+  return platform::GetSetting("Halvorn-FileSystem", "FSSettings", "FSPhotoData_Files",
+                              platform::KnownFolders::DocumentsFolder() + "/Halvorn/PhotometricData_Files");
+}
+
+void RecoverInterruptedInstalls(const std::string& photometricFilesFolder) {
+  // An installation under way (another process's) is left alone; the next one recovers.
+  const rt::Fd lock(LockFolder(photometricFilesFolder, false));
+  if (lock.get() >= 0) RecoverLocked(photometricFilesFolder);
 }
 
 bool IsInstalledCopyName(const std::string& name) {
@@ -236,6 +359,11 @@ std::vector<Slot> LoadInstalled(const std::string& app) {
 
 bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
                 bool exists, std::string& error) {
+  // A slot's texts are one line each: a name with a line break would be read back cut short.
+  if (master.find_first_of("\r\n") != std::string::npos) {
+    error = "its name holds a line break";
+    return false;
+  }
   const fs::path m(master);
   const std::string copy = CopyName(master, copyId);
   const fs::path target = m.parent_path() / copy;
@@ -297,8 +425,11 @@ std::string RemovalQuestion(const std::vector<std::string>& shownNames) {
 
 bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometricFilesFolder,
                   const std::vector<std::string>& installedKeys, const InstallHooks& hooks) {
+  // One installation at a time in the folder, so that what another left behind is stale.
+  const rt::Fd lock(LockFolder(photometricFilesFolder, true));
+  RecoverLocked(photometricFilesFolder);
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    UnpackPackage(batch[i], photometricFilesFolder, hooks.isLibrary);
+    UnpackPackage(batch[i], photometricFilesFolder, hooks);
     if (hooks.progress) hooks.progress(static_cast<int>(i + 1));
   }
   const auto say = [&](const std::string& text) {
@@ -310,6 +441,11 @@ bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometric
       case Outcome::DiskFull:
         say("Unable to install Catalyx File for - " + e.displayName + ": " +
             CABFile::mfnWinErrorText(kDiskFullCode) + " Catalyx will not be installed.");
+        continue;
+      case Outcome::Kept:
+        say("Catalyx File for - " + e.displayName + " was not installed: the folder " +
+            e.libraryFile.substr(0, e.libraryFile.rfind('/')) +
+            " holds files that were not installed with a Catalyx, and it was left as it was.");
         continue;
       case Outcome::NotReplaced:
         say("Unable to install Catalyx File for - " + e.displayName + ": " + e.error +

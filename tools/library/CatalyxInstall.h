@@ -36,6 +36,7 @@ enum class Outcome {
   NotLibrary,     // the library file is no library the tool can open
   DiskFull,       // the disk filled while unpacking
   NotReplaced,    // the old folder could not be moved aside (the reason in `error`)
+  Kept,           // the folder of its name is the user's own, and the user kept it
 };
 
 // One entry of an installation.
@@ -53,13 +54,35 @@ struct BatchEntry {
   std::string error;
 };
 
+struct InstallHooks {
+  std::string app;
+  std::string copyId;
+  std::function<bool(const std::string&)> isLibrary;  // a library the tool can open
+  std::function<void(const std::string&)> message;    // shown with the installation's title
+  std::function<void(int)> progress;                  // packages unpacked so far
+  // Asked when the folder of a package's name holds something other than a library the suite
+  // installed: true replaces it; false (or no hook) keeps it and skips the package.
+  std::function<bool(const std::string& folder, const std::string& displayName)> confirmReplace;
+};
+
 // Unpacks one package (phase 1). The cabinet is unpacked into a fresh folder beside the library
-// folder, its library file found there (as in phase 2) and checked with `isLibrary`; only a
-// package whose every file arrived and whose library passes takes the library folder's place, so
-// that a damaged package, or one holding no library, leaves the installed folder exactly as it
-// was and no half of itself behind.
-void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
-                   const std::function<bool(const std::string&)>& isLibrary);
+// folder and its library file found there (as in phase 2). A folder of the library's name that a
+// slot of `hooks.app` does not name and that holds more than the package's files and library
+// files is the user's own: it is replaced only when `confirmReplace` says so. The old folder is
+// moved aside whole while the library is checked with `isLibrary`, and comes back when the check
+// fails; only a package whose every file arrived and whose library passes takes the folder's
+// place, so a damaged package, or one holding no library, leaves the folder exactly as it was
+// and no half of itself behind.
+void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder, const InstallHooks& hooks);
+
+// The photometric-files folder that packages are installed into: the file system's setting
+// "FSPhotoData_Files", else "Halvorn/PhotometricData_Files" in the documents folder.
+std::string PhotometricFilesFolder();
+
+// What an installation stopped half-way (a crash, a power cut) left in the photometric-files
+// folder: its staging folders are removed, and a folder moved aside for a replace is removed when
+// the new library took its name, else put back. Run by every installation and at the tool's start.
+void RecoverInterruptedInstalls(const std::string& photometricFilesFolder);
 
 // True for a name that is an installed copy ("<base>-{<id>}.cyx").
 bool IsInstalledCopyName(const std::string& name);
@@ -80,7 +103,7 @@ std::vector<Slot> LoadInstalled(const std::string& app);
 
 // Makes the installed copy of `master` and registers it: the slot holding the copy's name when
 // `exists`, else the first empty one from 1. False with the reason in `error` when the copy cannot
-// be made or no slot is free ("no free library slot").
+// be made, no slot is free ("no free library slot") or the path holds a line break (nothing made).
 bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
                 bool exists, std::string& error);
 
@@ -90,13 +113,6 @@ void RemoveSlots(const std::string& app, const std::vector<int>& slots);
 // The removal question for the shown names of the selected libraries.
 std::string RemovalQuestion(const std::vector<std::string>& shownNames);
 
-struct InstallHooks {
-  std::string app;
-  std::string copyId;
-  std::function<bool(const std::string&)> isLibrary;  // a library the tool can open
-  std::function<void(const std::string&)> message;    // shown with the installation's title
-  std::function<void(int)> progress;                  // packages unpacked so far
-};
 // Installs every entry (both phases) and returns true when at least one library was registered;
 // `installedKeys` are the upper-cased master paths of the libraries installed before.
 bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometricFilesFolder,

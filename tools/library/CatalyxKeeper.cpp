@@ -9,6 +9,7 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "tools/library/Catalyx.h"
+#include "tools/library/CatalyxInstall.h"
 #include "tools/library/CatalyxPreview.h"
 #include "tools/library/PhotoDB.h"
 #include "tools/library/frmPhotoDBAdd.h"
@@ -27,6 +28,9 @@ int Main(int argc, char** argv) {
     rt::SetAppTitle(ToolName);
     if (!platform::OpenStoreForStart()) return 1;
     LibraryAppName = gfnChooseLibraryAppName();
+    // An installation stopped half-way is finished or rolled back before the libraries are
+    // scanned, which would drop one whose folder is still aside.
+    CatalyxInstall::RecoverInterruptedInstalls(CatalyxInstall::PhotometricFilesFolder());
     gsbLoadPlotOptions();
     ToolFrame::FilesToRead = ToolFrame::MaxExchangeSlots;
     ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";

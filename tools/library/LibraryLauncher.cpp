@@ -20,6 +20,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "platform/KnownFolders.h"
+#include "platform/QtArgs.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "runtime/Text.h"
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
     platform::SettingsStore::Instance();
     if (add) return addLibrary(args[1]);
     // The host's window is looked up on the display it shows on.
-    QApplication app(argc, argv);
+    platform::QtArgs qtArgs(argv);
+    QApplication app(qtArgs.argc, qtArgs.argv);
     return openBesideHost();
   } catch (const std::exception& e) {
     return fail(e.what());

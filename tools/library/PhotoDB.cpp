@@ -58,6 +58,13 @@ constexpr long long kMaxPhotoRows = 200000;
 constexpr int kMaxValueBytes = 1 << 20;
 constexpr int kMaxTreeText = 4096;
 constexpr int kErrOverflow = 6;
+// The work one query may do, in the engine's instructions: many times what a read of the largest
+// library takes, so that only a file built to stall the tool reaches it. The handler is asked
+// every kWorkStep instructions.
+constexpr int kWorkStep = 1000;
+constexpr long long kWorkBudget = 400000;  // calls of the handler, so 400 million instructions
+
+int OnProgress(void* work) { return ++*static_cast<long long*>(work) > kWorkBudget ? 1 : 0; }
 
 bool FileSystemMode() { return Catalyx::LibraryAppName == Catalyx::FileSystemAppName; }
 
@@ -94,8 +101,13 @@ class Library {
 #endif
     sqlite3_busy_timeout(db_, 0);
     sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    // Every query on the file ends after a bounded amount of work (SQLITE_INTERRUPT, raised as
+    // the engine's error), whatever the file asks the engine to compute.
+    work_ = 0;
+    sqlite3_progress_handler(db_, kWorkStep, OnProgress, &work_);
     // Photo and General, where the file has them, are plain tables: a view (which may recurse
-    // without end or make texts of any size) or a virtual table is no library.
+    // without end or make texts of any size) or a virtual table is no library, and neither is a
+    // table with hidden or generated columns, whose expressions every read would run.
     int others = -1;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_,
@@ -106,6 +118,17 @@ class Library {
         sqlite3_step(st) == SQLITE_ROW)
       others = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
+    st = nullptr;
+    if (others == 0) {
+      others = -1;
+      if (sqlite3_prepare_v2(db_,
+                             "SELECT (SELECT count(*) FROM pragma_table_xinfo('Photo') WHERE hidden <> 0) + "
+                             "(SELECT count(*) FROM pragma_table_xinfo('General') WHERE hidden <> 0)",
+                             -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        others = sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
     if (others != 0) {
       Close();
       throw rt::RuntimeError(kErrNotADatabase, "Unrecognized database format '" + path + "'.");
@@ -118,8 +141,11 @@ class Library {
     fd_ = -1;
   }
   sqlite3* db() const { return db_; }
+  // A new query: its work is counted from nothing.
+  void StartWork() { work_ = 0; }
 
  private:
+  long long work_ = 0;
   int fd_ = -1;
   sqlite3* db_ = nullptr;
 };
@@ -127,21 +153,30 @@ class Library {
 // A prepared statement, finalized with its owner.
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
+  Library* owner = nullptr;
   std::map<std::string, int> columns;  // upper-cased column name -> index
   ~Statement() { Reset(); }
+  // Runs the statement again from its first row, with a new work budget.
+  void Restart() {
+    sqlite3_reset(stmt);
+    if (owner != nullptr) owner->StartWork();
+  }
   void Reset() noexcept {
     if (stmt != nullptr) sqlite3_finalize(stmt);
     stmt = nullptr;
     columns.clear();
   }
-  void Prepare(sqlite3* db, const Selection& selection) {
+  void Prepare(Library& library, const Selection& selection) {
     Reset();
+    owner = &library;
+    sqlite3* db = library.db();
     if (db == nullptr) throw rt::RuntimeError(kErrObjectNotSet, "Object variable or With block variable not set");
     if (sqlite3_prepare_v2(db, selection.Sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
       const std::string message = sqlite3_errmsg(db);
       Reset();
       throw rt::RuntimeError(3061, message);
     }
+    library.StartWork();
     for (std::size_t i = 0; i < selection.Params.size(); ++i)
       sqlite3_bind_text(stmt, static_cast<int>(i) + 1, selection.Params[i].c_str(),
                         static_cast<int>(selection.Params[i].size()), SQLITE_TRANSIENT);
@@ -153,6 +188,7 @@ struct Statement {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_INTERRUPT) throw rt::RuntimeError(kErrTooMuchWork, "The library asks for more work than a library takes.");
     throw rt::RuntimeError(3343, sqlite3_errmsg(sqlite3_db_handle(stmt)));
   }
   int Column(const std::string& name) const {
@@ -225,9 +261,9 @@ std::string TreeText(const Statement& st, int col) {
 }
 
 // True when the open file's Photo is a table within the caps on rows and tree texts.
-bool PhotoWithinCaps(sqlite3* db) {
+bool PhotoWithinCaps(Library& library) {
   Statement st;
-  st.Prepare(db, {"SELECT count(*), max(length(CAST(Key AS BLOB))), max(length(CAST(Relative AS BLOB))), "
+  st.Prepare(library, {"SELECT count(*), max(length(CAST(Key AS BLOB))), max(length(CAST(Relative AS BLOB))), "
                   "max(length(CAST(Text AS BLOB))), max(length(CAST(Fullpath AS BLOB))) FROM Photo",
                   {}});
   if (!st.Next()) return false;
@@ -324,7 +360,7 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
   rows.Text.ReDim(0);
   rows.PhotoIdx.ReDim(0);
   rows.Fullpath.ReDim(0);
-  gNodeRows.Prepare(gLibrary.db(), selection);
+  gNodeRows.Prepare(gLibrary, selection);
   const int cType = gNodeRows.Column("NodeType"), cRelative = gNodeRows.Column("Relative"),
             cKey = gNodeRows.Column("Key"), cText = gNodeRows.Column("Text"),
             cIdx = gNodeRows.Column("Photo_idx"), cFull = gNodeRows.Column("Fullpath");
@@ -354,7 +390,7 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
 void gsbReadBranchKeys(rt::Array1<std::string>& keys) {
   keys.ReDim(0);
   Statement st;
-  st.Prepare(gLibrary.db(), {"SELECT Key FROM Photo WHERE NodeType = 0", {}});
+  st.Prepare(gLibrary, {"SELECT Key FROM Photo WHERE NodeType = 0", {}});
   int n = 0;
   while (st.Next()) {
     if (n >= kMaxPhotoRows) throw rt::RuntimeError(kErrOverflow);
@@ -372,9 +408,9 @@ int gfnReadGeneral(const std::string& path, std::string& dateCreated, std::strin
       file.Open(path, true, true);
     else
       file.Open(path, false, false);
-    if (!PhotoWithinCaps(file.db())) return 0;
+    if (!PhotoWithinCaps(file)) return 0;
     Statement st;
-    st.Prepare(file.db(), {"SELECT DateCreated, TimeCreated, Creator, Password FROM General LIMIT 1", {}});
+    st.Prepare(file, {"SELECT DateCreated, TimeCreated, Creator, Password FROM General LIMIT 1", {}});
     if (st.Next()) {
       std::string* outputs[] = {&dateCreated, &timeCreated, &creator, &password};
       for (int i = 0; i < 4; ++i)
@@ -396,12 +432,12 @@ void gsbLoadRecord(const std::string& nodePath) {
     if (gNodeRows.columns.count(rt::UCase(kRowIdColumn)) != 0) {
       const auto id = gRowIds.find(nodePath);
       if (id == gRowIds.end()) return;
-      if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary.db(), {"SELECT * FROM Photo WHERE rowid = ?1", {}});
-      sqlite3_reset(gRowById.stmt);
+      if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary, {"SELECT * FROM Photo WHERE rowid = ?1", {}});
+      gRowById.Restart();
       sqlite3_bind_int64(gRowById.stmt, 1, id->second);
       if (gRowById.Next()) found = &gRowById;
     } else {
-      sqlite3_reset(gNodeRows.stmt);
+      gNodeRows.Restart();
       const int cFull = gNodeRows.Column("Fullpath");
       while (found == nullptr && gNodeRows.Next())
         if (!gNodeRows.IsNull(cFull) && gNodeRows.Text(cFull) == nodePath) found = &gNodeRows;

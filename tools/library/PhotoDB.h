@@ -22,6 +22,10 @@ extern std::string CurrentLibraryFolder;
 
 namespace PhotoDB {
 
+// Raised by a query on a library that went past the work any real library's read takes: the
+// file is built to stall the tool, and the window calls it corrupt.
+inline constexpr int kErrTooMuchWork = 3049;
+
 // The six columns of a node selection, elements 1 .. n in the selection's order.
 struct NodeArrays {
   rt::Array1<int> NodeType;

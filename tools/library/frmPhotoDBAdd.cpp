@@ -259,10 +259,10 @@ void frmPhotoDBAdd::Form_Load() {
     const std::string halvorn = platform::KnownFolders::DocumentsFolder(true) + "/Halvorn";
     const std::string downloads = halvorn + "/PhotometricData_DownloadedCatalyxFiles";
     const std::string files = halvorn + "/PhotometricData_Files";
-    platform::KnownFolders::MakeFolders(downloads, 0755);
-    platform::KnownFolders::MakeFolders(files, 0755);
+    platform::KnownFolders::MakeFolders(downloads, platform::KnownFolders::FolderModeFor(downloads));
+    platform::KnownFolders::MakeFolders(files, platform::KnownFolders::FolderModeFor(files));
     DownloadFolder = platform::GetSetting("Halvorn-FileSystem", "FSSettings", "FSPhotoData_DownloadedCatalyxFiles", downloads);
-    PhotometricFilesFolder = platform::GetSetting("Halvorn-FileSystem", "FSSettings", "FSPhotoData_Files", files);
+    PhotometricFilesFolder = CatalyxInstall::PhotometricFilesFolder();
   } catch (const std::exception&) {
     // Without the documents folder (or room for the two default folders below it) nothing can be
     // downloaded or unpacked.
@@ -446,6 +446,13 @@ bool frmPhotoDBAdd::msbExtractFiles(QProgressBar* bar, std::vector<CatalyxInstal
     bar->setValue(done);
     QCoreApplication::processEvents();
   };
+  hooks.confirmReplace = [&busy](const std::string& folder, const std::string& name) {
+    if (busy) QApplication::restoreOverrideCursor();
+    busy = false;
+    return Message("The folder " + folder + " holds files that were not installed with a Catalyx. Replace it with "
+                   "the Catalyx " + name + "? The folder is kept aside until the new Catalyx has been checked.",
+                   kInstallTitle, rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2) == rt::vbYes;
+  };
   const bool success = CatalyxInstall::ExtractFiles(batch, PhotometricFilesFolder, keys, hooks);
   if (busy) QApplication::restoreOverrideCursor();
   msbLoadDBs();
@@ -543,11 +550,17 @@ void frmPhotoDBAdd::failPackage(const std::string& reason) {
     CatalyxDownload::Package& p = Packages[std::size_t(CurrentIndex - 1)];
     p.downloaded = false;
     p.error = reason;
-    // A package that did not arrive leaves nothing that the install-from-folder tab would list.
-    if (filesMade_) {
-      ::unlink(p.localPath.c_str());
-      ::unlink((WithSlash(DownloadFolder) + p.file + ".ini").c_str());
-    }
+  }
+  removePartialPackage();
+}
+
+void frmPhotoDBAdd::removePartialPackage() {
+  // A package that did not arrive, failed or cancelled, leaves nothing that the install-from-folder
+  // tab would list.
+  if (filesMade_ && CurrentIndex >= 1 && CurrentIndex <= int(Packages.size())) {
+    const CatalyxDownload::Package& p = Packages[std::size_t(CurrentIndex - 1)];
+    ::unlink(p.localPath.c_str());
+    ::unlink((WithSlash(DownloadFolder) + p.file + ".ini").c_str());
   }
   filesMade_ = false;
 }
@@ -599,9 +612,10 @@ void frmPhotoDBAdd::msbDoDownload() {
     Inet2->SetRequestTimeout(15);
     Inet2->Cancel();
     // The package is taken up to the size the reply announced, no further, and streams into its
-    // file as it arrives; the whole transfer may take as long as that size needs at a slow line.
+    // file as it arrives; it takes as long as it needs while the data keeps coming at the
+    // transfer's minimum rate.
     Inet2->SetMaxBytes(std::max(0, p.size));
-    Inet2->SetTotalTimeout(CatalyxDownload::TransferSeconds(p.size));
+    Inet2->SetTotalTimeout(0);
     Inet2->SetSink([this](const QByteArray& data) { return receive(data); });
     if (!Inet2->Execute(CatalyxDownload::PackageAddress(ServiceAddress, p.folder, p.file).toString(QUrl::FullyEncoded))) {
       failPackage("The package's address is refused");
@@ -644,6 +658,7 @@ bool frmPhotoDBAdd::takeChunk(const QByteArray& chunk) {
   }
   if (CancelRun) {
     closePackageFile();
+    removePartialPackage();
     CurrentIndex = -99;
     return next();
   }
@@ -694,6 +709,7 @@ void frmPhotoDBAdd::cmdCancel_Click() {
   if (Downloading && !receiving_ && Inet2->StillExecuting()) {
     Inet2->Cancel();
     closePackageFile();
+    removePartialPackage();
     CurrentIndex = -99;
     msbDoDownload();
   }

@@ -103,6 +103,8 @@ class frmPhotoDBAdd : public QDialog {
  private:
   void failPackage(const std::string& reason);
   void closePackageFile();
+  // Removes the package being fetched and its side file, when this run made them.
+  void removePartialPackage();
   // The download's sink: the arriving bytes in chunks of 1024 into the package file; false when
   // the transfer is to stop (a web page, a write error, Cancel), the run's next step then queued.
   bool receive(const QByteArray& data);

@@ -670,8 +670,9 @@ void frmPhotoDBNew::msbLoadParentNodes() {
   cbxParentNodes->clear();
   try {
     PhotoDB::gsbReadBranchKeys(branchKeys_);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     branchKeys_.ReDim(0);
+    msbRefuseCostlyLibrary(e);
   }
   if (branchKeys_.Count() >= 1) {
     labNodes->show();
@@ -690,14 +691,24 @@ void frmPhotoDBNew::msbLoadParentNodes() {
   loadingBranches_ = false;
 }
 
+bool frmPhotoDBNew::msbRefuseCostlyLibrary(const std::exception& e) {
+  if (rt::errorNumberOf(e) != PhotoDB::kErrTooMuchWork) return false;
+  PhotoDB::gsbCloseLibrary();
+  Message("Your copy of Photometric Database " + S(cbxPhotoDB->currentText()) +
+              " is corrupt and can not be loaded. Suggest re-adding this Photometric Database using the Manage button.",
+          "Load Catalyx Files");
+  return true;
+}
+
 void frmPhotoDBNew::msbUpdateTreeView() {
   BusyPointer busy;
   const std::string key = S(cbxParentNodes->currentText());
   PhotoDB::NodeArrays rows;
   try {
     PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(key), rows);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The rows read before the failure are shown.
+    msbRefuseCostlyLibrary(e);
   }
   checking_ = true;
   trvPhotoDB->setUpdatesEnabled(false);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class frmPhotoDBNew : public QDialog {
   // Tree.
   void msbLoadParentNodes();
   void msbUpdateTreeView();
+  // After a read that stopped as too costly: closes the library and says it is corrupt. False
+  // (nothing done) for any other failure.
+  bool msbRefuseCostlyLibrary(const std::exception& e);
   void trvPhotoDB_NodeCheck(QTreeWidgetItem* node);
   void cmdExpand_Click();
   void cmdCollapse_Click();

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "platform/MsgBox.h"
+#include "platform/QtArgs.h"
 #include "platform/WebBrowser.h"
 #include "tools/library/CatalyxKeeper.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char** argv) {
   // The tool's browsers keep their own engine profile beside the host's.
   platform::PrepareWebEngine();
   platform::SetWebProfileName("CatalyxKeeper");
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();
   return Catalyx::Main(argc, argv);

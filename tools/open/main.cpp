@@ -12,6 +12,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
+#include "platform/QtArgs.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
@@ -131,7 +132,8 @@ int Main(QApplication& app, int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The main window stays hidden: closing a dialog or a message box must not end the tool.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

@@ -13,6 +13,9 @@ namespace modOpen {
 // Open results of every reader of the tool.
 enum OpenResult : int { Clean = 0, AutoFixable = 1, NotFixable = 2, WarningsOnly = 3, Encrypted = 4 };
 
+// The largest file the tool opens (bytes): a photometric file, or a file its text names.
+inline constexpr long long kMaxOpenFileBytes = 1024000;
+
 // Error numbers of the reader's failure path.
 inline constexpr int errUserCancelled = 3985;   // "User Cancelled auto-repairs."
 inline constexpr int errPastEndOfText = 31337;  // the line reader ran past the text

@@ -22,29 +22,16 @@ std::function<void(PhotometricRecord&)> gSaveRepairedHandler;
 
 namespace {
 
-constexpr long long kMaxFileBytes = 1024000;
-
-enum class Kind { None, Encrypted, Ies, Eulumdat, Tm14 };
-
-Kind kindOf(const std::string& path) {
-  const std::string tail = rt::UCase(rt::Right(path, 3));
-  if (tail == "PPF") return Kind::Encrypted;
-  if (tail == "IES") return Kind::Ies;
-  if (tail == "LDT" || tail == "EXL") return Kind::Eulumdat;
-  if (tail == "CIB" || tail == "TML" || tail == "C1S" || rt::UCase(rt::Right(path, 3)) == ".CC")
-    return Kind::Tm14;
-  return Kind::None;
-}
-
-int readByKind(PhotometricRecord& r, const std::string& text, const std::string& path, Kind kind,
-               int autoRepair, int previous) {
+int readByKind(PhotometricRecord& r, const std::string& text, PhotometricFormat kind, int autoRepair,
+               int previous) {
   long long pos = 1;
   switch (kind) {
-    case Kind::Encrypted: return Encrypted;
-    case Kind::Ies: return gfnReadIESFile(r, text, static_cast<long long>(text.size()), pos, autoRepair);
-    case Kind::Eulumdat: return gfnOpenEULUM(r, text, static_cast<long long>(text.size()), pos, 0);
-    case Kind::Tm14: return gfnOpenTM14(r, text);
-    case Kind::None: break;
+    case PhotometricFormat::ScrambledIES: return Encrypted;
+    case PhotometricFormat::IES: return gfnReadIESFile(r, text, static_cast<long long>(text.size()), pos, autoRepair);
+    case PhotometricFormat::Eulumdat: return gfnOpenEULUM(r, text, static_cast<long long>(text.size()), pos, 0);
+    case PhotometricFormat::TM14: return gfnOpenTM14(r, text);
+    case PhotometricFormat::None:
+    case PhotometricFormat::LibraryIES: break;
   }
   return previous;
 }
@@ -84,14 +71,14 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
       rt::MsgBox("Unable to repair (add delimiters) and save: " + message, rt::vbCritical, path);
       return 0;
     }
-    const Kind kind = kindOf(path);
-    if (kind == Kind::None) {
+    const PhotometricFormat kind = FormatForPath(path);
+    if (kind == PhotometricFormat::None || kind == PhotometricFormat::LibraryIES) {
       // A file that no reader can read is refused rather than sent as an empty record.
       rt::MsgBox("This file type cannot be opened: " + path, rt::vbCritical, "Cannot open File.");
       return 0;
     }
     const long long size = static_cast<long long>(file.bytes.size());
-    if (size > kMaxFileBytes) {
+    if (size > kMaxOpenFileBytes) {
       // The size is a Single: its general form has seven significant digits.
       rt::MsgBox("File is too big (" + rt::CStr(static_cast<float>(size) / 1024.0f) +
                      "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
@@ -111,9 +98,9 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
       rt::MsgBox("File: " + path + " File Size = 0 (Nothing to read)", rt::vbCritical, "Cannot open File.");
       return 0;
     }
-    if (rt::UCase(rt::Right(path, 3)) == "EXL")
+    if (IsEulumdat2Path(path))
       rt::MsgBox("EULUMDAT/2 files will be read in as EULUMDAT. There is no loss of information.");
-    int result = readByKind(r, text, path, kind, 0, Clean);
+    int result = readByKind(r, text, kind, 0, Clean);
     std::string bare = path, folder, ext;
     VeldraMain::gsbSplitPath(bare, folder, ext);
     // Set once the record no longer matches the file on disk (an automatic repair or a manual
@@ -125,7 +112,7 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
       const int choice = gConsoleHandler ? gConsoleHandler(result, "Repair Console: " + bare) : ChooseCancel;
       if (choice == ChooseAutomatic && result == AutoFixable) {
         freshRecord(r, path, date);
-        const int repaired = readByKind(r, text, path, kind, -1, result);
+        const int repaired = readByKind(r, text, kind, -1, result);
         if (repaired == Clean || (repaired == WarningsOnly && gbIgnoreWarnings)) {
           saveRepaired(r);
           return 1;
@@ -137,9 +124,9 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
         if (!gManualHandler || !gManualHandler(text, path, rt::UCase(rt::Right(path, 3)))) return 0;
         freshRecord(r, path, date);
         changed = true;
-        result = readByKind(r, text, path, kind, 0, result);
+        result = readByKind(r, text, kind, 0, result);
         if (result == Clean || (result == WarningsOnly && gbIgnoreWarnings)) {
-          if (kind == Kind::Ies)
+          if (kind == PhotometricFormat::IES)
             saveRepaired(r);
           else
             gbUnsavedRepair = true;  // the edited text is opened but not saved anywhere

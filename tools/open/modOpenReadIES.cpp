@@ -24,7 +24,6 @@ std::string gsReadItem;
 
 namespace {
 
-constexpr long long kMaxFileBytes = 1024000;
 constexpr std::string_view kNumberChars = "0123456789-.Ee";
 
 bool isNumberChar(char c) { return kNumberChars.find(c) != std::string_view::npos; }
@@ -686,7 +685,7 @@ bool gfnReadExternalTilt(const std::string& photometricPath, const std::string& 
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st{};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileBytes;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxOpenFileBytes;
   std::string bytes;
   if (ok) {
     char buf[65536];
@@ -695,7 +694,7 @@ bool gfnReadExternalTilt(const std::string& photometricPath, const std::string& 
       if (n < 0) { ok = false; break; }
       if (n == 0) break;
       bytes.append(buf, static_cast<std::size_t>(n));
-      if (static_cast<long long>(bytes.size()) > kMaxFileBytes) { ok = false; break; }
+      if (static_cast<long long>(bytes.size()) > kMaxOpenFileBytes) { ok = false; break; }
     }
   }
   ::close(fd);

@@ -9,8 +9,6 @@ namespace modOpen {
 
 namespace {
 
-constexpr long long kMaxFileBytes = 1024000;
-
 ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&, const std::string&)) {
   ReaderOutcome o;
   gsbClearRecord(o.record);
@@ -18,7 +16,7 @@ ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&
   glLineNumber = 0;
   gsbClearFindings();
   try {
-    const std::string text = VeldraMain::detail::ReadPhotometricBytes(path, kMaxFileBytes).bytes;
+    const std::string text = VeldraMain::detail::ReadPhotometricBytes(path, kMaxOpenFileBytes).bytes;
     o.result = reader(o.record, text);
   } catch (const rt::RuntimeError& e) {
     gsbAddFinding(42, 0, e.description(), 0);

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "photocalc/IsolineTracer.h"
-#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
@@ -17,26 +16,30 @@ rt::Array1<std::string> gKeywordLines;
 int gConvertTypeB = 0;
 int gConvertedFromTypeB = 0;
 int gHorAngleDecimals = 0, gVertAngleDecimals = 0, gCandelaDecimals = 0;
-std::string gLateralClass, gLongitudinalClass, gCutoffClass;
-double gMaxCd80To90 = 0, gMaxCdAt90 = 0;
-double gLampLumens = 0;
-float gMaxCd80To90Pct = 0, gMaxCdAt90Pct = 0;
-bool gLampPctAvailable = false;
-rt::Array1<float> gWidthRatios, gCUHouseSide, gCUStreetSide;
-float gDownStreetLumens = 0, gUpStreetLumens = 0, gDownHouseLumens = 0, gUpHouseLumens = 0;
-float gLuminaireLumens = 0;
-float gDownwardEfficiency = 0, gLuminaireEfficiency = 0;
-float gUpwardWasteRatio = 0;
-bool gEfficiencyAvailable = false;
-bool gULRAvailable = false;
+Roadway::Figures gFigures;
+std::string &gLateralClass = gFigures.LateralClass, &gLongitudinalClass = gFigures.LongitudinalClass,
+            &gCutoffClass = gFigures.CutoffClass;
+double &gMaxCd80To90 = gFigures.MaxCd80To90, &gMaxCdAt90 = gFigures.MaxCdAt90;
+double& gLampLumens = gFigures.LampLumens;
+float &gMaxCd80To90Pct = gFigures.MaxCd80To90Pct, &gMaxCdAt90Pct = gFigures.MaxCdAt90Pct;
+bool& gLampPctAvailable = gFigures.LampPctAvailable;
+rt::Array1<float> &gWidthRatios = gFigures.WidthRatios, &gCUHouseSide = gFigures.CUHouseSide,
+                  &gCUStreetSide = gFigures.CUStreetSide;
+float &gDownStreetLumens = gFigures.StreetDownLumens, &gUpStreetLumens = gFigures.StreetUpLumens,
+      &gDownHouseLumens = gFigures.HouseDownLumens, &gUpHouseLumens = gFigures.HouseUpLumens;
+float& gLuminaireLumens = gFigures.LuminaireLumens;
+float &gDownwardEfficiency = gFigures.DownwardEfficiency, &gLuminaireEfficiency = gFigures.LuminaireEfficiency;
+float& gUpwardWasteRatio = gFigures.UpwardWasteRatio;
+bool& gEfficiencyAvailable = gFigures.LampPctAvailable;
+bool& gULRAvailable = gFigures.ULRAvailable;
 int gLCSAvailable = 0;
-LCSRating::ZoneLumens gLCSZoneLumens{};
-float gLCSZoneTotal = 0;
-LCSRating::ZoneLumens gLCSPctLamp{}, gLCSPctLuminaire{};
-bool gLCSPctLampAvailable = false;
-std::string gLCSRatingTitle, gLCSRating;
-float gLER = 0;
-bool gLERAvailable = false;
+LCSRating::ZoneLumens& gLCSZoneLumens = gFigures.ZoneLumens;
+float& gLCSZoneTotal = gFigures.ZoneTotal;
+LCSRating::ZoneLumens &gLCSPctLamp = gFigures.PctLamp, &gLCSPctLuminaire = gFigures.PctLuminaire;
+bool& gLCSPctLampAvailable = gFigures.PctLampAvailable;
+std::string &gLCSRatingTitle = gFigures.RatingTitle, &gLCSRating = gFigures.Rating;
+float& gLER = gFigures.LER;
+bool& gLERAvailable = gFigures.LERAvailable;
 LCSRating::LCSRatingTable gLCSTable;
 
 rt::Array1<IsolineSegment> gIsoSegments(0);
@@ -45,9 +48,6 @@ rt::Array1<IsolineSegment> gHalfMaxSegments(0);
 MaxCdPoint gMaxCdPoint;
 
 namespace {
-
-// Int(x * 10 + 0.5) / 10; 0 stays 0.
-double round1(double x) { return x == 0 ? 0 : std::floor(x * 10 + 0.5) / 10; }
 
 int cap3(int decimals) { return decimals > 3 ? 3 : decimals; }
 
@@ -67,51 +67,20 @@ void copySegments(const photocalc::IsolineTrace& t, rt::Array1<IsolineSegment>& 
 
 PhotometricRecord& gfnWorkingRecord() { return ReportSupport::WorkingRecords(1); }
 
-void gsbFindRoadMaxCandela(PhotometricRecord& r) {
-  ReportSupport::gsbFindMaxCandela(r, ReportSupport::MaxTie::Last);
-  r.MaxCandelaBelow90 = 0;
-  for (int i = 1; i <= r.NumHorAngles; ++i)
-    for (int j = 1; j <= r.NumVertAngles; ++j) {
-      const double c = r.Candela(i, j);
-      if (r.VertAngles(j) < 90 && c >= r.MaxCandelaBelow90) {
-        r.MaxCandelaBelow90 = c;
-        r.MaxCandelaBelow90VertAngle = r.VertAngles(j);
-        r.MaxCandelaBelow90HorAngle = r.HorAngles(i);
-      }
-    }
-}
-
 float gfnLuminaireLumens(int recordIndex) {
   return photocalc::LuminaireLumens(ReportSupport::WorkingRecords(recordIndex).PhotometricType);
 }
 
 void CalcRoadReport() {
   PhotometricRecord& r = gfnWorkingRecord();
-  // Values a run may skip start from nothing, so that none of the last file's stays on show.
-  gLCSAvailable = 0;
-  gLCSZoneLumens = {};
-  gLCSPctLamp = {};
-  gLCSPctLuminaire = {};
-  gLCSZoneTotal = 0;
-  gLCSPctLampAvailable = false;
-  gLCSRatingTitle.clear();
-  gLCSRating.clear();
-  gLER = 0;
-  gLERAvailable = false;
-
   gKeywordLines = r.Keywords;
   gConvertTypeB = r.PhotometricType == 2 ? -1 : 0;
   if (gConvertTypeB == -1) gConvertedFromTypeB = -1;
 
-  photocalc::PhotometricCalculator calc;
-  calc.SetUnits(0, 0, 0);
-  r.CandelaFactor = 1.0f;
-  loadRecord(calc, r, gConvertTypeB);
-  if (gConvertTypeB == -1) {
-    calc.GetPhotometricWeb().ApplyTo(r);
-    gsbFindRoadMaxCandela(r);
-    loadRecord(calc, r, 0);
-  }
+  // Every figure comes anew from the run, so that none of the last file's stays on show; the
+  // roadway tool keeps the last of equal maxima.
+  gFigures = Roadway::gfnCalcRoadwayFigures(r, gsbFindRoadMaxCandela, gLCSTable, Roadway::RatingTable::ByLateralClass);
+  gLCSAvailable = gFigures.LcsAvailable ? -1 : 0;
 
   gHorAngleDecimals = gVertAngleDecimals = gCandelaDecimals = 0;
   for (int i = 1; i <= r.NumHorAngles; ++i)
@@ -125,68 +94,7 @@ void CalcRoadReport() {
   gVertAngleDecimals = cap3(gVertAngleDecimals);
   gCandelaDecimals = cap3(gCandelaDecimals);
 
-  const photocalc::RoadwayClassification cls = calc.ClassifyRoadway();
-  gLateralClass = cls.LateralClass;
-  gLongitudinalClass = cls.LongitudinalClass;
-  gCutoffClass = cls.CutoffClass;
-  gMaxCd80To90 = cls.MaxCd80To90;
-  gMaxCdAt90 = cls.MaxCdAt90;
-
-  gLampLumens = r.LumensPerLamp != -1 ? double(r.NumLamps) * r.LumensPerLamp : r.TotalLumens;
-  // No lamp lumens gives no percentages (shown "N.A.") rather than ending the run by a division.
-  gLampPctAvailable = gLampLumens > 0;
-  gMaxCd80To90Pct = gLampPctAvailable ? float(gMaxCd80To90 / gLampLumens * 100) : 0;
-  gMaxCdAt90Pct = gLampPctAvailable ? float(gMaxCdAt90 / gLampLumens * 100) : 0;
-
-  rt::Array1<float> ratios(RatioCount);
-  float ratio = 0;
-  for (int k = 1; k <= RatioCount; ++k) {
-    ratio += 0.25f;
-    ratios(k) = ratio;
-  }
-  const photocalc::RoadwayUtilization cu = calc.CalcRoadwayUtilization(ratios);
-  gDownStreetLumens = cu.StreetDownLumens;
-  gUpStreetLumens = cu.StreetUpLumens;
-  gDownHouseLumens = cu.HouseDownLumens;
-  gUpHouseLumens = cu.HouseUpLumens;
-  gLuminaireLumens = gDownStreetLumens + gUpStreetLumens + gDownHouseLumens + gUpHouseLumens;
-  gEfficiencyAvailable = gLampLumens > 0;
-  gDownwardEfficiency = gEfficiencyAvailable ? float((gDownStreetLumens + gDownHouseLumens) / gLampLumens * 100) : 0;
-  gLuminaireEfficiency = gEfficiencyAvailable ? float(gLuminaireLumens / gLampLumens * 100) : 0;
-  gULRAvailable = gLuminaireLumens > 0;
-  gUpwardWasteRatio = gULRAvailable ? (gUpStreetLumens + gUpHouseLumens) / gLuminaireLumens : 0;
-  gWidthRatios = ratios;
-  gCUHouseSide = cu.HouseSideCU;
-  gCUStreetSide = cu.StreetSideCU;
-
-  const std::optional<photocalc::LcsZones> lcs = photocalc::HeldLcsZones(calc, r);
-  gLCSAvailable = lcs ? -1 : 0;
-  if (lcs) {
-    const photocalc::LcsZones& z = *lcs;
-    gLCSZoneLumens = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
-    double total = 0;
-    for (float v : gLCSZoneLumens) total += round1(v);
-    gLCSZoneTotal = float(total);
-    const double lamps = double(r.NumLamps) * r.LumensPerLamp;
-    gLCSPctLampAvailable = lamps > 0;
-    for (size_t k = 0; k < gLCSZoneLumens.size(); ++k) {
-      if (gLCSPctLampAvailable) gLCSPctLamp[k] = float(gLCSZoneLumens[k] / lamps * 100);
-      if (gLCSZoneTotal > 0) gLCSPctLuminaire[k] = gLCSZoneLumens[k] / gLCSZoneTotal * 100;
-    }
-    gsbCalcLCSRating();
-    gLCSRatingTitle = gLCSTable.Title;
-    gLCSRating = gLCSTable.RatingText;
-  }
-
-  gLERAvailable = r.InputWatts > 0 && r.BallastFactor > 0 && r.TotalLumens > 0;
-  if (gLERAvailable) gLER = gLuminaireEfficiency / 100 * r.TotalLumens * r.BallastFactor / r.InputWatts;
-
   gsbCalcIsolines();
-}
-
-void gsbCalcLCSRating() {
-  if (gLCSTable.Title.empty()) LCSRating::gsbReadLCSRating(gLCSTable, LCSRating::gfnLCSRatingPath());
-  LCSRating::gsbCalcLCSRating(gLCSTable, gLCSZoneLumens, LCSRating::gfnUsesTypeVTable(gLateralClass));
 }
 
 void gsbCalcIsolines() {

@@ -14,6 +14,7 @@
 
 #include "readers/PhotometricRecord.h"
 #include "reportkit/LCSRating.h"
+#include "reportkit/RoadwayFigures.h"
 #include "runtime/Array.h"
 
 namespace RoadReportMod {
@@ -23,27 +24,30 @@ extern rt::Array1<std::string> gKeywordLines;
 extern int gConvertTypeB;        // -1 when the record is Type B
 extern int gConvertedFromTypeB;  // -1 once a Type B record was converted here
 extern int gHorAngleDecimals, gVertAngleDecimals, gCandelaDecimals;  // 0..3
-extern std::string gLateralClass, gLongitudinalClass, gCutoffClass;
-extern double gMaxCd80To90, gMaxCdAt90;
-extern double gLampLumens;              // lamps x lumens per lamp; absolute photometry: TotalLumens
-extern float gMaxCd80To90Pct, gMaxCdAt90Pct;
-extern bool gLampPctAvailable;          // gLampLumens > 0: the two percentages exist
-inline constexpr int RatioCount = 20;
-extern rt::Array1<float> gWidthRatios, gCUHouseSide, gCUStreetSide;  // 1..20
-extern float gDownStreetLumens, gUpStreetLumens, gDownHouseLumens, gUpHouseLumens;
-extern float gLuminaireLumens;
-extern float gDownwardEfficiency, gLuminaireEfficiency;  // % of gLampLumens
-extern float gUpwardWasteRatio;                          // fraction of gLuminaireLumens
-extern bool gEfficiencyAvailable;   // gLampLumens > 0
-extern bool gULRAvailable;          // gLuminaireLumens > 0
+// The roadway figures of the working record (reportkit's Roadway::gfnCalcRoadwayFigures); the
+// report's pages, tabs and graph read them by the names below, which name its fields.
+extern Roadway::Figures gFigures;
+extern std::string &gLateralClass, &gLongitudinalClass, &gCutoffClass;
+extern double &gMaxCd80To90, &gMaxCdAt90;
+extern double& gLampLumens;             // lamps x lumens per lamp; absolute photometry: TotalLumens
+extern float &gMaxCd80To90Pct, &gMaxCdAt90Pct;
+extern bool& gLampPctAvailable;         // gLampLumens > 0: the two percentages exist
+inline constexpr int RatioCount = Roadway::RatioCount;
+extern rt::Array1<float> &gWidthRatios, &gCUHouseSide, &gCUStreetSide;  // 1..20
+extern float &gDownStreetLumens, &gUpStreetLumens, &gDownHouseLumens, &gUpHouseLumens;
+extern float& gLuminaireLumens;
+extern float &gDownwardEfficiency, &gLuminaireEfficiency;  // % of gLampLumens
+extern float& gUpwardWasteRatio;                           // fraction of gLuminaireLumens
+extern bool& gEfficiencyAvailable;  // gLampLumens > 0
+extern bool& gULRAvailable;         // gLuminaireLumens > 0
 extern int gLCSAvailable;           // -1 computed, 0 the photometry cannot give them
-extern LCSRating::ZoneLumens gLCSZoneLumens;  // FL FM FH FVH BL BM BH BVH UL UH
-extern float gLCSZoneTotal;
-extern LCSRating::ZoneLumens gLCSPctLamp, gLCSPctLuminaire;
-extern bool gLCSPctLampAvailable;   // lamps x lumens per lamp > 0
-extern std::string gLCSRatingTitle, gLCSRating;
-extern float gLER;
-extern bool gLERAvailable;          // watts, ballast factor and total lumens > 0
+extern LCSRating::ZoneLumens& gLCSZoneLumens;  // FL FM FH FVH BL BM BH BVH UL UH
+extern float& gLCSZoneTotal;
+extern LCSRating::ZoneLumens &gLCSPctLamp, &gLCSPctLuminaire;
+extern bool& gLCSPctLampAvailable;  // lamps x lumens per lamp > 0
+extern std::string &gLCSRatingTitle, &gLCSRating;
+extern float& gLER;
+extern bool& gLERAvailable;         // watts, ballast factor and total lumens > 0
 // The rating table, read at the first rating of the run.
 extern LCSRating::LCSRatingTable gLCSTable;
 
@@ -71,14 +75,12 @@ extern MaxCdPoint gMaxCdPoint;
 PhotometricRecord& gfnWorkingRecord();
 
 // The record's maximum candela and the maximum below 90 degrees with their angles; among equal
-// values the last in scan order (horizontal outer, vertical inner) wins.
-void gsbFindRoadMaxCandela(PhotometricRecord& r);
+// values the last in scan order wins (Roadway::gsbFindRoadMaxCandela).
+using Roadway::gsbFindRoadMaxCandela;
 // The luminaire lumens of the photometry the calculator holds (photocalc::LuminaireLumens).
 float gfnLuminaireLumens(int recordIndex);
 // The whole roadway calculation of the working record, ending with the isolines.
 void CalcRoadReport();
-// Rates gLCSZoneLumens with gLateralClass (the Type V table for "Type V" and "Type VS").
-void gsbCalcLCSRating();
 // The isolines, the half-maximum trace and the maximum candela point on the road grid.
 void gsbCalcIsolines();
 

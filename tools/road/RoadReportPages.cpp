@@ -50,11 +50,6 @@ void printLCSBlock(const PhotometricRecord& r) {
     startPage(4320);
     gsbPrintReportTitle();
   }
-  const bool absolute = r.LumensPerLamp == -1;
-  // Without lamp lumens the lamp percentages cannot be formed, as for absolute photometry.
-  const bool lampPct = !absolute && gLCSPctLampAvailable;
-  double lampTotal = 0;
-  for (float v : gLCSPctLamp) lampTotal += ToolFrame::gfnRound(v, 1);
   gColumnWidth = 1440;
   gsbPrintAtColumn("LUMINAIRE CLASSIFICATION SYSTEM (LCS)" + kCrLf + kCrLf, 0, -1, 0);
   gsbPrintAtColumn(" ", 0, 0, 0);
@@ -62,15 +57,14 @@ void printLCSBlock(const PhotometricRecord& r) {
   gsbPrintAtColumn("% Lamp", 1, 0, 0);
   gsbPrintAtColumn("% Luminaire" + kCrLf, 1, 0, 0);
   for (size_t z = 0; z < 10; ++z) {
-    const float lumens = gLCSZoneLumens[z];
     gsbPrintAtColumn(kZoneLabels[z], 0, 0, 0);
-    gsbPrintAtColumn(lumens > 0 && ToolFrame::gfnRound(lumens, 1) == 0 ? "< 0.05" : dec(lumens, 1), 2, 0, 0);
-    gsbPrintAtColumn(lampPct ? dec(gLCSPctLamp[z], 1) : "N.A.", 1, 0, 0);
-    gsbPrintAtColumn(dec(gLCSPctLuminaire[z], 1) + kCrLf + (z == 9 ? kCrLf : ""), 1, 0, 0);
+    gsbPrintAtColumn(Roadway::gfnZoneLumensText(gLCSZoneLumens[z]), 2, 0, 0);
+    gsbPrintAtColumn(Roadway::gfnPctLampText(gFigures, int(z)), 1, 0, 0);
+    gsbPrintAtColumn(Roadway::gfnLcsText(gLCSPctLuminaire[z]) + kCrLf + (z == 9 ? kCrLf : ""), 1, 0, 0);
   }
   gsbPrintAtColumn("Total", 0, 0, 0);
-  gsbPrintAtColumn(rt::Trim(dec(gLCSZoneTotal, 1)), 2, 0, 0);
-  gsbPrintAtColumn(lampPct ? dec(lampTotal, 1) : "N.A.", 1, 0, 0);
+  gsbPrintAtColumn(Roadway::gfnLcsTotalText(gLCSZoneTotal), 2, 0, 0);
+  gsbPrintAtColumn(Roadway::gfnPctLampTotalText(gFigures), 1, 0, 0);
   gsbPrintAtColumn(dec(100, 1) + kCrLf + kCrLf, 1, 0, 0);
   gsbPrintAtColumn(gLCSRatingTitle, 0, 0, 0);
   gsbPrintAtColumn(gLCSRating, 2, 0, 0);
@@ -150,8 +144,10 @@ void gsbPrintSummaryPage(const platform::ImageControl* banner, const platform::I
 
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  const int columnWidth = int(std::lround(gColumnStandard * 0.65));
   auto fmt = [](double v, int decimals) { return ReportSupport::gfnFormatValue(v, decimals); };
+  auto cell = [&](int h, int v) { return fmt(r.Candela(h, v), gCandelaDecimals); };
+  const TableColumns columns = gfnCandelaColumns(r, gHorAngleDecimals, gVertAngleDecimals, cell);
+  const int columnWidth = columns.Width;
   startPage(columnWidth);
   gsbPrintReportTitle();
   gsbPrintAtColumn("CANDELA TABULATION" + kCrLf + kCrLf, 0, -1, 0);
@@ -165,10 +161,8 @@ void gsbPrintCandelaPages() {
       gsbPrintAtColumn("CANDELA TABULATION - (Cont.)" + kCrLf + kCrLf, 0, -1, 0);
     }
   };
-  int last = 0;
-  while (last < r.NumHorAngles) {
-    const int first = last + 1;
-    last = std::min(last + 10, r.NumHorAngles);
+  for (int first = 1; first <= r.NumHorAngles; first += columns.PerBlock) {
+    const int last = std::min(first + columns.PerBlock - 1, r.NumHorAngles);
     pageCheck(blockLimit, 0);
     gsbPrintAtColumn("Vert.", 0, -1, 0);
     gsbPrintAtColumn("Horizontal Angles" + kCrLf, 1, -1, 0);
@@ -177,7 +171,7 @@ void gsbPrintCandelaPages() {
     gsbPrintAtColumn(kCrLf, 0, 0, 0);
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       gsbPrintAtColumn(fmt(r.VertAngles(v), gVertAngleDecimals), 0, -1, 0);
-      for (int i = first; i <= last; ++i) gsbPrintAtColumn(fmt(r.Candela(i, v), gCandelaDecimals), 1, 0, 0);
+      for (int i = first; i <= last; ++i) gsbPrintAtColumn(cell(i, v), 1, 0, 0);
       gsbPrintAtColumn(kCrLf, 0, 0, 0);
       pageCheck(rowLimit, v);
     }

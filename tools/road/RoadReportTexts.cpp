@@ -92,8 +92,6 @@ void gsbWriteLCSTable(platform::RichTextBox& box) {
     RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
     return;
   }
-  const PhotometricRecord& r = gfnWorkingRecord();
-  const bool absolute = r.LumensPerLamp < 0;
   RTBModule::gsbAppendSpan(box, 2, "LCS Zone", 0);
   RTBModule::gsbAppendSpan(box, 3, "Lumens", 1);
   RTBModule::gsbAppendSpan(box, 4, "%Lamp", 1);
@@ -101,30 +99,20 @@ void gsbWriteLCSTable(platform::RichTextBox& box) {
   RTBModule::gsbAppendSpan(box, 0, kCrLf, 0);
   static const char* const ranges[10] = {"(0-30)", "(30-60)", "(60-80)", "(80-90)", "(0-30)",
                                          "(30-60)", "(60-80)", "(80-90)", "(90-100)", "(100-180)"};
-  double lumensTotal = 0, lampTotal = 0;
   for (int z = 0; z < 10; ++z) {
     const int s = 6 + 5 * z;
-    const float lumens = gLCSZoneLumens[size_t(z)];
-    const double rounded = ToolFrame::gfnRound(lumens, 1);
-    lumensTotal += rounded;
-    lampTotal += ToolFrame::gfnRound(gLCSPctLamp[size_t(z)], 1);
     RTBModule::gsbAppendSpan(box, s, LCSRating::ZoneNames[size_t(z)], 0);
     RTBModule::gsbAppendSpan(box, s + 1, ranges[z], 1);
-    RTBModule::gsbAppendSpan(box, s + 2,
-                             rounded == 0 && lumens > 0 ? "< 0.05" : ReportSupport::gfnFormatValue(lumens, 1), 1);
-    RTBModule::gsbAppendSpan(box, s + 3,
-                             absolute || !gLCSPctLampAvailable ? "N.A."
-                                                               : ReportSupport::gfnFormatValue(gLCSPctLamp[size_t(z)], 1),
-                             1);
-    std::string lum = ReportSupport::gfnFormatValue(gLCSPctLuminaire[size_t(z)], 1);
+    RTBModule::gsbAppendSpan(box, s + 2, Roadway::gfnZoneLumensText(gLCSZoneLumens[size_t(z)]), 1);
+    RTBModule::gsbAppendSpan(box, s + 3, Roadway::gfnPctLampText(gFigures, z), 1);
+    std::string lum = Roadway::gfnLcsText(gLCSPctLuminaire[size_t(z)]);
     if (z == 9 && lum.size() < 8) lum.append(8 - lum.size(), ' ');
     RTBModule::gsbAppendSpan(box, s + 4, lum, 1);
     RTBModule::gsbAppendSpan(box, 0, kCrLf, 0);
   }
   RTBModule::gsbAppendSpan(box, 56, "Total", 0);
-  RTBModule::gsbAppendSpan(box, 57, ReportSupport::gfnFormatValue(lumensTotal, 1), 2);
-  RTBModule::gsbAppendSpan(box, 58,
-                           absolute || !gLCSPctLampAvailable ? "N.A." : ReportSupport::gfnFormatValue(lampTotal, 1), 1);
+  RTBModule::gsbAppendSpan(box, 57, Roadway::gfnLcsTotalText(gLCSZoneTotal), 2);
+  RTBModule::gsbAppendSpan(box, 58, Roadway::gfnPctLampTotalText(gFigures), 1);
   RTBModule::gsbAppendSpan(box, 59, ReportSupport::gfnFormatValue(100.0, 1), 1);
   RTBModule::gsbAppendSpan(box, 0, kCrLf, 0);
   RTBModule::gsbAppendSpan(box, 60, gLCSRatingTitle, 0);

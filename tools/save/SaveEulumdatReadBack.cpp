@@ -84,21 +84,9 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& findings) 
 
   rt::Array1<float> c(mc);
   for (int i = 1; i <= mc; ++i) c(i) = rt::CSng(NumberOf(in.ReadLine()));
-  auto R = [](double x) { return rt::CInt(rt::Round(x)); };
-  int nh = mc;
-  switch (isym) {
-    case 1: nh = 1; c.ReDim(1); c(1) = 0; break;
-    case 2: nh = R(mc / 2.0 + 1); break;
-    case 3: {
-      const int f = R(3.0 * mc / 4.0 + 1);
-      nh = R(mc / 2.0 + f) - f + 1;
-      // The stored planes' angles follow the host reader's rule for this symmetry.
-      VeldraMain::detail::EulumdatKeepStoredAngles(c, isym, nh);
-      break;
-    }
-    case 4: nh = R(mc / 4.0 + 1); break;
-    default: break;
-  }
+  // The stored planes and their angles, the scale and the expansion follow the host reader's rules.
+  const int nh = VeldraMain::detail::EulumdatStoredPlanes(isym, mc);
+  VeldraMain::detail::EulumdatKeepStoredAngles(c, isym, nh);
   r.NumHorAngles = nh;
 
   r.VertAngles.ReDim(ng);
@@ -107,45 +95,25 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& findings) 
   if (last != 90 && last != 180)
     findings += "Bad last vertical angle, must be 90 or 180, got [" + rt::CStr(last) + "] " + kCrLf;
 
-  double factor;
-  if (r.NumLamps < 1) {
-    r.NumLamps = std::abs(r.NumLamps);
-    factor = r.LumensPerLamp / 1000.0;
-    r.LumensPerLamp = -1;
-  } else {
-    factor = r.NumLamps * static_cast<double>(r.LumensPerLamp) / 1000.0;
-  }
-
-  rt::Array2<double> planes(nh, ng);
+  const float scale = VeldraMain::detail::EulumdatLumenScale(r);
+  std::vector<float> grid;
+  grid.reserve(static_cast<std::size_t>(nh) * static_cast<std::size_t>(ng));
   bool anyLight = false;
   for (int h = 1; h <= nh; ++h) {
     for (int v = 1; v <= ng; ++v) {
       const std::string text = in.ReadLine();
-      const double x = NumberOf(text) * factor;
+      const float x = VeldraMain::detail::EulumdatCandela(NumberOf(text), scale);
       if (x < 0)
         findings += "Candela value less than zero, got " + text + " for angle H=" + rt::CStr(c(h)) +
                     " V=" + rt::CStr(r.VertAngles(v)) + kCrLf;
       if (x > 0) anyLight = true;
-      planes(h, v) = x;
+      grid.push_back(x);
     }
   }
   if (!anyLight) findings += std::string("All candela values = 0!") + kCrLf;
 
-  const bool close = isym == 0 && c(nh) != 360;
-  const int count = close ? nh + 1 : nh;
-  r.NumHorAngles = count;
-  r.HorAngles.ReDim(count);
-  r.Candela.ReDim(count, ng);
-  for (int e = 1; e <= nh; ++e) {
-    // Isym 3: the file's planes C270 .. C0 .. C90 stand at 270 .. 180 .. 90.
-    const int from = isym == 3 ? nh + 1 - e : e;
-    r.HorAngles(e) = c(from);
-    for (int v = 1; v <= ng; ++v) r.Candela(e, v) = planes(from, v);
-  }
-  if (close) {
-    r.HorAngles(count) = 360;
-    for (int v = 1; v <= ng; ++v) r.Candela(count, v) = r.Candela(1, v);
-  }
+  VeldraMain::detail::EulumdatExpandPlanes(r, isym, c, grid, nh, ng);
+  const int count = r.NumHorAngles;
   if (r.VertAngles(1) == 0 && count > 1) {
     for (int h = 2; h <= count; ++h) {
       if (r.Candela(h, 1) != r.Candela(1, 1)) {

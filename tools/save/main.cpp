@@ -1,10 +1,12 @@
 // Stashor, the saving tool: started by the host with the six start fields.
 #include <QApplication>
 
+#include "platform/QtArgs.h"
 #include "tools/save/frmSave.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The window is hidden: closing the dialogs must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   return ToolFrame::Main(argc, argv);

@@ -87,7 +87,7 @@ void gsbPrintEchoPage(const platform::ImageControl* picture, const std::string& 
   std::string name = ReportSupport::WorkingRecords.Count() > 0 ? ReportSupport::WorkingRecords(1).Filename : "", folder,
               extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
-  gsbPrintAtColumn("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension), 0, -1, 0);
+  gsbPrintFittedText("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension), -1);
   gsbPrintAtColumn(std::string(kCrLf) + kCrLf, 0, 0, 0);
   gsbPrintAtColumn(std::string("DESCRIPTIVE INFORMATION (From Photometric File)") + kCrLf + kCrLf, 0, -1, 0);
   const rt::Array1<std::string> desc = linesOf(description);

@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "platform/MsgBox.h"
+#include "platform/QtArgs.h"
 #include "tools/view/frmView.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::QtArgs qtArgs(argv);
+  QApplication app(qtArgs.argc, qtArgs.argv);
   // The window stays hidden until "START": a message box closing must not end the tool.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

@@ -1,11 +1,11 @@
 // photodump [--scratch DIR] [--convert B|C] [--calc | --library | --raw-roundtrip] FILE
 // Reads FILE with the host's readers (chosen by its extension) and prints the record as JSON.
 // --library reads it as the photometric library tool's preview does, with the library builds of
-// the readers: TM14 and EULUMDAT by extension, any other file (a scrambled *.PPF too) as IES,
-// into a record whose Filename is the file.
+// the readers: TM14 and EULUMDAT by extension, .IES, .PPF (scrambled) and .PDE as IES, into a
+// record whose Filename is the file.
 // FILE is first copied into a scratch folder, so that a repaired copy never lands beside FILE:
 // a fresh temporary folder that is removed afterwards, or DIR (kept) with --scratch.
-// --calc prints the calculation component's figures of the record instead (tests/tools/photodump/CalcJson.h).
+// --calc prints the calculation component's figures of the record instead (tools/library/CalcJson.h).
 // --raw-roundtrip prints the record after the editing tool's raw editing without an edit: the text
 // of its composer (SaveIES::gfnBuildIESText) read back by its parser (RawIES::gfnParseIES) into the
 // record; a text the parser refuses ends with exit code 1.
@@ -25,7 +25,7 @@
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 #include "tests/tools/photodump/RecordJson.h"
 #include "runtime/RuntimeError.h"
 #include "tools/edit/RawIES.h"
@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     switch (FormatForPath(path)) {
       case PhotometricFormat::TM14: Catalyx::gsbReadTM14File(own, message); break;
       case PhotometricFormat::Eulumdat: Catalyx::gsbReadEulumdatFile(own, message); break;
+      case PhotometricFormat::None: message = NotPhotometricFileText(path); break;
       default: Catalyx::gsbReadIESFile(own, message); break;
     }
   }

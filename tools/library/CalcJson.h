@@ -3,6 +3,7 @@
 #include <string>
 
 #include "readers/PhotometricRecord.h"
+#include "reportkit/RoadwayFigures.h"
 
 namespace photocalc {
 class PhotometricCalculator;
@@ -12,5 +13,8 @@ class PhotometricCalculator;
 // multiplier (r keeps the scaled values), feet and footcandles, candela scale 1, a type B web
 // converted to type C, absolute photometry completed with its luminaire lumens (r's TotalLumens).
 void LoadAsInteriorReport(photocalc::PhotometricCalculator& calc, PhotometricRecord& r);
+// The roadway figures of a record loaded so, as the roadway tool works them out (its maxima's tie
+// rule), with the rating's threshold table chosen by choice.
+Roadway::Figures RoadwayFiguresOf(PhotometricRecord r, Roadway::RatingTable choice);
 // Loads the record so and writes the interior figures.
 std::string CalcToJson(PhotometricRecord record);

@@ -1,9 +1,8 @@
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 
 using namespace photocalc;
@@ -52,6 +51,12 @@ void LoadAsInteriorReport(PhotometricCalculator& calc, PhotometricRecord& r) {
   calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(r, convert, 0));
 }
 
+Roadway::Figures RoadwayFiguresOf(PhotometricRecord r, Roadway::RatingTable choice) {
+  // One table for the run: it is read at the first rating.
+  static LCSRating::LCSRatingTable table;
+  return Roadway::gfnCalcRoadwayFigures(r, Roadway::gsbFindRoadMaxCandela, table, choice);
+}
+
 std::string CalcToJson(PhotometricRecord r) {
   PhotometricCalculator calc;
   LoadAsInteriorReport(calc, r);
@@ -81,13 +86,13 @@ std::string CalcToJson(PhotometricRecord r) {
     out += (k > 1 ? ", " : "") + std::string("[") + std::to_string(10 * (k - 1)) + ", " +
            std::to_string(10 * k) + ", " + Num(z.ZonalLumens(k)) + "]";
   out += "],\n";
-  // As the roadway tool rates them: null when the web gives no LCS zones.
-  if (const std::optional<LcsZones> zones = HeldLcsZones(calc, r)) {
-    const LcsZones& l = *zones;
-    out += "  \"LcsZones\": {\"FL\": " + Num(l.FL) + ", \"FM\": " + Num(l.FM) + ", \"FH\": " + Num(l.FH) +
-           ", \"FVH\": " + Num(l.FVH) + ", \"BL\": " + Num(l.BL) + ", \"BM\": " + Num(l.BM) +
-           ", \"BH\": " + Num(l.BH) + ", \"BVH\": " + Num(l.BVH) + ", \"UL\": " + Num(l.UL) +
-           ", \"UH\": " + Num(l.UH) + "},\n";
+  // The roadway tool's figures: null when the web gives no LCS zones.
+  const Roadway::Figures figures = RoadwayFiguresOf(r, Roadway::RatingTable::ByLateralClass);
+  if (figures.LcsAvailable) {
+    out += "  \"LcsZones\": {";
+    for (int k = 0; k < LCSRating::ZoneCount; ++k)
+      out += std::string(k ? ", \"" : "\"") + LCSRating::ZoneNames[size_t(k)] + "\": " + Num(figures.ZoneLumens[size_t(k)]);
+    out += "},\n";
   } else {
     out += "  \"LcsZones\": null,\n";
   }

@@ -20,6 +20,7 @@
 // Installed for users as veldra-make-library, under which name it then speaks.
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "photocalc/LcsZoneInput.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
-#include "tests/tools/photodump/CalcJson.h"
+#include "tools/library/CalcJson.h"
 
 namespace fs = std::filesystem;
 
@@ -109,29 +109,23 @@ void AddCalculation(PhotometricRecord r, Row& row) {
   LoadAsInteriorReport(calc, r);
   const ZonalLumensResult zonal = calc.CalcZonalLumens(0);
   row["CIEType"] = zonal.CIEType;
-  const RoadwayClassification road = calc.ClassifyRoadway();
+  // The roadway tool's figures, rated with the library's choice of threshold table; a web without
+  // data above the horizontal gives no LCS columns.
+  const Roadway::Figures road = RoadwayFiguresOf(r, Roadway::RatingTable::ByFrontAndBack);
   row["IESClass"] = road.LateralClass;
   row["LongClass"] = road.LongitudinalClass;
   row["Cutoff"] = road.CutoffClass;
-  // The roadway tool's LCS rule: a web without data above the horizontal gives no LCS columns.
-  const std::optional<LcsZones> lcs = HeldLcsZones(calc, r);
   const double luminaire = LuminaireLumens(r.PhotometricType);
-  const double lamp = r.LumensPerLamp != -1 ? double(r.NumLamps) * r.LumensPerLamp : r.TotalLumens;
-  if (lcs) {
-    const LcsZones& z = *lcs;
-    const float zones[] = {z.FL, z.FM, z.FH, z.FVH, z.BL, z.BM, z.BH, z.BVH, z.UL, z.UH};
-    // The luminaire share is of the total of the zones each rounded to 1 decimal, as the roadway
-    // tool's table has it.
-    double zoneTotal = 0;
-    for (float v : zones) zoneTotal += v == 0 ? 0 : std::floor(v * 10.0 + 0.5) / 10;
+  const double lamp = road.LampLumens;
+  if (road.LcsAvailable) {
     for (int k = 0; k < 10; ++k) {
-      row[kZones[k]] = Number(zones[k]);
-      row[std::string(kZones[k]) + "ptLamp"] = Number(lamp > 0 ? zones[k] / lamp * 100 : 0);
-      row[std::string(kZones[k]) + "ptLum"] = Number(zoneTotal > 0 ? zones[k] / zoneTotal * 100 : 0);
+      row[kZones[k]] = Number(road.ZoneLumens[size_t(k)]);
+      row[std::string(kZones[k]) + "ptLamp"] = Number(road.PctLamp[size_t(k)]);
+      row[std::string(kZones[k]) + "ptLum"] = Number(road.PctLuminaire[size_t(k)]);
     }
   }
-  row["LCSRating"] = "";
-  row["LCSSet"] = lcs ? "-1" : "0";
+  row["LCSRating"] = road.Rating;
+  row["LCSSet"] = road.LcsAvailable ? "-1" : "0";
   row["TotalLumens"] = Number(lamp);
   row["TotalLLF"] = Number(r.BallastFactor);
   row["LumLumens"] = Number(luminaire);
@@ -291,6 +285,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path scratch = pattern;
+  // The scratch folder goes on every way out, a failure's included.
+  struct ScratchGone {
+    fs::path path;
+    ~ScratchGone() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } scratchGone{scratch};
+  try {
 
   // Names given to rows are the library's own files, not photometric files of the tree.
   std::set<std::string> named;
@@ -301,15 +304,45 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   std::vector<Row> files;  // the file rows, for --records
   int counter = 0;
+  // The walk enters real folders only, each once: a link to a folder (which may lead out of the
+  // tree or back into it) and a folder met before are skipped with a line each, as is a folder
+  // that cannot be read.
+  std::set<std::pair<dev_t, ino_t>> walked;
+  const auto enter = [&](const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(p, ec);
+    if (fs::is_symlink(own)) {
+      if (fs::is_directory(p, ec)) std::cerr << gName << ": " << p.string() << ": skipped, a link to a folder\n";
+      return false;
+    }
+    if (!fs::is_directory(own)) return false;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return false;
+    if (!walked.insert({st.st_dev, st.st_ino}).second) {
+      std::cerr << gName << ": " << p.string() << ": skipped, a folder already walked\n";
+      return false;
+    }
+    return true;
+  };
+  const auto isFolder = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(p, ec)) || fs::is_directory(p, ec);
+  };
+  const auto list = [&](const fs::path& dir) {
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    if (ec) std::cerr << gName << ": " << dir.string() << ": skipped, " << ec.message() << "\n";
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  };
   std::function<void(const fs::path&, const std::string&, const std::string&, const fs::path&)> walk =
       [&](const fs::path& dir, const std::string& key, const std::string& fullpath, const fs::path& relative) {
-        std::vector<fs::path> entries;
-        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
-        std::sort(entries.begin(), entries.end());
-        for (const fs::path& p : entries) {
+        for (const fs::path& p : list(dir)) {
           const std::string name = p.filename().string();
           const std::string path = fullpath + "\\" + name;
-          if (fs::is_directory(p)) {
+          if (isFolder(p)) {
+            if (!enter(p)) continue;
             const std::string child = key + "." + std::to_string(++counter);
             rows.push_back({{"NodeType", "1"}, {"Key", child}, {"Relative", key}, {"Text", name}, {"Fullpath", path}});
             walk(p, child, path, relative / name);
@@ -323,18 +356,15 @@ int main(int argc, char** argv) {
           }
         }
       };
-  std::vector<fs::path> tops;
-  for (const auto& e : fs::directory_iterator(o.folder))
-    if (e.is_directory()) tops.push_back(e.path());
-  std::sort(tops.begin(), tops.end());
-  for (const fs::path& top : tops) {
+  if (struct stat st {}; ::stat(o.folder.c_str(), &st) == 0) walked.insert({st.st_dev, st.st_ino});
+  for (const fs::path& top : list(o.folder)) {
+    if (!isFolder(top) || !enter(top)) continue;
     const std::string key = "B" + std::to_string(++counter), name = top.filename().string();
     rows.push_back({{"NodeType", "0"}, {"Key", key}, {"Relative", ""}, {"Text", name}, {"Fullpath", name}});
     walk(top, key, name, name);
   }
   if (o.records > 0 && files.empty()) {
     std::cerr << gName << ": --records needs photometric files below " << o.folder << "\n";
-    fs::remove_all(scratch);
     return 2;
   }
   if (o.records > 0) {
@@ -355,8 +385,6 @@ int main(int argc, char** argv) {
       rows.push_back(row);
     }
   }
-  fs::remove_all(scratch);
-
   for (const auto& [column, names] : std::vector<std::pair<const char*, const std::map<std::string, std::string>*>>{
            {"Picture", &o.picture}, {"Symbol", &o.symbol}, {"InfoURLFilename", &o.info}})
     for (const auto& [fullpath, name] : *names) {
@@ -368,4 +396,8 @@ int main(int argc, char** argv) {
       (*row)[column] = name;
     }
   return Write(o, rows) ? 0 : 2;
+  } catch (const std::exception& e) {
+    std::cerr << gName << ": " << e.what() << "\n";
+    return 2;
+  }
 }

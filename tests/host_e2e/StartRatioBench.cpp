@@ -1,0 +1,247 @@
+// A program's start against a plain Qt window's: each iteration starts the plain window of the
+// host's shape (plain_window) and then the program, each on a fresh per-user folder, and times
+// each from its process start until its window is mapped on the X display, so that the load of a
+// busy machine falls on both alike. Reports the medians and their ratio (program / plain), and
+// the medians of the processor time each used until its window was mapped.
+// Programs: VeldraDesk with no files, the library tool on one installed library (started with
+// the six fields of a host window of this process) and the roadway report tool on one file.
+// Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" start_ratio_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "exchange/ToolFrame.h"
+#include "platform/Processes.h"
+#include "platform/SettingsStore.h"
+#include "readers/VeldraMain.h"
+#include "tests/library/LibraryFixture.h"
+
+namespace fs = std::filesystem;
+namespace P = platform::Processes;
+
+namespace {
+
+constexpr int kRounds = 5;
+
+xcb_connection_t* connection() {
+  static int argc = 1;
+  static char name[] = "start_ratio_bench";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// True when a child of the root window is mapped and its caption starts with prefix.
+bool windowMapped(xcb_connection_t* c, const std::string& prefix) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+  if (!tree) return false;
+  bool found = false;
+  const xcb_window_t* kids = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    if (!viewable) continue;
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, kids[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    if (p) {
+      const std::string caption(static_cast<const char*>(xcb_get_property_value(p)),
+                                std::size_t(xcb_get_property_value_length(p)));
+      found = caption.rfind(prefix, 0) == 0;
+      free(p);
+    }
+  }
+  free(tree);
+  return found;
+}
+
+std::string freshHome(const std::string& what, int n) {
+  const fs::path home =
+      fs::temp_directory_path() / ("veldra-start-ratio-" + std::to_string(getpid()) + "-" + what + std::to_string(n));
+  fs::remove_all(home);
+  fs::create_directories(home / "common/Halvorn");
+  fs::create_directories(home / "common/Marrowfield");
+  setenv("VELDRA_HOME", home.c_str(), 1);
+  platform::SettingsStore::ResetInstance();
+  return home.string();
+}
+
+struct Start {
+  std::string program;  // in the build's program folder, or a full path
+  std::vector<std::string> args;
+  std::string caption;  // the start of the window's caption
+  std::function<void()> afterSpawn;  // what a host would do once the program runs
+};
+
+// The processor time a process has used so far (user and system), in milliseconds.
+double cpuMs(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);
+  return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+struct Timing {
+  double ms = -1;  // from the start of the process until its window is mapped; -1 when it is not
+  double cpuMs = 0;  // the processor time it used until then
+};
+
+Timing timeToWindow(xcb_connection_t* c, const Start& s) {
+  const std::string path = s.program.find('/') == std::string::npos ? std::string(VELDRA_BIN_DIR) + "/" + s.program
+                                                                     : s.program;
+  const auto t0 = std::chrono::steady_clock::now();
+  const auto run = P::Start(path, s.args);
+  if (!run.ok()) return {};
+  if (s.afterSpawn) s.afterSpawn();
+  bool shown = false;
+  while (!(shown = windowMapped(c, s.caption)) && P::IsAlive(run.pid) &&
+         std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = cpuMs(run.pid);
+  P::CloseOrTerminate(run.pid, 2);
+  return shown ? Timing{ms, cpu} : Timing{};
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Alternates the plain window and the program; prepare(home) readies each fresh home.
+void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare) {
+  xcb_connection_t* c = connection();
+  if (!c) {
+    state.SkipWithError("no X11 display");
+    return;
+  }
+  std::vector<double> plain, program, plainCpu, programCpu;
+  int n = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      ++n;
+      const std::string plainHome = freshHome("plain", n);
+      const Timing p = timeToWindow(c, {std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}});
+      const std::string home = freshHome("program", n);
+      const Start s = prepare(home);
+      const Timing q = timeToWindow(c, s);
+      fs::remove_all(plainHome);
+      fs::remove_all(home);
+      if (p.ms < 0 || q.ms < 0) {
+        state.SkipWithError(p.ms < 0 ? "the plain window was not shown" : "the program's window was not shown");
+        return;
+      }
+      plain.push_back(p.ms);
+      program.push_back(q.ms);
+      plainCpu.push_back(p.cpuMs);
+      programCpu.push_back(q.cpuMs);
+    }
+  }
+  state.counters["plain_ms"] = median(plain);
+  state.counters["program_ms"] = median(program);
+  state.counters["ratio"] = median(program) / median(plain);
+  // Processor time is less swayed by a busy machine than the time on the clock.
+  state.counters["plain_cpu_ms"] = median(plainCpu);
+  state.counters["program_cpu_ms"] = median(programCpu);
+}
+
+void BM_HostAgainstPlain(benchmark::State& state) {
+  Alternate(state, [](const std::string& home) {
+    // The welcome page stays off: it is a modal page of its own that waits for the user.
+    platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
+    platform::SettingsStore::ResetInstance();
+    std::ofstream(home + "/registry-none.ini") << "";
+    setenv("VELDRA_MACHINE_REGISTRY", (home + "/registry-none.ini").c_str(), 1);
+    return Start{"VeldraDesk", {}, "Veldra Vantage Edition", {}};
+  });
+}
+
+// A window of this process stands for the host whose six fields the library tool takes.
+QWidget& hostWindow() {
+  static QWidget* window = [] {
+    auto* w = new QWidget;
+    w->setWindowTitle(QStringLiteral("Host Stand-in"));
+    w->resize(200, 100);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+  }();
+  return *window;
+}
+
+const std::string& library() {
+  static const std::string path = [] {
+    const fs::path folder = fs::temp_directory_path() / ("veldra-start-ratio-lib-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "files/Roadway");
+    for (const char* f : {"pv_metric_units.ies", "pv_round_opening.ies", "pv_point_opening.ies"})
+      fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + f, folder / "files/Roadway" / f);
+    const std::string cyx = (folder / "Corpus.cyx").string();
+    return libfixture::CyxBuild((folder / "files").string(), cyx).empty() ? cyx : std::string();
+  }();
+  return path;
+}
+
+void BM_LibraryToolAgainstPlain(benchmark::State& state) {
+  connection();
+  if (library().empty()) {
+    state.SkipWithError("cyxbuild failed");
+    return;
+  }
+  const long long window = static_cast<long long>(hostWindow().winId());
+  Alternate(state, [window](const std::string& home) {
+    const fs::path master(library());
+    fs::copy_file(master, home + "/Corpus-{1}.cyx");
+    fs::copy_file(master, home + "/Corpus.cyx");
+    platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxName1", "Corpus-{1}.cyx");
+    platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxLocation1", home + "/");
+    platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxMaster1", "Corpus.cyx");
+    platform::SettingsStore::ResetInstance();
+    return Start{"CatalyxKeeper", {ToolFrame::gfnToolStartFields(window, 0, "L1", 0, "Data Exchange")},
+                 "Photometric Catalyx", {}};
+  });
+}
+
+// The roadway report tool as the host starts it: the record in the exchange section, START in
+// its mailbox once it runs.
+void BM_ReportToolAgainstPlain(benchmark::State& state) {
+  Alternate(state, [](const std::string& home) {
+    std::string path = home + "/pv_metric_units.ies", message;
+    fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_metric_units.ies", path);
+    ReadPhotometricFile(path, message);
+    ToolFrame::ExchangeSection = "Data Exchange";
+    ToolFrame::gfnWriteRecords(1, 1, 1);
+    return Start{"Streetlux", {"1,0,VeldraZV,7,1,Data Exchange"}, "Road Report",
+                 [] { ToolFrame::gsbPostCommand("Streetlux", "7", "Start"); }};
+  });
+}
+
+}  // namespace
+
+BENCHMARK(BM_HostAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LibraryToolAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ReportToolAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
