@@ -4,10 +4,73 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
+namespace {
+
+// A cell's text laid out at word boundaries or anywhere within a width, its line breaks kept.
+class WrapAnywhereDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QString text = lines(o.text);
+    o.text.clear();  // the style draws the cell's background and focus, the text is drawn here
+    const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+    const int across = margin(o);
+    QTextOption wrap(o.displayAlignment);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QPalette::ColorGroup group = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(QRectF(o.rect.adjusted(across, 1, -across, -1)), text, wrap);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const int across = margin(o);
+    const qreal width = o.rect.width() > 0 ? o.rect.width() - 2 * across : 1e6;
+    QTextLayout layout(lines(o.text), o.font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    qreal height = 0, widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+      widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {int(std::ceil(widest)) + 2 * across, int(std::ceil(height)) + 2};
+  }
+
+ private:
+  static QString lines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+  }
+  static int margin(const QStyleOptionViewItem& o) {
+    const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, &o, o.widget) + 1;
+  }
+};
+
+}  // namespace
 
 UnboundGridModel::UnboundGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -162,6 +225,22 @@ int GridView::WidthForCharacters(int characters) const {
   return fontMetrics().horizontalAdvance(QString(std::max(1, characters), QLatin1Char('0'))) + margin;
 }
 
+int GridView::HeightForRow(int row) const {
+  if (!model()) return 0;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  if (wordWrap()) option.features |= QStyleOptionViewItem::WrapText;
+  const int line = showGrid() ? 1 : 0;  // the grid line takes a pixel of the cell
+  int height = 0;
+  for (int c = 0; c < model()->columnCount(); ++c) {
+    if (isColumnHidden(c)) continue;
+    const QModelIndex index = model()->index(row, c);
+    option.rect = QRect(0, 0, columnWidth(c) - line, 0);
+    height = std::max(height, itemDelegateForIndex(index)->sizeHint(option, index).height());
+  }
+  return height + line;
+}
+
 int GridView::WidestText(int firstColumn) const {
   const QAbstractItemModel* m = model();
   if (!m) return 0;
@@ -179,6 +258,11 @@ void GridView::FitColumns(int firstColumn, int leastWidth) {
   if (!model()) return;
   const int width = std::max(leastWidth, WidthForCharacters(WidestText(firstColumn)));
   for (int c = firstColumn; c < model()->columnCount(); ++c) setColumnWidth(c, width);
+}
+
+void GridView::SetWrapAnywhere() {
+  setWordWrap(true);
+  setItemDelegate(new WrapAnywhereDelegate(this));
 }
 
 void GridView::setModel(QAbstractItemModel* model) {

@@ -78,12 +78,18 @@ class GridView : public QTableView {
   int HeightForRows(int rows) const;
   // The width a column needs to show a number text of that many characters whole.
   int WidthForCharacters(int characters) const;
+  // The height that shows every cell of the row whole with this desktop's fonts, a text that
+  // wraps (wordWrap) on as many lines as it takes at its column's width.
+  int HeightForRow(int row) const;
   // The most characters that a text of the model's columns from firstColumn on shows, their
   // captions included (of the first quarter million cells).
   int WidestText(int firstColumn = 0) const;
   // Every column from firstColumn on as wide as the widest text among them, and at least
   // leastWidth pixels.
   void FitColumns(int firstColumn, int leastWidth);
+  // Texts wrap at word boundaries, and a word wider than its column (a file name) anywhere; line
+  // breaks in a text begin new lines.
+  void SetWrapAnywhere();
   // Hands a cell edit still open to the model (the old grid's Update), so that what the user
   // typed is written before the program reads its lists.
   void CommitEdit();

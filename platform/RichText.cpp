@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QScrollBar>
 #include <QTextOption>
+#include <algorithm>
 #include <map>
 
 #include "platform/Clipboard.h"
@@ -17,77 +19,195 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 void RichTextBox::Clear() {
+  endAppending();
   text_.clear();
   document()->clear();
   // The stops as set again, for the new text to fit them afresh.
   tabs_.clear();
   for (double t : stops_) tabs_.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
   applyTabStops();
+  fitDue_ = false;
   selection_ = QTextCursor();
   selStart_ = selLength_ = 0;
 }
 
 void RichTextBox::Append(const QString& text) {
   text_ += text;
-  QTextCursor c(document());
+  // The pieces go in within one edit, so that the document is laid out once for all of them
+  // (when the edit ends) rather than again for every piece.
+  if (appending_.isNull()) {
+    appending_ = QTextCursor(document());
+    appending_.beginEditBlock();
+  }
+  QTextCursor& c = appending_;
   c.movePosition(QTextCursor::End);
   QString plain = text;
   plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   c.setCharFormat(QTextCharFormat());
-  // The layout takes a paragraph's tab stops from its block format (the document's default
-  // option only for a block without any): the new paragraphs inherit the last one's.
-  QTextBlockFormat block = c.blockFormat();
-  if (block.tabPositions() != tabs_) {
-    block.setTabPositions(tabs_);
-    c.setBlockFormat(block);
-  }
-  const int first = c.blockNumber();
+  // The new paragraphs inherit the last one's block format, and with it the stops as last fitted.
   c.insertText(plain);
-  if (!tabs_.isEmpty()) fitTabStops(first);
+  // A report appends its lines piece by piece and styles them afterwards: the stops are fitted
+  // once, to the whole styled text, when the edit ends.
+  scheduleFit();
 }
 
-void RichTextBox::fitTabStops(int firstBlock) {
-  // Measured bold, as a styled heading may be: a column is never narrower than its text.
-  QFont bold = document()->defaultFont();
-  bold.setBold(true);
-  const QFontMetricsF metrics(bold);
-  const qreal gap = metrics.horizontalAdvance(QLatin1Char(' '));
-  bool grown = false;
-  for (QTextBlock b = document()->findBlockByNumber(firstBlock); b.isValid(); b = b.next()) {
-    const QStringList fields = b.text().split(QLatin1Char('\t'));
-    // Field i begins at stop i - 1 and must end before stop i.
-    for (int i = 0; i + 1 < fields.size() && i < tabs_.size(); ++i) {
-      if (fields[i].isEmpty()) continue;
-      const qreal start = i == 0 ? 0 : tabs_[i - 1].position;
-      const qreal need = start + metrics.horizontalAdvance(fields[i]) + gap - tabs_[i].position;
-      if (need <= 0) continue;
-      for (int k = i; k < tabs_.size(); ++k) tabs_[k].position += need;  // the later columns keep their widths
-      grown = true;
+void RichTextBox::endAppending() {
+  if (appending_.isNull()) return;
+  appending_.endEditBlock();
+  appending_ = QTextCursor();
+}
+
+void RichTextBox::scheduleFit() {
+  if (fitDue_) return;
+  fitDue_ = true;
+  QMetaObject::invokeMethod(this, [this] { if (fitDue_) FitTabStops(); }, Qt::QueuedConnection);
+}
+
+void RichTextBox::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  // The box's room decides how much of their spare room the columns of a wide table give up.
+  if (!stops_.empty() && !document()->isEmpty()) scheduleFit();
+}
+
+void RichTextBox::showEvent(QShowEvent* event) {
+  QTextEdit::showEvent(event);
+  if (!stops_.empty() && !document()->isEmpty()) scheduleFit();
+}
+
+namespace {
+
+// The widths of a line's tab-separated fields, each piece measured in its own style's font.
+QList<qreal> fieldWidths(const QTextBlock& block, const QFont& base) {
+  QList<qreal> widths{0};
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const QFontMetricsF metrics(fragment.charFormat().font().resolve(base));
+    const QStringList parts = fragment.text().split(QLatin1Char('\t'));
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+      if (k > 0) widths.append(0);
+      widths.last() += metrics.horizontalAdvance(parts[k]);
     }
   }
-  if (grown) applyTabStops();
+  return widths;
+}
+
+// Stop `from` and the later ones moved right, so that the later columns keep their widths.
+void shiftStops(QList<QTextOption::Tab>& tabs, qsizetype from, qreal by) {
+  for (qsizetype k = from; k < tabs.size(); ++k) tabs[k].position += by;
+}
+
+}  // namespace
+
+QList<QTextOption::Tab> RichTextBox::fittedTabs() const {
+  QList<QTextOption::Tab> tabs;
+  for (double t : stops_) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+  const QFont base = document()->defaultFont();
+  const qreal gap = QFontMetricsF(base).horizontalAdvance(QLatin1Char(' '));
+  std::vector<QList<qreal>> lines;
+  qsizetype most = 0;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    lines.push_back(fieldWidths(b, base));
+    most = std::max(most, lines.back().size());
+  }
+  if (most < 2) return tabs;
+  // The rows: field i begins at stop i - 1 and ends a blank before stop i; a column without text
+  // keeps a blank's width, so that two tabs in a row still reach two stops.
+  auto holdRows = [&](QList<QTextOption::Tab>& stops) {
+    for (qsizetype i = 0; i < stops.size() && i + 1 < most; ++i) {
+      const qreal start = i == 0 ? 0 : stops[i - 1].position;
+      qreal need = start + gap - stops[i].position;
+      for (const QList<qreal>& w : lines)
+        if (w.size() == most) need = std::max(need, start + w[i] + gap - stops[i].position);
+      if (need > 0) shiftStops(stops, i, need);
+    }
+  };
+  holdRows(tabs);
+  // Where the rows end: at the last stop they reach, with the widest field there.
+  auto rowsEnd = [&](const QList<QTextOption::Tab>& stops) {
+    const qsizetype last = std::min(stops.size(), most - 1);
+    qreal widest = 0;
+    for (const QList<qreal>& w : lines)
+      if (w.size() == most) widest = std::max(widest, w[last]);
+    return (last > 0 ? stops[last - 1].position : 0) + widest;
+  };
+  // A table wider than the box gives up the room its columns have beyond their text, each in
+  // proportion, until it fits or every column is as narrow as its text. A box not shown has no
+  // room of its own yet (it is fitted again when shown).
+  const qreal room = viewport()->width() - 2 * document()->documentMargin() -
+                     (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
+  if (isVisible() && rowsEnd(tabs) > room) {
+    QList<QTextOption::Tab> least = tabs;
+    for (QTextOption::Tab& t : least) t.position = 0;
+    holdRows(least);
+    const qreal spare = rowsEnd(tabs) - rowsEnd(least);
+    const qreal keep = spare > 0 ? std::clamp((room - rowsEnd(least)) / spare, qreal(0), qreal(1)) : 1;
+    for (qsizetype k = 0; k < tabs.size(); ++k)
+      tabs[k].position = least[k].position + keep * (tabs[k].position - least[k].position);
+  }
+  // The headings: a field after the first starts at the first stop beyond the text before it (a
+  // blank beyond it) and ends a blank before the next stop. A stop moved for one heading may move
+  // a field of another, hence the rounds; the stops only move right, and a round that moves none
+  // ends them.
+  for (int round = 0; round < 8; ++round) {
+    bool moved = false;
+    auto atLeast = [&](qsizetype stop, qreal x) {
+      if (tabs[stop].position >= x) return;
+      shiftStops(tabs, stop, x - tabs[stop].position);
+      moved = true;
+    };
+    for (const QList<qreal>& w : lines) {
+      if (w.size() < 2 || w.size() == most) continue;
+      qreal x = w[0];
+      for (qsizetype k = 1; k < w.size(); ++k) {
+        qsizetype j = 0;
+        while (j < tabs.size() && tabs[j].position <= x) ++j;
+        if (j == tabs.size()) break;  // past the last stop: no column holds the rest
+        if (w[k - 1] > 0) atLeast(j, x + gap);
+        x = tabs[j].position + w[k];
+        if (j + 1 < tabs.size() && w[k] > 0) atLeast(j + 1, x + gap);
+      }
+    }
+    if (!moved) break;
+  }
+  return tabs;
+}
+
+void RichTextBox::FitTabStops() {
+  fitDue_ = false;
+  if (!stops_.empty()) {
+    const QList<QTextOption::Tab> tabs = fittedTabs();
+    if (tabs != tabs_) {
+      tabs_ = tabs;
+      applyTabStops();
+    }
+  }
+  endAppending();  // the one layout of the text and its stops
 }
 
 void RichTextBox::applyTabStops() {
-  QTextOption option = document()->defaultTextOption();
-  option.setTabs(tabs_);
-  document()->setDefaultTextOption(option);
+  // The layout takes a paragraph's tab stops from its block format (the document's default
+  // option only for a block without any); within the appending edit when one is open.
   QTextCursor c(document());
+  c.beginEditBlock();
   c.select(QTextCursor::Document);
   QTextBlockFormat block;
   block.setTabPositions(tabs_);
   c.mergeBlockFormat(block);
+  c.endEditBlock();
 }
 
 void RichTextBox::SetTabStops(const std::vector<double>& twips) {
   stops_ = twips;
   tabs_.clear();
   for (double t : twips) tabs_.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+  QTextOption option = document()->defaultTextOption();
+  option.setTabs(tabs_);
+  document()->setDefaultTextOption(option);
   applyTabStops();
-  // A table (two columns or more) keeps its rows whole: what is wider than the box scrolls.
-  if (tabs_.size() >= 2) setLineWrapMode(QTextEdit::NoWrap);
-  if (!tabs_.isEmpty() && !document()->isEmpty()) fitTabStops(0);
+  // A box of tabbed lines keeps each line whole: what is wider than the box scrolls.
+  if (!tabs_.isEmpty()) setLineWrapMode(QTextEdit::NoWrap);
+  if (!document()->isEmpty()) FitTabStops();
 }
 
 std::vector<double> RichTextBox::TabStops() const { return stops_; }
@@ -142,9 +262,12 @@ void RichTextBox::SetSelColor(long rgb) {
   mergeSelection(f);
 }
 
-QByteArray RichTextBox::ToRtf() const { return DocumentToRtf(*document()); }
+QByteArray RichTextBox::ToRtf() {
+  if (fitDue_ || !appending_.isNull()) FitTabStops();
+  return DocumentToRtf(*document());
+}
 
-void RichTextBox::CopyToClipboard() const { Clipboard::SetRtf(ToRtf(), toPlainText()); }
+void RichTextBox::CopyToClipboard() { Clipboard::SetRtf(ToRtf(), toPlainText()); }
 
 static void appendEscaped(QByteArray& out, const QString& text) {
   for (QChar ch : text) {
@@ -183,7 +306,10 @@ QByteArray DocumentToRtf(const QTextDocument& document) {
            QByteArray::number(int((rgb >> 8) & 0xFF)) + "\\blue" +
            QByteArray::number(int((rgb >> 16) & 0xFF)) + ";";
   out += "}\r\n";
-  const QList<QTextOption::Tab> tabs = document.defaultTextOption().tabs();
+  // The stops as the paragraphs hold them (fitted to this desktop's fonts).
+  const QList<QTextOption::Tab> tabs = document.begin().blockFormat().tabPositions().isEmpty()
+                                           ? document.defaultTextOption().tabs()
+                                           : document.begin().blockFormat().tabPositions();
   out += "\\pard";
   for (const QTextOption::Tab& t : tabs) out += "\\tx" + QByteArray::number(qRound(t.position * 15.0));
   out += "\\plain\\f0\\fs17 ";

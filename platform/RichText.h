@@ -24,12 +24,23 @@ class RichTextBox : public QTextEdit {
   void Append(const QString& text);
   // The text as appended (line ends as CR LF).
   const QString& Text() const { return text_; }
-  // Tab stops in twips from the left edge (15 twips to a pixel). A text that would run past the
-  // stop ending its column moves that stop and the later ones right, so that every line's fields
-  // stay in their columns with this desktop's fonts.
+  // Tab stops in twips from the left edge (15 twips to a pixel). A box with stops lays each line
+  // on one line (what is wider than the box scrolls sideways), and its stops hold their columns
+  // with this desktop's fonts and the text's styles:
+  // - the lines with the most fields are the table's rows: a field that would run past the stop
+  //   ending its column moves that stop and the later ones right (the later columns keep their
+  //   widths);
+  // - a table wider than the box gives up the room its columns have beyond their text, in
+  //   proportion, as far as it must and can;
+  // - a line with fewer fields is a heading: its first field may run past stops, each later field
+  //   starts at the first stop beyond the text before it (as a tab does) and its column holds it.
+  // The appended pieces go in as one edit: the stops are fitted, and the text laid out, once the
+  // text is complete (when the event loop next runs, or at FitTabStops), not for each piece.
   void SetTabStops(const std::vector<double>& twips);
   // The stops as set (the shown ones may lie further right).
   std::vector<double> TabStops() const;
+  // The stops fitted to the text now.
+  void FitTabStops();
 
   void Select(int start, int length);
   int SelStart() const { return selStart_; }
@@ -42,18 +53,26 @@ class RichTextBox : public QTextEdit {
   void SetSelColor(long rgb);
 
   // The whole text as RTF, with bold, italic, underline and colour runs.
-  QByteArray ToRtf() const;
+  QByteArray ToRtf();
   // Puts the text on the clipboard as RTF and as plain text.
-  void CopyToClipboard() const;
+  void CopyToClipboard();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   int docPosition(int textPosition) const;
-  void fitTabStops(int firstBlock);
+  void scheduleFit();
+  void endAppending();
+  QList<QTextOption::Tab> fittedTabs() const;
   void applyTabStops();
   void mergeSelection(const QTextCharFormat& format);
   QString text_;
   std::vector<double> stops_;
   QList<QTextOption::Tab> tabs_;  // as shown, in pixels
+  bool fitDue_ = false;           // text appended since the stops were last fitted
+  QTextCursor appending_;         // the edit the appended pieces go into, while one is open
   QTextCursor selection_;
   int selStart_ = 0;
   int selLength_ = 0;

@@ -7,6 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "exchange/ToolFrame.h"
@@ -171,6 +174,7 @@ void frmReportTool::Form_Load() {
 
 void frmReportTool::FitToFonts() {
   for (QWidget* page : tabPages) platform::FitChildren(*page);
+  if (sstIndoor) growTabsToHoldPages();
   QWidget* central = centralWidget();
   if (!central) return;
   platform::FitChildren(*central);
@@ -185,6 +189,36 @@ void frmReportTool::FitToFonts() {
     setFixedSize(hold);
   else
     resize(hold);
+}
+
+void frmReportTool::growTabsToHoldPages() {
+  // A page lies in the tab control's page area, which the control's layout gives it; what grew on
+  // a page beyond that area would be cut at its edge. The area as the control's style places it
+  // (the control is not laid out before it shows).
+  QStyleOptionTabWidgetFrame option;
+  option.initFrom(sstIndoor);
+  option.rect = sstIndoor->rect();
+  option.shape = sstIndoor->tabBar()->shape();
+  option.lineWidth = sstIndoor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, sstIndoor);
+  option.tabBarSize = sstIndoor->tabBar()->sizeHint();
+  option.tabBarRect = QRect(QPoint(0, 0), option.tabBarSize);
+  const QSize area = sstIndoor->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, sstIndoor).size();
+  QSize need = area;
+  for (QWidget* page : tabPages)
+    for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!c->isWindow() && !c->isHidden() && !c->objectName().startsWith("qt_"))
+        need = need.expandedTo(QSize(c->geometry().right() + 1 + 4, c->geometry().bottom() + 1 + 4));
+  if (need == area) return;
+  // What stands beside or below the control (the frame's buttons) moves with its edge.
+  const QRect before = sstIndoor->geometry();
+  sstIndoor->resize(sstIndoor->size() + need - area);
+  const QSize grown = sstIndoor->size() - before.size();
+  for (QWidget* c : sstIndoor->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c == sstIndoor || c->isWindow()) continue;
+    const QPoint at = c->pos();
+    c->move(at.x() > before.right() ? at.x() + grown.width() : at.x(),
+            at.y() > before.bottom() ? at.y() + grown.height() : at.y());
+  }
 }
 
 void frmReportTool::msbGetData() {

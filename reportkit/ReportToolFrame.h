@@ -125,7 +125,8 @@ class frmReportTool : public QMainWindow {
   [[nodiscard]] WaitPointer BeginReportBuild(const PhotometricRecord& r);
   void Form_Load();
   // Grows the controls placed by position on the tab pages and beside the tabs to what this
-  // desktop's fonts need (the design sizes the least), and the window to hold them; Form_Load
+  // desktop's fonts need (the design sizes the least), the tab control to hold its pages, and the
+  // window to hold them; Form_Load
   // runs it after the tool's part.
   void FitToFonts();
   void msbGetData();
@@ -237,6 +238,8 @@ class frmReportTool : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The tab control grown so that its page area holds what each page holds.
+  void growTabsToHoldPages();
   bool settingsReload_ = false;
   void handleStart();
   void handleMoveWin();

@@ -1,6 +1,8 @@
 #include "reportkit/ReportWindowParts.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <algorithm>
 
 #include <QEvent>
 #include <QFileInfo>
@@ -92,6 +94,26 @@ void gsbFillSwatch(QLabel* shape, long colour) {
 
 long gfnSwatchColor(const QLabel* shape) { return platform::LongFromColor(shape->palette().color(QPalette::Window)); }
 
+namespace {
+
+// The placeholder over the whole empty control, its design offset kept as a margin on every side,
+// and its text whole: set smaller, from its design font down to 6 points, where the control is too
+// small for it (a control narrowed to give its copy button room).
+void fitPlaceholder(QLabel* label, const QWidget* control) {
+  if (!label->property("designFont").isValid()) label->setProperty("designFont", label->font());
+  const QRect room(label->pos(), QSize(std::max(1, control->width() - 2 * label->x()),
+                                       std::max(1, control->height() - 2 * label->y())));
+  label->setGeometry(room);
+  QFont font = label->property("designFont").value<QFont>();
+  label->setFont(font);
+  while (label->heightForWidth(room.width()) > room.height() && font.pointSizeF() > 6) {
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+    label->setFont(font);
+  }
+}
+
+}  // namespace
+
 bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
                         QPushButton* copy, bool copyShown) {
   const QString path = QFile::decodeName(file.c_str());
@@ -118,6 +140,7 @@ bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file
   // Missing, or a picture that cannot be read (such as a metafile): the placeholder shows.
   control->ClearPicture();
   control->update();
+  fitPlaceholder(placeholder, control);
   placeholder->show();
   placeholder->raise();
   copy->hide();

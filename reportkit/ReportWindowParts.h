@@ -59,7 +59,8 @@ long gfnSwatchColor(const QLabel* shape);
 // Shows the picture of file in control, fitted into its top-left corner with its proportions
 // kept, hides the placeholder and shows the copy button when copyShown. Only a regular file is
 // read, through the control's size-capped reader; a missing or unreadable file clears the
-// control, shows the placeholder and hides the copy button. True when a picture is shown.
+// control, shows the placeholder (over the whole control, its text whole) and hides the copy
+// button. True when a picture is shown.
 bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
                         QPushButton* copy, bool copyShown);
 

@@ -43,10 +43,9 @@ void gsbShowColumns(platform::GridView& view, platform::UnboundGridModel& model,
   QStringList captions;
   for (int c = 1; c <= store.Columns; ++c) captions << QString::number(c);
   model.SetCaptions(captions);
-  for (int c = 0; c < store.Columns; ++c) {
-    view.setColumnHidden(c, false);
-    view.setColumnWidth(c, platform::TwipsToPixels(500));
-  }
+  for (int c = 0; c < store.Columns; ++c) view.setColumnHidden(c, false);
+  // 500 twips at the least, and as wide as the widest angle or caption.
+  view.FitColumns(0, platform::TwipsToPixels(500));
 }
 
 }  // namespace TDBGrid

@@ -24,7 +24,7 @@ QString gfnCellText(const Cell& cell);
 void gsbBindModel(platform::UnboundGridModel& model, Store& store, std::function<void()> cellEdited);
 
 // The grid's columns rebuilt from the store: one per store column, captioned with its position
-// from 1, 500 twips wide; every cell asked for again.
+// from 1, 500 twips wide or as wide as the widest text among them; every cell asked for again.
 void gsbShowColumns(platform::GridView& view, platform::UnboundGridModel& model, const Store& store);
 
 }  // namespace TDBGrid

@@ -71,12 +71,33 @@ inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& nam
   return message;
 }
 
-// What LayoutFaults finds in window, with each page of each of its tab controls shown in turn (the
-// others at their current page), each line led by the page's caption.
+// One line for each child on a tab page, at any depth, that reaches past its container's edge
+// (the page or the frame that holds it cuts it there); what a grid, box or combo holds is theirs
+// to place. The page as its tab control last laid it out.
+inline std::string CutAtTheirContainers(QWidget& page) {
+  std::string found;
+  for (QWidget* c : page.findChildren<QWidget*>()) {
+    QWidget* parent = c->parentWidget();
+    if (c->isWindow() || !c->isVisibleTo(&page) || c->objectName().startsWith("qt_")) continue;
+    bool held = false;
+    for (QWidget* p = parent; p && p != &page && !held; p = p->parentWidget())
+      held = qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p);
+    if (held || qobject_cast<QAbstractScrollArea*>(parent) || parent->rect().contains(c->geometry())) continue;
+    const QRect g = c->geometry();
+    found += WidgetName(*c) + ": " + std::to_string(g.width()) + "x" + std::to_string(g.height()) + " at " +
+             std::to_string(g.x()) + "," + std::to_string(g.y()) + " reaches past its container " + WidgetName(*parent) +
+             " of " + std::to_string(parent->width()) + "x" + std::to_string(parent->height()) + "\n";
+  }
+  return found;
+}
+
+// What LayoutAndTextFaults finds in window, with each page of each of its tab controls shown in turn (the
+// others at their current page), and what CutAtTheirContainers finds on that page, each line led
+// by the page's caption.
 inline std::string UnfitOnEveryTab(QWidget& window) {
   auto both = [&window](const std::string& lead) {
     std::string found;
-    const std::string lines = LayoutFaults(window);
+    const std::string lines = LayoutAndTextFaults(window);
     for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
       found += lead + lines.substr(at, end + 1 - at);
     return found;
@@ -88,7 +109,11 @@ inline std::string UnfitOnEveryTab(QWidget& window) {
     const int shown = t->currentIndex();
     for (int page = 0; page < t->count(); ++page) {
       t->setCurrentIndex(page);
-      found += both(t->tabText(page).toStdString() + ": ");
+      const std::string lead = t->tabText(page).toStdString() + ": ";
+      found += both(lead);
+      const std::string cut = CutAtTheirContainers(*t->widget(page));
+      for (size_t at = 0, end; (end = cut.find('\n', at)) != std::string::npos; at = end + 1)
+        found += lead + cut.substr(at, end + 1 - at);
     }
     t->setCurrentIndex(shown);
   }

@@ -7,9 +7,10 @@
 #include "UserInput.h"
 #include "WindowFit.h"
 
-// LayoutFaults of the window with each tab of tabs in turn, each line led by its tab's caption;
-// the window is shown again afterwards.
-inline std::string LayoutFaultsOfEachTab(QWidget& window, QTabWidget& tabs) {
+// LayoutFaults (or the rules given) of the window with each tab of tabs in turn, each line led by
+// its tab's caption; the window is shown again afterwards.
+inline std::string LayoutFaultsOfEachTab(QWidget& window, QTabWidget& tabs,
+                                         std::string (*faultsOf)(QWidget&) = LayoutFaults) {
   std::string found;
   for (int t = 0; t < tabs.count(); ++t) {
     window.show();
@@ -19,7 +20,7 @@ inline std::string LayoutFaultsOfEachTab(QWidget& window, QTabWidget& tabs) {
       found += tab + ": its click shows another tab\n";
       continue;
     }
-    std::string faults = LayoutFaults(window);
+    std::string faults = faultsOf(window);
     for (std::size_t at = 0; at < faults.size(); at = faults.find('\n', at) + 1) faults.insert(at, tab + ": ");
     found += faults;
   }

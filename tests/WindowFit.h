@@ -4,7 +4,9 @@
 // wrapping text the height it needs at its width; a box that scrolls one line of its text, a
 // grid its captions and first row; a grid's header the thickness of its labels; a button its
 // text) and lies inside the window; and no two siblings placed by position lie over each other.
-// The window is shown (offscreen) so that its layouts have placed it.
+// The window is shown (offscreen) so that its layouts have placed it. UnreadableTexts adds the rule
+// of windows that show values: no text box row wraps a value under its label, no grid cell cuts
+// its text.
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -21,6 +23,12 @@
 #include <QString>
 #include <QStyle>
 #include <QTableView>
+#include <QAbstractTextDocumentLayout>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -150,8 +158,62 @@ inline std::string OverlappingSiblings(QWidget& window) {
   return found;
 }
 
+// One line for each row of a text box that holds tabbed fields (a label and its value, a table's
+// row) and is laid out on more than one line, so that a value stands under its label; and for each
+// cell of a grid whose text does not fit its cell (cut or elided across, or a wrapped text taller
+// than its row), of the first twenty thousand cells shown. Empty when none.
+inline std::string UnreadableTexts(QWidget& window) {
+  window.show();
+  QApplication::processEvents();
+  std::string found;
+  for (QTextEdit* box : window.findChildren<QTextEdit*>()) {
+    if (!box->isVisibleTo(&window)) continue;
+    QTextDocument* doc = box->document();
+    doc->documentLayout()->documentSize();  // lays out every block, however far down it lies
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+      if (b.text().contains(QLatin1Char('\t')) && b.layout() && b.layout()->lineCount() > 1)
+        found += WidgetName(*box) + ": row " + std::to_string(b.blockNumber() + 1) + " \"" +
+                 b.text().replace(QLatin1Char('\t'), QLatin1String(" | ")).toStdString() + "\" wraps onto " +
+                 std::to_string(b.layout()->lineCount()) + " lines\n";
+  }
+  for (QTableView* grid : window.findChildren<QTableView*>()) {
+    if (!grid->isVisibleTo(&window) || !grid->model()) continue;
+    const QAbstractItemModel* m = grid->model();
+    const int line = grid->showGrid() ? 1 : 0;  // the grid line takes a pixel of the cell
+    int cells = 0;
+    for (int r = 0; r < m->rowCount() && cells < 20000; ++r) {
+      if (grid->isRowHidden(r) || grid->rowHeight(r) == 0) continue;
+      for (int c = 0; c < m->columnCount() && cells < 20000; ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0) continue;
+        const QModelIndex index = m->index(r, c);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty()) continue;
+        ++cells;
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.font = grid->font();
+        option.rect = QRect(0, 0, grid->columnWidth(c) - line, grid->rowHeight(r) - line);
+        option.textElideMode = grid->textElideMode();
+        if (grid->wordWrap()) option.features |= QStyleOptionViewItem::WrapText;
+        const QSize need = grid->itemDelegateForIndex(index)->sizeHint(option, index);
+        if (need.width() <= option.rect.width() && need.height() <= option.rect.height()) continue;
+        found += WidgetName(*grid) + ": cell " + std::to_string(r) + "," + std::to_string(c) + " \"" +
+                 QString(text).replace(QLatin1Char('\n'), QLatin1String(" / ")).toStdString() + "\" " +
+                 std::to_string(option.rect.width()) + "x" + std::to_string(option.rect.height()) + ", needs " +
+                 std::to_string(need.width()) + "x" + std::to_string(need.height()) + "\n";
+      }
+    }
+  }
+  window.hide();
+  return found;
+}
+
 // Both rules: no child clipped, no siblings over each other.
 inline std::string LayoutFaults(QWidget& window) { return ClippedChildren(window) + OverlappingSiblings(window); }
+
+// LayoutFaults, and no text in a box or grid cut (UnreadableTexts): the rule of windows that show
+// reports and tables of values.
+inline std::string LayoutAndTextFaults(QWidget& window) { return LayoutFaults(window) + UnreadableTexts(window); }
 
 // LayoutFaults of the window that press opens (a modal dialog too, while it runs), which is then
 // closed again; "nothing opened" when no new window shows within a minute.

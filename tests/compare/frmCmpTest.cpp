@@ -392,7 +392,7 @@ TEST_F(CompareWindowTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
   form_->Form_Load();
   ASSERT_TRUE(gsbLoadFiles());
   ASSERT_TRUE(form_->isVisible());
-  EXPECT_EQ(LayoutFaultsOfEachTab(*form_, *form_->tabCore), "");
+  EXPECT_EQ(LayoutFaultsOfEachTab(*form_, *form_->tabCore, LayoutAndTextFaults), "");
   userinput::clickAt(form_->tabCore->tabBar(), form_->tabCore->tabBar()->tabRect(0).center());
   for (QPushButton* b : {form_->Command4, form_->cmdSet, form_->cmdPrint, form_->cmdAbout}) {
     SCOPED_TRACE(b->text().toStdString());

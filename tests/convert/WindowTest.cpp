@@ -220,16 +220,16 @@ TEST_F(ConvertWindowTest, AngleGridsShowTheirRowOfAngles) {
 }
 
 // The conversion window at its starting size on a real file, with the conversion ticked, and each
-// dialog its buttons open: no child clipped or over another.
+// dialog its buttons open: no child clipped or over another, no angle cut in its grid cell.
 TEST_F(ConvertWindowTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
   const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
   ASSERT_TRUE(r);
   frmConvert& form = start(*r);
-  EXPECT_EQ(LayoutFaults(form), "");
+  EXPECT_EQ(LayoutAndTextFaults(form), "");
   form.show();
   userinput::clickAt(form.chkConvert, QPoint(8, form.chkConvert->height() / 2));  // on its box
   ASSERT_TRUE(form.chkConvert->isChecked());
-  EXPECT_EQ(LayoutFaults(form), "") << "converting";
+  EXPECT_EQ(LayoutAndTextFaults(form), "") << "converting";
   form.show();
   for (QPushButton* b : {form.cmdSettings, form.cmdAbout}) {
     SCOPED_TRACE(b->text().toStdString());

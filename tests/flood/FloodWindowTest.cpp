@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <fstream>
 
 #include "FloodFixture.h"
@@ -206,6 +207,9 @@ TEST_F(FloodWindow, TheMaximumShowsWholeAndFiguresKeepASinglesDigits) {
   EXPECT_GE(form.txtMaxCd->contentsRect().width(), form.txtMaxCd->fontMetrics().horizontalAdvance(shown));
   for (platform::RichTextBox* box : form.findChildren<platform::RichTextBox*>())
     EXPECT_EQ(LongNumbers(box->Text()), "") << box->objectName().toStdString();
+  // The axial table's four columns, the vertical candela last, within its box.
+  EXPECT_EQ(form.rtbAxialCd->horizontalScrollBar()->maximum(), 0)
+      << form.rtbAxialCd->document()->idealWidth() << " wide in " << form.rtbAxialCd->viewport()->width();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 
 #include "TestApp.h"
 #include "platform/Clipboard.h"
@@ -96,6 +98,96 @@ TEST(RichTextSpans, TabbedFieldsLandOnTheirStops) {
   EXPECT_EQ(leftOf(2, wide.size() + 3) - second, 100);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(doc->findBlockByNumber(k).layout()->lineCount(), 1) << k;
   EXPECT_EQ(b.box.TabStops(), (std::vector<double>{1500, 3000})) << "the stops as set";
+}
+
+// Tables laid out in a box: the rows' fields start at one x per column in every row, and none
+// reaches the next; a heading (a line with fewer fields) starts its later fields where the rows'
+// columns begin, its first field running on past stops; a table too wide for its box gives up
+// the room its columns have beyond their texts.
+TEST(RichTextSpans, RowsHeadingsAndNarrowBoxes) {
+  struct Case {
+    const char* name;
+    std::vector<int> stopsTwips;
+    int boxWidth;
+    std::vector<std::vector<std::pair<std::string, int>>> lines;  // pieces and their tabs
+    int heading;                  // the line that is a heading, or -1
+    std::vector<int> headColumn;  // the row column of each heading field after the first
+    bool fitsTheBox;
+  } cases[] = {
+      {"a zone heading runs past the range column", {300, 900, 1650, 2250}, 300,
+       {{{"LCS Zone", 0}, {"Lumens", 1}, {"%Lamp", 1}, {"%Lum", 1}},
+        {{"FL", 0}, {"(0-30)", 1}, {"12.5", 1}, {"3.1", 1}, {"4.0", 1}},
+        {{"UH", 0}, {"(100-180)", 1}, {"1234.5", 1}, {"100.0", 1}, {"99.9", 1}}},
+       0, {2, 3, 4}, true},
+      {"a heading field wider than its column moves the next one", {600, 1200, 1800}, 400,
+       {{{"Angle", 0}, {"A long heading", 1}},
+        {{"0", 0}, {"1", 1}, {"2", 1}, {"3", 1}},
+        {{"90", 0}, {"10", 1}, {"20", 1}, {"30", 1}}},
+       0, {1}, true},
+      {"a table wider than its box keeps its texts apart", {1500, 3000, 4500}, 200,
+       {{{"Label", 0}, {"Value", 1}, {"More", 1}, {"Last", 1}},
+        {{"a", 0}, {"123.4", 1}, {"5", 1}, {"6", 1}}},
+       -1, {}, true},
+      {"a box narrower than the texts scrolls", {1500}, 80,
+       {{{"Maximum Candela", 0}, {"2241610 (0H, 0V)", 1}}, {{"Lumens", 0}, {"1", 1}}},
+       -1, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box b;
+    b.box.resize(c.boxWidth, 200);
+    rt::Array1<int> stops(int(c.stopsTwips.size()));
+    for (int k = 1; k <= stops.Count(); ++k) stops(k) = c.stopsTwips[size_t(k - 1)];
+    gsbResetText(b.box, stops);
+    int span = 0;
+    for (const auto& line : c.lines) {
+      for (const auto& [text, tabs] : line) gsbAppendSpan(b.box, ++span, text, tabs);
+      gsbAppendSpan(b.box, 0, "\r\n", 0);
+    }
+    b.box.show();
+    QApplication::processEvents();
+    QTextDocument* doc = b.box.document();
+    doc->documentLayout()->documentSize();
+    // Each field's start and end, from the line's left edge.
+    auto fields = [&](int block) {
+      std::vector<std::pair<qreal, qreal>> xs;
+      const QTextBlock bl = doc->findBlockByNumber(block);
+      const QString text = bl.text();
+      const QTextLine line = bl.layout()->lineAt(0);
+      for (int p = 0;;) {
+        const int tab = int(text.indexOf(QLatin1Char('\t'), p));
+        xs.push_back({line.cursorToX(p), line.cursorToX(tab < 0 ? int(text.size()) : tab)});
+        if (tab < 0) break;
+        p = tab + 1;
+      }
+      return xs;
+    };
+    const int firstRow = c.heading == 0 ? 1 : 0;
+    const auto columns = fields(firstRow);
+    qreal widest = 0;
+    for (int row = firstRow; row < int(c.lines.size()); ++row) {
+      const auto xs = fields(row);
+      ASSERT_EQ(xs.size(), columns.size()) << row;
+      for (size_t k = 0; k < xs.size(); ++k) {
+        EXPECT_NEAR(xs[k].first, columns[k].first, 0.5) << row << ":" << k;
+        if (k + 1 < xs.size()) EXPECT_LT(xs[k].second, xs[k + 1].first) << row << ":" << k;
+      }
+      widest = std::max(widest, xs.back().second);
+      EXPECT_EQ(doc->findBlockByNumber(row).layout()->lineCount(), 1) << row;
+    }
+    if (c.heading >= 0) {
+      const auto head = fields(c.heading);
+      ASSERT_EQ(head.size(), c.headColumn.size() + 1);
+      for (size_t k = 1; k < head.size(); ++k) {
+        EXPECT_NEAR(head[k].first, columns[size_t(c.headColumn[k - 1])].first, 0.5) << "heading field " << k;
+        EXPECT_LT(head[k - 1].second, head[k].first) << "heading field " << k;
+        const size_t next = size_t(c.headColumn[k - 1]) + 1;
+        if (next < columns.size()) EXPECT_LT(head[k].second, columns[next].first) << "heading field " << k << " in its column";
+      }
+    }
+    if (c.fitsTheBox) EXPECT_LE(widest, b.box.viewport()->width()) << "the table within the box";
+    else EXPECT_GT(b.box.horizontalScrollBar()->maximum(), 0) << "the box scrolls sideways";
+  }
 }
 
 TEST(RichTextSpans, StylesOnlyAddAndResetStartsAgain) {

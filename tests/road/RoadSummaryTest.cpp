@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "TestApp.h"
 #include "UserInput.h"
@@ -314,6 +318,48 @@ TEST_F(RoadSummary, LCSTableRowsSmallLumensAndAbsolutePhotometry) {
   gsbWriteLCSTable(box);
   EXPECT_EQ(platform::FromQString(box.Text()),
             "Lum. Classification System (LCS)\r\n\r\nNot calculated: No data above 90-degrees vertical");
+}
+
+// The LCS box in the window at its starting size: each heading stands where its column's values
+// begin (the zone heading runs past the range column), and the total row's figures under them.
+TEST_F(RoadSummary, LCSHeadingsStandOverTheirColumns) {
+  frmRoadReport form;
+  PhotometricRecord r = isotropic();
+  r.NumLamps = 1;
+  r.LumensPerLamp = 20000;
+  load(form, r);
+  ASSERT_EQ(gLCSAvailable, -1);
+  form.show();
+  QApplication::processEvents();
+  QTextDocument* doc = form.rtbChars2->document();
+  doc->documentLayout()->documentSize();
+  // Where each tabbed field of the line that begins with lead starts, from the line's left edge.
+  auto starts = [&](const QString& lead) {
+    std::vector<qreal> xs;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      if (!b.text().startsWith(lead)) continue;
+      const QString text = b.text();
+      for (int p = 0;;) {
+        xs.push_back(b.layout()->lineForTextPosition(p).cursorToX(p));
+        const int tab = int(text.indexOf(QLatin1Char('\t'), p));
+        if (tab < 0) break;
+        p = tab + 1;
+      }
+      break;
+    }
+    return xs;
+  };
+  const std::vector<qreal> heads = starts("LCS Zone"), fl = starts("FL\t"), uh = starts("UH\t"), total = starts("Total");
+  ASSERT_EQ(heads.size(), 4u);
+  ASSERT_EQ(fl.size(), 5u);
+  ASSERT_EQ(total.size(), 5u);
+  for (std::size_t column = 2; column <= 4; ++column) {
+    EXPECT_NEAR(heads[column - 1], fl[column], 0.5) << "heading " << column - 1;
+    EXPECT_NEAR(uh[column], fl[column], 0.5) << "column " << column;
+    EXPECT_NEAR(total[column], fl[column], 0.5) << "total column " << column;
+  }
+  EXPECT_GT(fl[2], fl[1] + form.rtbChars2->fontMetrics().horizontalAdvance(QStringLiteral("(100-180)")))
+      << "the widest range ends before the lumens";
 }
 
 TEST_F(RoadSummary, AClickOnAShownBannerOrPictureOpensItsDialog) {

@@ -100,7 +100,7 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   grid->setModel(gridModel);
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
-  grid->setWordWrap(true);
+  grid->SetWrapAnywhere();
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   // Every wheel event over the grid, its scroll bar or the window moves the grid's top row by one
@@ -495,7 +495,7 @@ void frmCmp::gsbFillReport() {
       item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
       gridModel->setItem(0, j, item);
     }
-    grid->setRowHeight(0, TwipsToPixels(RowTwips));
+    fitRowHeight(0, RowTwips);
     for (std::size_t k = 0; k < t.Items.size(); ++k) {
       const int r = int(k) + 1, code = t.Items[k];
       const QString label = q(gfnGetData(code, 1, 1));
@@ -509,7 +509,7 @@ void frmCmp::gsbFillReport() {
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         gridModel->setItem(r, j, item);
       }
-      grid->setRowHeight(r, TwipsToPixels(height));
+      fitRowHeight(r, height);
     }
   } catch (const std::exception& e) {
     rt::MsgBox("Error in Fill Report " + std::to_string(rt::errorNumberOf(e)) + rt::errorTextOf(e), rt::vbOKOnly,
@@ -529,11 +529,17 @@ void frmCmp::gsbResizeReport() {
       int height = gfnCellHeight(TextWidthTwips(q(gfnGetData(code, 1, 1))), 3200);
       for (int c = 1; c <= CompareFileCount; ++c)
         height = std::max(height, gfnCellHeight(TextWidthTwips(q(gfnGetData(code, c, 0))), fileColumn));
-      grid->setRowHeight(r, TwipsToPixels(height));
+      fitRowHeight(r, height);
     }
   } catch (const std::exception&) {
     // A failure ends the re-fit without a message.
   }
+}
+
+void frmCmp::fitRowHeight(int row, int twips) {
+  // The row's texts wrap at their column's width in this desktop's font, which may take more lines
+  // than the estimate from the texts' widths (a line break in a value, a word that wraps whole).
+  grid->setRowHeight(row, std::max(TwipsToPixels(twips), grid->HeightForRow(row)));
 }
 
 void frmCmp::MouseWheel(int, int rotation, int, int) {

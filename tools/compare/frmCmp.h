@@ -145,6 +145,8 @@ class frmCmp : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The row at least that tall (twips), and as tall as its wrapped texts need.
+  void fitRowHeight(int row, int twips);
   void appendCmds(const std::string& text);
   void showFiles();
   void handleDataChanged();
