@@ -19,6 +19,12 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 void RichTextBox::Clear() {
+  // Text appended since the last layout is thrown away unlaid: it goes within the open edit, so
+  // that ending the edit lays out an empty document rather than the text about to be cleared.
+  if (!appending_.isNull()) {
+    appending_.select(QTextCursor::Document);
+    appending_.removeSelectedText();
+  }
   endAppending();
   text_.clear();
   document()->clear();

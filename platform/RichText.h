@@ -35,7 +35,8 @@ class RichTextBox : public QTextEdit {
   // - a line with fewer fields is a heading: its first field may run past stops, each later field
   //   starts at the first stop beyond the text before it (as a tab does) and its column holds it.
   // The appended pieces go in as one edit: the stops are fitted, and the text laid out, once the
-  // text is complete (when the event loop next runs, or at FitTabStops), not for each piece.
+  // text is complete (when the event loop next runs, or at FitTabStops), not for each piece;
+  // text cleared before then is never laid out.
   void SetTabStops(const std::vector<double>& twips);
   // The stops as set (the shown ones may lie further right).
   std::vector<double> TabStops() const;

@@ -206,6 +206,8 @@ TEST(RichTextSpans, StylesOnlyAddAndResetStartsAgain) {
   gsbAppendSpan(b.box, 1, "x", 0);
   EXPECT_EQ(SpanStart(1), 0);
   EXPECT_EQ(b.box.Text(), "x");
+  EXPECT_LT(b.formatAt(0).fontWeight(), QFont::Bold);  // the cleared text's styles go with it
+  EXPECT_FALSE(b.formatAt(0).fontUnderline());
   try {
     gsbStyleSpan(b.box, 5, -1, 0, 0, 0);
     FAIL() << "no error";
