@@ -338,6 +338,28 @@ TEST_F(CompareWindowTest, TheThreeDFrameIsDrawnWhenItsTabIsOpened) {
   EXPECT_GT(drawn, 100) << "the solids show on the canvas";
 }
 
+// A normalisation while the report tab is shown leaves the 3-D view to be built when its tab
+// opens; that view shows the frame of one built at once on the 3-D tab.
+TEST_F(CompareWindowTest, ANormalisationBuildsTheThreeDViewWhenItsTabOpens) {
+  gNew3DView = gfnNewCXXX;
+  loadThree();
+  ASSERT_TRUE(userinput::showActive(*form_));
+  gsbNormalize(5000);
+  EXPECT_EQ(form_->View3D, nullptr);
+  QTabBar* tabs = form_->tabCore->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(2).center());
+  ASSERT_EQ(form_->tabCore->currentIndex(), 2);
+  auto* lazy = dynamic_cast<CXXX*>(form_->View3D.get());
+  ASSERT_NE(lazy, nullptr);
+  EXPECT_GE(lazy->FramesDrawn, 1);
+  const QImage deferred = form_->Canvas3D->Picture();
+  gsbNormalize(5000);
+  auto* now = dynamic_cast<CXXX*>(form_->View3D.get());
+  ASSERT_NE(now, nullptr);
+  EXPECT_GE(now->FramesDrawn, 1) << "on the 3-D tab the view is built and drawn at once";
+  EXPECT_EQ(form_->Canvas3D->Picture(), deferred);
+}
+
 // The real view on three 1-degree webs: a drag with the left button draws the files' drag lists,
 // and the release leaves the still frame of the angles where the drag ended.
 TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {

@@ -327,7 +327,8 @@ void gsbNormalize(double target) {
   }
   gsbCalcAllReports();
   call(gWindow.Prep2D);
-  call(gWindow.Prep3D);
+  if (gWindow.Renew3D) call(gWindow.Renew3D);
+  else call(gWindow.Prep3D);
   call(gWindow.FillReport);
 }
 

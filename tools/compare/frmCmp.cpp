@@ -276,10 +276,11 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
     connect(cmbhc[i], &QComboBox::editTextChanged, this, [this, i] { cmbhc_Change(i); });
     connect(chkFile[i], &QCheckBox::clicked, this, [this] { Canvas3D_Paint(); });
     connect(Command1[i], &QPushButton::clicked, this, [this, i] {
-      if (!View3D) return;
-      if (i == 0) View3D->ZoomIn();
-      if (i == 1) View3D->ZoomOut();
-      if (i == 2) View3D->ZoomExt();
+      Compare::CompareView3D* view = view3D();
+      if (!view) return;
+      if (i == 0) view->ZoomIn();
+      if (i == 1) view->ZoomOut();
+      if (i == 2) view->ZoomExt();
     });
   }
   connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
@@ -287,15 +288,17 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   connect(lstInclude, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { lstInclude->setToolTip(item->text()); });
   auto draw3D = [this] {
-    if (View3D) View3D->Draw();
+    if (Compare::CompareView3D* view = view3D()) view->Draw();
   };
   connect(chkHUD, &QCheckBox::clicked, this, draw3D);
   connect(chkMaxx, &QCheckBox::clicked, this, draw3D);
   connect(cmbDisplay, &QComboBox::currentTextChanged, this, [this] {
-    if (View3D && Compare::FilesLoaded) View3D->Draw();
+    if (Compare::FilesLoaded)
+      if (Compare::CompareView3D* view = view3D()) view->Draw();
   });
   connect(cmbPho, &QComboBox::editTextChanged, this, [this] {
-    if (View3D && Compare::FilesLoaded) View3D->Draw();
+    if (Compare::FilesLoaded)
+      if (Compare::CompareView3D* view = view3D()) view->Draw();
   });
   connect(chkTumble, &QCheckBox::clicked, this, [this] { chkTumble_Click(); });
 
@@ -312,6 +315,7 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   Compare::gWindow.FillReportList = [this] { gsbFillReportList(); };
   Compare::gWindow.Prep2D = [this] { gsbPrep2D(); };
   Compare::gWindow.Prep3D = [this] { gsbPrep3D(); };
+  Compare::gWindow.Renew3D = [this] { gsbRenew3D(); };
   Compare::gWindow.FillReport = [this] { gsbFillReport(); };
   Compare::gWindow.SelectReport = [this](int k) {
     if (k < 0 || k >= cmbCurrentReport->count()) {
@@ -565,29 +569,34 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
     MouseWheel(keys, wheel->angleDelta().y(), at.x(), at.y());
     return true;
   }
-  if (watched == Canvas3D && View3D) {
+  // Only what the user does to the canvas builds a pending view; its resize and paint wait for it.
+  const QEvent::Type type = event->type();
+  const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                     type == QEvent::MouseMove || type == QEvent::MouseButtonRelease || type == QEvent::KeyPress;
+  Compare::CompareView3D* view = watched != Canvas3D ? nullptr : input ? view3D() : View3D.get();
+  if (view) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
         chkTumble->setChecked(false);
         chkTumble_Click();
-        View3D->MouseDown(a.button, a.shift, a.x, a.y);
+        view->MouseDown(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::MouseButtonDblClick:
         chkTumble->setChecked(false);
         chkTumble_Click();
-        View3D->Stabilize();
+        view->Stabilize();
         return false;
       case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
         const auto a = view3d::gfnMouseArgs(*m, true);
-        if (m->buttons() != Qt::NoButton) View3D->MouseMove(a.button, a.shift, a.x, a.y);
+        if (m->buttons() != Qt::NoButton) view->MouseMove(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::MouseButtonRelease: {
         const auto a = view3d::gfnMouseArgs(*static_cast<QMouseEvent*>(event), false);
-        View3D->MouseUp(a.button, a.shift, a.x, a.y);
+        view->MouseUp(a.button, a.shift, a.x, a.y);
         return false;
       }
       case QEvent::KeyPress: {
@@ -598,8 +607,8 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
         else if (k->key() == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier)) code = 107;
         else if (k->key() == Qt::Key_Minus && (k->modifiers() & Qt::KeypadModifier)) code = 109;
         else code = k->key() & 0xFFFF;
-        View3D->KeyDown(code, view3d::gfnShiftOf(k->modifiers()));
-        if (!k->text().isEmpty()) View3D->KeyPress(k->text().at(0).unicode());
+        view->KeyDown(code, view3d::gfnShiftOf(k->modifiers()));
+        if (!k->text().isEmpty()) view->KeyPress(k->text().at(0).unicode());
         return true;
       }
       case QEvent::Paint:
@@ -745,31 +754,66 @@ void frmCmp::cmdDel_Click() {
 // ---- 3-D ----------------------------------------------------------------------------------------
 
 void frmCmp::gsbPrep3D() {
-  using namespace Compare;
   try {
-    for (int f = 1; f <= CompareFileCount; ++f) {
-      chkFile[f - 1]->setText(q(gfnFileCaption(CompareRecords(f).Filename, 18, 15)));
-      chkFile[f - 1]->show();
-    }
-    cmbDisplay->setCurrentIndex(0);
-    View3D.reset();
-    View3DBackColor = 0xFFFFFF;
-    Canvas3D->surface().BackColor = View3DBackColor;
-    Canvas3D->surface().Cls();
-    if (gNew3DView) View3D = gNew3DView(Canvas3D);
-    if (View3D) {
-      View3D->InitGL();
-      View3D->InitWEB();
-      View3D->Reshape(Canvas3D->width(), Canvas3D->height());
-    }
-    View3DReady = true;
+    clear3D();
+    build3D();
   } catch (const std::exception& e) {
     rt::MsgBox("Prep3D:" + std::to_string(rt::errorNumberOf(e)) + " " + rt::errorTextOf(e), rt::vbOKOnly);
   }
 }
 
+void frmCmp::gsbRenew3D() {
+  if (tabCore->currentIndex() == 2) {
+    gsbPrep3D();
+    return;
+  }
+  try {
+    clear3D();
+    View3DPending = true;
+  } catch (const std::exception& e) {
+    rt::MsgBox("Prep3D:" + std::to_string(rt::errorNumberOf(e)) + " " + rt::errorTextOf(e), rt::vbOKOnly);
+  }
+}
+
+void frmCmp::clear3D() {
+  using namespace Compare;
+  for (int f = 1; f <= CompareFileCount; ++f) {
+    chkFile[f - 1]->setText(q(gfnFileCaption(CompareRecords(f).Filename, 18, 15)));
+    chkFile[f - 1]->show();
+  }
+  cmbDisplay->setCurrentIndex(0);
+  View3D.reset();
+  View3DPending = false;
+  View3DBackColor = 0xFFFFFF;
+  Canvas3D->surface().BackColor = View3DBackColor;
+  Canvas3D->surface().Cls();
+}
+
+void frmCmp::build3D() {
+  View3DPending = false;
+  if (Compare::gNew3DView) View3D = Compare::gNew3DView(Canvas3D);
+  if (View3D) {
+    View3D->InitGL();
+    View3D->InitWEB();
+    View3D->Reshape(Canvas3D->width(), Canvas3D->height());
+  }
+  View3DReady = true;
+}
+
+Compare::CompareView3D* frmCmp::view3D() {
+  if (View3DPending) {
+    try {
+      build3D();
+    } catch (const std::exception& e) {
+      rt::MsgBox("Prep3D:" + std::to_string(rt::errorNumberOf(e)) + " " + rt::errorTextOf(e), rt::vbOKOnly);
+    }
+  }
+  return View3D.get();
+}
+
 void frmCmp::Canvas3D_Paint() {
-  if (View3D && Compare::FilesLoaded) View3D->Draw();
+  if (!Compare::FilesLoaded) return;
+  if (Compare::CompareView3D* view = view3D()) view->Draw();
 }
 
 void frmCmp::Canvas3D_Resize() {
@@ -782,7 +826,8 @@ void frmCmp::chkTumble_Click() {
 }
 
 void frmCmp::tmrRotateIncrement_Timer() {
-  if (View3D && Compare::FilesLoaded) View3D->Tumble();
+  if (!Compare::FilesLoaded) return;
+  if (Compare::CompareView3D* view = view3D()) view->Tumble();
   QCoreApplication::processEvents();
 }
 
@@ -819,7 +864,8 @@ void frmCmp::tabCore_Click() {
   labInclude->setVisible(tab == 1);
   fra2d->setVisible(tab == 1);
   fra3D->setVisible(tab == 2);
-  if (tab == 2 && View3D) View3D->Draw();
+  if (tab != 2) return;
+  if (Compare::CompareView3D* view = view3D()) view->Draw();
 }
 
 bool frmCmp::gsbCopyBitmap(platform::PictureBox& box) {
@@ -844,7 +890,7 @@ void frmCmp::cmdCopy_Click() {
       if (gsbCopyBitmap(*pic2d)) rt::MsgBox("Candela Plot Bitmap Copied to Clipboard", rt::vbOKOnly, rt::AppTitle());
       break;
     case 2:
-      if (View3D) View3D->Draw();
+      if (Compare::CompareView3D* view = view3D()) view->Draw();
       if (gsbCopyBitmap(*Canvas3D))
         rt::MsgBox("Photometric Web Bitmap Copied to Clipboard", rt::vbOKOnly, rt::AppTitle());
       break;

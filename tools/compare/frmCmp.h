@@ -88,9 +88,11 @@ class frmCmp : public QMainWindow {
   QTimer tmrResizeGrid;       // 500 ms, single shot
   QTimer tmrRotateIncrement;  // 50 ms
 
-  // The 3-D view; none until the first preparation.
+  // The 3-D view; none until the first preparation, and none while View3DPending.
   std::unique_ptr<Compare::CompareView3D> View3D;
   bool View3DReady = false;
+  // The figures changed while the 3-D tab was not shown: the view is built at its next use.
+  bool View3DPending = false;
   long View3DBackColor = 0xFFFFFF;
   int PickerGuard = 0;
   std::string lastCommand;
@@ -124,6 +126,12 @@ class frmCmp : public QMainWindow {
 
   // ---- 3-D ----
   void gsbPrep3D();
+  // gsbPrep3D at once when the 3-D tab is shown; otherwise the old view goes, and the new one is
+  // built by view3D() when something next draws or drives it. Building the solids of large webs
+  // takes far longer than the normalisation that asks for them.
+  void gsbRenew3D();
+  // The view, built first when it is pending.
+  Compare::CompareView3D* view3D();
   // The view's handlers: paint and resize of the canvas, the option controls.
   void Canvas3D_Paint();
   void Canvas3D_Resize();
@@ -157,6 +165,10 @@ class frmCmp : public QMainWindow {
   void matchPlanes(int k);
   void matchCones(int k);
   std::vector<std::string> texts(const std::array<QComboBox*, 3>& pickers) const;
+  // The parts of gsbPrep3D: the 3-D controls and the white canvas without a view; the view made,
+  // its figures built and sized to the canvas.
+  void clear3D();
+  void build3D();
   bool closed_ = false;
   bool matching_ = false;
   bool preparing_ = false;
