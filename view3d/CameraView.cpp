@@ -53,6 +53,7 @@ float CameraView::Turned(float angle, double step) { return static_cast<float>(r
 
 void CameraView::Reshape(long width, long height) {
   if (!Camera || !mMain::gfnMakeCurrent()) return;
+  Camera->FieldOfView(ViewAngle(width, height));
   Camera->OnSize(width, height, true);
   mMain::ViewWidth = width;
   mMain::ViewHeight = height;

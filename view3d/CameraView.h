@@ -54,13 +54,16 @@ class CameraView {
   DragFrames Drag;
   std::unique_ptr<CCamera> Camera;
 
+  // The user's angles, then the fixed turn, onto the current matrix.
+  void ApplyTurns() const;
+
  protected:
   // The rendering context on the canvas; false (and no camera) where it cannot be made.
   bool OpenContext(platform::PictureBox* canvas);
   // A new camera: far plane 1000, near plane 0.1, 45 degrees, the eye at EyeDistance.
   void StartCamera();
-  // The user's angles, then the fixed turn, onto the current matrix.
-  void ApplyTurns() const;
+  // The camera's vertical field of view in degrees on a canvas of the given size.
+  virtual double ViewAngle(long width, long height) const { return 45; }
   // After a drag step has turned orient and tilt (the viewer shows them in its boxes).
   virtual void AnglesDragged() {}
   // A reshape draws no frame while this holds (a canvas on a hidden tab page, whose tab's click

@@ -72,6 +72,11 @@ struct Cell {
 void addLabel(Figure& fig, const std::string& name, float r, float g, float b, Plane plane,
               std::initializer_list<Cell> cells, float y0, float y1) {
   Primitive p = group(Primitive::Lines, r, g, b, "label " + name);
+  // The reader's right along u crossed with up along y points back at the reader.
+  const Vertex o = plane.at(0, 0), right = plane.at(1, 0), up = plane.at(0, 1);
+  const float rx = right.x - o.x, ry = right.y - o.y, rz = right.z - o.z;
+  const float ux = up.x - o.x, uy = up.y - o.y, uz = up.z - o.z;
+  p.facing = {ry * uz - rz * uy, rz * ux - rx * uz, rx * uy - ry * ux};
   for (const Cell& cell : cells) {
     for (const Stroke& st : strokes(cell.glyph)) {
       for (int e = 0; e < 2; ++e) {
@@ -194,6 +199,27 @@ void gsbEmitFigure(const Figure& fig) {
     for (const Vertex& v : p.vertices) glVertex3f(v.x, v.y, v.z);
     glEnd();
   }
+}
+
+bool gfnLabelFacesEye(const Primitive& label, const float (&m)[16]) {
+  if (label.vertices.empty()) return false;
+  float cx = 0, cy = 0, cz = 0;
+  for (const Vertex& v : label.vertices) cx += v.x, cy += v.y, cz += v.z;
+  const float n = static_cast<float>(label.vertices.size());
+  cx /= n, cy /= n, cz /= n;
+  // Eye coordinates: the eye at the origin; the label faces it where its reading direction points
+  // back towards the eye from the label's centre.
+  const float px = m[0] * cx + m[4] * cy + m[8] * cz + m[12];
+  const float py = m[1] * cx + m[5] * cy + m[9] * cz + m[13];
+  const float pz = m[2] * cx + m[6] * cy + m[10] * cz + m[14];
+  const Vertex& f = label.facing;
+  const float fx = m[0] * f.x + m[4] * f.y + m[8] * f.z;
+  const float fy = m[1] * f.x + m[5] * f.y + m[9] * f.z;
+  const float fz = m[2] * f.x + m[6] * f.y + m[10] * f.z;
+  const float towardsEye = -(px * fx + py * fy + pz * fz);
+  const float distance = std::sqrt(px * px + py * py + pz * pz);
+  // Nearly edge-on (within about 6 degrees) counts as turned away: the strokes crowd into a line.
+  return towardsEye > 0.1f * distance;
 }
 
 long gfnCompileFigure(const std::function<Figure()>& build, bool saveMatrix) {

@@ -27,8 +27,19 @@ struct Primitive {
   std::string part;
   std::vector<Vertex> vertices;
   float alpha = 1;  // below 1: translucent (the view blends by source alpha)
+  // A label: the unit direction from which it reads correctly; zero for every other part.
+  Vertex facing{};
 };
 using Figure = std::vector<Primitive>;
+
+// The farthest any point of either reference system lies from the origin: the labels over the
+// zenith and under the nadir reach 1.25 up or down and 0.055 to the side.
+inline constexpr float kReferenceReach = 1.26f;
+
+// Whether a label's reading side faces the eye under the given model-view matrix (column-major,
+// as GL gives it): seen from behind or edge-on a label reads mirrored or not at all, and lies
+// over the label in front of it.
+bool gfnLabelFacesEye(const Primitive& label, const float (&modelview)[16]);
 
 inline constexpr double kDegToRad = 0.01745329;
 

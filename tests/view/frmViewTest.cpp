@@ -494,3 +494,95 @@ TEST_F(ViewLayoutTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
 }
 
 }  // namespace
+
+#include "tools/view/CXXX.h"
+#include "view3d/Figures.h"
+#include "view3d/mMain.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+// The canvas rectangle (x to the right, y down, in pixels) that each label of the reference system
+// the last frame drew covers: the box of every stroke end of its glyphs, projected through the
+// view's camera and turns.
+std::vector<std::pair<std::string, QRectF>> labelRects(CXXX& scene) {
+  const view3d::Figure& figure = scene.LabelsDrawn;
+  std::vector<std::pair<std::string, QRectF>> rects;
+  if (!mMain::gfnMakeCurrent()) return rects;
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  scene.Camera->Update();
+  scene.ApplyTurns();
+  GLdouble model[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glPopMatrix();
+  for (const view3d::Primitive& p : figure) {
+    if (p.part.rfind("label ", 0) != 0) continue;
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const view3d::Vertex& v : p.vertices) {
+      GLdouble x = 0, y = 0, z = 0;
+      gluProject(v.x, v.y, v.z, model, projection, viewport, &x, &y, &z);
+      const double down = viewport[3] - y;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, down), bottom = std::max(bottom, down);
+    }
+    rects.emplace_back(p.part.substr(6), QRectF(QPointF(left, top), QPointF(right, bottom)));
+  }
+  return rects;
+}
+
+std::string labelFaults(CXXX& scene, QSize canvas) {
+  const auto rects = labelRects(scene);
+  if (rects.empty()) return "no labels measured";
+  std::string faults = "drawn:";
+  for (const auto& [name, rect] : rects) faults += " " + name;
+  faults += "\n";
+  auto text = [](const QRectF& r) {
+    return "(" + std::to_string(int(r.left())) + ", " + std::to_string(int(r.top())) + ") to (" +
+           std::to_string(int(r.right())) + ", " + std::to_string(int(r.bottom())) + ")";
+  };
+  const QRectF inside(QPointF(0, 0), QSizeF(canvas));
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    if (!inside.contains(rects[i].second))
+      faults += "\"" + rects[i].first + "\" at " + text(rects[i].second) + " leaves the canvas " +
+                std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()) + "\n";
+    for (std::size_t j = i + 1; j < rects.size(); ++j)
+      if (rects[i].second.intersects(rects[j].second))
+        faults += "\"" + rects[i].first + "\" at " + text(rects[i].second) + " lies over \"" + rects[j].first +
+                  "\" at " + text(rects[j].second) + "\n";
+  }
+  return faults;
+}
+
+// The angle labels of the 3-D view, at the window's starting size on a real type C file: each
+// lies whole inside the canvas and apart from every other, in the view as it opens and turned.
+TEST_F(ViewLayoutTest, TheAngleLabelsOfThe3DViewLieInsideTheCanvasAndApart) {
+  const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->PhotometricType, 1);
+  frmView form;
+  startOn(form, *r);
+  ASSERT_EQ(form.tabCore->currentIndex(), 3);
+  CXXX* scene = form.view3D ? form.view3D->Scene() : nullptr;
+  ASSERT_TRUE(scene && scene->Camera);
+  // Facing the eye: V0 under the nadir, 180 over the zenith and 270 ahead; 90 is behind 270 and
+  // 0 and 180 are seen edge-on.
+  EXPECT_EQ(labelFaults(*scene, form.Canvas3D->size()), "drawn: V0 180 270\n") << "as it opens";
+  // The first box of the orientation frame is Orient's.
+  const QList<QLineEdit*> boxes = form.frameOrient->findChildren<QLineEdit*>();
+  ASSERT_FALSE(boxes.isEmpty());
+  userinput::clickAt(boxes.first());
+  boxes.first()->selectAll();
+  QTest::keyClicks(boxes.first(), QStringLiteral("45"));
+  QApplication::processEvents();
+  ASSERT_EQ(scene->OrientAngle, 45);
+  EXPECT_EQ(labelFaults(*scene, form.Canvas3D->size()), "drawn: V0 180 180 270\n") << "turned by 45 degrees";
+  quietClose(form);
+}
+
+}  // namespace

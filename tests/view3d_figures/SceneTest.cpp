@@ -8,18 +8,18 @@ namespace {
 
 const QColor kRed(255, 0, 0), kWhite(255, 255, 255), kGreen(0, 255, 0), kMagenta(255, 0, 255);
 
-// The row (top-down) at which a point at height y in the plane z = 0 appears: the 45 degree field
-// of view, the eye at distance 3 on the z axis, a square 400 x 400 viewport.
-double rowOf(double y) {
-  const double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
+// The row (top-down) at which a point at height y in the plane z = 0 appears: the camera's field
+// of view in degrees, the eye at distance 3 on the z axis, a square 400 x 400 viewport.
+double rowOf(double y, double fov) {
+  const double f = 1.0 / std::tan(fov / 2 * M_PI / 180.0);
   const double ndc = f * y / 3.0;
   return (1.0 - ndc) / 2.0 * 400.0;
 }
 
 // The lowest row of the solid's picture: its strip that faces the eye (A = 90, which the fixed turn
 // of -90 about y brings towards +z) projects lowest; the vertices are cos V (sin V, -cos V) there.
-double lowestRow() {
-  const double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
+double lowestRow(double fov) {
+  const double f = 1.0 / std::tan(fov / 2 * M_PI / 180.0);
   double lowest = 0;
   for (int v = 0; v <= 90; v += 5) {
     const double V = v * 0.01745329, r = std::cos(v * M_PI / 180);
@@ -76,7 +76,7 @@ TEST_F(SceneTest, TheSolidHangsBelowTheCentreWithItsLowestPointOnTheCentreColumn
   const Found white = find(img, kWhite);
   ASSERT_GT(white.count, 500);
   EXPECT_GE(white.top, 199);  // at or below the centre row
-  EXPECT_NEAR(white.bottom, lowestRow(), 1.5);
+  EXPECT_NEAR(white.bottom, lowestRow(view->Camera->FieldOfView()), 1.5);
   EXPECT_NEAR(middleOf(img, white.bottom, kWhite), 199.5, 1);
   EXPECT_EQ(find(img, kMagenta).count, 0);
   EXPECT_EQ(find(img, kGreen).count, 0);
@@ -89,8 +89,8 @@ TEST_F(SceneTest, HeadsUpDisplayDrawsTheNadirLineDownTheCentreColumn) {
   const Found green = find(frame(), kGreen);
   ASSERT_GT(green.count, 0);
   // Below the solid's lowest point only the nadir line (to 1.1) is drawn.
-  const int below = static_cast<int>(lowestRow()) + 2;
-  const int end = static_cast<int>(rowOf(-1.1)) - 1;
+  const int below = static_cast<int>(lowestRow(view->Camera->FieldOfView())) + 2;
+  const int end = static_cast<int>(rowOf(-1.1, view->Camera->FieldOfView())) - 1;
   const QImage img = frame();
   int onCentre = 0;
   for (int y = below; y <= end; ++y) onCentre += img.pixelColor(199, y) == kGreen || img.pixelColor(200, y) == kGreen;
@@ -104,8 +104,8 @@ TEST_F(SceneTest, MaximumCandelaMarksStartJustBelowTheLowestPoint) {
   const QImage img = frame();
   const Found magenta = find(img, kMagenta);
   ASSERT_GT(magenta.count, 0);
-  EXPECT_GE(magenta.top, rowOf(-1.0) - 1);  // the mark starts at the maximum, hidden where the
-  EXPECT_LE(magenta.top, lowestRow() + 2);    // solid's nearer lines cover it
+  EXPECT_GE(magenta.top, rowOf(-1.0, view->Camera->FieldOfView()) - 1);  // the mark starts at the maximum, hidden where the
+  EXPECT_LE(magenta.top, lowestRow(view->Camera->FieldOfView()) + 2);    // solid's nearer lines cover it
   EXPECT_EQ(magenta.bottom, 399);  // 1.4 lies past the frame's edge
   EXPECT_NEAR(magenta.bottomColumn, 199.5, 1);
 }
@@ -119,7 +119,7 @@ TEST_F(SceneTest, Tilt180PutsTheSolidAboveTheCentre) {
   const Found white = find(frame(), kWhite);
   ASSERT_GT(white.count, 500);
   EXPECT_LE(white.bottom, 201);
-  EXPECT_NEAR(white.top, 400 - lowestRow(), 1.5);
+  EXPECT_NEAR(white.top, 400 - lowestRow(view->Camera->FieldOfView()), 1.5);
 }
 
 TEST_F(SceneTest, BackgroundColourBytesAreRedGreenBlue) {

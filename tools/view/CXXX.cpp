@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <cmath>
+
 
 namespace {
 
@@ -43,6 +46,8 @@ void CXXX::InitGL() {
   if (!OpenContext(links_.Canvas3D)) return;
   // The lists of an earlier context died with it.
   WebList = ReferenceList = FixtureList = MaxCdList = RoomList = WebDragList = 0;
+  labelLists_.clear();
+  labels_.clear();
   clearColorOf(links_.backColor());
   // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
   // the colour's interpolation.
@@ -59,6 +64,28 @@ void CXXX::deleteLists() {
     if (*list) glDeleteLists(static_cast<GLuint>(*list), 1);
     *list = 0;
   }
+  for (long list : labelLists_) glDeleteLists(static_cast<GLuint>(list), 1);
+  labelLists_.clear();
+  labels_.clear();
+}
+
+double CXXX::ViewAngle(long width, long height) const {
+  constexpr double kExtentsEye = 3.0, kRadToDeg = 57.29578;
+  const double aspect = height > 0 ? static_cast<double>(width) / static_cast<double>(height) : 1.0;
+  // The cone from the eye that just holds a sphere of the system's reach, taken on the shorter side.
+  const double half = std::atan(std::tan(std::asin(view3d::kReferenceReach / kExtentsEye)) / std::min(1.0, aspect));
+  return std::max(45.0, 2 * half * kRadToDeg);
+}
+
+void CXXX::compileReference(const View3DGeometry::Figure& figure) {
+  View3DGeometry::Figure rest;
+  for (const View3DGeometry::Primitive& p : figure) {
+    if (p.part.rfind("label ", 0) == 0) labels_.push_back(p);
+    else rest.push_back(p);
+  }
+  ReferenceList = compileList([&] { return rest; }, true);
+  for (const View3DGeometry::Primitive& label : labels_)
+    labelLists_.push_back(compileList([&] { return View3DGeometry::Figure{label}; }, true));
 }
 
 void CXXX::InitWEB() {
@@ -84,13 +111,9 @@ void CXXX::InitWEB() {
   });
 }
 
-void CXXX::CreateWRS_C() {
-  ReferenceList = compileList([] { return View3DGeometry::BuildWRS_C(); }, true);
-}
+void CXXX::CreateWRS_C() { compileReference(View3DGeometry::BuildWRS_C()); }
 
-void CXXX::CreateWRS_B() {
-  ReferenceList = compileList([] { return View3DGeometry::BuildWRS_B(); }, true);
-}
+void CXXX::CreateWRS_B() { compileReference(View3DGeometry::BuildWRS_B()); }
 
 void CXXX::CreateWeb() {
   WebList = compileList([this] { return View3DGeometry::BuildWeb(webInput()); }, false);
@@ -146,7 +169,17 @@ void CXXX::Draw() {
   glPushMatrix();
   if (RoomList) glCallList(static_cast<GLuint>(RoomList));
   ApplyTurns();
-  if (checked(links_.chkHUD) && ReferenceList) glCallList(static_cast<GLuint>(ReferenceList));
+  LabelsDrawn.clear();
+  if (checked(links_.chkHUD) && ReferenceList) {
+    glCallList(static_cast<GLuint>(ReferenceList));
+    float modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (std::size_t k = 0; k < labels_.size() && k < labelLists_.size(); ++k) {
+      if (!view3d::gfnLabelFacesEye(labels_[k], modelview)) continue;
+      glCallList(static_cast<GLuint>(labelLists_[k]));
+      LabelsDrawn.push_back(labels_[k]);
+    }
+  }
   if (links_.dataLoaded && links_.dataLoaded()) {
     const long web = Drag.Reduced() && WebDragList ? WebDragList : WebList;
     if (web) glCallList(static_cast<GLuint>(web));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -82,12 +83,21 @@ class CXXX : public view3d::CameraView {
   long WebDragList = 0;
   // Frames drawn since the view was made.
   long FramesDrawn = 0;
+  // The labels of the reference system the last frame drew: those whose reading side faces the eye.
+  View3DGeometry::Figure LabelsDrawn;
 
  private:
   bool checked(QCheckBox* box) const;
+  // At least 45 degrees, and wide enough that the whole reference system, however turned, lies
+  // inside the canvas's shorter side at the zoom extents' eye distance.
+  double ViewAngle(long width, long height) const override;
+  // The reference system's labels in a list each; the rest of the system is ReferenceList.
+  void compileReference(const View3DGeometry::Figure& figure);
   // The dragged orient and tilt into their boxes (whose change handlers set the angles again).
   void AnglesDragged() override;
   void deleteLists();
   View3DGeometry::WebInput webInput() const;
   Links links_;
+  View3DGeometry::Figure labels_;
+  std::vector<long> labelLists_;  // one list for each of labels_
 };
