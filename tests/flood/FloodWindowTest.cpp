@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,8 @@ TEST_F(FloodWindow, TheMaximumShowsWholeAndFiguresKeepASinglesDigits) {
   EXPECT_GE(form.txtMaxCd->contentsRect().width(), form.txtMaxCd->fontMetrics().horizontalAdvance(shown));
   for (platform::RichTextBox* box : form.findChildren<platform::RichTextBox*>())
     EXPECT_EQ(LongNumbers(box->Text()), "") << box->objectName().toStdString();
+  for (QLabel* label : form.findChildren<QLabel*>())
+    EXPECT_EQ(LongNumbers(label->text()), "") << label->objectName().toStdString();
   // The axial table's four columns, the vertical candela last, within its box.
   EXPECT_EQ(form.rtbAxialCd->horizontalScrollBar()->maximum(), 0)
       << form.rtbAxialCd->document()->idealWidth() << " wide in " << form.rtbAxialCd->viewport()->width();

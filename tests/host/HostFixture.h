@@ -16,6 +16,7 @@
 #include "host/frmVeldra.h"
 #include "platform/Processes.h"
 #include "runtime/Clock.h"
+#include "tests/exchange/RunningToolEntry.h"
 
 inline void ensureHostApp() {
   static int argc = 1;
@@ -50,16 +51,7 @@ class HostTest : public ExchangeTest {
   }
   // An entry of the host's running tools (this process stands for the tool's); returns its index.
   static int addRunningTool(const std::string& name, const std::string& instanceKey) {
-    auto& t = ToolFrame::RunningTools;
-    const int n = t.Count() + 1;
-    t.ToolName.ReDimPreserve(n);
-    t.InstanceKey.ReDimPreserve(n);
-    t.ProcessHandle.ReDimPreserve(n);
-    t.ProcessId.ReDimPreserve(n);
-    t.ToolName(n) = name;
-    t.InstanceKey(n) = instanceKey;
-    t.ProcessId(n) = ::getpid();
-    return n;
+    return addRunningToolEntry(name, instanceKey, ::getpid());
   }
   // Loads records as if dropped (saved, unchecked unless asked).
   void load(std::vector<PhotometricRecord> records) {

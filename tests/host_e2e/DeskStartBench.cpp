@@ -17,6 +17,7 @@
 
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
+#include "tests/host_e2e/MappedWindow.h"
 
 namespace fs = std::filesystem;
 namespace P = platform::Processes;
@@ -31,32 +32,6 @@ xcb_connection_t* connection() {
   if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
-}
-
-// True when a child of the root window is mapped and carries the host's caption.
-bool hostWindowMapped(xcb_connection_t* c) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-  if (!tree) return false;
-  bool found = false;
-  const xcb_window_t* kids = xcb_query_tree_children(tree);
-  for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr);
-    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(a);
-    if (!viewable) continue;
-    xcb_get_property_reply_t* p = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, kids[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
-    if (p) {
-      const std::string caption(static_cast<const char*>(xcb_get_property_value(p)),
-                                std::size_t(xcb_get_property_value_length(p)));
-      found = caption.rfind("Veldra Vantage Edition", 0) == 0;
-      free(p);
-    }
-  }
-  free(tree);
-  return found;
 }
 
 // A fresh per-user folder with the two shared folders the host needs and the welcome page off.
@@ -109,7 +84,8 @@ void StartUntilWindowShown(benchmark::State& state, bool withFiles, bool withToo
     }
     const auto t0 = std::chrono::steady_clock::now();
     bool shown = false;
-    while (!(shown = hostWindowMapped(c)) && P::IsAlive(host.pid) &&
+    while (!(shown = mappedwindow::TopWindowMapped(c, "Veldra Vantage Edition")) &&
+           P::IsAlive(host.pid) &&
            std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
 

@@ -30,6 +30,7 @@
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
+#include "tests/host_e2e/MappedWindow.h"
 #include "tests/library/LibraryFixture.h"
 
 namespace fs = std::filesystem;
@@ -49,31 +50,6 @@ xcb_connection_t* connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// True when a child of the root window is mapped and its caption starts with prefix.
-bool windowMapped(xcb_connection_t* c, const std::string& prefix) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-  if (!tree) return false;
-  bool found = false;
-  const xcb_window_t* kids = xcb_query_tree_children(tree);
-  for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr);
-    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(a);
-    if (!viewable) continue;
-    xcb_get_property_reply_t* p = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, kids[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
-    if (p) {
-      const std::string caption(static_cast<const char*>(xcb_get_property_value(p)),
-                                std::size_t(xcb_get_property_value_length(p)));
-      found = caption.rfind(prefix, 0) == 0;
-      free(p);
-    }
-  }
-  free(tree);
-  return found;
-}
 
 std::string freshHome(const std::string& what, int n) {
   const fs::path home =
@@ -118,7 +94,7 @@ Timing timeToWindow(xcb_connection_t* c, const Start& s) {
   if (!run.ok()) return {};
   if (s.afterSpawn) s.afterSpawn();
   bool shown = false;
-  while (!(shown = windowMapped(c, s.caption)) && P::IsAlive(run.pid) &&
+  while (!(shown = mappedwindow::TopWindowMapped(c, s.caption)) && P::IsAlive(run.pid) &&
          std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -357,7 +357,7 @@ void frmFloodReport::fillIsoTab() {
   chk50PMaxCd->setChecked(s.Bool("50PMaxCd"));
   lab10PercentCd->setText(q("(" + rt::CStrSingle(m * 0.1) + " Cd)"));
   lab50PercentCd->setText(q("(" + rt::CStrSingle(m * 0.5) + " Cd)"));
-  labMaxCdIso->setText(q("Maximum Candela =" + rt::Str(m)));
+  labMaxCdIso->setText(q("Maximum Candela =" + rt::StrSingle(m)));
   // The boxes' events store what they are given: the values are set back after the fill.
   const ReportFrame::ReportSettingsValues kept = s;
   for (int k = 0; k < 8; ++k) {
