@@ -9,7 +9,7 @@
 #
 # veldra_write_desktop_entry(<template> <file> <bin>): writes the entry of the template with
 # "%BIN%" replaced by the bin folder, quoted for the inside of the double-quoted Exec argument
-# that the template gives ("%BIN%/program"): by the desktop entry specification a double quote,
+# that the template gives ("%BIN%/program"): by the quoting rules of desktop entries a double quote,
 # a backtick, a dollar sign and a backslash there take a backslash before them, every backslash is
 # then doubled by the rule for string values, and a percent sign is doubled as no field code. The
 # file gets mode 0644, whatever the umask.

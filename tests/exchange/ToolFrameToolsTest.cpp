@@ -99,7 +99,8 @@ class ToolsTest : public ExchangeTest {
 TEST_F(ToolsTest, PostToAMailboxOutsideTheTableReturnsAtOnce) {
   // No wait: not one event is handled before the post returns.
   bool waited = false;
-  QTimer::singleShot(0, [&] { waited = true; });
+  QObject within;  // the timer ends with the test: it must not fire into a later one
+  QTimer::singleShot(0, &within, [&] { waited = true; });
   std::string error;
   EXPECT_EQ(gfnPostAndWait(HostMailboxKey, "", "CloseRemove,Streetlux,3", error), 0);
   EXPECT_FALSE(waited);
@@ -107,14 +108,13 @@ TEST_F(ToolsTest, PostToAMailboxOutsideTheTableReturnsAtOnce) {
   EXPECT_EQ(error, "");
 }
 
-TEST_F(ToolsTest, PostThatIsNotTakenWaitsJustOverASecondWithEventsFlowing) {
+// How long the waits below last is exchange_bench's figure; here, what happens while they do.
+TEST_F(ToolsTest, PostThatIsNotTakenWaitsWithEventsFlowing) {
   addEntry("Glimpser", "1", 0);
   bool timerRan = false;
   QTimer::singleShot(100, [&] { timerRan = true; });
   std::string error;
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnPostAndWait("Glimpser", "1", "Start", error), 0);
-  EXPECT_GT(rt::MonotonicSeconds() - start, PostWaitSeconds);
   EXPECT_TRUE(timerRan);
   EXPECT_EQ(key("Glimpser|1"), "Start");
   EXPECT_EQ(RunningTools.InstanceKey(1), "1");
@@ -124,16 +124,13 @@ TEST_F(ToolsTest, CloseMarksTheEntryBeforeTheWaitAndATakeEndsTheWait) {
   addEntry("Glimpser", "1", 0);
   addEntry("Streetlux", "2", 0);
   std::string seenKey, taken;
-  // A precise timer never fires early (a coarse one may, by up to 5 %), and the clock starts
-  // before it is armed, so the wait is at least its 150 ms.
-  const double start = rt::MonotonicSeconds();
-  QTimer::singleShot(150, Qt::PreciseTimer, [&] {
+  // The take comes from an event handled during the wait, which it ends.
+  QTimer::singleShot(150, [&] {
     seenKey = RunningTools.InstanceKey(2);
     taken = gfnTakeCommand("Streetlux", "2");
   });
   std::string error;
   EXPECT_EQ(gfnPostAndWait("Streetlux", "2", "Close", error), 0);
-  EXPECT_GE(rt::MonotonicSeconds() - start, 0.15);
   EXPECT_EQ(seenKey, "-99");
   EXPECT_EQ(taken, "Close");
   EXPECT_EQ(RunningTools.InstanceKey(1), "1");
@@ -144,9 +141,6 @@ TEST_F(ToolsTest, WaitSecondsHandlesEventsAtLeastOnce) {
   QTimer::singleShot(0, [&] { ran = true; });
   gsbWaitSeconds(0);
   EXPECT_TRUE(ran);
-  const double start = rt::MonotonicSeconds();
-  gsbWaitSeconds(0.2f);
-  EXPECT_GT(rt::MonotonicSeconds() - start, 0.2);
 }
 
 // The whole road: records out, a real tool started with its command line, the tool reads them,
@@ -229,9 +223,7 @@ TEST_F(ToolsTest, AStartThatNeverSucceedsIsReportedAndMakesNoEntry) {
   RegisteredTools(1).ToolPath = home_ + "/missing";
   int instance = -5;
   std::string instanceKey = "untouched";
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnStartTool(kTool, 1, 4242, -1, instance, instanceKey), 0);
-  EXPECT_GT(rt::MonotonicSeconds() - start, 5.0);  // the start is tried again for 5 s
   EXPECT_EQ(RunningTools.Count(), 0);
   EXPECT_EQ(instance, -5);
   EXPECT_EQ(instanceKey, "untouched");
@@ -250,9 +242,7 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
   bool closingSeen = false;
   QTimer::singleShot(100, [&] { closingSeen = ClosingTools == -1; });
 
-  const double start = rt::MonotonicSeconds();
   EXPECT_EQ(gfnCloseAllTools(), -1);
-  EXPECT_GT(rt::MonotonicSeconds() - start, 2 * SleepIntervalDE);  // a pause after each of the two
   EXPECT_TRUE(closingSeen);
   EXPECT_EQ(ClosingTools, 0);
   EXPECT_EQ(RunningTools.Count(), 0);

@@ -119,7 +119,7 @@ TEST(InstalledFiles, NothingInstalledIsWritableByOtherUsersWhateverTheUmask) {
   EXPECT_EQ(open, std::vector<std::string>{});
 }
 
-// The Exec argument of a desktop entry, read back as the desktop entry specification reads it:
+// The Exec argument of a desktop entry, read back as desktop environments read it:
 // the escapes of a string value first, then the quoted argument's own, then "%%".
 std::string ExecProgram(const std::string& entry) {
   const std::size_t at = entry.find("\nExec=");

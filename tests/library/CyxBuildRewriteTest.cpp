@@ -4,7 +4,6 @@
 // without data above the horizontal gets LCSSet 0 and no zones, as the roadway report says "Not
 // calculated").
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,26 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Columns = std::map<std::string, std::string>;  // a file row's columns, Null left out
-
-// The file rows of a library by their file name.
-std::map<std::string, Columns> FileRows(const std::string& cyx) {
-  std::map<std::string, Columns> rows;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(cyx.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT * FROM Photo WHERE NodeType = 2", -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    Columns c;
-    for (int k = 0; k < sqlite3_column_count(st); ++k)
-      if (sqlite3_column_type(st, k) != SQLITE_NULL)
-        c[sqlite3_column_name(st, k)] = reinterpret_cast<const char*>(sqlite3_column_text(st, k));
-    rows[c["Text"]] = c;
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return rows;
-}
 
 // The columns a calculation fills; the unit rewrite changes none of them either.
 const char* const kCalculated[] = {"CIEType", "IESClass", "LongClass", "Cutoff", "NemaTypeH", "NemaTypeV", "LCSSet",
@@ -62,11 +41,11 @@ TEST(CyxBuildRewrite, CalculatedColumnsFollowTheRoadwayRuleAndTheSameLuminaireGi
     WriteAsIes(MultiplierRewrite(f.record), root / "multiplier" / "Files" / name);
     WriteAsIes(UnitRewrite(f.record), root / "unit" / "Files" / name);
   }
-  std::map<std::string, std::map<std::string, Columns>> built;
+  std::map<std::string, std::map<std::string, libfixture::Columns>> built;
   for (const char* form : forms) {
     const std::string cyx = root / (std::string(form) + ".cyx");
     ASSERT_EQ(libfixture::CyxBuild(root / form, cyx, {"--calc"}), "") << form;
-    built[form] = FileRows(cyx);
+    built[form] = libfixture::FileRows(cyx);
   }
   const auto& written = built["written"];
   ASSERT_EQ(written.size(), files.size());
@@ -74,7 +53,7 @@ TEST(CyxBuildRewrite, CalculatedColumnsFollowTheRoadwayRuleAndTheSameLuminaireGi
   for (const RewriteFile& f : files) {
     const std::string stored = f.name + ".ies";
     ASSERT_TRUE(written.count(stored)) << stored;
-    const Columns& row = written.at(stored);
+    const libfixture::Columns& row = written.at(stored);
     for (const char* form : {"multiplier", "unit"})
       for (const char* column : kCalculated) {
         const auto& other = built[form].at(stored);

@@ -196,4 +196,26 @@ inline void CopyWithCrLf(const std::string& from, const std::string& to) {
   std::ofstream(to, std::ios::binary) << out;
 }
 
+// A file row's columns, Null left out.
+using Columns = std::map<std::string, std::string>;
+
+// The file rows of a library by their file name.
+inline std::map<std::string, Columns> FileRows(const std::string& cyx) {
+  std::map<std::string, Columns> rows;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(cyx.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM Photo WHERE NodeType = 2", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    Columns c;
+    for (int k = 0; k < sqlite3_column_count(st); ++k)
+      if (sqlite3_column_type(st, k) != SQLITE_NULL)
+        c[sqlite3_column_name(st, k)] = reinterpret_cast<const char*>(sqlite3_column_text(st, k));
+    rows[c["Text"]] = c;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
 }  // namespace libfixture

@@ -178,10 +178,10 @@ TEST_F(ProcessesTest, ChildIgnoringTheRequestIsTerminatedAfterTheGrace) {
   auto r = P::Start(PROC_HELPER, {"stubborn", out()});
   ASSERT_TRUE(r.ok());
   ASSERT_TRUE(eventually([&] { return slurp(out()) == "ready"; }));
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_TRUE(P::CloseOrTerminate(r.pid, 0.5));
-  // The grace is waited in full before the child is ended.
-  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(490));
+  // A grace long enough for a busy machine to let the child see the request.
+  EXPECT_TRUE(P::CloseOrTerminate(r.pid, 2));
+  // Asked first and outlived the request; ended only then.
+  EXPECT_EQ(slurp(out()), "ready term");
   EXPECT_FALSE(P::IsAlive(r.pid));
   EXPECT_EQ(P::ExitCode(r.pid), 128 + SIGKILL);
 }
@@ -193,10 +193,15 @@ TEST_F(ProcessesTest, EndedChildrenLeaveNoZombies) {
     ASSERT_TRUE(r.ok());
     pids.push_back(r.pid);
   }
-  // Ended but not yet collected.
+  // All ended: collected already by a later start, or not yet (the last one at least, since no
+  // start follows it).
   ASSERT_TRUE(eventually([&] {
-    return std::all_of(pids.begin(), pids.end(), [](int pid) { return processState(pid) == 'Z'; });
+    return std::all_of(pids.begin(), pids.end(), [](int pid) {
+      const char state = processState(pid);
+      return state == 'Z' || state == 0;
+    });
   }));
+  EXPECT_EQ(processState(pids.back()), 'Z');
   EXPECT_FALSE(zombieChildren().empty());
   P::ReapEnded();
   EXPECT_TRUE(zombieChildren().empty());

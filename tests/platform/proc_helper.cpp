@@ -3,7 +3,8 @@
 //   proc_helper fds <out>         writes the numbers of its open descriptors above 2, one a line
 //   proc_helper exit <code>       ends with that code
 //   proc_helper sleep <seconds>   sleeps
-//   proc_helper stubborn <out>    ignores SIGTERM, writes "ready" to out, sleeps a minute
+//   proc_helper stubborn <out>    writes "ready" to out, then " term" for each SIGTERM, which it
+//                                 survives; sleeps a minute
 //   proc_helper pwd <out>         writes its working folder
 //   proc_helper zombie <out>      starts a child that ends at once, writes the child's id to out
 //                                 and sleeps a minute without collecting it
@@ -38,10 +39,14 @@ int main(int argc, char** argv) {
     }
     if (d) closedir(d);
   } else if (mode == "stubborn") {
-    std::signal(SIGTERM, SIG_IGN);
+    static int termFd = -1;
+    termFd = fileno(out);
+    std::signal(SIGTERM, [](int) {
+      if (write(termFd, " term", 5) < 0) _exit(4);
+    });
     std::fputs("ready", out);
-    std::fclose(out);
-    sleep(60);
+    std::fflush(out);
+    for (int i = 0; i < 60; ++i) sleep(1);  // a signal cuts a sleep short
     return 0;
   } else if (mode == "zombie") {
     const pid_t child = fork();

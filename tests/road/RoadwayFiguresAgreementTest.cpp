@@ -5,7 +5,6 @@
 // whole; the library rates with the Type V table when front and back zones are equal, so its
 // rating is held against the others where both rules pick the same table).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,25 +32,6 @@ struct Printed {
   std::vector<std::string> zones;  // FL .. UH lumens
   std::string total, rating;
 };
-
-// The file rows of a library by their file name: column -> value, Null left out.
-std::map<std::string, std::map<std::string, std::string>> FileRows(const std::string& cyx) {
-  std::map<std::string, std::map<std::string, std::string>> rows;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(cyx.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT * FROM Photo WHERE NodeType = 2", -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::map<std::string, std::string> c;
-    for (int k = 0; k < sqlite3_column_count(st); ++k)
-      if (sqlite3_column_type(st, k) != SQLITE_NULL)
-        c[sqlite3_column_name(st, k)] = reinterpret_cast<const char*>(sqlite3_column_text(st, k));
-    rows[c["Text"]] = c;
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return rows;
-}
 
 class RoadwayFiguresAgree : public RoadPrinterTest {
  protected:
@@ -148,7 +128,7 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
   for (const RewriteFile& f : files) WriteAsIes(f.record, root / "written" / "Files" / (f.name + ".ies"));
   const std::string cyx = (root / "written.cyx").string();
   ASSERT_EQ(libfixture::CyxBuild((root / "written").string(), cyx, {"--calc"}), "");
-  const auto rows = FileRows(cyx);
+  const auto rows = libfixture::FileRows(cyx);
 
   int withZones = 0, sameTable = 0;
   for (const RewriteFile& f : files) {

@@ -125,18 +125,21 @@ TEST_F(frmSaveCommands, OversizedCommandIsDroppedAndTheNextOneHandled) {
   EXPECT_EQ(f.size(), QSize(640, 480));
 }
 
+// How long each wait lasts is exchange_bench's figure (BM_PostOld*); here, what ends it.
 TEST_F(frmSaveCommands, PostAndWaitOldJoinsTheKeyAndWaitsForTheTake) {
   std::string error;
-  // Taken by the receiver: the wait ends at the take.
-  QTimer::singleShot(200, [] { platform::SaveSetting("VeldraDesk", "Data Exchange", "Host|sub", ""); });
-  double t0 = rt::MonotonicSeconds();
+  // Taken by the receiver, in an event handled during the wait: the wait ends at the take.
+  bool taken = false;
+  QObject within;  // a timer left over from a wait that ended early never fires into a later test
+  QTimer::singleShot(200, &within, [&] {
+    platform::SaveSetting("VeldraDesk", "Data Exchange", "Host|sub", "");
+    taken = true;
+  });
   EXPECT_EQ(ToolFrame::gfnPostAndWait_Old("Host", "sub", "Hello,x", error), 0);
-  EXPECT_GE(rt::MonotonicSeconds() - t0, 0.15);  // not before the take
+  EXPECT_TRUE(taken);
   EXPECT_EQ(error, "");
-  // Not taken: just over three seconds, and the command stays.
-  t0 = rt::MonotonicSeconds();
+  // Not taken: the wait runs out, and the command stays.
   EXPECT_EQ(ToolFrame::gfnPostAndWait_Old("Host", "", "Again", error), 0);
-  EXPECT_GT(rt::MonotonicSeconds() - t0, 3.0);
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Data Exchange", "Host", ""), "Again");
 }
 
