@@ -45,11 +45,10 @@ platform::Surface& PageSurface() { return PagePrinter().surface(); }
 double PageHeight() { return PagePrinter().ScaleHeight(); }
 
 bool gfnChoosePdfFile(QWidget* parent, const std::string& path) {
-  QString name = QFile::decodeName(path.c_str());
-  name = name.mid(std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
-  if (const int dot = name.lastIndexOf('.'); dot > 0) name.truncate(dot);
+  std::string name = path, folder, extension;
+  ReportSupport::gsbSplitPath(name, folder, extension);
   QString title = platform::ToQString(rt::AppTitle());
-  if (!name.isEmpty()) title += QStringLiteral(" - ") + name;
+  if (!name.empty()) title += QStringLiteral(" - ") + QFile::decodeName(name.c_str());
   return PagePrinter().AskForPdfFile(parent, title);
 }
 
