@@ -158,7 +158,7 @@ TEST_F(OpenFile, WarningsConsoleAndIgnoreWarnings) {
 TEST_F(OpenFile, ManualRepairOfEulumdatIsMarkedUnsaved) {
   std::string path = Write("x.ldt", "not a eulumdat file\r\n");
   choice = modOpen::ChooseManual;
-  modOpen::gManualHandler = [](std::string&, const std::string&, const std::string&) { return false; };
+  modOpen::gManualHandler = [](std::string&, const std::string&, PhotometricFormat) { return false; };
   EXPECT_EQ(Open(path), 0);  // left without Retry Open
   EXPECT_FALSE(modOpen::gbUnsavedRepair);
 }

@@ -16,6 +16,7 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
+#include "tests/UserInput.h"
 #include "tests/WindowFit.h"
 #include "tools/open/dlgAutoRepair.h"
 #include "tools/open/dlgChoice.h"
@@ -451,13 +452,14 @@ TEST_F(OpenWindows, ManualWindowLayoutFollowsTheFileType) {
   main->resize(750, 500);
   const int w = 750 * 15;
   struct Case {
-    const char* type;
+    PhotometricFormat type;
     bool legend;
     int sourceLeft, sourceWidthTwips;
   };
-  const Case cases[] = {{"LDT", true, 124, w - 3480}, {"IES", false, 4, w - 1740}};
+  const Case cases[] = {{PhotometricFormat::Eulumdat, true, 124, w - 3480},
+                        {PhotometricFormat::IES, false, 4, w - 1740}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(int(c.type));
     main->SetSourceText(Eulumdat(1, 0, 4, 3, 2, 41));
     main->rtbLineNo->setPlainText("old");
     bool legendVisible = false, labelVisible = false;
@@ -485,16 +487,50 @@ TEST_F(OpenWindows, ManualWindowLayoutFollowsTheFileType) {
   const QRect before = main->rtbSource->geometry();
   const bool legendBefore = main->rtbLineNo->isVisibleTo(main.get());
   When(main.get(), [&] { main->butCancel->click(); });
-  EXPECT_EQ(main->Hang("LDT"), 0);
+  EXPECT_EQ(main->Hang(PhotometricFormat::Eulumdat), 0);
   EXPECT_EQ(main->rtbSource->geometry().left(), before.left());
   EXPECT_EQ(main->rtbSource->geometry().width(), before.width());
   EXPECT_EQ(main->rtbLineNo->isVisibleTo(main.get()), legendBefore);
 }
 
+// Manual in the console opens the window laid out for the format the file's name gives, whatever
+// the letter case of the name: the legend beside EULUMDAT text (EULUMDAT/2 is read as EULUMDAT),
+// none beside IES text, even under a name that holds another format's extension inside it.
+TEST_F(OpenWindows, ManualWindowFromTheConsoleIsLaidOutForTheFormatOfTheName) {
+  main->resize(750, 500);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool legend;
+  };
+  const Case cases[] = {
+      {"lamp.LDT", "not a eulumdat file\r\n", true},
+      {"lamp.Exl", "not a eulumdat file\r\n", true},
+      {"lamp.ldt.ies", NoTilt(), false},
+      {"lamp.IES", NoTilt(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Write(c.name, c.text);
+    bool legendVisible = !c.legend, labelVisible = !c.legend;
+    When(console.get(), [&] { userinput::clickAt(console->cmdManual); });
+    When(main.get(), [&] {
+      legendVisible = main->rtbLineNo->isVisible();
+      labelVisible = main->Label2->isVisible();
+      userinput::clickAt(main->butCancel);
+    });
+    EXPECT_EQ(Open(path), 0);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_EQ(legendVisible, c.legend);
+    EXPECT_EQ(labelVisible, c.legend);
+    EXPECT_FALSE(main->isVisible());
+  }
+}
+
 TEST_F(OpenWindows, CaretLineIsMarkedInTheLegendAndTheLegendScrollsInStep) {
   main->SetSourceText(Eulumdat(1, 0, 24, 19, 1, 515));
   main->resize(750, 500);
-  main->FileType = "LDT";
+  main->FileType = PhotometricFormat::Eulumdat;
   main->rtbLineNo->show();
   main->show();
   main->lsbUpdatemarker();
@@ -646,8 +682,9 @@ TEST_F(OpenWindows, EveryChildHasTheRoomItNeedsAtTheStartingSize) {
     EXPECT_EQ(LayoutFaults(*w), "");
   }
   // The manual-repair window as it shows a corpus file, laid out for its type.
-  const std::pair<const char*, const char*> files[] = {{"ies/pv_relative_photometry.ies", "IES"},
-                                                       {"ldt/pv_multiple_lamp_sets.ldt", "LDT"}};
+  const std::pair<const char*, PhotometricFormat> files[] = {
+      {"ies/pv_relative_photometry.ies", PhotometricFormat::IES},
+      {"ldt/pv_multiple_lamp_sets.ldt", PhotometricFormat::Eulumdat}};
   for (const auto& [file, type] : files) {
     SCOPED_TRACE(file);
     frmOpen form;

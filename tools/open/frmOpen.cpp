@@ -148,12 +148,12 @@ std::string frmOpen::SourceText() const {
   return out;
 }
 
-int frmOpen::Hang(const std::string& fileType) {
-  FileType = fileType;
+int frmOpen::Hang(PhotometricFormat format) {
+  FileType = format;
   ButtonResult = 0;
   if (width() * platform::kTwipsPerPixel > 4800) {
     const int w = width() * platform::kTwipsPerPixel;
-    if (fileType != "LDT") {
+    if (format != PhotometricFormat::Eulumdat) {
       Label2->hide();
       Label3->move(TwipsToPixels(60), Label3->y());
       rtbSource->setGeometry(TwipsToPixels(60), rtbSource->y(), TwipsToPixels(w - 1740), rtbSource->height());
@@ -300,7 +300,7 @@ void frmOpen::Form_Resize() {
     lstError->resize(TwipsToPixels(w - 1740), lstError->height());
     // The source view beside the line numbers (EULUMDAT, and the window as built) keeps to the
     // room beside them, so that it never reaches past the window's edge.
-    const bool beside = FileType == "LDT" || !rtbLineNo->isHidden();
+    const bool beside = FileType == PhotometricFormat::Eulumdat || !rtbLineNo->isHidden();
     rtbSource->resize(beside ? TwipsToPixels(w - 3480) : lstError->width(), rtbSource->height());
   }
   imgResize->move(TwipsToPixels(w - 330), TwipsToPixels(h - 735));

@@ -11,6 +11,7 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/FormWidgets.h"
+#include "readers/VeldraMain.h"
 
 class QEventLoop;
 class QSizeGrip;
@@ -20,9 +21,9 @@ class frmOpen : public QMainWindow {
  public:
   frmOpen();
 
-  // Lays the window out for the file type, shows it modally and returns the button result
-  // (-1 Retry Open, 0 Cancel; a close by other means counts as Cancel).
-  int Hang(const std::string& fileType);
+  // Lays the window out for the file's format (the legend beside EULUMDAT text), shows it modally
+  // and returns the button result (-1 Retry Open, 0 Cancel; a close by other means counts as Cancel).
+  int Hang(PhotometricFormat format);
   // The raw text of the source view (CR LF line ends) and its replacement.
   void SetSourceText(const std::string& text);
   std::string SourceText() const;
@@ -60,7 +61,7 @@ class frmOpen : public QMainWindow {
   QTimer tmrScrollParity;
   platform::CommonDialog dlgCommon;
 
-  std::string FileType;
+  PhotometricFormat FileType = PhotometricFormat::None;
   int ButtonResult = 0;
 
  protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "readers/PhotometricRecord.h"
+#include "readers/VeldraMain.h"
 
 namespace modOpen {
 
@@ -102,8 +103,9 @@ extern bool gbUnsavedRepair;
 extern bool gbIgnoreWarnings;
 // The Repair Console: shows the findings for the open result and returns the choice.
 extern std::function<int(int openResult, const std::string& caption)> gConsoleHandler;
-// The manual-repair window: edits the text; false when the user left it without Retry Open.
-extern std::function<bool(std::string& text, const std::string& path, const std::string& tail)> gManualHandler;
+// The manual-repair window, laid out for the file's format: edits the text; false when the user
+// left it without Retry Open.
+extern std::function<bool(std::string& text, const std::string& path, PhotometricFormat format)> gManualHandler;
 // Asks for the repaired file's name and writes it (gsbSaveRepairedAs); sets gbUnsavedRepair on Cancel.
 extern std::function<void(PhotometricRecord& r)> gSaveRepairedHandler;
 // Reads one file into the record: 1 opened (to go to the host), 0 not.

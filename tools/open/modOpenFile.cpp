@@ -17,7 +17,7 @@ namespace modOpen {
 bool gbUnsavedRepair = false;
 bool gbIgnoreWarnings = false;
 std::function<int(int, const std::string&)> gConsoleHandler;
-std::function<bool(std::string&, const std::string&, const std::string&)> gManualHandler;
+std::function<bool(std::string&, const std::string&, PhotometricFormat)> gManualHandler;
 std::function<void(PhotometricRecord&)> gSaveRepairedHandler;
 
 namespace {
@@ -121,7 +121,7 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
         result = WarningsOnly;
         changed = true;
       } else if (choice == ChooseManual) {
-        if (!gManualHandler || !gManualHandler(text, path, rt::UCase(rt::Right(path, 3)))) return 0;
+        if (!gManualHandler || !gManualHandler(text, path, kind)) return 0;
         freshRecord(r, path, date);
         changed = true;
         result = readByKind(r, text, kind, 0, result);

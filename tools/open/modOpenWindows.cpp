@@ -38,10 +38,10 @@ void gsbAttachWindows(frmOpen* main, dlgChoice* console, dlgAutoRepair* autoRepa
     console->Prepare(openResult, caption, gbIgnoreWarnings);
     return console->Hang();
   };
-  gManualHandler = [main](std::string& text, const std::string& path, const std::string& tail) {
+  gManualHandler = [main](std::string& text, const std::string& path, PhotometricFormat format) {
     main->SetSourceText(text);
     main->setWindowTitle(platform::ToQString("Errors with: " + path));
-    if (main->Hang(tail) != -1) return false;
+    if (main->Hang(format) != -1) return false;
     text = main->SourceText();
     return true;
   };
