@@ -66,7 +66,8 @@ void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string
 // The format a file's name gives it, by the upper-cased extension of its name (not of a folder):
 // ".IES"; ".EXL", ".LDT"; ".CIB", ".TML", ".C1S", ".CC"; and the library tool's two forms of IES
 // text, ".PPF" (scrambled) and ".PDE" (the text a library keeps beside a file), which only that
-// tool reads. Every program picks its reader by it; None is no photometric file.
+// tool reads. Every program picks its reader by it, the saving tool its writer; None is no
+// photometric file.
 enum class PhotometricFormat { None, IES, Eulumdat, TM14, ScrambledIES, LibraryIES };
 PhotometricFormat FormatForPath(const std::string& path);
 // True for the formats that ReadPhotometricFile reads (IES, EULUMDAT, TM14).

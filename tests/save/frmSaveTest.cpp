@@ -1,5 +1,14 @@
 // frmSave's commands in this process, and the older post-and-wait.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
 
 #include "SaveFixture.h"
 #include "TestApp.h"
@@ -141,6 +150,80 @@ TEST_F(frmSaveCommands, PostAndWaitOldJoinsTheKeyAndWaitsForTheTake) {
   // Not taken: the wait runs out, and the command stays.
   EXPECT_EQ(ToolFrame::gfnPostAndWait_Old("Host", "", "Again", error), 0);
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Data Exchange", "Host", ""), "Again");
+}
+
+// The save dialog as a user answers it: each name typed into the dialog's name box and Return
+// pressed. The writer follows the format the name gives, whatever its letter case; a name of no
+// format the tool writes is refused with a message and the dialog comes back, here cancelled.
+TEST_F(frmSaveCommands, TypedNameChoosesTheWriterByItsFormat) {
+  struct Case {
+    const char* typed;
+    bool written;
+  };
+  const Case cases[] = {{"Out.IES", true}, {"out.ldt.ies", true}, {"out.xies", false}, {"out.ies.txt", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string sub = dir_ + "/" + std::to_string(&c - cases);
+    std::filesystem::create_directory(sub);
+    const std::string oldPath = sub + "/lum.ies";
+    std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_absolute_photometry.ies", oldPath);
+    std::string p = oldPath, message;
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::gsbReadIESFile(p, message, 1);
+    ASSERT_EQ(message, "");
+    Stashor::gCurrentRecord = 1;
+    Stashor::LoadedFileCount = 1;
+    shown_.clear();
+
+    // Answers every save dialog that comes up (the typed name, then Cancel) and takes what the
+    // tool posts to the host, as the host would. The keys go in from a tick of their own, so that
+    // the poll goes on while what they start runs.
+    std::deque<QString> answers{QString::fromLatin1(c.typed), QString()};
+    std::vector<std::string> posted;
+    QPointer<QWidget> answered;
+    QTimer hands;
+    QObject::connect(&hands, &QTimer::timeout, [&] {
+      const std::string command = ToolFrame::gfnTakeCommand("VeldraZV", "");
+      if (!command.empty()) posted.push_back(command);
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog || !dialog->isVisible() || dialog == answered || answers.empty()) return;
+      if (!QTest::qWaitForWindowExposed(dialog)) return;
+      answered = dialog;
+      const QString answer = answers.front();
+      answers.pop_front();
+      QTimer::singleShot(0, dialog, [dialog, answer] {
+        if (answer.isEmpty()) {
+          QTest::keyClick(dialog, Qt::Key_Escape);
+          return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, answer);
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+    });
+    hands.start(10);
+    frmSave f;
+    f.gfnDoStuff();
+    hands.stop();
+
+    const std::string target = sub + "/" + c.typed;
+    EXPECT_EQ(std::filesystem::exists(target), c.written);
+    if (c.written) {
+      EXPECT_EQ(readFile(target).rfind("IESNA", 0), 0u) << readFile(target).substr(0, 40);
+      EXPECT_EQ(posted, std::vector<std::string>{"SendNewData,Stashor,1"});
+      EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
+      EXPECT_EQ(answers.size(), 1u);  // the dialog came once
+    } else {
+      EXPECT_TRUE(posted.empty()) << posted.front();
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_EQ(shown_[0].prompt.rfind("The file name must end in .ies", 0), 0u) << shown_[0].prompt;
+      EXPECT_TRUE(answers.empty());  // the dialog came back and was cancelled
+      EXPECT_EQ(std::filesystem::directory_iterator(sub)->path(), oldPath);  // nothing else was written
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// frmSave::gfnDoStuff: the save of one record: the save dialog, the writer by extension, the
-// read-back of TM14 and EULUMDAT files, and the report to the host.
+// frmSave::gfnDoStuff: the save of one record: the save dialog, the writer for the format the
+// name gives, the read-back of TM14 and EULUMDAT files, and the report to the host.
 #include "platform/MsgBox.h"
 #include "platform/QtText.h"
 #include "readers/VeldraMain.h"
@@ -17,21 +17,14 @@ constexpr long kExtensionDifferent = 0x400;
 constexpr const char* kFilter =
     "IES files (*.ies)|*.ies;|CIBSE files (*.cib;*.tml)|*.cib;*.tml;|EULUMDAT files (*.ldt;*.exl)|*.ldt;*.exl";
 constexpr const char* kNoWriter =
-    "The file name must end in .ies, .cib, .tml, .ldt or .exl. The file was not saved; please choose "
-    "another name.";
+    "The file name must end in .ies, .cib, .tml, .c1s, .cc, .ldt or .exl. The file was not saved; please "
+    "choose another name.";
 
-enum class Writer { None, IES, TM14, EULUMDAT };
-
-std::string upperTail(const std::string& path) {
-  return rt::UCase(path.size() >= 3 ? path.substr(path.size() - 3) : path);
-}
-
-Writer writerFor(const std::string& path) {
-  const std::string tail = upperTail(path);
-  if (tail == "IES") return Writer::IES;
-  if (tail == "TML" || tail == "CIB") return Writer::TM14;
-  if (tail == "LDT" || tail == "EXL") return Writer::EULUMDAT;
-  return Writer::None;
+// The filter of the save dialog for each format: 1 IES, 2 CIBSE (TM14), 3 EULUMDAT.
+int filterFor(PhotometricFormat format) {
+  if (format == PhotometricFormat::TM14) return 2;
+  if (format == PhotometricFormat::Eulumdat) return 3;
+  return 1;
 }
 
 }  // namespace
@@ -43,10 +36,7 @@ void frmSave::gfnDoStuff() {
     std::string name = oldPath, folder, extension;
     VeldraMain::gsbSplitPath(name, folder, extension);
 
-    const std::string upperExt = rt::UCase(extension);
-    int preselected = 1;
-    if (upperExt == ".TML" || upperExt == ".CIB") preselected = 2;
-    if (upperExt == ".LDT" || upperExt == ".EXL") preselected = 3;
+    const int preselected = filterFor(FormatForPath(oldPath));
 
     dlgCommon.DialogTitle = QStringLiteral("Save Photometric File As...");
     dlgCommon.FileName = platform::ToQString(name);
@@ -56,8 +46,8 @@ void frmSave::gfnDoStuff() {
                       platform::cdlOFNExplorer | kExtensionDifferent;
     dlgCommon.Filter = QString::fromLatin1(kFilter);
 
-    // A name without a writer is refused and the dialog comes back with it.
-    Writer writer = Writer::None;
+    // A name of no format the tool writes is refused and the dialog comes back with it.
+    PhotometricFormat format = PhotometricFormat::None;
     for (;;) {
       dlgCommon.FilterIndex = preselected;
       const platform::DialogResult chosen = dlgCommon.ShowSave(this);
@@ -65,16 +55,17 @@ void frmSave::gfnDoStuff() {
       std::string path = platform::FromQString(chosen.fileName());
       if (path.empty()) return;
       if (chosen.filterIndex != preselected) {
-        const std::string tail = upperTail(path);
         std::string chosenName = path, chosenFolder, chosenExt;
         VeldraMain::gsbSplitPath(chosenName, chosenFolder, chosenExt);
+        // The filter's extension, in the spelling the user typed where the filter has two.
+        const std::string typed = rt::UCase(chosenExt);
         std::string newExt = ".ies";
-        if (chosen.filterIndex == 2) newExt = tail == "TML" ? ".tml" : ".cib";
-        if (chosen.filterIndex == 3) newExt = tail == "EXL" ? ".exl" : ".ldt";
+        if (chosen.filterIndex == 2) newExt = typed == ".TML" ? ".tml" : ".cib";
+        if (chosen.filterIndex == 3) newExt = typed == ".EXL" ? ".exl" : ".ldt";
         path = chosenFolder + chosenName + newExt;
       }
-      writer = writerFor(path);
-      if (writer != Writer::None) {
+      format = FormatForPath(path);
+      if (HostReadsFormat(format)) {  // the three formats the suite reads are those it writes
         record.Filename = path;
         break;
       }
@@ -84,20 +75,14 @@ void frmSave::gfnDoStuff() {
 
     bool doNotPost = false;
     std::string errorText;
-    switch (writer) {
-      case Writer::IES:
-        if (!SaveIES::gfnWriteIESFile()) return;
-        break;
-      case Writer::TM14:
-        if (!SaveTM14::gfnWriteTM14File()) return;
-        SaveIES::gfnReadTM14File(Stashor::CurrentRecord(), Stashor::CurrentRecord().Filename, errorText);
-        break;
-      case Writer::EULUMDAT:
-        if (!SaveEULUMDAT::gfnWriteEULUMDATFile()) return;
-        SaveTM14::gfnReadEULUMDATFile(Stashor::CurrentRecord(), Stashor::CurrentRecord().Filename, errorText);
-        break;
-      case Writer::None:
-        return;
+    if (format == PhotometricFormat::IES) {
+      if (!SaveIES::gfnWriteIESFile()) return;
+    } else if (format == PhotometricFormat::TM14) {
+      if (!SaveTM14::gfnWriteTM14File()) return;
+      SaveIES::gfnReadTM14File(Stashor::CurrentRecord(), Stashor::CurrentRecord().Filename, errorText);
+    } else {
+      if (!SaveEULUMDAT::gfnWriteEULUMDATFile()) return;
+      SaveTM14::gfnReadEULUMDATFile(Stashor::CurrentRecord(), Stashor::CurrentRecord().Filename, errorText);
     }
     if (!errorText.empty()) {
       rt::MsgBox("Unable to reload saved file: " + errorText + ". Try opening with the Open Tool.");
