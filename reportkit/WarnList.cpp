@@ -62,3 +62,10 @@ void gsbCheckField(WarnList& list, const std::string& value, const std::string& 
       list.Add(label + " must be a whole number (1, 2, 3...)");
   }
 }
+
+void gsbCheckLampFields(WarnList& list, const LampFieldTexts& texts, const LampFieldTexts& labels,
+                        char decimalPoint) {
+  static constexpr int kRules[5] = {CheckPositive | CheckWhole, CheckPositive | CheckOrMinusOne, CheckPositive,
+                                    CheckPositive, CheckPositive};
+  for (std::size_t i = 0; i < texts.size(); ++i) gsbCheckField(list, texts[i], labels[i], kRules[i], decimalPoint);
+}

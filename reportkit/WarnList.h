@@ -2,6 +2,7 @@
 // The warning list that the editing tool and the new-file wizard collect before they write a
 // file (one problem a line, each ending in CR LF), and the check of one numeric entry box that
 // both tools run on their number fields. Display-free: dlgWarn (reportkit/dlgWarn.h) shows it.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ enum CheckFieldFlags : int {
 // locale's); a "." is read as well.
 void gsbCheckField(WarnList& list, const std::string& value, const std::string& label, int flags,
                    char decimalPoint = '.');
+
+// The five lamp boxes that the editor's General tab and the wizard's first page both hold, in this
+// order: number of lamps, lumens per lamp, candela multiplier, ballast factor, input watts.
+using LampFieldTexts = std::array<std::string, 5>;
+// Checks the lamp boxes with gsbCheckField, each under the label its tool gives it: the number of
+// lamps a positive whole count, the lumens per lamp positive or -1, the other three positive.
+void gsbCheckLampFields(WarnList& list, const LampFieldTexts& texts, const LampFieldTexts& labels,
+                        char decimalPoint);
 
 // The text of a box in the number form the checks read: the locale's separator becomes ".".
 std::string gfnPointText(const std::string& text, char decimalPoint);

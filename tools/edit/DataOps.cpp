@@ -349,11 +349,10 @@ bool gfnCheckEdits(WarnList& list) {
   const EditBoxes& b = Boxes;
   const char dp = DecimalPoint;
   list.Clear();
-  gsbCheckField(list, b.NumLamps, "General:Number of Lamps", CheckPositive | CheckWhole, dp);
-  gsbCheckField(list, b.LumPerLamp, "General:Lumens per Lamp", CheckPositive | CheckOrMinusOne, dp);
-  gsbCheckField(list, b.Multiplier, "General:Candela Multiplier", CheckPositive, dp);
-  gsbCheckField(list, b.Ballast, "General:Ballast Factor", CheckPositive, dp);
-  gsbCheckField(list, b.Watt, "General:Input Watts", CheckPositive, dp);
+  gsbCheckLampFields(list, {b.NumLamps, b.LumPerLamp, b.Multiplier, b.Ballast, b.Watt},
+                     {"General:Number of Lamps", "General:Lumens per Lamp", "General:Candela Multiplier",
+                      "General:Ballast Factor", "General:Input Watts"},
+                     dp);
   if (b.ShapeIndex > 8 && glgVersion != 3) list.Add("General: Fixture shape not valid for this version of LM-63");
   gsbCheckField(list, b.Width, "General:Width", 0, dp);
   gsbCheckField(list, b.Length, "General:Length", 0, dp);

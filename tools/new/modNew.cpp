@@ -144,11 +144,8 @@ bool gfnShapeDimensions(int shape, float w, float l, float h, float& width, floa
 
 bool gfnGeneralNext(const GeneralPage& p, WarnList& list, PhotometricRecord& r, char dp) {
   list.Clear();
-  check(list, p.NumLamps, "Number of Lamps", CheckPositive | CheckWhole, dp);
-  check(list, p.LumPerLamp, "Lumens per Lamp", CheckPositive | CheckOrMinusOne, dp);
-  check(list, p.Multiplier, "Candela Multiplier", CheckPositive, dp);
-  check(list, p.Ballast, "Ballast Factor", CheckPositive, dp);
-  check(list, p.Watt, "Watts", CheckPositive, dp);
+  gsbCheckLampFields(list, {p.NumLamps, p.LumPerLamp, p.Multiplier, p.Ballast, p.Watt},
+                     {"Number of Lamps", "Lumens per Lamp", "Candela Multiplier", "Ballast Factor", "Watts"}, dp);
   check(list, p.Width, "Width", 0, dp);
   check(list, p.Length, "Length", 0, dp);
   check(list, p.Height, "Height", 0, dp);
