@@ -335,13 +335,8 @@ void frmTemplateSettings::msbSetSettings() {
   txtSymbolSize->setText(QString::number(spnSymbolSize->value()));
   spnSymbolLineWidth->setValue(s.SymbolLineWidth);
   txtSymbolLineWidth->setText(QString::number(spnSymbolLineWidth->value()));
-  // 13.
-  mSymbolFilename = s.SymbolFilename;
-  mSymbolHousingColor = s.SymbolHousingColor;
-  mSymbolScaleX = s.SymbolScaleX;
-  mSymbolScaleY = s.SymbolScaleY;
-  mSymbolScaleZ = s.SymbolScaleZ;
-  mSymbolType = s.SymbolType;
+  // 13. The current symbol takes the settings' symbol; the private copies take the current symbol
+  // once it is loaded (msbLoadDefinedSymbol), its name as the load leaves it.
   gsbSymbolFromSettings();
   bool failed = false;
   gsbLoadSymbol(CurSymbolName, true, failed);
