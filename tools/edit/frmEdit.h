@@ -12,13 +12,14 @@
 #include <string>
 
 #include "platform/FormWidgets.h"
+#include "reportkit/LampPageControls.h"
 #include "reportkit/dlgWarn.h"
 
 class dlgPreview;
 class dlgSettings;
 class frmRoadAbout;
 
-class frmEdit : public QMainWindow {
+class frmEdit : public QMainWindow, public LampPageControls {
   Q_OBJECT
  public:
   frmEdit();
@@ -87,17 +88,10 @@ class frmEdit : public QMainWindow {
 
   // Controls (names of the form).
   QTabWidget* SSTab1;
+  // (The lamp page's controls are LampPageControls'.)
   QComboBox* lmpCmbVersion;
-  QLineEdit *txtNumLamps, *txtLumPerLamp, *txtMultiplier, *txtBallast, *txtWatt;
-  QComboBox* lmpCmbShape;
-  QRadioButton *rdoFeet, *rdoMeters;
-  QLabel *lmpLabWidth, *lmpLabLength, *lmpLabHeight;
-  QLineEdit *txtWidth, *txtLength, *txtHeight;
-  platform::PictureBox* lmpPicHousing;
   QCheckBox* tltChkTilt;
   QComboBox* lmpCmbLampToLuminare;
-  QLineEdit* lmpTxtNumAngles;
-  platform::GridView* lmpGridTiltMultiplier;
   QListWidget* keyLstPos;
   QTextEdit* keyRtb = nullptr;
   QTextEdit* rtbDesc;

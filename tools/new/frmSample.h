@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/FormWidgets.h"
+#include "reportkit/LampPageControls.h"
 #include "reportkit/dlgWarn.h"
 #include "tools/new/modNew.h"
 
@@ -32,7 +33,7 @@ int Main(int argc, char** argv);
 
 }  // namespace modNew
 
-class frmSample : public QMainWindow {
+class frmSample : public QMainWindow, public LampPageControls {
   Q_OBJECT
  public:
   frmSample();
@@ -74,18 +75,10 @@ class frmSample : public QMainWindow {
   // Unloads the window (posting the close notice unless quiet) and ends the program.
   void Unload(bool quiet);
 
-  // Page 1: the lamp fields by the editor's names; the wizard builds and fills them its own way.
-  QLineEdit *txtNumLamps, *txtLumPerLamp, *txtMultiplier, *txtBallast, *txtWatt;
-  QComboBox* lmpCmbShape;
-  QRadioButton *rdoFeet, *rdoMeters;
-  QLabel *lmpLabWidth, *lmpLabLength, *lmpLabHeight;
-  QLineEdit *txtWidth, *txtLength, *txtHeight;
-  platform::PictureBox* lmpPicHousing;
+  // Pages 1 and 2: the lamp fields and the tilt angles are LampPageControls', by the editor's
+  // names; the wizard builds and fills them its own way.
   QCheckBox* chkIncludeTilt;
-  // Page 2.
-  QLineEdit* lmpTxtNumAngles;
   std::array<QRadioButton*, 3> l2lg{};
-  platform::GridView* lmpGridTiltMultiplier;
   // Page 3.
   platform::GridView* keyGrid;
   // Page 4.
