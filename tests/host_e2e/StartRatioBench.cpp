@@ -2,7 +2,9 @@
 // host's shape (plain_window) and then the program, each on a fresh per-user folder, and times
 // each from its process start until its window is mapped on the X display, so that the load of a
 // busy machine falls on both alike. Reports the medians and their ratio (program / plain), and
-// the medians of the processor time each used until its window was mapped.
+// the medians of the processor time each used until its window was mapped. The viewer, whose first
+// page is its 3-D view, is also measured against the plain window with a GL widget
+// (plain_gl_window).
 // Programs: VeldraDesk with no files, the library tool on one installed library, and every tool
 // of the host's tool bar as the host starts it, on one file where it takes files (the tools are
 // started with the six fields of a host window of this process).
@@ -109,8 +111,16 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The yardstick: the plain window, or the same with a GL widget (for a program whose first page
+// shows a GL view).
+enum class Plain { Window, GlWindow };
+
 // Alternates the plain window and the program; prepare(home) readies each fresh home.
-void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare) {
+void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare,
+               Plain yardstick = Plain::Window) {
+  const Start plainStart = yardstick == Plain::Window
+                               ? Start{std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}}
+                               : Start{std::string(VELDRA_BENCH_DIR) + "/plain_gl_window", {}, "Plain GL Window", {}};
   xcb_connection_t* c = connection();
   if (!c) {
     state.SkipWithError("no X11 display");
@@ -122,7 +132,7 @@ void Alternate(benchmark::State& state, const std::function<Start(const std::str
     for (int round = 0; round < kRounds; ++round) {
       ++n;
       const std::string plainHome = freshHome("plain", n);
-      const Timing p = timeToWindow(c, {std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}});
+      const Timing p = timeToWindow(c, plainStart);
       const std::string home = freshHome("program", n);
       const Start s = prepare(home);
       const Timing q = timeToWindow(c, s);
@@ -224,7 +234,7 @@ const ToolCase kTools[] = {
     {"Unfurlor", "Open Photometric File", false},
 };
 
-void BM_ToolAgainstPlain(benchmark::State& state, const ToolCase& tool) {
+void BM_ToolAgainst(benchmark::State& state, const ToolCase& tool, Plain yardstick) {
   connection();
   const long long window = static_cast<long long>(hostWindow().winId());
   Alternate(state, [&tool, window](const std::string& home) {
@@ -238,7 +248,7 @@ void BM_ToolAgainstPlain(benchmark::State& state, const ToolCase& tool) {
     const std::string program = tool.program;
     return Start{program, {ToolFrame::gfnToolStartFields(window, 0, "7", 1, "Data Exchange")}, tool.caption,
                  [program] { ToolFrame::gsbPostCommand(program, "7", "Start"); }};
-  });
+  }, yardstick);
 }
 
 }  // namespace
@@ -246,10 +256,14 @@ void BM_ToolAgainstPlain(benchmark::State& state, const ToolCase& tool) {
 BENCHMARK(BM_HostAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LibraryToolAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 const bool kToolsRegistered = [] {
-  for (const ToolCase& tool : kTools)
-    benchmark::RegisterBenchmark(("BM_ToolAgainstPlain/" + std::string(tool.program)).c_str(), BM_ToolAgainstPlain, tool)
+  const auto add = [](const std::string& name, const ToolCase& tool, Plain yardstick) {
+    benchmark::RegisterBenchmark(name.c_str(), BM_ToolAgainst, tool, yardstick)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
+  };
+  for (const ToolCase& tool : kTools) add("BM_ToolAgainstPlain/" + std::string(tool.program), tool, Plain::Window);
+  // The viewer's first page is its 3-D view: it is also measured against a window with a GL view.
+  add("BM_ToolAgainstPlainGL/Glimpser", kTools[0], Plain::GlWindow);
   return true;
 }();
