@@ -75,7 +75,8 @@
 
 // What the 3-D views (view3d/ and the comparison tool's CXXX) call, and the GL functions libGLU
 // imports. A GL function a late-GL program calls that is missing here would reach the desktop's
-// dispatch library and draw nothing: GlLateTest checks the program imports none.
+// dispatch library and draw nothing: the comparison tool's end-to-end test checks that the
+// program imports no GL function.
         .irp name, \
         OSMesaCreateContextExt, OSMesaDestroyContext, OSMesaMakeCurrent, OSMesaPixelStore, \
         glBegin, glBindBuffer, glBlendFunc, glBufferData, glCallList, glClear, glClearColor, \
