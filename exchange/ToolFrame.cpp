@@ -369,12 +369,11 @@ bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, 
   return true;
 }
 
-void gsbTakeStartArgs(const ToolStartArgs& args, long long& hostWindow, bool& embedFlag, std::string& hostKey,
-                      std::string& instanceKey) {
-  hostWindow = args.HostWindow;
-  embedFlag = args.Embed != 0;
-  hostKey = args.HostKey;
-  instanceKey = args.InstanceKey;
+void gsbTakeStartArgs(const ToolStartArgs& args, RunValues& run) {
+  run.HostWindow = args.HostWindow;
+  run.EmbedFlag = args.Embed != 0;
+  run.HostCommandKey = args.HostKey;
+  run.InstanceKey = args.InstanceKey;
   ExchangeSection = args.Section;
 }
 

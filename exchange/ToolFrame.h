@@ -261,10 +261,16 @@ std::string gfnCommandLineText(int argc, char** argv);
 // exchange section. Fields 1, 2 and 5 are read leniently (no number reads as 0). A start with a
 // host (field 1 not 0) sets WatchedHost (gfnFindHostProcess of field 6).
 bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, std::string& message);
-// The link a started tool keeps: fields 1 to 4 into the tool's own variables (embedded for field 2
-// not 0), field 6 into ExchangeSection.
-void gsbTakeStartArgs(const ToolStartArgs& args, long long& hostWindow, bool& embedFlag, std::string& hostKey,
-                      std::string& instanceKey);
+// The link a started tool keeps to its host, fields 1 to 4 of its command line; each tool holds one,
+// its namespace's Run.
+struct RunValues {
+  long long HostWindow = 0;    // field 1; 0 without a host
+  bool EmbedFlag = false;      // field 2: the window goes into the host's
+  std::string HostCommandKey;  // field 3: the host's mailbox key
+  std::string InstanceKey;     // field 4: this instance's key
+};
+// Fields 1 to 4 into run (embedded for field 2 not 0), field 6 into ExchangeSection.
+void gsbTakeStartArgs(const ToolStartArgs& args, RunValues& run);
 
 // ---- Running tools (host) -----------------------------------------------------------------------
 

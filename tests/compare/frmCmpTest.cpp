@@ -273,16 +273,16 @@ TEST_F(CompareWindowTest, CommandsOfTheHost) {
 }
 
 TEST_F(CompareWindowTest, DeleteFileOfAComparedFileClosesAndPostsTheClose) {
-  HostCommandKey = "VeldraZV";
-  InstanceKey = "4";
+  Compare::Run.HostCommandKey = "VeldraZV";
+  Compare::Run.InstanceKey = "4";
   loadThree();
   command(*form_, "DeleteFile,/data/other.ies");
   EXPECT_FALSE(form_->Unloaded());
   command(*form_, "DeleteFile,  /DATA/FILE2.IES ");
   EXPECT_TRUE(form_->Unloaded());
   EXPECT_EQ(key("VeldraZV"), "CloseRemove,Matchwell,4");
-  HostCommandKey.clear();
-  InstanceKey.clear();
+  Compare::Run.HostCommandKey.clear();
+  Compare::Run.InstanceKey.clear();
 }
 
 TEST_F(CompareWindowTest, FirstLoadTakesTheDesignSizeAndStoresItsHeight) {

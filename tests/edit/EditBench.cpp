@@ -43,7 +43,7 @@ PhotometricRecord largeRecord(int h = 263, int v = 361, float vStep = 0.5f) {
 void setUp() {
   if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   testApp();
-  EditCore::HostWindow = 0;
+  EditCore::Run.HostWindow = 0;
 }
 
 void BM_LoadUntilShown(benchmark::State& state) {

@@ -138,7 +138,7 @@ TEST_F(HostLinkTest, AFaultStopsOkBeforeAnythingIsSent) {
 
 TEST_F(HostLinkTest, CancelAfterARefreshAsksAndSendsTheBackupBack) {
   start(makeEditRecord(1, "IESNA:LM-63-2002"), true);
-  EditCore::EmbedFlag = true;  // embedding needs X11; the flag decides the verb
+  EditCore::Run.EmbedFlag = true;  // embedding needs X11; the flag decides the verb
   form_->txtNumLamps->setText(QStringLiteral("5"));
   keep();
   form_->cmdRefresh_Click();

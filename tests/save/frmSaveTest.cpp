@@ -41,8 +41,8 @@ class frmSaveCommands : public SaveTest {
     testApp();
     ToolFrame::ExchangeSection = "Data Exchange";
     ToolFrame::FilesToRead = 25;
-    Stashor::HostCommandKey = "VeldraZV";
-    Stashor::ReceiveKey = "1";
+    Stashor::Run.HostCommandKey = "VeldraZV";
+    Stashor::Run.InstanceKey = "1";
     platform::CommonDialogScript::Reset();
   }
   void TearDown() override {

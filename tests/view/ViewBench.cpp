@@ -62,7 +62,7 @@ BENCHMARK(BM_LoadDataWithout3D)->Unit(benchmark::kMillisecond);
 void BM_StartToShown(benchmark::State& state) {
   app();
   const PhotometricRecord web = largeWeb();
-  TView::HostCommandKey.clear();  // no host: the close sends no notice
+  TView::Run.HostCommandKey.clear();  // no host: the close sends no notice
   for (auto _ : state) {
     state.PauseTiming();
     TView::ScratchRecords.ReDim(1);

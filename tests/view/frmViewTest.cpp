@@ -42,10 +42,10 @@ class ViewWindowTest : public ExchangeTest {
     TView::ScratchRecords.ReDim(0);
     TView::ReceivedRecords.ReDim(0);
     TView::DataLoaded = false;
-    TView::HostWindow = 0;
-    TView::EmbedFlag = false;
-    TView::HostCommandKey = "VeldraZV";
-    TView::InstanceKey = "7";
+    TView::Run.HostWindow = 0;
+    TView::Run.EmbedFlag = false;
+    TView::Run.HostCommandKey = "VeldraZV";
+    TView::Run.InstanceKey = "7";
     ToolFrame::FilesToRead = 1;
     TView::gsbLoadViewSettings();
   }
@@ -72,7 +72,7 @@ class ViewWindowTest : public ExchangeTest {
   }
   // Closes without the close notice, which waits 3 s for a host that is not there.
   static void quietClose(frmView& form) {
-    TView::HostCommandKey.clear();
+    TView::Run.HostCommandKey.clear();
     form.close();
   }
   static std::string log(const frmView& form) { return form.txtCmds->toPlainText().toStdString(); }
@@ -206,7 +206,7 @@ TEST_F(ViewWindowTest, TheEndOfItsHostClosesTheToolWithOneNotice) {
   frmView form;
   form.Form_Load();
   ASSERT_TRUE(form.msbGetData());
-  ToolFrame::WatchedHost = {host.pid, P::StartTime(host.pid), TView::InstanceKey};
+  ToolFrame::WatchedHost = {host.pid, P::StartTime(host.pid), TView::Run.InstanceKey};
   std::vector<std::string> notices;
   QTimer hostSide;
   QObject::connect(&hostSide, &QTimer::timeout, [&] {

@@ -21,8 +21,8 @@ class View3DWindowTest : public ExchangeTest {
     TView::ScratchRecords.ReDim(0);
     TView::ReceivedRecords.ReDim(0);
     TView::DataLoaded = false;
-    TView::HostCommandKey.clear();  // no close notice to wait for
-    TView::InstanceKey = "7";
+    TView::Run.HostCommandKey.clear();  // no close notice to wait for
+    TView::Run.InstanceKey = "7";
     ToolFrame::FilesToRead = 1;
     TView::gsbLoadViewSettings();
   }

@@ -16,10 +16,7 @@
 
 namespace Compare {
 
-long long HostWindow = 0;
-bool EmbedFlag = false;
-std::string HostCommandKey;
-std::string InstanceKey;
+ToolFrame::RunValues Run;
 int StartWidth = 0, StartHeight = 0;
 
 int Main(int argc, char** argv) {
@@ -37,9 +34,9 @@ int Main(int argc, char** argv) {
     ToolFrame::ToolStartArgs args;
     std::string reason;
     if (ToolFrame::gfnParseToolStartArgs(commandLine, args, reason)) {
-      ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
+      ToolFrame::gsbTakeStartArgs(args, Run);
     }
-    if (HostWindow == 0) {
+    if (Run.HostWindow == 0) {
       rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra or Halvorn." + commandLine,
                  rt::vbExclamation + rt::vbSystemModal, ToolName);
       return 0;

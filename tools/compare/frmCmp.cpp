@@ -351,7 +351,7 @@ void frmCmp::Form_Load() {
   resize(TwipsToPixels(w), TwipsToPixels(h));
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_height", std::to_string(h));
   Compare::BannerFile = platform::GetSetting(Compare::AppName, Compare::AppName, "BannerFilename", "");
-  if (Compare::EmbedFlag && Compare::HostWindow != 0) platform::Windows::Embed(this, Compare::HostWindow);
+  if (Compare::Run.EmbedFlag && Compare::Run.HostWindow != 0) platform::Windows::Embed(this, Compare::Run.HostWindow);
   platform::Windows::Publish(this);
   tabCore->setCurrentIndex(0);
   ToolFrame::gsbStartPolling(tmrDataExchange);
@@ -390,7 +390,7 @@ void frmCmp::msbGetData() {
 }
 
 void frmCmp::tmrDataExchange_Timer() {
-  if (!closed_ && ToolFrame::gfnPollInto(Compare::ToolName, Compare::InstanceKey, lastCommand)) msbCmd();
+  if (!closed_ && ToolFrame::gfnPollInto(Compare::ToolName, Compare::Run.InstanceKey, lastCommand)) msbCmd();
 }
 
 void frmCmp::msbCmd() {
@@ -446,7 +446,7 @@ void frmCmp::closeEvent(QCloseEvent* event) {
   tmrDataExchange.stop();
   tmrRotateIncrement.stop();
   tmrResizeGrid.stop();
-  ToolFrame::gsbPostCloseRemove(Compare::HostCommandKey, Compare::ToolName, Compare::InstanceKey);
+  ToolFrame::gsbPostCloseRemove(Compare::Run.HostCommandKey, Compare::ToolName, Compare::Run.InstanceKey);
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_width", std::to_string(PixelsToTwips(width())));
   platform::SaveSetting(Compare::AppName, Compare::ToolName, "default_height", std::to_string(PixelsToTwips(height())));
   View3D.reset();

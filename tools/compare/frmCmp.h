@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/ToolFrame.h"
 #include "platform/FormWidgets.h"
 #include "tools/compare/CompareView3D.h"
 
@@ -18,10 +19,7 @@ class QStandardItemModel;
 namespace Compare {
 
 // What the command line gave; all empty without a host.
-extern long long HostWindow;
-extern bool EmbedFlag;
-extern std::string HostCommandKey;
-extern std::string InstanceKey;
+extern ToolFrame::RunValues Run;
 extern int StartWidth, StartHeight;  // twips, right after the records were received
 
 // The program's entry. Returns the process's exit code.

@@ -4,10 +4,7 @@
 
 namespace EditCore {
 
-long long HostWindow = 0;
-bool EmbedFlag = false;
-std::string HostCommandKey;
-std::string InstanceKey;
+ToolFrame::RunValues Run;
 std::string HelpFile;
 int glgStartWidth = 0;
 int glgStartHeight = 0;
@@ -49,7 +46,7 @@ std::string gfnCopyName(const std::string& originalPath) {
   return "Copy_" + (cut == std::string::npos ? originalPath : originalPath.substr(cut + 1));
 }
 
-std::string gfnHostCommand(const std::string& verb) { return verb + "," + ToolName + "," + InstanceKey; }
+std::string gfnHostCommand(const std::string& verb) { return verb + "," + ToolName + "," + Run.InstanceKey; }
 
 std::string gfnOkVerb(bool workOnCopy, bool copySent) {
   return workOnCopy && !copySent ? "SendNewDataClose*" : "SendUpdatedDataClose*";

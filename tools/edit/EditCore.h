@@ -4,6 +4,8 @@
 // The start-up itself (Main, gfnDoStuff) is in tools/edit/frmEdit.h.
 #include <string>
 
+#include "exchange/ToolFrame.h"
+
 namespace EditCore {
 
 inline constexpr const char* ToolName = "Amendor";
@@ -15,11 +17,8 @@ inline constexpr const char* OwnSection = "Amendor";
 inline constexpr int FilesToReadCount = 1;
 
 // Run values (ToolStartArgs).
-extern long long HostWindow;        // field 1; 0 without a host
-extern bool EmbedFlag;              // field 2
-extern std::string HostCommandKey;  // field 3
-extern std::string InstanceKey;     // field 4
-extern std::string HelpFile;        // program folder + "/VeldraDesk-HTML.chm"
+extern ToolFrame::RunValues Run;
+extern std::string HelpFile;  // program folder + "/VeldraDesk-HTML.chm"
 
 extern int glgStartWidth;   // twips, right after the window was loaded
 extern int glgStartHeight;

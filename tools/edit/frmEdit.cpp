@@ -488,7 +488,7 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
 }
 
 void frmEdit::Form_Load() {
-  if (EditCore::EmbedFlag) platform::Windows::Embed(this, EditCore::HostWindow);
+  if (EditCore::Run.EmbedFlag) platform::Windows::Embed(this, EditCore::Run.HostWindow);
   platform::Windows::Publish(this);
   gbExiting = false;
 }
@@ -977,7 +977,7 @@ void frmEdit::msbGetData() {
 }
 
 void frmEdit::tmrDataExchange_Timer() {
-  if (!unloaded_ && ToolFrame::gfnPollInto(EditCore::ToolName, EditCore::InstanceKey, EditCore::gstCommand)) msbCmd();
+  if (!unloaded_ && ToolFrame::gfnPollInto(EditCore::ToolName, EditCore::Run.InstanceKey, EditCore::gstCommand)) msbCmd();
 }
 
 void frmEdit::msbCmd() {
@@ -1017,19 +1017,19 @@ void frmEdit::tmrDeath_Timer() {
   tmrDeath.stop();
   // A hosted tool that never gets START ends here even when it read a record at start-up, so no
   // hidden window stays behind.
-  rt::MsgBox("Amendor " + EditCore::InstanceKey + " never received a START. Exiting.");
+  rt::MsgBox("Amendor " + EditCore::Run.InstanceKey + " never received a START. Exiting.");
   Unload();
 }
 
 int frmEdit::sendRecords(const std::string& verb, const std::string& path, std::string& error) {
   record1().Filename = path;
-  return ToolFrame::gfnSendRecordsAndWait(1, 1, 1, EditCore::HostCommandKey, "", EditCore::gfnHostCommand(verb), error);
+  return ToolFrame::gfnSendRecordsAndWait(1, 1, 1, EditCore::Run.HostCommandKey, "", EditCore::gfnHostCommand(verb), error);
 }
 
 void frmEdit::post(const std::string& verb) {
-  if (EditCore::HostWindow == 0) return;
+  if (EditCore::Run.HostWindow == 0) return;
   std::string error;
-  ToolFrame::gfnPostAndWait_Old(EditCore::HostCommandKey, "", EditCore::gfnHostCommand(verb), error);
+  ToolFrame::gfnPostAndWait_Old(EditCore::Run.HostCommandKey, "", EditCore::gfnHostCommand(verb), error);
 }
 
 void frmEdit::showSaveError(int number, const std::string& description) {
@@ -1040,7 +1040,7 @@ void frmEdit::cmdOk_Click() {
   try {
     if (!gfnValidate()) return;
     if (!gfnSaveData()) return;
-    if (EditCore::HostWindow == 0) {
+    if (EditCore::Run.HostWindow == 0) {
       Unload();
       return;
     }
@@ -1064,7 +1064,7 @@ void frmEdit::cmdRefresh_Click() {
     Warn.Clear();
     if (!gfnValidate()) return;
     if (!gfnSaveData()) return;
-    if (EditCore::HostWindow == 0) return;
+    if (EditCore::Run.HostWindow == 0) return;
     const bool copy = rdoCopy->isChecked();
     const std::string verb = EditCore::gfnRefreshVerb(copy, EditCore::gbCopySent);
     std::string error;
@@ -1086,7 +1086,7 @@ void frmEdit::cmdUndo_Click() {
   try {
     gsbRestoreBackup();
     gsbLoadWindow();
-    if (EditCore::HostWindow == 0) return;
+    if (EditCore::Run.HostWindow == 0) return;
     std::string error;
     const int written = sendRecords("SendUpdatedData*", record1().Filename, error);
     if (written <= 0) showSaveError(written < 0 ? ToolFrame::errMailboxBusy : 0, error);
@@ -1108,7 +1108,7 @@ bool frmEdit::cancelFlow() {
   }
   gbExiting = true;
   gsbRestoreBackup();
-  if (EditCore::EmbedFlag && EditCore::HostWindow != 0) {
+  if (EditCore::Run.EmbedFlag && EditCore::Run.HostWindow != 0) {
     std::string error;
     sendRecords("SendUpdatedDataClose", EditCore::gstOriginalPath, error);
   } else {
@@ -1177,7 +1177,7 @@ void frmEdit::keyCmdLoad_Click() {
 void frmEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     post("ReturnClose");
-    if (EditCore::HostWindow == 0) Unload();
+    if (EditCore::Run.HostWindow == 0) Unload();
     return;
   }
   QMainWindow::keyPressEvent(event);
@@ -1254,14 +1254,14 @@ bool gfnStart(const std::string& commandLine, frmEdit& form) {
   std::string message;
   const bool hosted = ToolFrame::gfnParseToolStartArgs(commandLine, args, message) && args.HostWindow != 0;
   if (!hosted) {
-    HostWindow = 0;
-    EmbedFlag = false;
-    InstanceKey.clear();
+    Run.HostWindow = 0;
+    Run.EmbedFlag = false;
+    Run.InstanceKey.clear();
     dummyPlug::gsbLoadDummy();
     form.Form_Load();
     return gfnDoStuff(form);
   }
-  ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
+  ToolFrame::gsbTakeStartArgs(args, Run);
   DataOps::gbGridsLoaded = false;
   form.Form_Load();
   form.setWindowTitle(QStringLiteral("Edit"));

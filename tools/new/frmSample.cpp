@@ -47,10 +47,7 @@
 
 namespace modNew {
 
-long long HostWindow = 0;
-bool EmbedFlag = false;
-std::string HostCommandKey;
-std::string InstanceKey = "SendData";
+ToolFrame::RunValues Run{0, false, "", "SendData"};
 int HostLoadedCount = 0;
 bool gblnCandelaGridFilled = false;
 
@@ -525,7 +522,7 @@ QWidget* frmSample::buildFinishPage() {
 }
 
 void frmSample::Form_Load() {
-  if (modNew::EmbedFlag) platform::Windows::Embed(this, modNew::HostWindow);
+  if (modNew::Run.EmbedFlag) platform::Windows::Embed(this, modNew::Run.HostWindow);
   platform::Windows::Publish(this);
   (modNew::gfnInputUnitsMeters() ? rdoMeters : rdoFeet)->setChecked(true);
   lmpCmbShape->clear();
@@ -566,9 +563,9 @@ bool frmSample::showWarnings() {
 }
 
 void frmSample::post(const std::string& verb) {
-  if (modNew::HostWindow == 0 || modNew::HostCommandKey.empty()) return;
+  if (modNew::Run.HostWindow == 0 || modNew::Run.HostCommandKey.empty()) return;
   std::string error;
-  ToolFrame::gfnPostAndWait_Old(modNew::HostCommandKey, "", modNew::gfnHostCommand(verb, modNew::InstanceKey), error);
+  ToolFrame::gfnPostAndWait_Old(modNew::Run.HostCommandKey, "", modNew::gfnHostCommand(verb, modNew::Run.InstanceKey), error);
 }
 
 void frmSample::gsbFinish(bool saveAs) {
@@ -595,11 +592,11 @@ void frmSample::gsbFinish(bool saveAs) {
       record1().FullPath = "C:\\";
       verb = "SendNewDataClose*";
     }
-    if (modNew::HostWindow == 0) return;
+    if (modNew::Run.HostWindow == 0) return;
     std::string error;
     // The record and its command go in one step, so that no other sender's records take their place.
-    const int written = ToolFrame::gfnSendRecordsAndWait(1, 1, 1, modNew::HostCommandKey, "",
-                                                         modNew::gfnHostCommand(verb, modNew::InstanceKey), error);
+    const int written = ToolFrame::gfnSendRecordsAndWait(1, 1, 1, modNew::Run.HostCommandKey, "",
+                                                         modNew::gfnHostCommand(verb, modNew::Run.InstanceKey), error);
     if (written == 0) post("ReturnClose");
   } catch (const std::exception&) {
     // Any failure ends the finish silently: nothing is posted and page 6 stays.
@@ -876,7 +873,7 @@ void frmSample::paintCda() {
 
 void frmSample::tmrDataExchange_Timer() {
   if (unloaded_) return;
-  const std::string text = ToolFrame::gfnPollCommand(modNew::ToolName, modNew::InstanceKey);
+  const std::string text = ToolFrame::gfnPollCommand(modNew::ToolName, modNew::Run.InstanceKey);
   if (text.empty()) return;
   msbCmd(text);
 }
@@ -1025,7 +1022,7 @@ int Main(int argc, char** argv) {
     std::string message;
     // A command line that is refused counts as a start without a host.
     if (ToolFrame::gfnParseToolStartArgs(commandLine, args, message)) {
-      ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
+      ToolFrame::gsbTakeStartArgs(args, Run);
       HostLoadedCount = args.LoadedCount;
     }
     if (HostLoadedCount >= 25) {
@@ -1033,14 +1030,14 @@ int Main(int argc, char** argv) {
                  "new one.",
                  rt::vbOKOnly, ToolName);
       std::string error;
-      if (!HostCommandKey.empty())
-        ToolFrame::gfnPostAndWait_Old(HostCommandKey, "", gfnHostCommand("ReturnClose", InstanceKey), error);
+      if (!Run.HostCommandKey.empty())
+        ToolFrame::gfnPostAndWait_Old(Run.HostCommandKey, "", gfnHostCommand("ReturnClose", Run.InstanceKey), error);
       return 0;
     }
     VeldraMain::ScratchRecords.ReDim(1);
     record1().NumVertAngles = 0;
     record1().NumHorAngles = 0;
-    if (HostWindow == 0) {
+    if (Run.HostWindow == 0) {
       rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra32 or Halvorn." + commandLine,
                  rt::vbExclamation | rt::vbSystemModal, ToolName);
       return 0;

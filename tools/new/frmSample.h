@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ToolFrame.h"
 #include "platform/FormWidgets.h"
 #include "reportkit/LampPageControls.h"
 #include "reportkit/dlgWarn.h"
@@ -18,12 +19,9 @@
 
 namespace modNew {
 
-// Run values (ToolStartArgs).
-extern long long HostWindow;        // field 1; 0 without a host
-extern bool EmbedFlag;              // field 2
-extern std::string HostCommandKey;  // field 3
-extern std::string InstanceKey;     // field 4 ("SendData" until a host names one)
-extern int HostLoadedCount;         // field 5
+// Run values (ToolStartArgs); the instance key is "SendData" until a host names one.
+extern ToolFrame::RunValues Run;
+extern int HostLoadedCount;  // field 5
 extern bool gblnCandelaGridFilled;
 
 // The host's units choice (VeldraDesk's "InputUnits"): true for metres.

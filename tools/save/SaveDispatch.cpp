@@ -90,7 +90,7 @@ void frmSave::gfnDoStuff() {
     }
 
     const std::string& saved = Stashor::CurrentRecord().Filename;
-    const std::string tool = std::string(Stashor::ToolName) + "," + Stashor::ReceiveKey;
+    const std::string tool = std::string(Stashor::ToolName) + "," + Stashor::Run.InstanceKey;
     int slot = Stashor::gCurrentRecord;
     std::string command;
     std::string failure = "Couldn't synchronize data";
@@ -109,9 +109,9 @@ void frmSave::gfnDoStuff() {
     // The record and its command go together once the host's mailbox is free, so that another
     // tool's send cannot replace the record before the host has read it.
     std::string ignored;
-    const int written = doNotPost ? ToolFrame::gfnWriteRecordsWhenFree(slot, slot, slot, Stashor::HostCommandKey, "",
+    const int written = doNotPost ? ToolFrame::gfnWriteRecordsWhenFree(slot, slot, slot, Stashor::Run.HostCommandKey, "",
                                                                         ignored)
-                                  : ToolFrame::gfnSendRecordsAndWait(slot, slot, slot, Stashor::HostCommandKey, "",
+                                  : ToolFrame::gfnSendRecordsAndWait(slot, slot, slot, Stashor::Run.HostCommandKey, "",
                                                                       command, ignored);
     if (written < 1) {
       rt::MsgBox(failure);

@@ -28,10 +28,7 @@
 
 namespace Stashor {
 
-std::string ReceiveKey = "SendData";
-long long HostWindow = 0;
-bool EmbedFlag = false;
-std::string HostCommandKey;
+ToolFrame::RunValues Run{0, false, "", "SendData"};
 int LoadedFileCount = 0;
 std::string HelpFile;
 std::string HostCaption = "VeldraDesk";
@@ -77,7 +74,7 @@ frmSave::~frmSave() = default;
 
 void frmSave::Form_Load() {
   // The window is never shown; embedded, it lives inside the host window.
-  if (Stashor::EmbedFlag && Stashor::HostWindow != 0) platform::Windows::Embed(this, Stashor::HostWindow);
+  if (Stashor::Run.EmbedFlag && Stashor::Run.HostWindow != 0) platform::Windows::Embed(this, Stashor::Run.HostWindow);
   platform::Windows::Publish(this);
   ToolFrame::gsbStartPolling(tmrDataExchange);
 }
@@ -119,7 +116,7 @@ void frmSave::msbGetData() {
 }
 
 void frmSave::tmrDataExchange_Timer() {
-  const std::string command = ToolFrame::gfnPollCommand(Stashor::ToolName, Stashor::ReceiveKey);
+  const std::string command = ToolFrame::gfnPollCommand(Stashor::ToolName, Stashor::Run.InstanceKey);
   if (command.empty()) return;
   currentCommand = command;
   msbCmd();
@@ -191,8 +188,8 @@ void frmSave::handleStart() {
   saving = false;
 
   std::string ignored;
-  ToolFrame::gfnPostAndWait_Old(Stashor::HostCommandKey, "",
-                                std::string("ReturnClose,") + Stashor::ToolName + "," + Stashor::ReceiveKey,
+  ToolFrame::gfnPostAndWait_Old(Stashor::Run.HostCommandKey, "",
+                                std::string("ReturnClose,") + Stashor::ToolName + "," + Stashor::Run.InstanceKey,
                                 ignored);
   // Commands that came during the saves, in the order they came.
   const QStringList waiting = deferredCommands;
@@ -235,11 +232,10 @@ int Main(int argc, char** argv) {
     ToolStartArgs args;
     std::string reason;
     if (gfnParseToolStartArgs(commandLine, args, reason)) {
-      ToolFrame::gsbTakeStartArgs(args, Stashor::HostWindow, Stashor::EmbedFlag, Stashor::HostCommandKey,
-                                  Stashor::ReceiveKey);
+      ToolFrame::gsbTakeStartArgs(args, Stashor::Run);
       Stashor::LoadedFileCount = args.LoadedCount;
     }
-    if (Stashor::HostWindow == 0) {
+    if (Stashor::Run.HostWindow == 0) {
       rt::MsgBox("This 'tool' can not be used directly. Must be called from Veldra or Halvorn." + commandLine,
                  rt::vbSystemModal + rt::vbExclamation, Stashor::ToolName);
       return 0;

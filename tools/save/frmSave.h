@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "exchange/ToolFrame.h"
 #include "platform/CommonDialog.h"
 #include "readers/PhotometricRecord.h"
 
@@ -21,11 +22,9 @@ inline constexpr int FilesToReadCount = 25;
 // A host that holds this many files gets no new one.
 inline constexpr int MaxLoadedFiles = 25;
 
-// Run values taken from the command line and the settings at start-up.
-extern std::string ReceiveKey;      // field 4, default "SendData"
-extern long long HostWindow;        // field 1; 0 when started without a host
-extern bool EmbedFlag;              // field 2
-extern std::string HostCommandKey;  // field 3
+// Run values taken from the command line and the settings at start-up; the instance key is
+// "SendData" until a host names one.
+extern ToolFrame::RunValues Run;
 extern int LoadedFileCount;         // field 5
 extern std::string HelpFile;        // program folder + "/VeldraDesk-HTML.chm"
 extern std::string HostCaption;     // setting AppCaption, default "VeldraDesk"

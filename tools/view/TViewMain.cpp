@@ -13,10 +13,7 @@
 
 namespace TView {
 
-long long HostWindow = 0;
-bool EmbedFlag = false;
-std::string HostCommandKey;
-std::string InstanceKey;
+ToolFrame::RunValues Run;
 std::string HelpFile;
 
 int Main(int argc, char** argv) {
@@ -36,11 +33,11 @@ int Main(int argc, char** argv) {
     ToolFrame::ToolStartArgs args;
     std::string reason;
     if (ToolFrame::gfnParseToolStartArgs(ToolFrame::gfnCommandLineText(argc, argv), args, reason)) {
-      ToolFrame::gsbTakeStartArgs(args, HostWindow, EmbedFlag, HostCommandKey, InstanceKey);
+      ToolFrame::gsbTakeStartArgs(args, Run);
     }
 
     frmView form;
-    if (HostWindow != 0) {
+    if (Run.HostWindow != 0) {
       ScratchRecords.ReDim(1);
       form.Form_Load();
       form.setWindowTitle(QString::fromLatin1(ToolName));

@@ -262,7 +262,7 @@ frmView::~frmView() = default;
 // ---- Host link -------------------------------------------------------------------------------------
 
 void frmView::Form_Load() {
-  if (TView::EmbedFlag && TView::HostWindow != 0) platform::Windows::Embed(this, TView::HostWindow);
+  if (TView::Run.EmbedFlag && TView::Run.HostWindow != 0) platform::Windows::Embed(this, TView::Run.HostWindow);
   platform::Windows::Publish(this);
   ToolFrame::gsbStartPolling(tmrDataExchange);
   platform::WatchScriptedActions(this, QStringLiteral("frmView"));
@@ -326,7 +326,7 @@ void frmView::mfnLoadData() {
 }
 
 void frmView::tmrDataExchange_Timer() {
-  if (!closed_ && ToolFrame::gfnPollInto(TView::ToolName, TView::InstanceKey, lastCommand)) msbCmd();
+  if (!closed_ && ToolFrame::gfnPollInto(TView::ToolName, TView::Run.InstanceKey, lastCommand)) msbCmd();
 }
 
 void frmView::tmrSuicide_Timer() {
@@ -431,8 +431,8 @@ void frmView::closeEvent(QCloseEvent* event) {
   tmrDataExchange.stop();
   tmrSuicide.stop();
   tmrRotateIncrement.stop();
-  if (!TView::HostCommandKey.empty()) {
-    ToolFrame::gsbPostCloseRemove(TView::HostCommandKey, TView::ToolName, TView::InstanceKey);
+  if (!TView::Run.HostCommandKey.empty()) {
+    ToolFrame::gsbPostCloseRemove(TView::Run.HostCommandKey, TView::ToolName, TView::Run.InstanceKey);
     TView::gsbSaveFormSize(platform::PixelsToTwips(width()), platform::PixelsToTwips(height()));
   }
   if (view3D) view3D->ReleaseGL();

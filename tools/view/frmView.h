@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/ToolFrame.h"
 #include "platform/FormWidgets.h"
 #include "tools/view/TView.h"
 #include "tools/view/View3D.h"
@@ -16,10 +17,7 @@
 namespace TView {
 
 // What the command line gave (ToolFrame::gfnParseToolStartArgs); all empty without a host.
-extern long long HostWindow;
-extern bool EmbedFlag;
-extern std::string HostCommandKey;
-extern std::string InstanceKey;
+extern ToolFrame::RunValues Run;
 extern std::string HelpFile;
 
 // The program's entry: start-up with or without a host. Returns the process's exit code.
