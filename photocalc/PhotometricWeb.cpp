@@ -138,22 +138,24 @@ double PhotometricWeb::Intensity(double h, double v) const {
   return IntensityAt(*this, PlaceHor(*this, h), place);
 }
 
-double PhotometricWeb::IntensityToward(const Vec3& d) const {
-  double h, v;
+TypeAngles AnglesOf(int type, const Vec3& d) {
+  TypeAngles a;
   switch (type) {
-    case TypeB:
-      AnglesB(d, h, v);
-      if (std::fabs(v) > 90.0 + kEps) return 0.0;
-      return Intensity(h, v);
-    case TypeA:
-      AnglesA(d, h, v);
-      if (std::fabs(h) > 90.0 + kEps) return 0.0;
-      return Intensity(h, v);
-    default:
-      AnglesC(d, h, v);
-      return Intensity(h, v);
+    case TypeB: AnglesB(d, a.h, a.v); break;
+    case TypeA: AnglesA(d, a.h, a.v); break;
+    default: AnglesC(d, a.h, a.v); break;
   }
+  return a;
 }
+
+double IntensityToward(const PhotometricWeb& web, const TypeAngles& a) {
+  // A type A or B web covers the hemisphere in front of the luminaire only.
+  if (web.type == TypeB && std::fabs(a.v) > 90.0 + kEps) return 0.0;
+  if (web.type == TypeA && std::fabs(a.h) > 90.0 + kEps) return 0.0;
+  return web.Intensity(a.h, a.v);
+}
+
+double PhotometricWeb::IntensityToward(const Vec3& d) const { return photocalc::IntensityToward(*this, AnglesOf(type, d)); }
 
 double PhotometricWeb::IntensityC(double c, double g) const {
   if (type == TypeC) return Intensity(c, g);
@@ -358,10 +360,13 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
     sinG[j] = std::sin(g.g[j] * kRad);
     cosG[j] = std::cos(g.g[j] * kRad);
   }
-  // Each plane on its own (the planes are independent).
+  // Each plane on its own (the planes are independent), toward the same directions for every web.
+  static FixedDirections planes;
+  planes.Reserve(g.c.size());
   ParallelFor(g.c.size(), [&](std::size_t, std::size_t i) {
     const double cc = std::cos(g.c[i] * kRad), sc = std::sin(g.c[i] * kRad);
-    for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = web.IntensityToward({sinG[j] * cc, sinG[j] * sc, -cosG[j]});
+    for (std::size_t j = 0; j < g.g.size(); ++j)
+      g.cd[i][j] = IntensityToward(web, planes.At(web.type, i, j, [&] { return Vec3{sinG[j] * cc, sinG[j] * sc, -cosG[j]}; }));
   });
   return g;
 }
