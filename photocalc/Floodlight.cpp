@@ -6,6 +6,7 @@
 // web toward the same directions.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "photocalc/Parallel.h"
@@ -90,25 +91,40 @@ std::string NemaType(double spread) {
   return "7";
 }
 
-// Lumens of the web's own angle cell [h1, h2] x [v1, v2], by sub-cell midpoints.
-double CellLumens(const PhotometricWeb& web, double scale, double h1, double h2, double v1, double v2) {
-  const double dh = (h2 - h1) / kZoneSplit, dv = (v2 - v1) / kZoneSplit;
-  // Each sub-cell row's and column's place in the web and solid-angle factor, worked out once.
-  HorPlace across[kZoneSplit];
-  VertPlace up[kZoneSplit];
-  double wh[kZoneSplit], wv[kZoneSplit];
-  for (int k = 0; k < kZoneSplit; ++k) {
-    const double h = h1 + (k + 0.5) * dh, v = v1 + (k + 0.5) * dv;
-    across[k] = PlaceHor(web, h);
-    up[k] = PlaceVert(web, v);
-    wh[k] = std::cos(h * kRad);
-    wv[k] = web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad);
+// The sub-cell midpoints across a zone [h1, h2] (or up one, [v1, v2]): each one's place in the
+// web and solid-angle factor, worked out once for the zones of a row (or a column).
+struct HorCells {
+  double dh = 0;
+  HorPlace at[kZoneSplit];
+  double w[kZoneSplit];
+  HorCells(const PhotometricWeb& web, double h1, double h2) : dh((h2 - h1) / kZoneSplit) {
+    for (int k = 0; k < kZoneSplit; ++k) {
+      const double h = h1 + (k + 0.5) * dh;
+      at[k] = PlaceHor(web, h);
+      w[k] = std::cos(h * kRad);
+    }
   }
+};
+struct VertCells {
+  double dv = 0;
+  VertPlace at[kZoneSplit];
+  double w[kZoneSplit];
+  VertCells(const PhotometricWeb& web, double v1, double v2) : dv((v2 - v1) / kZoneSplit) {
+    for (int k = 0; k < kZoneSplit; ++k) {
+      const double v = v1 + (k + 0.5) * dv;
+      at[k] = PlaceVert(web, v);
+      w[k] = web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad);
+    }
+  }
+};
+
+// Lumens of the web's own angle cell across x up, by sub-cell midpoints.
+double CellLumens(const PhotometricWeb& web, double scale, const HorCells& across, const VertCells& up) {
   double sum = 0;
   for (int p = 0; p < kZoneSplit; ++p)
     for (int q = 0; q < kZoneSplit; ++q)
-      sum += IntensityAt(web, across[p], up[q]) * (web.type == TypeB ? wh[p] : wv[q]);
-  return scale * sum * dh * kRad * dv * kRad;
+      sum += IntensityAt(web, across.at[p], up.at[q]) * (web.type == TypeB ? across.w[p] : up.w[q]);
+  return scale * sum * across.dh * kRad * up.dv * kRad;
 }
 
 }  // namespace
@@ -164,19 +180,35 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   const int u1 = static_cast<int>(web.hor.size()) - axis, u2 = static_cast<int>(web.vert.size());
   r.ZoneLumens.ReDim(u1, u2);
   r.InsideField.ReDim(u1, u2);
+  // The columns of zones, the same for every row, and their centres' places.
+  std::vector<VertCells> columns;
+  std::vector<VertPlace> middles;
+  for (int j = 1; j < u2; ++j) {
+    columns.emplace_back(web, web.vert[j - 1], web.vert[j]);
+    middles.push_back(PlaceVert(web, (web.vert[j - 1] + web.vert[j]) / 2));
+  }
   // Each row of zones on its own (the zones are independent).
   ParallelFor(u1 > 1 ? std::size_t(u1 - 1) : 0, [&](std::size_t, std::size_t row) {
     const int i = static_cast<int>(row) + 1;
     const double h1 = web.hor[axis + i - 1], h2 = web.hor[axis + i];
     const double m1 = 2 * a.h - h2, m2 = 2 * a.h - h1;  // the mirror zone
     const bool mirrored = web.hor.front() == 0.0 ? true : (m1 >= web.hor.front() - 1e-9 && m2 <= web.hor.back() + 1e-9);
+    const bool withMirror = mirrored && !(m1 == h1 && m2 == h2);
+    const HorCells across(web, h1, h2);
+    const HorPlace middle = PlaceHor(web, (h1 + h2) / 2);
+    std::optional<HorCells> mirrorAcross;
+    HorPlace mirrorMiddle;
+    if (withMirror) {
+      mirrorAcross.emplace(web, m1, m2);
+      mirrorMiddle = PlaceHor(web, (m1 + m2) / 2);
+    }
     for (int j = 1; j < u2; ++j) {
-      const double v1 = web.vert[j - 1], v2 = web.vert[j], vc = (v1 + v2) / 2;
-      double lm = CellLumens(web, b.scale, h1, h2, v1, v2);
-      double centre = b.scale * web.Intensity((h1 + h2) / 2, vc);
-      if (mirrored && !(m1 == h1 && m2 == h2)) {
-        lm = 0.5 * (lm + CellLumens(web, b.scale, m1, m2, v1, v2));
-        centre = 0.5 * (centre + b.scale * web.Intensity((m1 + m2) / 2, vc));
+      const VertCells& up = columns[j - 1];
+      double lm = CellLumens(web, b.scale, across, up);
+      double centre = b.scale * IntensityAt(web, middle, middles[j - 1]);
+      if (withMirror) {
+        lm = 0.5 * (lm + CellLumens(web, b.scale, *mirrorAcross, up));
+        centre = 0.5 * (centre + b.scale * IntensityAt(web, mirrorMiddle, middles[j - 1]));
       }
       r.ZoneLumens(i, j) = static_cast<float>(lm);
       r.InsideField(i, j) = a.candela > 0 && centre >= field ? 1 : 0;

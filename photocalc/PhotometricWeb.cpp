@@ -148,14 +148,41 @@ TypeAngles AnglesOf(int type, const Vec3& d) {
   return a;
 }
 
-double IntensityToward(const PhotometricWeb& web, const TypeAngles& a) {
+WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a) {
+  WebPlace p;
+  p.i = WebPlace::kNone;
   // A type A or B web covers the hemisphere in front of the luminaire only.
-  if (web.type == TypeB && std::fabs(a.v) > 90.0 + kEps) return 0.0;
-  if (web.type == TypeA && std::fabs(a.h) > 90.0 + kEps) return 0.0;
-  return web.Intensity(a.h, a.v);
+  if (web.type == TypeB && std::fabs(a.v) > 90.0 + kEps) return p;
+  if (web.type == TypeA && std::fabs(a.h) > 90.0 + kEps) return p;
+  if (web.empty()) return p;
+  const VertPlace v = PlaceVert(web, a.v);
+  if (v.outside) return p;  // no horizontal place needed
+  const HorPlace h = PlaceHor(web, a.h);
+  p.a = h.single ? WebPlace::kNone : static_cast<std::uint32_t>(h.a);
+  p.th = h.t;
+  p.i = static_cast<std::uint32_t>(v.i);
+  p.tv = v.t;
+  return p;
 }
 
-double PhotometricWeb::IntensityToward(const Vec3& d) const { return photocalc::IntensityToward(*this, AnglesOf(type, d)); }
+double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
+  if (p.i == WebPlace::kNone) return 0.0;
+  HorPlace h;
+  h.single = p.a == WebPlace::kNone;
+  if (!h.single) {
+    h.a = p.a;
+    h.b = h.a + 1 == web.hor.size() ? 0 : h.a + 1;  // past the last plane only between it and the first
+    h.t = p.th;
+  }
+  VertPlace v;
+  v.i = p.i;
+  v.t = p.tv;
+  return IntensityAt(web, h, v);
+}
+
+double PhotometricWeb::IntensityToward(const Vec3& d) const {
+  return photocalc::IntensityToward(*this, AnglesOf(type, d));
+}
 
 double PhotometricWeb::IntensityC(double c, double g) const {
   if (type == TypeC) return Intensity(c, g);
@@ -363,10 +390,11 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
   // Each plane on its own (the planes are independent), toward the same directions for every web.
   static FixedDirections planes;
   planes.Reserve(g.c.size());
+  planes.UseSetsOf(web);
   ParallelFor(g.c.size(), [&](std::size_t, std::size_t i) {
     const double cc = std::cos(g.c[i] * kRad), sc = std::sin(g.c[i] * kRad);
     for (std::size_t j = 0; j < g.g.size(); ++j)
-      g.cd[i][j] = IntensityToward(web, planes.At(web.type, i, j, [&] { return Vec3{sinG[j] * cc, sinG[j] * sc, -cosG[j]}; }));
+      g.cd[i][j] = planes.Toward(web, i, j, [&] { return Vec3{sinG[j] * cc, sinG[j] * sc, -cosG[j]}; });
   });
   return g;
 }

@@ -54,7 +54,6 @@ struct RoadTrace {
       if (j + 1 < web.vert.size()) darkFrom = web.vert[j];  // a point at or past it lies in intervals from j up
     }
   }
-  double At(const TypeAngles& a) const { return scale * IntensityToward(web, a); }
 };
 
 // The ground points of a ray, from kFarthest inward by kRayStep, are the same for every web.
@@ -71,26 +70,28 @@ double Reach(const RoadTrace& trace, std::size_t ray, double x0, double y0, doub
   auto angles = [&](std::size_t step, double r) {
     return rays.At(trace.web.type, ray, step, [&] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; });
   };
+  auto candela = [&](std::size_t step, double r) {
+    return trace.scale * rays.Toward(trace.web, ray, step, [&] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; });
+  };
   const double level = trace.level;
   // The candela at the step before, looked up only when a crossing needs it.
   double prev = 0, prevR = kFarthest;
   bool prevKnown = false;
-  if (const TypeAngles a = angles(0, kFarthest); a.v < trace.darkFrom) {
-    prev = trace.At(a);
+  if (angles(0, kFarthest).v < trace.darkFrom) {
+    prev = candela(0, kFarthest);
     prevKnown = true;
     if (prev >= level) return kFarthest;
   }
   std::size_t step = 1;
   for (double r = kFarthest - kRayStep; r >= -1e-12; prevR = r, r -= kRayStep, ++step) {
     if (atLeast > 0 && r + kRayStep <= atLeast) return 0.0;  // a crossing from here lies below r + step
-    const TypeAngles a = angles(step, r);
-    if (!(a.v < trace.darkFrom)) {  // below the level
+    if (!(angles(step, r).v < trace.darkFrom)) {  // below the level
       prevKnown = false;
       continue;
     }
-    const double cur = trace.At(a);
+    const double cur = candela(step, r);
     if (cur >= level) {  // crossing between r and r + step
-      if (!prevKnown) prev = trace.At(angles(step - 1, prevR));
+      if (!prevKnown) prev = candela(step - 1, prevR);
       double t = prev == cur ? 0.0 : (cur - level) / (cur - prev);
       return std::max(0.0, r + t * kRayStep);
     }
@@ -159,12 +160,16 @@ TabulatedMaxima FindMaxima() {
   for (std::size_t i = 0; i < web.hor.size(); ++i)
     for (std::size_t j = 0; j < web.vert.size(); ++j) {
       const double h = web.hor[i], v = web.vert[j], cd = scale * web.cd[i][j];
-      Vec3 d = web.type == TypeB ? DirectionB(h, v) : web.type == TypeA ? DirectionA(h, v) : DirectionC(h, v);
-      double c, g;
-      AnglesC(d, c, g);
-      if (web.type == TypeC) g = v;  // the tabulated angle itself, free of rounding
+      auto direction = [&] {
+        return web.type == TypeB ? DirectionB(h, v) : web.type == TypeA ? DirectionA(h, v) : DirectionC(h, v);
+      };
+      double g = v;  // of type C the tabulated angle itself, free of rounding
+      if (web.type != TypeC) {
+        double c;
+        AnglesC(direction(), c, g);
+      }
       if (g < 90.0 - 1e-9) {
-        if (first || cd > m.below90) { m.below90 = cd; m.below90Dir = d; first = false; }
+        if (first || cd > m.below90) { m.below90 = cd; m.below90Dir = direction(); first = false; }
         if (g >= 80.0 - 1e-9) m.from80To90 = std::max(m.from80To90, cd);
       } else if (g <= 90.0 + 1e-9) {
         m.at90 = std::max(m.at90, cd);
@@ -197,14 +202,14 @@ const std::vector<double>& CumulativeWedgeLumens() {
   }
   static FixedDirections wedges;  // the same directions for every web
   wedges.Reserve(kWedges);
+  wedges.UseSetsOf(web);
   std::vector<double> sums(kWedges);
   ParallelFor(kWedges, [&](std::size_t, std::size_t k) {
     const double h = -180.0 + (static_cast<double>(k) + 0.5) * kWedgeStep;
     const double sh = std::sin(h * kRad), ch = std::cos(h * kRad);
     double sum = 0;
     for (std::size_t n = 0; n < cosV.size(); ++n)
-      sum += IntensityToward(web, wedges.At(web.type, k, n, [&] { return Vec3{sinV[n], cosV[n] * sh, -cosV[n] * ch}; })) *
-             cosV[n];
+      sum += wedges.Toward(web, k, n, [&] { return Vec3{sinV[n], cosV[n] * sh, -cosV[n] * ch}; }) * cosV[n];
     sums[k] = sum;
   });
   cum.assign(kWedges + 1, 0.0);
@@ -262,6 +267,7 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
   const RoadTrace trace(half);
   std::vector<double> radius(kAroundRays);
   Rays().Reserve(kAroundRays);
+  Rays().UseSetsOf(trace.web);
   ParallelFor(radius.size(), [&](std::size_t, std::size_t k) {
     const double phi = 5.0 * static_cast<double>(k) * kRad;
     radius[k] = Reach(trace, k, 0, 0, std::cos(phi), std::sin(phi));

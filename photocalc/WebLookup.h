@@ -3,8 +3,11 @@
 // while the other runs. Placing an angle among the web's angles is most of a lookup; a place
 // found once serves every lookup along it, with the very numbers Intensity gives. Likewise
 // IntensityToward in two halves, for directions that are the same for every web: their angles
-// are worked out once and serve every web of that type.
+// are worked out once and serve every web of that type, and their places among a web's angles
+// once and serve every web of those angles.
 #include <cstddef>
+#include <cstdint>
+#include <list>
 #include <vector>
 
 #include "photocalc/PhotometricWeb.h"
@@ -36,19 +39,34 @@ struct TypeAngles {
   double h = 0, v = 0;
 };
 
-// web.IntensityToward(d) is IntensityToward(web, AnglesOf(web.type, d)).
+// A direction's place among a web's angles, kept small (the places of many directions are kept).
+struct WebPlace {
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  double th = 0, tv = 0;        // the HorPlace's and the VertPlace's t
+  std::uint32_t a = 0, i = 0;   // a kNone: one plane; i kNone: no light that way
+};
+
+// web.IntensityToward(d) is IntensityToward(web, AnglesOf(web.type, d)), which is
+// IntensityAt(web, PlaceOf(web, AnglesOf(web.type, d))).
 TypeAngles AnglesOf(int type, const Vec3& dir);
-double IntensityToward(const PhotometricWeb& web, const TypeAngles& a);
+WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a);
+double IntensityAt(const PhotometricWeb& web, const WebPlace& p);
+inline double IntensityToward(const PhotometricWeb& web, const TypeAngles& a) {
+  return IntensityAt(web, PlaceOf(web, a));
+}
 
 // Directions that are the same for every web (a calculation's fixed rays and cells), in rows, with
-// their angles in each web type worked out on first use and kept: turning a direction into angles
-// costs more than the rest of a lookup. Rows are made by the calling thread (Reserve); the passes
-// of one loop may then each extend their own rows, in order from direction 0.
+// their angles in each web type worked out on first use and kept, and their places among the
+// angles of the last few webs' angle sets (webs taken in turn, as three compared files are, each
+// find theirs): turning a direction into angles and placing them is most of a lookup. Rows are
+// made and a web's sets chosen by the calling thread (Reserve, UseSetsOf); the passes of one loop
+// may then each extend their own rows, in order from direction 0.
 class FixedDirections {
  public:
   void Reserve(std::size_t rows) {
     for (auto& byType : rows_)
       if (byType.size() < rows) byType.resize(rows);
+    if (!sets_.empty() && sets_.front().rows.size() < rows) sets_.front().rows.resize(rows);
   }
   // The angles in `type` of direction k of the row; direction() gives the direction when the row
   // does not reach k yet.
@@ -60,9 +78,37 @@ class FixedDirections {
     if (k == known.size()) known.push_back(a);
     return a;
   }
+  // Makes the places among web's angle sets the ones that Toward fills and reads.
+  void UseSetsOf(const PhotometricWeb& web) {
+    auto it = sets_.begin();
+    while (it != sets_.end() && !(it->type == web.type && it->hor == web.hor && it->vert == web.vert)) ++it;
+    if (it == sets_.end()) {
+      if (sets_.size() == kKeptSets) sets_.pop_back();  // the set used longest ago
+      sets_.push_front({web.type, web.hor, web.vert, {}});
+    } else {
+      sets_.splice(sets_.begin(), sets_, it);
+    }
+    sets_.front().rows.resize(rows_[0].size());
+  }
+  // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf.
+  template <class Direction>
+  double Toward(const PhotometricWeb& web, std::size_t row, std::size_t k, Direction&& direction) {
+    std::vector<WebPlace>& known = sets_.front().rows[row];
+    if (k < known.size()) return IntensityAt(web, known[k]);
+    const WebPlace p = PlaceOf(web, At(web.type, row, k, direction));
+    if (k == known.size()) known.push_back(p);
+    return IntensityAt(web, p);
+  }
 
  private:
+  static constexpr std::size_t kKeptSets = 3;
+  struct PlaceSet {
+    int type;
+    std::vector<double> hor, vert;
+    std::vector<std::vector<WebPlace>> rows;
+  };
   std::vector<std::vector<TypeAngles>> rows_[3];  // type C, B, A
+  std::list<PlaceSet> sets_;                      // the one in use first
 };
 
 }  // namespace photocalc
