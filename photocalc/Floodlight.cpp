@@ -156,16 +156,29 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   const double beam = kBeamLevel * a.candela, field = kFieldLevel * a.candela;
   double sumBeam = 0, sumField = 0;
   std::vector<VertPlace> up;  // a type B web's places of the V steps, the same for every H
-  if (web.type == TypeB)
+  std::vector<double> planeMost;  // and the largest candela of each of its planes
+  if (web.type == TypeB) {
     for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep) up.push_back(PlaceVert(web, v));
-  for (double h = -90 + kLumenStep / 2; h < 90; h += kLumenStep) {
+    for (const std::vector<double>& plane : web.cd) {
+      double most = 0;
+      for (double cd : plane) most = std::max(most, std::fabs(cd));
+      planeMost.push_back(most);
+    }
+  }
+  for (double h = -90 + kLumenStep / 2; a.candela > 0 && h < 90; h += kLumenStep) {
     const double w = std::cos(h * kRad);
     const HorPlace across = web.type == TypeB ? PlaceHor(web, h) : HorPlace{};
+    // A row between two planes that stay below the field level adds to neither sum (what the
+    // interpolation's rounding could add is far below the margin).
+    if (web.type == TypeB) {
+      const double most = across.single ? planeMost[0] : std::max(planeMost[across.a], planeMost[across.b]);
+      if (b.scale * most * (1 + 1e-9) < field) continue;
+    }
     std::size_t n = 0;
     for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep, ++n) {
       const double cd = (web.type == TypeB ? b.scale * IntensityAt(web, across, up[n]) : b.At(h, v)) * w;
-      if (a.candela > 0 && cd >= field * w) sumField += cd;
-      if (a.candela > 0 && cd >= beam * w) sumBeam += cd;
+      if (cd >= field * w) sumField += cd;
+      if (cd >= beam * w) sumBeam += cd;
     }
   }
   const double cell = kLumenStep * kRad * kLumenStep * kRad;

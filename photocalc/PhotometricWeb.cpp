@@ -120,17 +120,6 @@ HorPlace PlaceHor(const PhotometricWeb& web, double h) {
   return p;
 }
 
-double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v) {
-  if (v.outside) return 0.0;
-  auto atPlane = [&](std::size_t ih) {
-    const auto& row = web.cd[ih];
-    if (web.vert.size() == 1) return row[0];
-    return row[v.i] * (1.0 - v.t) + row[v.i + 1] * v.t;
-  };
-  if (h.single) return atPlane(0);
-  return atPlane(h.a) * (1.0 - h.t) + atPlane(h.b) * h.t;
-}
-
 double PhotometricWeb::Intensity(double h, double v) const {
   if (empty()) return 0.0;
   const VertPlace place = PlaceVert(*this, v);
@@ -163,21 +152,6 @@ WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a) {
   p.i = static_cast<std::uint32_t>(v.i);
   p.tv = v.t;
   return p;
-}
-
-double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
-  if (p.i == WebPlace::kNone) return 0.0;
-  HorPlace h;
-  h.single = p.a == WebPlace::kNone;
-  if (!h.single) {
-    h.a = p.a;
-    h.b = h.a + 1 == web.hor.size() ? 0 : h.a + 1;  // past the last plane only between it and the first
-    h.t = p.th;
-  }
-  VertPlace v;
-  v.i = p.i;
-  v.t = p.tv;
-  return IntensityAt(web, h, v);
 }
 
 double PhotometricWeb::IntensityToward(const Vec3& d) const {

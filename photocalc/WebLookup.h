@@ -31,8 +31,18 @@ struct VertPlace {
 HorPlace PlaceHor(const PhotometricWeb& web, double horAngle);
 VertPlace PlaceVert(const PhotometricWeb& web, double vertAngle);
 // The candela at two places of a web that is not empty (0 outside the vertical range):
-// web.Intensity(h, v) is IntensityAt(web, PlaceHor(web, h), PlaceVert(web, v)).
-double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v);
+// web.Intensity(h, v) is IntensityAt(web, PlaceHor(web, h), PlaceVert(web, v)). Inline, as the
+// innermost step of the lumen loops.
+inline double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v) {
+  if (v.outside) return 0.0;
+  auto atPlane = [&](std::size_t ih) {
+    const auto& row = web.cd[ih];
+    if (web.vert.size() == 1) return row[0];
+    return row[v.i] * (1.0 - v.t) + row[v.i + 1] * v.t;
+  };
+  if (h.single) return atPlane(0);
+  return atPlane(h.a) * (1.0 - h.t) + atPlane(h.b) * h.t;
+}
 
 // A direction's horizontal and vertical angles in the frame of one web type.
 struct TypeAngles {
@@ -50,7 +60,20 @@ struct WebPlace {
 // IntensityAt(web, PlaceOf(web, AnglesOf(web.type, d))).
 TypeAngles AnglesOf(int type, const Vec3& dir);
 WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a);
-double IntensityAt(const PhotometricWeb& web, const WebPlace& p);
+inline double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
+  if (p.i == WebPlace::kNone) return 0.0;
+  HorPlace h;
+  h.single = p.a == WebPlace::kNone;
+  if (!h.single) {
+    h.a = p.a;
+    h.b = h.a + 1 == web.hor.size() ? 0 : h.a + 1;  // past the last plane only between it and the first
+    h.t = p.th;
+  }
+  VertPlace v;
+  v.i = p.i;
+  v.t = p.tv;
+  return IntensityAt(web, h, v);
+}
 inline double IntensityToward(const PhotometricWeb& web, const TypeAngles& a) {
   return IntensityAt(web, PlaceOf(web, a));
 }
