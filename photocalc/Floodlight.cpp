@@ -91,32 +91,33 @@ std::string NemaType(double spread) {
   return "7";
 }
 
-// The sub-cell midpoints across a zone [h1, h2] (or up one, [v1, v2]): each one's place in the
-// web and solid-angle factor, worked out once for the zones of a row (or a column).
-struct HorCells {
-  double dh = 0;
-  HorPlace at[kZoneSplit];
+// The sub-cell midpoints along a zone's side [x1, x2] (across it in H, or up it in V): each one's
+// place in the web and solid-angle factor, worked out once for all the zones along that side.
+template <class Place>
+struct SubCells {
+  double step = 0;
+  Place at[kZoneSplit];
   double w[kZoneSplit];
-  HorCells(const PhotometricWeb& web, double h1, double h2) : dh((h2 - h1) / kZoneSplit) {
+  template <class PlaceOf, class WeightOf>
+  SubCells(double x1, double x2, PlaceOf&& place, WeightOf&& weight) : step((x2 - x1) / kZoneSplit) {
     for (int k = 0; k < kZoneSplit; ++k) {
-      const double h = h1 + (k + 0.5) * dh;
-      at[k] = PlaceHor(web, h);
-      w[k] = std::cos(h * kRad);
+      const double x = x1 + (k + 0.5) * step;
+      at[k] = place(x);
+      w[k] = weight(x);
     }
   }
 };
-struct VertCells {
-  double dv = 0;
-  VertPlace at[kZoneSplit];
-  double w[kZoneSplit];
-  VertCells(const PhotometricWeb& web, double v1, double v2) : dv((v2 - v1) / kZoneSplit) {
-    for (int k = 0; k < kZoneSplit; ++k) {
-      const double v = v1 + (k + 0.5) * dv;
-      at[k] = PlaceVert(web, v);
-      w[k] = web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad);
-    }
-  }
-};
+using HorCells = SubCells<HorPlace>;
+using VertCells = SubCells<VertPlace>;
+
+HorCells Across(const PhotometricWeb& web, double h1, double h2) {
+  return HorCells(h1, h2, [&](double h) { return PlaceHor(web, h); }, [](double h) { return std::cos(h * kRad); });
+}
+
+VertCells Up(const PhotometricWeb& web, double v1, double v2) {
+  return VertCells(v1, v2, [&](double v) { return PlaceVert(web, v); },
+                   [&](double v) { return web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad); });
+}
 
 // Lumens of the web's own angle cell across x up, by sub-cell midpoints.
 double CellLumens(const PhotometricWeb& web, double scale, const HorCells& across, const VertCells& up) {
@@ -124,7 +125,7 @@ double CellLumens(const PhotometricWeb& web, double scale, const HorCells& acros
   for (int p = 0; p < kZoneSplit; ++p)
     for (int q = 0; q < kZoneSplit; ++q)
       sum += IntensityAt(web, across.at[p], up.at[q]) * (web.type == TypeB ? across.w[p] : up.w[q]);
-  return scale * sum * across.dh * kRad * up.dv * kRad;
+  return scale * sum * across.step * kRad * up.step * kRad;
 }
 
 }  // namespace
@@ -197,7 +198,7 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   std::vector<VertCells> columns;
   std::vector<VertPlace> middles;
   for (int j = 1; j < u2; ++j) {
-    columns.emplace_back(web, web.vert[j - 1], web.vert[j]);
+    columns.push_back(Up(web, web.vert[j - 1], web.vert[j]));
     middles.push_back(PlaceVert(web, (web.vert[j - 1] + web.vert[j]) / 2));
   }
   // Each row of zones on its own (the zones are independent).
@@ -207,12 +208,12 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
     const double m1 = 2 * a.h - h2, m2 = 2 * a.h - h1;  // the mirror zone
     const bool mirrored = web.hor.front() == 0.0 ? true : (m1 >= web.hor.front() - 1e-9 && m2 <= web.hor.back() + 1e-9);
     const bool withMirror = mirrored && !(m1 == h1 && m2 == h2);
-    const HorCells across(web, h1, h2);
+    const HorCells across = Across(web, h1, h2);
     const HorPlace middle = PlaceHor(web, (h1 + h2) / 2);
     std::optional<HorCells> mirrorAcross;
     HorPlace mirrorMiddle;
     if (withMirror) {
-      mirrorAcross.emplace(web, m1, m2);
+      mirrorAcross = Across(web, m1, m2);
       mirrorMiddle = PlaceHor(web, (m1 + m2) / 2);
     }
     for (int j = 1; j < u2; ++j) {

@@ -67,12 +67,10 @@ FixedDirections& Rays() {
 // Rays(). A ray whose reach can no longer exceed `atLeast` is given up: 0 in its place.
 double Reach(const RoadTrace& trace, std::size_t ray, double x0, double y0, double cx, double cy, double atLeast = 0) {
   FixedDirections& rays = Rays();
-  auto angles = [&](std::size_t step, double r) {
-    return rays.At(trace.web.type, ray, step, [&] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; });
-  };
-  auto candela = [&](std::size_t step, double r) {
-    return trace.scale * rays.Toward(trace.web, ray, step, [&] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; });
-  };
+  // The direction toward the ray's point r from (x0, y0).
+  auto point = [&](double r) { return [=] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; }; };
+  auto angles = [&](std::size_t step, double r) { return rays.At(trace.web.type, ray, step, point(r)); };
+  auto candela = [&](std::size_t step, double r) { return trace.scale * rays.Toward(trace.web, ray, step, point(r)); };
   const double level = trace.level;
   // The candela at the step before, looked up only when a crossing needs it.
   double prev = 0, prevR = kFarthest;

@@ -52,6 +52,7 @@ struct TypeAngles {
 // A direction's place among a web's angles, kept small (the places of many directions are kept).
 struct WebPlace {
   static constexpr std::uint32_t kNone = 0xffffffffu;
+  static constexpr std::uint32_t kUnplaced = kNone - 1;  // in a kept row: not placed yet
   double th = 0, tv = 0;        // the HorPlace's and the VertPlace's t
   std::uint32_t a = 0, i = 0;   // a kNone: one plane; i kNone: no light that way
 };
@@ -113,13 +114,15 @@ class FixedDirections {
     }
     sets_.front().rows.resize(rows_[0].size());
   }
-  // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf.
+  // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf. A loop may
+  // pass over directions (a ray's points that need no lookup): they are placed when asked for.
   template <class Direction>
   double Toward(const PhotometricWeb& web, std::size_t row, std::size_t k, Direction&& direction) {
     std::vector<WebPlace>& known = sets_.front().rows[row];
-    if (k < known.size()) return IntensityAt(web, known[k]);
+    if (k < known.size() && known[k].i != WebPlace::kUnplaced) return IntensityAt(web, known[k]);
     const WebPlace p = PlaceOf(web, At(web.type, row, k, direction));
-    if (k == known.size()) known.push_back(p);
+    if (k >= known.size()) known.resize(k + 1, WebPlace{0, 0, 0, WebPlace::kUnplaced});
+    known[k] = p;
     return IntensityAt(web, p);
   }
 
