@@ -137,13 +137,15 @@ TypeAngles AnglesOf(int type, const Vec3& d) {
   return a;
 }
 
+// A type A or B web covers the hemisphere in front of the luminaire only.
+static bool BeyondTheWeb(int type, const TypeAngles& a) {
+  return (type == TypeB && std::fabs(a.v) > 90.0 + kEps) || (type == TypeA && std::fabs(a.h) > 90.0 + kEps);
+}
+
 WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a) {
   WebPlace p;
   p.i = WebPlace::kNone;
-  // A type A or B web covers the hemisphere in front of the luminaire only.
-  if (web.type == TypeB && std::fabs(a.v) > 90.0 + kEps) return p;
-  if (web.type == TypeA && std::fabs(a.h) > 90.0 + kEps) return p;
-  if (web.empty()) return p;
+  if (BeyondTheWeb(web.type, a) || web.empty()) return p;
   const VertPlace v = PlaceVert(web, a.v);
   if (v.outside) return p;  // no horizontal place needed
   const HorPlace h = PlaceHor(web, a.h);
@@ -155,7 +157,8 @@ WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a) {
 }
 
 double PhotometricWeb::IntensityToward(const Vec3& d) const {
-  return photocalc::IntensityToward(*this, AnglesOf(type, d));
+  const TypeAngles a = AnglesOf(type, d);
+  return BeyondTheWeb(type, a) ? 0.0 : Intensity(a.h, a.v);
 }
 
 double PhotometricWeb::IntensityC(double c, double g) const {

@@ -57,8 +57,7 @@ struct WebPlace {
   std::uint32_t a = 0, i = 0;   // a kNone: one plane; i kNone: no light that way
 };
 
-// web.IntensityToward(d) is IntensityToward(web, AnglesOf(web.type, d)), which is
-// IntensityAt(web, PlaceOf(web, AnglesOf(web.type, d))).
+// web.IntensityToward(d) is IntensityAt(web, PlaceOf(web, AnglesOf(web.type, d))).
 TypeAngles AnglesOf(int type, const Vec3& dir);
 WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a);
 inline double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
@@ -74,9 +73,6 @@ inline double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
   v.i = p.i;
   v.t = p.tv;
   return IntensityAt(web, h, v);
-}
-inline double IntensityToward(const PhotometricWeb& web, const TypeAngles& a) {
-  return IntensityAt(web, PlaceOf(web, a));
 }
 
 // Directions that are the same for every web (a calculation's fixed rays and cells), in rows, with
