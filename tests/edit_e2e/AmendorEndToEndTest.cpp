@@ -162,8 +162,9 @@ TEST_F(AmendorEndToEndTest, UserPathCancelLeavesASavedFileSavedByEveryRoad) {
       std::ofstream(home_ + "/msgbox.script") << road.answers;
       W::Handle window = 0;
       ASSERT_NO_FATAL_FAILURE(startHost(window));
-      ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdCancel") || done("[frmEdit] cmdCancel|SSTab1=4|txtNumLamps=3"); }))
-          << logs();
+      const std::string actions = road.actions;
+      const std::string cancel = actions.substr(actions.rfind('\n', actions.size() - 2) + 1);
+      ASSERT_TRUE(waitFor([&] { return done(cancel.substr(0, cancel.size() - 1)); })) << logs();
       EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 60000)) << logs();
       ASSERT_TRUE(P::IsAlive(hostPid_)) << logs();
       std::ofstream(home_ + "/msgbox.script") << "Yes\n";

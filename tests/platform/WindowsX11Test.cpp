@@ -64,6 +64,19 @@ class WindowsX11Test : public ::testing::Test {
     return {f.value(0).toLongLong(), f.value(1) == "1"};
   }
 
+  // A host window with a native tool area, and tool embedded in that area, both shown.
+  static void showEmbedded(QWidget& host, QWidget& area, QWidget& tool) {
+    host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
+    host.setGeometry(100, 100, 600, 400);
+    area.setGeometry(0, 40, 600, 360);
+    area.setAttribute(Qt::WA_NativeWindow);
+    host.show();
+    tool.resize(300, 200);
+    ASSERT_TRUE(W::Embed(&tool, W::Handle(area.winId())));
+    tool.show();
+    ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
+  }
+
   QColor pixel(W::Handle host, QPoint at) {
     QImage img = QGuiApplication::primaryScreen()->grabWindow(WId(host)).toImage();
     return img.pixelColor(at);
@@ -144,17 +157,9 @@ TEST_F(WindowsX11Test, EmbedIntoAMissingHostLeavesTheWindowTopLevel) {
 // dialog parented to the embedded window is kept above the host as well.
 TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   QWidget host;
-  host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
-  host.setGeometry(100, 100, 600, 400);
   QWidget area(&host);
-  area.setGeometry(0, 40, 600, 360);
-  area.setAttribute(Qt::WA_NativeWindow);
-  host.show();
   QWidget tool;
-  tool.resize(300, 200);
-  ASSERT_TRUE(W::Embed(&tool, W::Handle(area.winId())));
-  tool.show();
-  ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(showEmbedded(host, area, tool));
 
   static QStringList warnings;
   warnings.clear();
@@ -197,17 +202,9 @@ TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
 // over the host.
 TEST_F(WindowsX11Test, EveryCommonDialogOfAnEmbeddedWindowIsKeptAboveTheHost) {
   QWidget host;
-  host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
-  host.setGeometry(100, 100, 900, 700);
   QWidget area(&host);
-  area.setGeometry(0, 40, 900, 660);
-  area.setAttribute(Qt::WA_NativeWindow);
-  host.show();
   QWidget tool;
-  tool.resize(300, 200);
-  ASSERT_TRUE(W::Embed(&tool, W::Handle(area.winId())));
-  tool.show();
-  ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(showEmbedded(host, area, tool));
 
   using Show = platform::DialogResult (platform::CommonDialog::*)(QWidget*);
   const std::pair<const char*, Show> kinds[] = {
