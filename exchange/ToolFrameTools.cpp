@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -114,6 +115,15 @@ void gsbWaitForTake(const std::string& mailbox, double seconds) {
     if (platform::GetSetting(ExchangeApplication, ExchangeSection, mailbox, "").empty()) return;
     shortPause();
   }
+}
+
+void gsbStartPolling(QTimer& timer) {
+  const int interval = timer.interval();
+  // While the first tick's handler runs (a modal dialog among what it may open), Qt does not fire
+  // the timer again, so the zero interval never spins; the tick's end sets the interval.
+  QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, interval] { timer.setInterval(interval); },
+                   Qt::SingleShotConnection);
+  timer.start(0);
 }
 
 void gsbWaitSeconds(float seconds) {

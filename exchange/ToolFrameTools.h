@@ -6,6 +6,7 @@
 
 #include "exchange/ToolFrame.h"
 
+class QTimer;
 class QWidget;
 
 namespace ToolFrame {
@@ -39,6 +40,10 @@ int gfnPostAndWait(const std::string& toolName, const std::string& instanceKey, 
 
 // Pauses for more than the given seconds on the monotonic clock, handling events at least once.
 void gsbWaitSeconds(float seconds);
+
+// Starts a tool's mailbox timer with its first tick as soon as events flow, then every interval:
+// the "Start" that the host posts while the tool starts is taken at once, not an interval later.
+void gsbStartPolling(QTimer& timer);
 
 // Opens the help at a topic: HelpPath1 for topics of 100 and more, HelpPath2 below. A help path
 // "<folder>/<name>.chm" stands for the HTML help folder "<folder>/<name>/" with one page

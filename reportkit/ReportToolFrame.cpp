@@ -169,7 +169,7 @@ void frmReportTool::Form_Load() {
     gsbLog("SetWindowLong:" + rt::Str(previousStyle));
   }
   platform::Windows::Publish(this);
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
 }
 
 void frmReportTool::FitToFonts() {

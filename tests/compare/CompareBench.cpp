@@ -220,8 +220,9 @@ void BM_Draw600(benchmark::State& state) {
   Compare::gsbLoadFromScratch();
   form.chkHUD->setChecked(true);
   form.chkMaxx->setChecked(true);
-  form.View3D->Reshape(600, 600);
-  for (auto _ : state) form.View3D->Draw();
+  Compare::CompareView3D* view = form.view3D();
+  view->Reshape(600, 600);
+  for (auto _ : state) view->Draw();
 }
 BENCHMARK(BM_Draw600)->Unit(benchmark::kMillisecond);
 

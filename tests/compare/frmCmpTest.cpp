@@ -181,12 +181,14 @@ TEST_F(CompareWindowTest, MatchAngleSetsThePlanePickersTo30) {
 
 TEST_F(CompareWindowTest, ThreeDHandlersDriveTheView) {
   loadThree();
-  EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + 3),
-            (std::vector<std::string>{"InitGL", "InitWEB", "Reshape"}));
+  // The load leaves the view to the tab's opening, which builds and draws it.
+  EXPECT_TRUE(views_.empty());
   EXPECT_EQ(form_->chkFile[1]->text(), "file2.ies");
   form_->tabCore->setCurrentIndex(2);
   QCoreApplication::processEvents();
-  // Showing the tab draws the view.
+  ASSERT_GE(views_.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + 3),
+            (std::vector<std::string>{"InitGL", "InitWEB", "Reshape"}));
   EXPECT_NE(std::find(views_.begin(), views_.end(), "Draw"), views_.end());
   views_.clear();
   form_->Command1[0]->click();
@@ -314,21 +316,22 @@ TEST_F(CompareWindowTest, AReportOutsideTheTemplatesIsAFillError) {
   EXPECT_EQ(shown_[0].prompt, "Error in Fill Report 9Subscript out of range");
 }
 
-// The real view behind the report tab: the load and a resize draw no frame that nobody sees; the
-// click on the 3-D tab draws the solids.
+// The real view behind the report tab: the load and a resize make none and draw no frame that
+// nobody sees; the click on the 3-D tab makes it and draws the solids.
 TEST_F(CompareWindowTest, TheThreeDFrameIsDrawnWhenItsTabIsOpened) {
   gNew3DView = gfnNewCXXX;
   loadThree();
-  auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
-  ASSERT_NE(view, nullptr);
   ASSERT_EQ(form_->tabCore->currentIndex(), 0);
   ASSERT_TRUE(userinput::showActive(*form_));
   form_->resize(form_->size() + QSize(40, 30));
   QCoreApplication::processEvents();
-  EXPECT_EQ(view->FramesDrawn, 0);
+  // Off its tab the view is not made (the program loads no GL for it).
+  EXPECT_EQ(form_->View3D, nullptr);
   QTabBar* tabs = form_->tabCore->tabBar();
   userinput::clickAt(tabs, tabs->tabRect(2).center());
   ASSERT_EQ(form_->tabCore->currentIndex(), 2);
+  auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
+  ASSERT_NE(view, nullptr);
   EXPECT_GE(view->FramesDrawn, 1);
   const QImage frame = form_->Canvas3D->Picture();
   ASSERT_FALSE(frame.isNull());

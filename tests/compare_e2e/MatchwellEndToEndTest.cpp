@@ -1,6 +1,7 @@
 // The real VeldraDesk starts the real Matchwell on three corpus files under X: the window shows the
 // stored report with a value column for each file, a scripted press of the copy button puts the
 // report on the clipboard with the files' [MANUFAC] texts, and CLOSE posts the closing command.
+// Its window shows without the software GL (OSMesa and its LLVM), which its 3-D tab brings in.
 #include <signal.h>
 
 #include <QApplication>
@@ -205,6 +206,54 @@ TEST_F(MatchwellEndToEnd, StartWithoutHostIsRefused) {
                 .find("This 'tool' can not be used directly. Must be called from Veldra or Halvorn.1,2,3,4,5"),
             std::string::npos)
       << readText(home_ + "/msgbox.log");
+}
+
+// The software GL and the LLVM it brings are in the process only once the 3-D tab opens; the
+// program imports no GL function, so none of its GL calls can reach the desktop's GL library.
+TEST_F(MatchwellEndToEnd, ShowsItsWindowWithoutTheSoftwareGLWhichItsThreeDTabLoads) {
+  const char* glParts[] = {"libOSMesa", "libLLVM"};
+  const std::string program = std::string(VELDRA_BIN_DIR) + "/Matchwell";
+  QProcess nm;
+  nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--undefined-only"), QString::fromStdString(program)});
+  ASSERT_TRUE(nm.waitForFinished(30000));
+  for (const QString& line : QString::fromLatin1(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const QString symbol = line.trimmed().section(QLatin1Char(' '), -1);
+    EXPECT_FALSE(symbol.startsWith(QStringLiteral("gl")) && !symbol.startsWith(QStringLiteral("glu")) ||
+                 symbol.startsWith(QStringLiteral("OSMesa")))
+        << symbol.toStdString();
+  }
+
+  // Shown on its first tab (the script's line, a tab's choice without a press, is taken once the
+  // window shows): no GL in the process.
+  const auto startOn = [&](const std::string& script) {
+    std::ofstream(home_ + "/actions.script") << script;
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {files_[0] + ",/C"});
+    hostPid_ = host.ok() ? host.pid : 0;
+    int tool = 0;
+    waitFor([&] {
+      const std::vector<int> running = hostPid_ ? childrenRunning(hostPid_, "Matchwell") : std::vector<int>();
+      tool = running.empty() ? 0 : running.front();
+      return (tool != 0 && W::FindByCaption(QStringLiteral("Matchwell")) != 0 &&
+              readText(log_).find("\"done\":") != std::string::npos) ||
+             !P::IsAlive(hostPid_);
+    }, 60000);
+    return tool;
+  };
+  const auto maps = [](int pid) { return readText("/proc/" + std::to_string(pid) + "/maps"); };
+  int tool = startOn("[frmCmp] |tabCore=1\n");
+  ASSERT_NE(tool, 0) << readText(log_);
+  for (const char* part : glParts) EXPECT_EQ(maps(tool).find(part), std::string::npos) << part;
+  P::Terminate(tool);
+  P::Terminate(hostPid_);
+  hostPid_ = 0;
+
+  // The 3-D tab opened: the software GL is loaded.
+  fs::remove(log_);
+  tool = startOn("[frmCmp] |tabCore=3\n");
+  ASSERT_NE(tool, 0) << readText(log_);
+  for (const char* part : glParts)
+    EXPECT_TRUE(waitFor([&] { return maps(tool).find(part) != std::string::npos; })) << part << " " << readText(log_);
+  P::Terminate(tool);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // host's shape (plain_window) and then the program, each on a fresh per-user folder, and times
 // each from its process start until its window is mapped on the X display, so that the load of a
 // busy machine falls on both alike. Reports the medians and their ratio (program / plain), and
-// the medians of the processor time each used until its window was mapped.
-// Programs: VeldraDesk with no files, the library tool on one installed library (started with
-// the six fields of a host window of this process) and the roadway report tool on one file.
+// the medians of the processor time each used until its window was mapped. The viewer, whose first
+// page is its 3-D view, is also measured against the plain window with a GL widget
+// (plain_gl_window).
+// Programs: VeldraDesk with no files, the library tool on one installed library, and every tool
+// of the host's tool bar as the host starts it, on one file where it takes files (the tools are
+// started with the six fields of a host window of this process).
 // Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" start_ratio_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -108,8 +111,16 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The yardstick: the plain window, or the same with a GL widget (for a program whose first page
+// shows a GL view).
+enum class Plain { Window, GlWindow };
+
 // Alternates the plain window and the program; prepare(home) readies each fresh home.
-void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare) {
+void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare,
+               Plain yardstick = Plain::Window) {
+  const Start plainStart = yardstick == Plain::Window
+                               ? Start{std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}}
+                               : Start{std::string(VELDRA_BENCH_DIR) + "/plain_gl_window", {}, "Plain GL Window", {}};
   xcb_connection_t* c = connection();
   if (!c) {
     state.SkipWithError("no X11 display");
@@ -121,7 +132,7 @@ void Alternate(benchmark::State& state, const std::function<Start(const std::str
     for (int round = 0; round < kRounds; ++round) {
       ++n;
       const std::string plainHome = freshHome("plain", n);
-      const Timing p = timeToWindow(c, {std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}});
+      const Timing p = timeToWindow(c, plainStart);
       const std::string home = freshHome("program", n);
       const Start s = prepare(home);
       const Timing q = timeToWindow(c, s);
@@ -202,22 +213,57 @@ void BM_LibraryToolAgainstPlain(benchmark::State& state) {
   });
 }
 
-// The roadway report tool as the host starts it: the record in the exchange section, START in
-// its mailbox once it runs.
-void BM_ReportToolAgainstPlain(benchmark::State& state) {
-  Alternate(state, [](const std::string& home) {
-    std::string path = home + "/pv_metric_units.ies", message;
-    fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_metric_units.ies", path);
-    ReadPhotometricFile(path, message);
+// How the host starts a tool from its tool bar: the checked file's record in the exchange section
+// (none for a tool that starts without files), the six fields, START in its mailbox once it runs.
+struct ToolCase {
+  const char* program;
+  const char* caption;  // the start of the caption of the tool's first window
+  bool withFile;
+};
+const ToolCase kTools[] = {
+    {"Glimpser", "Glimpser", true},
+    {"Amendor", "Edit", true},
+    {"Transmuter", "Convert", true},
+    {"Matchwell", "Matchwell", true},
+    {"Streetlux", "Road Report", true},
+    {"Roomlux", "Razida Vuziva", true},
+    {"Arealux", "Flood Report", true},
+    {"Stencilor", "Template", true},
+    {"Genesor", "New Photometric file", false},
+    {"Stashor", "Save Photometric File As...", true},
+    {"Unfurlor", "Open Photometric File", false},
+};
+
+void BM_ToolAgainst(benchmark::State& state, const ToolCase& tool, Plain yardstick) {
+  connection();
+  const long long window = static_cast<long long>(hostWindow().winId());
+  Alternate(state, [&tool, window](const std::string& home) {
     ToolFrame::ExchangeSection = "Data Exchange";
-    ToolFrame::gfnWriteRecords(1, 1, 1);
-    return Start{"Streetlux", {"1,0,VeldraZV,7,1,Data Exchange"}, "Road Report",
-                 [] { ToolFrame::gsbPostCommand("Streetlux", "7", "Start"); }};
-  });
+    if (tool.withFile) {
+      std::string path = home + "/pv_metric_units.ies", message;
+      fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_metric_units.ies", path);
+      ReadPhotometricFile(path, message);
+      ToolFrame::gfnWriteRecords(1, 1, 1);
+    }
+    const std::string program = tool.program;
+    return Start{program, {ToolFrame::gfnToolStartFields(window, 0, "7", 1, "Data Exchange")}, tool.caption,
+                 [program] { ToolFrame::gsbPostCommand(program, "7", "Start"); }};
+  }, yardstick);
 }
 
 }  // namespace
 
 BENCHMARK(BM_HostAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LibraryToolAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ReportToolAgainstPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+const bool kToolsRegistered = [] {
+  const auto add = [](const std::string& name, const ToolCase& tool, Plain yardstick) {
+    benchmark::RegisterBenchmark(name.c_str(), BM_ToolAgainst, tool, yardstick)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  };
+  for (const ToolCase& tool : kTools) add("BM_ToolAgainstPlain/" + std::string(tool.program), tool, Plain::Window);
+  // The viewer's first page is its 3-D view: it is also measured against a window with a GL view.
+  add("BM_ToolAgainstPlainGL/Glimpser", kTools[0], Plain::GlWindow);
+  return true;
+}();

@@ -188,7 +188,9 @@ bool gsbLoadFiles() {
     TumbleRoll = tumble("Roll", "0");
     TumbleSpin = tumble("Spin", "0");
     StepName = "prep 3D";
-    call(gWindow.Prep3D);
+    // Off its tab the 3-D view waits until the tab opens: a start that shows the report loads no GL.
+    if (gWindow.Renew3D) call(gWindow.Renew3D);
+    else call(gWindow.Prep3D);
   } catch (const std::exception& e) {
     rt::MsgBox("Error on load at " + StepName + " " + rt::errorTextOf(e), rt::vbOKOnly, rt::AppTitle());
     return false;

@@ -126,7 +126,7 @@ struct WindowHooks {
   std::function<void()> FillReportList;        // gsbFillReportList
   std::function<void()> Prep2D;
   std::function<void()> Prep3D;
-  // After a normalisation: the 3-D view is prepared again before it is next shown. Where the
+  // After a load or a normalisation: the 3-D view is prepared again before it is next shown. Where the
   // window gives none, Prep3D prepares it at once.
   std::function<void()> Renew3D;
   std::function<void()> FillReport;            // the grid refill after a normalisation

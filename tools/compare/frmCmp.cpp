@@ -77,6 +77,7 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   resize(TwipsToPixels(10755), TwipsToPixels(6750));
 
   tabCore = new QTabWidget(body);
+  tabCore->setObjectName(QStringLiteral("tabCore"));
   tabCore->setGeometry(twips(60, 60, 8025, 6120));
   // Tab 0: the report.
   auto* tab0 = new QWidget;
@@ -353,7 +354,7 @@ void frmCmp::Form_Load() {
   if (Compare::EmbedFlag && Compare::HostWindow != 0) platform::Windows::Embed(this, Compare::HostWindow);
   platform::Windows::Publish(this);
   tabCore->setCurrentIndex(0);
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
 }
 
 void frmCmp::appendCmds(const std::string& text) {

@@ -151,7 +151,7 @@ frmEdit::frmEdit() {
   tmrFlip.setInterval(100);
   tmrFlip.setSingleShot(true);
   connect(&tmrFlip, &QTimer::timeout, this, [this] { tmrFlip_Timer(); });
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
 
   // Controls answer to their form names (scripted actions find them so).
   const std::pair<QWidget*, const char*> names[] = {

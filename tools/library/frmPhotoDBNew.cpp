@@ -329,7 +329,7 @@ void frmPhotoDBNew::Form_Load() {
   optPolarType_Click();
   if (EmbedFlag && HostWindow != 0) platform::Windows::Embed(this, HostWindow);
   platform::Windows::Publish(this);
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
   platform::WatchScriptedActions(this, QStringLiteral("frmPhotoDBNew"));
 }
 

@@ -532,7 +532,7 @@ void frmSample::Form_Load() {
   for (const char* name : modNew::ShapeNames) lmpCmbShape->addItem(QString::fromLatin1(name));
   lmpCmbShape->setCurrentIndex(0);
   lmpCmbShape_Click(0);
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
 }
 
 // ---- Pages, cancel and finish --------------------------------------------------------------------

@@ -127,7 +127,8 @@ int Main(QApplication& app, int argc, char** argv) {
       // left the timer would end the tool.
     }
   });
-  tmrDataExchange.start(100);
+  tmrDataExchange.setInterval(100);
+  ToolFrame::gsbStartPolling(tmrDataExchange);
   return app.exec();
 }
 

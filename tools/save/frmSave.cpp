@@ -79,7 +79,7 @@ void frmSave::Form_Load() {
   // The window is never shown; embedded, it lives inside the host window.
   if (Stashor::EmbedFlag && Stashor::HostWindow != 0) platform::Windows::Embed(this, Stashor::HostWindow);
   platform::Windows::Publish(this);
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
 }
 
 void frmSave::closeEvent(QCloseEvent* event) {

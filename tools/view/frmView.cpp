@@ -264,7 +264,7 @@ frmView::~frmView() = default;
 void frmView::Form_Load() {
   if (TView::EmbedFlag && TView::HostWindow != 0) platform::Windows::Embed(this, TView::HostWindow);
   platform::Windows::Publish(this);
-  tmrDataExchange.start();
+  ToolFrame::gsbStartPolling(tmrDataExchange);
   platform::WatchScriptedActions(this, QStringLiteral("frmView"));
 }
 
