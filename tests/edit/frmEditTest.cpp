@@ -288,6 +288,9 @@ TEST_F(EditUserPathTest, UndoOrCancelSendsTheFileBackWithTheMarkItCameWith) {
       SCOPED_TRACE(std::string(road.name) + (unsaved ? " unsaved" : " saved"));
       posts_.clear();
       sentLamps_.clear();
+      // As a host's tool start does: the "Close" answered to the window before, which had
+      // unloaded, is not left for this one.
+      ToolFrame::gfnTakeCommand("Amendor", "7");
       start(makeEditRecord(1, "IESNA:LM-63-2002"), true, unsaved);
       EditCore::EmbedFlag = true;  // embedding needs X11; the flag decides the verb
       ASSERT_TRUE(userinput::showActive(*form_));
