@@ -184,6 +184,15 @@ int gfnStartTool(const std::string& toolName, int registryIndex, long long hostW
     return 0;
   }
 
+  // The new instance's mailbox starts empty: a command answered to an earlier instance of that
+  // key after it had ended (the "Close" for a tool that unloads as it posts, left in the store by
+  // an earlier session) would close the new one before it shows.
+  try {
+    gfnTakeCommand(toolName, std::to_string(a));
+  } catch (const rt::RuntimeError&) {
+    // A store that fails here fails the start's own posts too, which report it.
+  }
+
   // Attempts back to back, without handling events, until one succeeds or 5 seconds have passed.
   const double start = rt::MonotonicSeconds();
   platform::Processes::StartResult started;

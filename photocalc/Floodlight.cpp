@@ -6,6 +6,7 @@
 // web toward the same directions.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "photocalc/Parallel.h"
@@ -90,25 +91,41 @@ std::string NemaType(double spread) {
   return "7";
 }
 
-// Lumens of the web's own angle cell [h1, h2] x [v1, v2], by sub-cell midpoints.
-double CellLumens(const PhotometricWeb& web, double scale, double h1, double h2, double v1, double v2) {
-  const double dh = (h2 - h1) / kZoneSplit, dv = (v2 - v1) / kZoneSplit;
-  // Each sub-cell row's and column's place in the web and solid-angle factor, worked out once.
-  HorPlace across[kZoneSplit];
-  VertPlace up[kZoneSplit];
-  double wh[kZoneSplit], wv[kZoneSplit];
-  for (int k = 0; k < kZoneSplit; ++k) {
-    const double h = h1 + (k + 0.5) * dh, v = v1 + (k + 0.5) * dv;
-    across[k] = PlaceHor(web, h);
-    up[k] = PlaceVert(web, v);
-    wh[k] = std::cos(h * kRad);
-    wv[k] = web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad);
+// The sub-cell midpoints along a zone's side [x1, x2] (across it in H, or up it in V): each one's
+// place in the web and solid-angle factor, worked out once for all the zones along that side.
+template <class Place>
+struct SubCells {
+  double step = 0;
+  Place at[kZoneSplit];
+  double w[kZoneSplit];
+  template <class PlaceOf, class WeightOf>
+  SubCells(double x1, double x2, PlaceOf&& place, WeightOf&& weight) : step((x2 - x1) / kZoneSplit) {
+    for (int k = 0; k < kZoneSplit; ++k) {
+      const double x = x1 + (k + 0.5) * step;
+      at[k] = place(x);
+      w[k] = weight(x);
+    }
   }
+};
+using HorCells = SubCells<HorPlace>;
+using VertCells = SubCells<VertPlace>;
+
+HorCells Across(const PhotometricWeb& web, double h1, double h2) {
+  return HorCells(h1, h2, [&](double h) { return PlaceHor(web, h); }, [](double h) { return std::cos(h * kRad); });
+}
+
+VertCells Up(const PhotometricWeb& web, double v1, double v2) {
+  return VertCells(v1, v2, [&](double v) { return PlaceVert(web, v); },
+                   [&](double v) { return web.type == TypeA ? std::cos(v * kRad) : std::sin(v * kRad); });
+}
+
+// Lumens of the web's own angle cell across x up, by sub-cell midpoints.
+double CellLumens(const PhotometricWeb& web, double scale, const HorCells& across, const VertCells& up) {
   double sum = 0;
   for (int p = 0; p < kZoneSplit; ++p)
     for (int q = 0; q < kZoneSplit; ++q)
-      sum += IntensityAt(web, across[p], up[q]) * (web.type == TypeB ? wh[p] : wv[q]);
-  return scale * sum * dh * kRad * dv * kRad;
+      sum += IntensityAt(web, across.at[p], up.at[q]) * (web.type == TypeB ? across.w[p] : up.w[q]);
+  return scale * sum * across.step * kRad * up.step * kRad;
 }
 
 }  // namespace
@@ -140,16 +157,29 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   const double beam = kBeamLevel * a.candela, field = kFieldLevel * a.candela;
   double sumBeam = 0, sumField = 0;
   std::vector<VertPlace> up;  // a type B web's places of the V steps, the same for every H
-  if (web.type == TypeB)
+  std::vector<double> planeMost;  // and the largest candela of each of its planes
+  if (web.type == TypeB) {
     for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep) up.push_back(PlaceVert(web, v));
-  for (double h = -90 + kLumenStep / 2; h < 90; h += kLumenStep) {
+    for (const std::vector<double>& plane : web.cd) {
+      double most = 0;
+      for (double cd : plane) most = std::max(most, std::fabs(cd));
+      planeMost.push_back(most);
+    }
+  }
+  for (double h = -90 + kLumenStep / 2; a.candela > 0 && h < 90; h += kLumenStep) {
     const double w = std::cos(h * kRad);
     const HorPlace across = web.type == TypeB ? PlaceHor(web, h) : HorPlace{};
+    // A row between two planes that stay below the field level adds to neither sum (what the
+    // interpolation's rounding could add is far below the margin).
+    if (web.type == TypeB) {
+      const double most = across.single ? planeMost[0] : std::max(planeMost[across.a], planeMost[across.b]);
+      if (b.scale * most * (1 + 1e-9) < field) continue;
+    }
     std::size_t n = 0;
     for (double v = -90 + kLumenStep / 2; v < 90; v += kLumenStep, ++n) {
       const double cd = (web.type == TypeB ? b.scale * IntensityAt(web, across, up[n]) : b.At(h, v)) * w;
-      if (a.candela > 0 && cd >= field * w) sumField += cd;
-      if (a.candela > 0 && cd >= beam * w) sumBeam += cd;
+      if (cd >= field * w) sumField += cd;
+      if (cd >= beam * w) sumBeam += cd;
     }
   }
   const double cell = kLumenStep * kRad * kLumenStep * kRad;
@@ -164,19 +194,35 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   const int u1 = static_cast<int>(web.hor.size()) - axis, u2 = static_cast<int>(web.vert.size());
   r.ZoneLumens.ReDim(u1, u2);
   r.InsideField.ReDim(u1, u2);
+  // The columns of zones, the same for every row, and their centres' places.
+  std::vector<VertCells> columns;
+  std::vector<VertPlace> middles;
+  for (int j = 1; j < u2; ++j) {
+    columns.push_back(Up(web, web.vert[j - 1], web.vert[j]));
+    middles.push_back(PlaceVert(web, (web.vert[j - 1] + web.vert[j]) / 2));
+  }
   // Each row of zones on its own (the zones are independent).
   ParallelFor(u1 > 1 ? std::size_t(u1 - 1) : 0, [&](std::size_t, std::size_t row) {
     const int i = static_cast<int>(row) + 1;
     const double h1 = web.hor[axis + i - 1], h2 = web.hor[axis + i];
     const double m1 = 2 * a.h - h2, m2 = 2 * a.h - h1;  // the mirror zone
     const bool mirrored = web.hor.front() == 0.0 ? true : (m1 >= web.hor.front() - 1e-9 && m2 <= web.hor.back() + 1e-9);
+    const bool withMirror = mirrored && !(m1 == h1 && m2 == h2);
+    const HorCells across = Across(web, h1, h2);
+    const HorPlace middle = PlaceHor(web, (h1 + h2) / 2);
+    std::optional<HorCells> mirrorAcross;
+    HorPlace mirrorMiddle;
+    if (withMirror) {
+      mirrorAcross = Across(web, m1, m2);
+      mirrorMiddle = PlaceHor(web, (m1 + m2) / 2);
+    }
     for (int j = 1; j < u2; ++j) {
-      const double v1 = web.vert[j - 1], v2 = web.vert[j], vc = (v1 + v2) / 2;
-      double lm = CellLumens(web, b.scale, h1, h2, v1, v2);
-      double centre = b.scale * web.Intensity((h1 + h2) / 2, vc);
-      if (mirrored && !(m1 == h1 && m2 == h2)) {
-        lm = 0.5 * (lm + CellLumens(web, b.scale, m1, m2, v1, v2));
-        centre = 0.5 * (centre + b.scale * web.Intensity((m1 + m2) / 2, vc));
+      const VertCells& up = columns[j - 1];
+      double lm = CellLumens(web, b.scale, across, up);
+      double centre = b.scale * IntensityAt(web, middle, middles[j - 1]);
+      if (withMirror) {
+        lm = 0.5 * (lm + CellLumens(web, b.scale, *mirrorAcross, up));
+        centre = 0.5 * (centre + b.scale * IntensityAt(web, mirrorMiddle, middles[j - 1]));
       }
       r.ZoneLumens(i, j) = static_cast<float>(lm);
       r.InsideField(i, j) = a.candela > 0 && centre >= field ? 1 : 0;

@@ -5,9 +5,8 @@
 // k + 2n ... to the n-th thread), so that neighbouring passes of unequal cost share the load.
 #include <algorithm>
 #include <cstddef>
-#include <system_error>
+#include <functional>
 #include <thread>
-#include <vector>
 
 namespace photocalc {
 
@@ -17,6 +16,12 @@ inline std::size_t Workers(std::size_t count) {
   return std::max<std::size_t>(1, std::min<std::size_t>({cores, 8, count}));
 }
 
+// job(w) for w in [0, n): w = 0 on the calling thread, the others on the process's helper threads,
+// which are started on first use and then wait for the next loop (a start costs more than many a
+// loop). Where no helper can be had (none could be started, another loop holds them, a forked
+// child has none), the calling thread runs those workers' jobs itself.
+void RunWorkers(std::size_t n, const std::function<void(std::size_t)>& job);
+
 // fn(worker, k) for k in [0, count), worker 0 .. Workers(count) - 1 naming the thread (for what
 // each thread gathers on its own). fn must not throw.
 template <class Fn>
@@ -25,15 +30,8 @@ void ParallelFor(std::size_t count, Fn&& fn) {
   auto run = [&](std::size_t w) {
     for (std::size_t k = w; k < count; k += n) fn(w, k);
   };
-  std::vector<std::thread> helpers;
-  try {
-    for (std::size_t w = 1; w < n; ++w) helpers.emplace_back(run, w);
-  } catch (const std::system_error&) {
-    // No thread to be had: the calling thread does the passes of those that did not start.
-  }
-  run(0);
-  for (std::thread& t : helpers) t.join();
-  for (std::size_t w = helpers.size() + 1; w < n; ++w) run(w);
+  if (n == 1) return run(0);
+  RunWorkers(n, run);
 }
 
 }  // namespace photocalc

@@ -120,17 +120,6 @@ HorPlace PlaceHor(const PhotometricWeb& web, double h) {
   return p;
 }
 
-double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v) {
-  if (v.outside) return 0.0;
-  auto atPlane = [&](std::size_t ih) {
-    const auto& row = web.cd[ih];
-    if (web.vert.size() == 1) return row[0];
-    return row[v.i] * (1.0 - v.t) + row[v.i + 1] * v.t;
-  };
-  if (h.single) return atPlane(0);
-  return atPlane(h.a) * (1.0 - h.t) + atPlane(h.b) * h.t;
-}
-
 double PhotometricWeb::Intensity(double h, double v) const {
   if (empty()) return 0.0;
   const VertPlace place = PlaceVert(*this, v);
@@ -138,21 +127,38 @@ double PhotometricWeb::Intensity(double h, double v) const {
   return IntensityAt(*this, PlaceHor(*this, h), place);
 }
 
-double PhotometricWeb::IntensityToward(const Vec3& d) const {
-  double h, v;
+TypeAngles AnglesOf(int type, const Vec3& d) {
+  TypeAngles a;
   switch (type) {
-    case TypeB:
-      AnglesB(d, h, v);
-      if (std::fabs(v) > 90.0 + kEps) return 0.0;
-      return Intensity(h, v);
-    case TypeA:
-      AnglesA(d, h, v);
-      if (std::fabs(h) > 90.0 + kEps) return 0.0;
-      return Intensity(h, v);
-    default:
-      AnglesC(d, h, v);
-      return Intensity(h, v);
+    case TypeB: AnglesB(d, a.h, a.v); break;
+    case TypeA: AnglesA(d, a.h, a.v); break;
+    default: AnglesC(d, a.h, a.v); break;
   }
+  return a;
+}
+
+// A type A or B web covers the hemisphere in front of the luminaire only.
+static bool BeyondTheWeb(int type, const TypeAngles& a) {
+  return (type == TypeB && std::fabs(a.v) > 90.0 + kEps) || (type == TypeA && std::fabs(a.h) > 90.0 + kEps);
+}
+
+WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a) {
+  WebPlace p;
+  p.i = WebPlace::kNone;
+  if (BeyondTheWeb(web.type, a) || web.empty()) return p;
+  const VertPlace v = PlaceVert(web, a.v);
+  if (v.outside) return p;  // no horizontal place needed
+  const HorPlace h = PlaceHor(web, a.h);
+  p.a = h.single ? WebPlace::kNone : static_cast<std::uint32_t>(h.a);
+  p.th = h.t;
+  p.i = static_cast<std::uint32_t>(v.i);
+  p.tv = v.t;
+  return p;
+}
+
+double PhotometricWeb::IntensityToward(const Vec3& d) const {
+  const TypeAngles a = AnglesOf(type, d);
+  return BeyondTheWeb(type, a) ? 0.0 : Intensity(a.h, a.v);
 }
 
 double PhotometricWeb::IntensityC(double c, double g) const {
@@ -358,10 +364,14 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
     sinG[j] = std::sin(g.g[j] * kRad);
     cosG[j] = std::cos(g.g[j] * kRad);
   }
-  // Each plane on its own (the planes are independent).
+  // Each plane on its own (the planes are independent), toward the same directions for every web.
+  static FixedDirections planes;
+  planes.Reserve(g.c.size());
+  planes.UseSetsOf(web);
   ParallelFor(g.c.size(), [&](std::size_t, std::size_t i) {
     const double cc = std::cos(g.c[i] * kRad), sc = std::sin(g.c[i] * kRad);
-    for (std::size_t j = 0; j < g.g.size(); ++j) g.cd[i][j] = web.IntensityToward({sinG[j] * cc, sinG[j] * sc, -cosG[j]});
+    for (std::size_t j = 0; j < g.g.size(); ++j)
+      g.cd[i][j] = planes.Toward(web, i, j, [&] { return Vec3{sinG[j] * cc, sinG[j] * sc, -cosG[j]}; });
   });
   return g;
 }

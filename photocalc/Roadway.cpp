@@ -5,11 +5,15 @@
 // (the 0-180 plane), y across it with the street side at +y (the 90-degree plane, the front).
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "photocalc/HeldGeneration.h"
 #include "photocalc/Parallel.h"
 #include "photocalc/PhotometricCalculator.h"
+#include "photocalc/WebLookup.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/VectorState.h"
 
@@ -28,45 +32,99 @@ constexpr double kFarthest = 10.0;   // the trace is sought out to 10 mounting h
 constexpr double kRayStep = 0.005;   // mounting heights
 constexpr double kRoundness = 0.9;   // smallest over largest radius of a circular or square trace
 
-// Candela of the held photometry toward the ground point (x, y) of the road frame.
-struct RoadLookup {
+// The candela of the held photometry toward the ground points of rays, against one level.
+struct RoadTrace {
   const PhotometricWeb& web = PhotometricCalculator::HeldWeb();
   double scale = PhotometricCalculator::HeldCandelaScale();
-  double At(double x, double y) const { return scale * web.IntensityToward({x, y, -1.0}); }
+  double level;
+  // A type C web's gamma from which on every tabulated candela lies below the level, and so does
+  // every value a lookup interpolates between them: a point seen there needs no lookup. Beyond
+  // any gamma when there is none (a web that reaches the level in its last interval), and for
+  // types A and B, whose vertical angle is not gamma.
+  double darkFrom = std::numeric_limits<double>::infinity();
+
+  explicit RoadTrace(double atLeast) : level(atLeast) {
+    if (web.type != TypeC || web.vert.size() < 2 || !(level > 0)) return;
+    // The interpolation's rounding lifts a value by a few units in the last place at most.
+    constexpr double kMargin = 1 + 1e-9;
+    double most = 0;
+    for (std::size_t j = web.vert.size(); j-- > 0;) {
+      for (const std::vector<double>& plane : web.cd) most = std::max(most, std::fabs(plane[j]));
+      if (!(scale * most * kMargin < level)) break;
+      if (j + 1 < web.vert.size()) darkFrom = web.vert[j];  // a point at or past it lies in intervals from j up
+    }
+  }
 };
 
-// Farthest distance from the origin along the ground direction (cx, cy) at which the candela is
-// still at least `level`; 0 when not even the start is.
-// A ray whose reach can no longer exceed `atLeast` is given up: 0 in its place.
-double Reach(const RoadLookup& road, double x0, double y0, double cx, double cy, double level, double atLeast = 0) {
-  double prev = road.At(x0 + kFarthest * cx, y0 + kFarthest * cy);
-  if (prev >= level) return kFarthest;
-  for (double r = kFarthest - kRayStep; r >= -1e-12; r -= kRayStep) {
+// The ground points of a ray, from kFarthest inward by kRayStep, are the same for every web.
+FixedDirections& Rays() {
+  static FixedDirections rays;
+  return rays;
+}
+
+// Farthest distance from (x0, y0) along the ground direction (cx, cy) at which the candela is
+// still at least the trace's level; 0 when not even the start is. `ray` is the ray's row in
+// Rays(). A ray whose reach can no longer exceed `atLeast` is given up: 0 in its place.
+double Reach(const RoadTrace& trace, std::size_t ray, double x0, double y0, double cx, double cy, double atLeast = 0) {
+  FixedDirections& rays = Rays();
+  // The direction toward the ray's point r from (x0, y0).
+  auto point = [&](double r) { return [=] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; }; };
+  auto angles = [&](std::size_t step, double r) { return rays.At(trace.web.type, ray, step, point(r)); };
+  auto candela = [&](std::size_t step, double r) { return trace.scale * rays.Toward(trace.web, ray, step, point(r)); };
+  const double level = trace.level;
+  // The candela at the step before, looked up only when a crossing needs it.
+  double prev = 0, prevR = kFarthest;
+  bool prevKnown = false;
+  if (angles(0, kFarthest).v < trace.darkFrom) {
+    prev = candela(0, kFarthest);
+    prevKnown = true;
+    if (prev >= level) return kFarthest;
+  }
+  std::size_t step = 1;
+  for (double r = kFarthest - kRayStep; r >= -1e-12; prevR = r, r -= kRayStep, ++step) {
     if (atLeast > 0 && r + kRayStep <= atLeast) return 0.0;  // a crossing from here lies below r + step
-    double cur = road.At(x0 + r * cx, y0 + r * cy);
+    if (!(angles(step, r).v < trace.darkFrom)) {  // below the level
+      prevKnown = false;
+      continue;
+    }
+    const double cur = candela(step, r);
     if (cur >= level) {  // crossing between r and r + step
+      if (!prevKnown) prev = candela(step - 1, prevR);
       double t = prev == cur ? 0.0 : (cur - level) / (cur - prev);
       return std::max(0.0, r + t * kRayStep);
     }
     prev = cur;
+    prevKnown = true;
   }
   return 0.0;
 }
 
+// The rays' rows in Rays(): the 72 rays around the luminaire first, then the street-side rays
+// from (x, 0), numbered as they are first asked for (the longitudinal bands share many).
+constexpr std::size_t kAroundRays = 72;
+std::size_t StreetSideRay(double x) {
+  static std::map<std::pair<double, bool>, std::size_t> rows;  // 0 and -0 start two rays
+  auto it = rows.emplace(std::make_pair(x, std::signbit(x)), kAroundRays + rows.size()).first;
+  Rays().Reserve(kAroundRays + rows.size());
+  return it->second;
+}
+
 // Largest street-side reach of the half-maximum trace over the longitudinal band a <= |x| <= b.
 // Each thread keeps its own best, so that a ray given up by it could not have won overall either.
-double StreetSideReach(const RoadLookup& road, double a, double b, double level) {
+double StreetSideReach(const RoadTrace& trace, double a, double b) {
   std::vector<double> xs;
+  std::vector<std::pair<std::size_t, std::size_t>> rays;  // of x and of -x
   for (int k = 0;; ++k) {
     double x = a + 0.05 * k;
     if (x > b + 1e-9) break;
     xs.push_back(x);
+    rays.emplace_back(StreetSideRay(x), StreetSideRay(-x));
   }
   std::vector<double> best(Workers(xs.size()), 0.0);
   ParallelFor(xs.size(), [&](std::size_t w, std::size_t k) {
     double& most = best[w];
-    most = std::max(most, Reach(road, xs[k], 0.0, 0.0, 1.0, level, most));
-    most = std::max(most, Reach(road, -xs[k], 0.0, 0.0, 1.0, level, most));
+    most = std::max(most, Reach(trace, rays[k].first, xs[k], 0.0, 0.0, 1.0, most));
+    most = std::max(most, Reach(trace, rays[k].second, -xs[k], 0.0, 0.0, 1.0, most));
   });
   return *std::max_element(best.begin(), best.end());
 }
@@ -100,12 +158,16 @@ TabulatedMaxima FindMaxima() {
   for (std::size_t i = 0; i < web.hor.size(); ++i)
     for (std::size_t j = 0; j < web.vert.size(); ++j) {
       const double h = web.hor[i], v = web.vert[j], cd = scale * web.cd[i][j];
-      Vec3 d = web.type == TypeB ? DirectionB(h, v) : web.type == TypeA ? DirectionA(h, v) : DirectionC(h, v);
-      double c, g;
-      AnglesC(d, c, g);
-      if (web.type == TypeC) g = v;  // the tabulated angle itself, free of rounding
+      auto direction = [&] {
+        return web.type == TypeB ? DirectionB(h, v) : web.type == TypeA ? DirectionA(h, v) : DirectionC(h, v);
+      };
+      double g = v;  // of type C the tabulated angle itself, free of rounding
+      if (web.type != TypeC) {
+        double c;
+        AnglesC(direction(), c, g);
+      }
       if (g < 90.0 - 1e-9) {
-        if (first || cd > m.below90) { m.below90 = cd; m.below90Dir = d; first = false; }
+        if (first || cd > m.below90) { m.below90 = cd; m.below90Dir = direction(); first = false; }
         if (g >= 80.0 - 1e-9) m.from80To90 = std::max(m.from80To90, cd);
       } else if (g <= 90.0 + 1e-9) {
         m.at90 = std::max(m.at90, cd);
@@ -136,13 +198,16 @@ const std::vector<double>& CumulativeWedgeLumens() {
     sinV.push_back(std::sin(v * kRad));
     cosV.push_back(std::cos(v * kRad));
   }
+  static FixedDirections wedges;  // the same directions for every web
+  wedges.Reserve(kWedges);
+  wedges.UseSetsOf(web);
   std::vector<double> sums(kWedges);
   ParallelFor(kWedges, [&](std::size_t, std::size_t k) {
     const double h = -180.0 + (static_cast<double>(k) + 0.5) * kWedgeStep;
     const double sh = std::sin(h * kRad), ch = std::cos(h * kRad);
     double sum = 0;
     for (std::size_t n = 0; n < cosV.size(); ++n)
-      sum += web.IntensityToward({sinV[n], cosV[n] * sh, -cosV[n] * ch}) * cosV[n];
+      sum += wedges.Toward(web, k, n, [&] { return Vec3{sinV[n], cosV[n] * sh, -cosV[n] * ch}; }) * cosV[n];
     sums[k] = sum;
   });
   cum.assign(kWedges + 1, 0.0);
@@ -167,7 +232,6 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
   HeldWeb();  // fails without photometry
   RoadwayClassification r;
   const TabulatedMaxima m = FindMaxima();
-  const RoadLookup road;
 
   // Cutoff class (IES, candela per 1000 lamp lumens at and above 80 and 90 degrees).
   const double lamp = HeldLampLumens();
@@ -198,13 +262,16 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
     r.LateralClass = "Type I";
     return r;
   }
-  std::vector<double> radius(72);
+  const RoadTrace trace(half);
+  std::vector<double> radius(kAroundRays);
+  Rays().Reserve(kAroundRays);
+  Rays().UseSetsOf(trace.web);
   ParallelFor(radius.size(), [&](std::size_t, std::size_t k) {
     const double phi = 5.0 * static_cast<double>(k) * kRad;
-    radius[k] = Reach(road, 0, 0, std::cos(phi), std::sin(phi), half);
+    radius[k] = Reach(trace, k, 0, 0, std::cos(phi), std::sin(phi));
   });
-  double reach = StreetSideReach(road, a, b, half);
-  if (reach == 0) reach = StreetSideReach(road, 0, kFarthest, half);  // the trace misses the band
+  double reach = StreetSideReach(trace, a, b);
+  if (reach == 0) reach = StreetSideReach(trace, 0, kFarthest);  // the trace misses the band
   r.StreetSideReach = static_cast<float>(reach);
   if (Roundness(radius, 0, false) >= kRoundness) r.LateralClass = "Type V";
   else if (Roundness(radius, 0, true) >= kRoundness || Roundness(radius, 45, true) >= kRoundness)

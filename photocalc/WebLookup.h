@@ -1,8 +1,14 @@
 #pragma once
 // Inside the component: PhotometricWeb::Intensity in two halves, for loops that hold one angle
 // while the other runs. Placing an angle among the web's angles is most of a lookup; a place
-// found once serves every lookup along it, with the very numbers Intensity gives.
+// found once serves every lookup along it, with the very numbers Intensity gives. Likewise
+// IntensityToward in two halves, for directions that are the same for every web: their angles
+// are worked out once and serve every web of that type, and their places among a web's angles
+// once and serve every web of those angles.
 #include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
 
 #include "photocalc/PhotometricWeb.h"
 
@@ -25,7 +31,106 @@ struct VertPlace {
 HorPlace PlaceHor(const PhotometricWeb& web, double horAngle);
 VertPlace PlaceVert(const PhotometricWeb& web, double vertAngle);
 // The candela at two places of a web that is not empty (0 outside the vertical range):
-// web.Intensity(h, v) is IntensityAt(web, PlaceHor(web, h), PlaceVert(web, v)).
-double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v);
+// web.Intensity(h, v) is IntensityAt(web, PlaceHor(web, h), PlaceVert(web, v)). Inline, as the
+// innermost step of the lumen loops.
+inline double IntensityAt(const PhotometricWeb& web, const HorPlace& h, const VertPlace& v) {
+  if (v.outside) return 0.0;
+  auto atPlane = [&](std::size_t ih) {
+    const auto& row = web.cd[ih];
+    if (web.vert.size() == 1) return row[0];
+    return row[v.i] * (1.0 - v.t) + row[v.i + 1] * v.t;
+  };
+  if (h.single) return atPlane(0);
+  return atPlane(h.a) * (1.0 - h.t) + atPlane(h.b) * h.t;
+}
+
+// A direction's horizontal and vertical angles in the frame of one web type.
+struct TypeAngles {
+  double h = 0, v = 0;
+};
+
+// A direction's place among a web's angles, kept small (the places of many directions are kept).
+struct WebPlace {
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  static constexpr std::uint32_t kUnplaced = kNone - 1;  // in a kept row: not placed yet
+  double th = 0, tv = 0;        // the HorPlace's and the VertPlace's t
+  std::uint32_t a = 0, i = 0;   // a kNone: one plane; i kNone: no light that way
+};
+
+// web.IntensityToward(d) is IntensityAt(web, PlaceOf(web, AnglesOf(web.type, d))).
+TypeAngles AnglesOf(int type, const Vec3& dir);
+WebPlace PlaceOf(const PhotometricWeb& web, const TypeAngles& a);
+inline double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
+  if (p.i == WebPlace::kNone) return 0.0;
+  HorPlace h;
+  h.single = p.a == WebPlace::kNone;
+  if (!h.single) {
+    h.a = p.a;
+    h.b = h.a + 1 == web.hor.size() ? 0 : h.a + 1;  // past the last plane only between it and the first
+    h.t = p.th;
+  }
+  VertPlace v;
+  v.i = p.i;
+  v.t = p.tv;
+  return IntensityAt(web, h, v);
+}
+
+// Directions that are the same for every web (a calculation's fixed rays and cells), in rows, with
+// their angles in each web type worked out on first use and kept, and their places among the
+// angles of the last few webs' angle sets (webs taken in turn, as three compared files are, each
+// find theirs): turning a direction into angles and placing them is most of a lookup. Rows are
+// made and a web's sets chosen by the calling thread (Reserve, UseSetsOf); the passes of one loop
+// may then each extend their own rows, in order from direction 0.
+class FixedDirections {
+ public:
+  void Reserve(std::size_t rows) {
+    for (auto& byType : rows_)
+      if (byType.size() < rows) byType.resize(rows);
+    if (!sets_.empty() && sets_.front().rows.size() < rows) sets_.front().rows.resize(rows);
+  }
+  // The angles in `type` of direction k of the row; direction() gives the direction when the row
+  // does not reach k yet.
+  template <class Direction>
+  TypeAngles At(int type, std::size_t row, std::size_t k, Direction&& direction) {
+    std::vector<TypeAngles>& known = rows_[type == TypeB ? 1 : type == TypeA ? 2 : 0][row];
+    if (k < known.size()) return known[k];
+    const TypeAngles a = AnglesOf(type, direction());
+    if (k == known.size()) known.push_back(a);
+    return a;
+  }
+  // Makes the places among web's angle sets the ones that Toward fills and reads.
+  void UseSetsOf(const PhotometricWeb& web) {
+    auto it = sets_.begin();
+    while (it != sets_.end() && !(it->type == web.type && it->hor == web.hor && it->vert == web.vert)) ++it;
+    if (it == sets_.end()) {
+      if (sets_.size() == kKeptSets) sets_.pop_back();  // the set used longest ago
+      sets_.push_front({web.type, web.hor, web.vert, {}});
+    } else {
+      sets_.splice(sets_.begin(), sets_, it);
+    }
+    sets_.front().rows.resize(rows_[0].size());
+  }
+  // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf. A loop may
+  // pass over directions (a ray's points that need no lookup): they are placed when asked for.
+  template <class Direction>
+  double Toward(const PhotometricWeb& web, std::size_t row, std::size_t k, Direction&& direction) {
+    std::vector<WebPlace>& known = sets_.front().rows[row];
+    if (k < known.size() && known[k].i != WebPlace::kUnplaced) return IntensityAt(web, known[k]);
+    const WebPlace p = PlaceOf(web, At(web.type, row, k, direction));
+    if (k >= known.size()) known.resize(k + 1, WebPlace{0, 0, 0, WebPlace::kUnplaced});
+    known[k] = p;
+    return IntensityAt(web, p);
+  }
+
+ private:
+  static constexpr std::size_t kKeptSets = 3;
+  struct PlaceSet {
+    int type;
+    std::vector<double> hor, vert;
+    std::vector<std::vector<WebPlace>> rows;
+  };
+  std::vector<std::vector<TypeAngles>> rows_[3];  // type C, B, A
+  std::list<PlaceSet> sets_;                      // the one in use first
+};
 
 }  // namespace photocalc

@@ -1,5 +1,6 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/ScriptFiles.h"
 #include "platform/Windows.h"
@@ -101,6 +102,13 @@ QStringList CommonDialog::NameFilters(const QString& filter) {
   return out;
 }
 
+// A dialog is kept above the window it belongs to (BoxOwner: the caller's, or the one a message
+// box would take) and takes the keyboard, as a message box does, also over an embedded window.
+static void keepInFront(QDialog& dialog, QWidget* owner) {
+  Windows::KeepAboveOwner(dialog, owner);
+  BringToFront(dialog);
+}
+
 static DialogResult showFile(CommonDialog& d, bool save, QWidget* parent) {
   DialogResult r;
   r.filterIndex = d.FilterIndex;
@@ -116,8 +124,9 @@ static DialogResult showFile(CommonDialog& d, bool save, QWidget* parent) {
     if (f.named.contains("filter")) r.filterIndex = f.named.value("filter").toInt();
   } else {
     record(d, kind, QString());
-    QFileDialog dlg(Windows::DialogParent(parent), d.DialogTitle);
-    Windows::KeepAboveOwner(dlg, parent);
+    QWidget* owner = BoxOwner(parent);
+    QFileDialog dlg(Windows::DialogParent(owner), d.DialogTitle);
+    keepInFront(dlg, owner);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
       dlg.setFileMode(QFileDialog::AnyFile);
@@ -169,7 +178,12 @@ DialogResult CommonDialog::ShowColor(QWidget* parent) {
   } else {
     record(*this, "color", QString());
     const QColor initial((int)(Color & 0xFF), (int)((Color >> 8) & 0xFF), (int)((Color >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(initial, parent, DialogTitle);
+    QWidget* owner = BoxOwner(parent);
+    QColorDialog dlg(initial, Windows::DialogParent(owner));
+    keepInFront(dlg, owner);
+    if (!DialogTitle.isEmpty()) dlg.setWindowTitle(DialogTitle);
+    if (dlg.exec() != QDialog::Accepted) return r;
+    const QColor chosen = dlg.selectedColor();
     if (!chosen.isValid()) return r;
     r.color = long(chosen.red()) | (long(chosen.green()) << 8) | (long(chosen.blue()) << 16);
   }
@@ -209,8 +223,9 @@ DialogResult CommonDialog::ShowPrinter(QWidget* parent) {
     // it is not followed, as a system without printers would offer nothing.
     SelectPrinterInDialog(printer, PrinterName);
     printer.setCopyCount(Copies);
-    QPrintDialog dlg(&printer, Windows::DialogParent(parent));
-    Windows::KeepAboveOwner(dlg, parent);
+    QWidget* owner = BoxOwner(parent);
+    QPrintDialog dlg(&printer, Windows::DialogParent(owner));
+    keepInFront(dlg, owner);
     if (!DialogTitle.isEmpty()) dlg.setWindowTitle(DialogTitle);
     QAbstractPrintDialog::PrintDialogOptions opts = dlg.options() | QAbstractPrintDialog::PrintToFile;
     if (Flags & cdlPDNoSelection) opts &= ~QAbstractPrintDialog::PrintSelection;
@@ -237,7 +252,13 @@ DialogResult CommonDialog::ShowFolder(QWidget* parent) {
     r.folder = answer.trimmed();
   } else {
     record(*this, "folder", QString());
-    r.folder = QFileDialog::getExistingDirectory(parent, DialogTitle, InitDir);
+    QWidget* owner = BoxOwner(parent);
+    QFileDialog dlg(Windows::DialogParent(owner), DialogTitle, InitDir);
+    keepInFront(dlg, owner);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    if (dlg.exec() != QDialog::Accepted) return r;
+    r.folder = dlg.selectedFiles().value(0);
     if (r.folder.isEmpty()) return r;
   }
   r.cancelled = false;

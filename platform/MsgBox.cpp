@@ -145,10 +145,7 @@ int titleBarWidth(const QString& title, const QWidget& box) {
 }
 
 int showReal(const QString& prompt, int style, const QString& title, QWidget* parent) {
-  watchActivation();
-  QWidget* owner = (parent ? parent : ownerOfBox());
-  if (owner) owner = owner->window();
-  noteActive(owner);
+  QWidget* owner = BoxOwner(parent);
   QMessageBox box(Windows::DialogParent(owner));
   Windows::KeepAboveOwner(box, owner);
   box.setWindowTitle(title);
@@ -172,12 +169,7 @@ int showReal(const QString& prompt, int style, const QString& title, QWidget* pa
     grid->addItem(new QSpacerItem(titleBarWidth(title, box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
   box.setWindowModality(Qt::ApplicationModal);
-  // Shown above its window and with the keyboard, also where the desktop would leave the focus
-  // with the window that had it.
-  QTimer::singleShot(0, &box, [&box] {
-    box.raise();
-    box.activateWindow();
-  });
+  BringToFront(box);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (int a : answers)
@@ -215,6 +207,21 @@ std::optional<int> scriptedAnswer(int style) {
 }
 
 }  // namespace
+
+QWidget* BoxOwner(QWidget* parent) {
+  watchActivation();
+  QWidget* owner = parent ? parent : ownerOfBox();
+  if (owner) owner = owner->window();
+  noteActive(owner);
+  return owner;
+}
+
+void BringToFront(QWidget& box) {
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent) {
   const QString t = title.isEmpty() ? ToQString(rt::AppTitle()) : title;

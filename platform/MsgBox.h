@@ -20,6 +20,15 @@ namespace platform {
 // program's title (rt::AppTitle).
 int MsgBox(const QString& prompt, int style = 0, const QString& title = {}, QWidget* parent = nullptr);
 
+// The window that a box or dialog opened with `parent` belongs to: parent's window; without a
+// parent the active window of this process, else an open modal dialog, else the window that was
+// active last and is still shown, else the window embedded in another program's, else the one
+// shown window (nullptr when none).
+QWidget* BoxOwner(QWidget* parent);
+// Raises and activates `box` once its event loop runs, so that it lies above its owner and takes
+// the keyboard also where the desktop would leave the focus with the window that had it.
+void BringToFront(QWidget& box);
+
 // Routes the core's rt::MsgBox through MsgBox (texts converted from Windows-1252). Programs call
 // it once at start.
 void InstallMsgBox();

@@ -368,12 +368,24 @@ QWindow* hostWindowOf(QWidget* owner, QObject& dialog) {
   while (holder && holder->parent()) holder = holder->parent();  // the host's window that holds it
   if (!holder) return nullptr;
 #ifdef VELDRA_HAVE_XCB
-  // The host's own top-level window, of which the holder is a child.
+  // The host's own top-level window, of which the holder is a child: the first window up the tree
+  // that the window manager manages (it has WM_STATE), not the manager's frame around it, as a
+  // manager keeps a window above the client window it names; without a manager, the child of the
+  // root window.
   if (xcb_connection_t* c = connection()) {
     const xcb_window_t root = rootOf(c);
+    const xcb_atom_t wmState = atom(c, "WM_STATE");
+    const auto managed = [&](xcb_window_t w) {
+      xcb_get_property_reply_t* r =
+          xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
+      const bool has = r && r->type == wmState;
+      free(r);
+      return has;
+    };
     xcb_window_t w = xcb_window_t(holder->winId()), top = w;
     while (w && w != root) {
       top = w;
+      if (managed(w)) break;
       xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
       w = tree ? tree->parent : 0;
       free(tree);

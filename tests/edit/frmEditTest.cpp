@@ -66,7 +66,8 @@ class HostLinkTest : public EditTest {
     EditTest::TearDown();
   }
   // Writes r into slot 1 and starts the tool as the host would, then sends START.
-  void start(const PhotometricRecord& r, bool embed = false) {
+  // unsaved: the host says first that the file is not saved.
+  void start(const PhotometricRecord& r, bool embed = false, bool unsaved = false) {
     VeldraMain::ScratchRecords.ReDim(1);
     VeldraMain::ScratchRecords(1) = r;
     ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
@@ -74,6 +75,10 @@ class HostLinkTest : public EditTest {
     form_ = std::make_unique<frmEdit>();
     ASSERT_TRUE(EditCore::gfnStart(std::string("4242,") + (embed ? "1" : "0") + ",VeldraZV,7,1,Data Exchange", *form_));
     EXPECT_FALSE(form_->isVisible());
+    if (unsaved) {
+      EditCore::gstCommand = "Unsaved";
+      form_->msbCmd();
+    }
     EditCore::gstCommand = "Start";
     form_->msbCmd();
     held_ = VeldraMain::ScratchRecords;
@@ -172,7 +177,8 @@ TEST_F(HostLinkTest, UndoSendsTheFileAsReceived) {
   keep();
   form_->cmdUndo_Click();
   EXPECT_EQ(form_->txtNumLamps->text(), QStringLiteral("2"));
-  EXPECT_EQ(posts_, (std::vector<std::string>{"SendUpdatedData*,Amendor,7", "SendUpdatedData*,Amendor,7"}));
+  // The file went back as it came, saved.
+  EXPECT_EQ(posts_, (std::vector<std::string>{"SendUpdatedData*,Amendor,7", "SendUpdatedData,Amendor,7"}));
   EXPECT_EQ(sentLamps_, (std::vector<int>{9, 2}));
 }
 
@@ -255,6 +261,58 @@ TEST_F(EditUserPathTest, TypingThenCancelSendsNothingBack) {
     form_.reset();
     endQuitRequest();
   }
+}
+
+// Edit, a typed lamp count, then Undo Edits (Yes) and Cancel, or Refresh and Cancel (Yes): what
+// goes back is the file as received, with the host's mark as it came ("*" only for a file the host
+// said was unsaved), so its marker stays as it was before editing.
+TEST_F(EditUserPathTest, UndoOrCancelSendsTheFileBackWithTheMarkItCameWith) {
+  platform::MsgBoxScript::Reset();
+  platform::InstallMsgBox();
+  struct Road {
+    const char* name;
+    QPushButton* frmEdit::*first;  // pressed after the typing
+    bool cancelAsks;               // Cancel asks (after a Refresh of the original)
+    std::vector<std::string> saved, unsaved;  // the verbs posted
+  };
+  const Road roads[] = {
+      {"UndoThenCancel", &frmEdit::cmdUndo, false,
+       {"SendUpdatedData,Amendor,7", "CloseRemove,Amendor,7"},
+       {"SendUpdatedData*,Amendor,7", "CloseRemove,Amendor,7"}},
+      {"RefreshThenCancel", &frmEdit::cmdRefresh, true,
+       {"SendUpdatedData*,Amendor,7", "SendUpdatedDataClose,Amendor,7"},
+       {"SendUpdatedData*,Amendor,7", "SendUpdatedDataClose*,Amendor,7"}},
+  };
+  for (const Road& road : roads) {
+    for (const bool unsaved : {false, true}) {
+      SCOPED_TRACE(std::string(road.name) + (unsaved ? " unsaved" : " saved"));
+      posts_.clear();
+      sentLamps_.clear();
+      // As a host's tool start does: the "Close" answered to the window before, which had
+      // unloaded, is not left for this one.
+      ToolFrame::gfnTakeCommand("Amendor", "7");
+      start(makeEditRecord(1, "IESNA:LM-63-2002"), true, unsaved);
+      EditCore::EmbedFlag = true;  // embedding needs X11; the flag decides the verb
+      ASSERT_TRUE(userinput::showActive(*form_));
+      userinput::clickAt(form_->txtNumLamps);
+      userinput::press(Qt::Key_End);
+      userinput::typeKeys(QStringLiteral("7"));
+      ASSERT_EQ(form_->txtNumLamps->text(), QStringLiteral("27"));
+      keep();
+      if (road.first == &frmEdit::cmdUndo) userinput::clickInNextDialog(QStringLiteral("&Yes"));
+      userinput::clickAt((*form_).*road.first);
+      ASSERT_TRUE(waitFor([&] { return posts_.size() == 1; }));
+      keep();
+      if (road.cancelAsks) userinput::clickInNextDialog(QStringLiteral("&Yes"));
+      userinput::clickAt(form_->cmdCancel);
+      ASSERT_TRUE(waitFor([&] { return form_->Unloaded() && posts_.size() == 2; }));
+      EXPECT_EQ(posts_, unsaved ? road.unsaved : road.saved);
+      EXPECT_EQ(sentLamps_.back(), 2) << "the file as received";
+      form_.reset();
+      endQuitRequest();
+    }
+  }
+  platform::MsgBoxScript::Reset();
 }
 
 // Undo Edits asks with the real box: its title "Data has changed" is whole, the box being at

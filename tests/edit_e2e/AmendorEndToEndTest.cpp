@@ -120,4 +120,61 @@ TEST_F(AmendorEndToEndTest, CancelWithoutARefreshLeavesTheHostsFileSaved) {
   hostPid_ = 0;
 }
 
+// The file's marker after Edit and Cancel by each road a user takes, on an IES, an EULUMDAT and a
+// TM14 file: the file was saved when the editor opened, and no value of it changed (typed values
+// were undone, cancelled or never sent), so closing the host asks nothing about unsaved files.
+struct CancelRoad {
+  const char* name;
+  const char* actions;  // the editor's lines after the tool bar's Amendor
+  const char* answers;  // the boxes' answers, one a line
+};
+const CancelRoad kCancelRoads[] = {
+    {"NothingTyped", "[frmEdit] cmdCancel\n", ""},
+    {"AnotherTab", "[frmEdit] cmdCancel|SSTab1=4|txtNumLamps=3\n", ""},
+    {"UndoYes", "[frmEdit] cmdUndo|txtNumLamps=3\n[frmEdit] cmdCancel\n", "Yes\n"},
+    {"UndoNo", "[frmEdit] cmdUndo|txtNumLamps=3\n[frmEdit] cmdCancel\n", "No\n"},
+    {"RefreshThenCancelYes", "[frmEdit] cmdRefresh|txtNumLamps=3\n[frmEdit] cmdCancel\n", "Yes\n"},
+    {"RefreshUndoThenCancelYes", "[frmEdit] cmdRefresh|txtNumLamps=3\n[frmEdit] cmdUndo\n[frmEdit] cmdCancel\n",
+     "Yes\nYes\n"},
+};
+const char* const kCancelFiles[] = {"ies/pv_rectangular_opening.ies", "eulumdat/isym1.ldt", "tm14/typeb.cib"};
+
+TEST_F(AmendorEndToEndTest, UserPathCancelLeavesASavedFileSavedByEveryRoad) {
+  for (const char* file : kCancelFiles) {
+    // Each format from the corpus or the fixtures, with the CR LF line ends the formats ask for.
+    const std::string from = std::string(file).rfind("ies/", 0) == 0 ? std::string(VELDRA_CORPUS) + "/" + file
+                                                                       : std::string(VELDRA_FIXTURES) + "/" + file;
+    const std::string path = home_ + "/files/" + std::filesystem::path(file).filename().string();
+    std::filesystem::remove(path);
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out << line << "\r\n";
+    }
+    out.close();
+    for (const CancelRoad& road : kCancelRoads) {
+      SCOPED_TRACE(std::string(file) + " " + road.name);
+      file_ = path;
+      std::filesystem::remove(actionLog_);
+      std::filesystem::remove(msgLog_);
+      std::ofstream(home_ + "/actions.script") << "[frmVeldra] Amendor\n" << road.actions;
+      std::ofstream(home_ + "/msgbox.script") << road.answers;
+      W::Handle window = 0;
+      ASSERT_NO_FATAL_FAILURE(startHost(window));
+      const std::string actions = road.actions;
+      const std::string cancel = actions.substr(actions.rfind('\n', actions.size() - 2) + 1);
+      ASSERT_TRUE(waitFor([&] { return done(cancel.substr(0, cancel.size() - 1)); })) << logs();
+      EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 60000)) << logs();
+      ASSERT_TRUE(P::IsAlive(hostPid_)) << logs();
+      std::ofstream(home_ + "/msgbox.script") << "Yes\n";
+      askToClose(window);
+      EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();
+      EXPECT_EQ(readText(msgLog_).find("You have unsaved files"), std::string::npos) << logs();
+      if (P::IsAlive(hostPid_)) P::CloseOrTerminate(hostPid_, 2);
+      hostPid_ = 0;
+    }
+  }
+}
+
 }  // namespace

@@ -190,6 +190,18 @@ TEST_F(ToolsTest, StartedToolReadsChangesAndSendsBackItsRecords) {
   EXPECT_NE(log("1").find("read 0 2 \n"), std::string::npos) << log("1");
 }
 
+// A "Close" answered to an instance after it had ended stays in its mailbox, also into the next
+// session; a new instance of that key starts with an empty mailbox and runs.
+TEST_F(ToolsTest, ANewInstanceNeverTakesACommandLeftForAnEndedOneOfItsKey) {
+  setKey(kTool + "|1", "Close");
+  const std::string key = startReadyTool();
+  ASSERT_EQ(key, "1");
+  std::string error;
+  EXPECT_EQ(gfnPostAndWait(kTool, key, "MoveWin,10,20,-1,-1", error), 0);
+  EXPECT_TRUE(waitForLog(key, "moved 10 20")) << log(key);
+  EXPECT_EQ(log(key).find("got Close"), std::string::npos) << log(key);
+}
+
 // A tool program whose host's process ends closes by its own "Close" handling (the test tool posts
 // its close notice and ends); while the host runs it goes on answering commands. The stand-in
 // host is a process that claims the section, as a host does while its records wait for a tool.

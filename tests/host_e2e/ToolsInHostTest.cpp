@@ -3,7 +3,8 @@
 // (below the tool bar, inside the host's window, on the screen), and a screenshot of each tool in
 // the host is left as test-output/<Program>-in-host.png. The tools that show only a file dialog
 // show it as a top-level window of its own, whole on the screen, the saving tool's kept above the
-// host's window.
+// host's window. Under a stacking window manager (openbox) on such a screen, a box of a tool in the
+// host stays in front of the host and takes keys and clicks.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -11,7 +12,9 @@
 #include <QString>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +143,29 @@ class OwnScreen {
     for (xcb_window_t k : children(w))
       if (xcb_window_t f = find(k, text)) return f;
     return 0;
+  }
+  xcb_atom_t atom(const char* name) const {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+  }
+  // The windows that a window property of w lists (a window manager's lists on the root window).
+  std::vector<xcb_window_t> windowList(xcb_window_t w, const char* property) const {
+    std::vector<xcb_window_t> out;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom(property), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    if (r) {
+      const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+      out.assign(v, v + xcb_get_property_value_length(r) / int(sizeof(xcb_window_t)));
+    }
+    free(r);
+    return out;
+  }
+  // The child of the root window that holds w (a window manager's frame of it, or w itself).
+  xcb_window_t topOf(xcb_window_t w) const {
+    while (w && parent(w) != root()) w = parent(w);
+    return w;
   }
   QImage grab(const QRect& r) const {
     xcb_get_image_reply_t* img = xcb_get_image_reply(
@@ -325,6 +351,136 @@ TEST_P(ToolsInHostTest, EveryToolLiesWholeInsideTheHostsToolArea) {
     ToolFrame::gsbPostCommand(t.program, key, "Close");
     EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, t.program).empty(); }, 20000));
     for (const int pid : childrenRunning(hostPid_, t.program)) P::Terminate(pid);
+  }
+}
+
+// A box that a tool inside the host raises, under a stacking window manager (openbox) on a screen
+// of the test's own: the editor's "Undo changes?" box over the editor in the host is the active
+// window, lies above the host's window in the manager's stacking order and in the root window's
+// children, takes the keyboard (N answers No) and takes a real click on its No button (XTest,
+// through xdotool).
+class BoxOverToolTest : public ToolsInHostTest {};
+
+// Where No lies in the box's picture: the rightmost button of its bottom half, as the columns
+// and rows there that differ from the box's background.
+QPoint rightmostButton(const QImage& box) {
+  const QRgb background = box.pixel(2, box.height() / 2);
+  const auto ink = [&](int x, int y) {
+    const QRgb p = box.pixel(x, y);
+    return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+               std::abs(qBlue(p) - qBlue(background)) > 40;
+  };
+  const int top = box.height() / 2;
+  int right = -1, left = -1;
+  for (int x = box.width() - 3; x >= 2 && left < 0; --x) {
+    bool any = false;
+    for (int y = top; y < box.height() - 2 && !any; ++y) any = ink(x, y);
+    if (any && right < 0) right = x;
+    if (!any && right >= 0) left = x + 1;
+  }
+  if (right < 0 || left < 0) return {-1, -1};
+  int first = -1, last = -1;
+  for (int y = top; y < box.height() - 2; ++y)
+    for (int x = left; x <= right; ++x)
+      if (ink(x, y)) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {(left + right) / 2, (first + last) / 2};
+}
+
+TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
+  ASSERT_TRUE(fs::exists("/usr/bin/openbox") && fs::exists("/usr/bin/xdotool"))
+      << "scripts/install-deps installs openbox and xdotool";
+  OwnScreen screen(1600, 1200);
+  ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
+  const std::string display = std::getenv("DISPLAY");
+  setenv("DISPLAY", screen.name().c_str(), 1);
+  const auto wm = P::Start("/usr/bin/openbox", {"--sm-disable"});
+  struct Ends {
+    int pid;
+    ~Ends() {
+      if (pid > 0) P::CloseOrTerminate(pid, 2);
+    }
+  } wmEnds{wm.ok() ? wm.pid : 0};
+  ASSERT_TRUE(wm.ok()) << wm.error;
+  const bool managed = waitFor([&] { return !screen.windowList(screen.root(), "_NET_SUPPORTING_WM_CHECK").empty(); });
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+  setenv("DISPLAY", display.c_str(), 1);
+  ASSERT_TRUE(managed) << "openbox did not start";
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  const std::string msgLog = home_ + "/msgbox.log";
+  xcb_window_t main = 0;
+  ASSERT_TRUE(waitFor([&] { return (main = screen.find(screen.root(), "Veldra ")) != 0 || !P::IsAlive(hostPid_); }, 60000));
+  ASSERT_NE(main, 0u) << readText(msgLog);
+  ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
+  // The editor runs its lines once it shows: Undo Edits twice, for a key and for a click.
+  std::ofstream(script_, std::ios::app) << "[frmVeldra] Amendor\n[frmEdit] cmdUndo\n[frmEdit] cmdUndo\n";
+  const auto xdotool = [&](const std::vector<std::string>& args) {
+    setenv("DISPLAY", screen.name().c_str(), 1);
+    const auto run = P::Start("/usr/bin/xdotool", args);
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_TRUE(P::Wait(run.pid, 30));
+  };
+  const auto answersNo = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = readText(msgLog).find("{\"answer\":7,\"prompt\":\"Undo changes?\"", at)) != std::string::npos; ++at)
+      ++n;
+    return n;
+  };
+
+  const auto at = [](const std::vector<xcb_window_t>& v, xcb_window_t w) {
+    return std::find(v.begin(), v.end(), w) - v.begin();
+  };
+  // The box is the manager's active window and above the host: in the manager's stacking list
+  // (bottom to top) and among the root window's children.
+  const auto inFront = [&](xcb_window_t box) {
+    const std::vector<xcb_window_t> active = screen.windowList(screen.root(), "_NET_ACTIVE_WINDOW");
+    const std::vector<xcb_window_t> stacking = screen.windowList(screen.root(), "_NET_CLIENT_LIST_STACKING");
+    const std::vector<xcb_window_t> tops = screen.children(screen.root());
+    return !active.empty() && active[0] == box && at(stacking, main) < long(stacking.size()) &&
+           at(stacking, box) > at(stacking, main) && at(tops, screen.topOf(box)) > at(tops, screen.topOf(main));
+  };
+  xcb_window_t shown = 0;  // the box answered last
+  for (const char* answer : {"key", "click"}) {
+    SCOPED_TRACE(answer);
+    const std::size_t before = answersNo();
+    // The box, shown and in front for half a second.
+    xcb_window_t box = 0;
+    QRect lastRect;
+    int steady = 0;
+    ASSERT_TRUE(waitFor([&] {
+      box = screen.find(screen.root(), "Data has changed");
+      const QRect now = box && box != shown && screen.viewable(box) ? screen.rect(box) : QRect();
+      steady = !now.isEmpty() && now == lastRect && inFront(box) ? steady + 1 : 0;
+      lastRect = now;
+      return steady >= 20;
+    }, 30000)) << "box " << box;
+    // Kept above the host's own window (the client the manager frames), which it names.
+    EXPECT_EQ(screen.transientFor(box), main);
+    // A click on the tool, as a user does on a window that seems frozen, raises the host: the box
+    // stays in front of it (half a second on end after the click).
+    const xcb_window_t editor = screen.find(main, "Edit");
+    ASSERT_NE(editor, 0u);
+    const QRect toolRect = screen.rect(editor);
+    ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", "--sync", std::to_string(toolRect.center().x()),
+                                     std::to_string(toolRect.center().y()), "click", "1"}));
+    steady = 0;
+    EXPECT_TRUE(waitFor([&] { return (steady = inFront(box) ? steady + 1 : 0) >= 20; }, 30000)) << "box " << box;
+    if (std::string(answer) == "key") {
+      ASSERT_NO_FATAL_FAILURE(xdotool({"key", "n"}));
+    } else {
+      const QRect rect = screen.rect(box);
+      const QPoint no = rightmostButton(screen.grab(rect));
+      ASSERT_GE(no.x(), 0) << "no button found in the box's picture";
+      ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", "--sync", std::to_string(rect.x() + no.x()),
+                                       std::to_string(rect.y() + no.y()), "click", "1"}));
+    }
+    EXPECT_TRUE(waitFor([&] { return answersNo() == before + 1; }, 30000)) << readText(msgLog);
+    shown = box;
   }
 }
 

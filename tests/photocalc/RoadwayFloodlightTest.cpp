@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "photocalc/PhotometricCalculator.h"
 #include "runtime/RuntimeError.h"
@@ -22,8 +24,10 @@ class Road : public ::testing::Test {
 
   // A type C web whose candela toward the ground point (x, y) of a luminaire one unit up is
   // f(x, y): x along the road (C 0), y toward the street (C 90). 1000 lamp lumens.
-  static LoadPhotometryArgs Ground(const std::function<double(double, double)>& f, double upper = 0) {
-    auto a = Web(TypeC, Range(0, 360, 2.5), Range(0, 180, 0.5), [&](double c, double g) {
+  static LoadPhotometryArgs Ground(const std::function<double(double, double)>& f, double upper = 0,
+                                   const std::vector<double>& hor = Range(0, 360, 2.5),
+                                   const std::vector<double>& vert = Range(0, 180, 0.5)) {
+    auto a = Web(TypeC, hor, vert, [&](double c, double g) {
       if (g >= 90) return upper;
       const double r = std::tan(g * kRad);
       return f(r * std::cos(c * kRad), r * std::sin(c * kRad));
@@ -34,12 +38,15 @@ class Road : public ::testing::Test {
   static double Ramp(double t) { return std::clamp(0.5 + t / 0.2, 0.0, 1.0); }  // half at t = 0
   // Half-maximum trace at y = reach on the street side and -0.6 on the house side; the maximum at
   // |x| = peak along the road.
-  static LoadPhotometryArgs Lateral(double reach, double peak = 3.0) {
-    return Ground([=](double x, double y) {
-      const double across = y >= 0 ? Ramp(reach - y) : Ramp(y + 0.6);
-      const double along = 0.6 + 0.4 * std::exp(-std::pow((std::fabs(x) - peak) / 0.7, 2));
-      return 1000 * across * along;
-    });
+  static LoadPhotometryArgs Lateral(double reach, double peak = 3.0, const std::vector<double>& hor = Range(0, 360, 2.5),
+                                    const std::vector<double>& vert = Range(0, 180, 0.5)) {
+    return Ground(
+        [=](double x, double y) {
+          const double across = y >= 0 ? Ramp(reach - y) : Ramp(y + 0.6);
+          const double along = 0.6 + 0.4 * std::exp(-std::pow((std::fabs(x) - peak) / 0.7, 2));
+          return 1000 * across * along;
+        },
+        0, hor, vert);
   }
 };
 
@@ -129,6 +136,46 @@ TEST_F(Road, StreetSideLightStaysOnTheStreetSide) {
               0.005 * PhotometricCalculator::HeldLuminaireLumens());
 }
 
+// What the roadway keeps of its fixed rays and wedges (their angles, and their places among a web's
+// angles) serves only webs of those angles: webs of other angles (as many of them, or more or
+// fewer), more of them than are kept and taken in turn, give their own figures each time round.
+TEST_F(Road, WebsOfOtherAnglesTakenInTurnGiveTheirOwnFiguresEachTime) {
+  struct Case {
+    double reach;
+    std::vector<double> hor, vert;
+  } cases[] = {{1.5, Range(0, 360, 2.5), Range(0, 180, 0.5)},
+               {2.2, Range(0, 360, 2.5), Range(0, 90, 0.25)},  // as many angles as the first, other ones
+               {3.0, Range(0, 360, 5), Range(0, 180, 0.5)},
+               {1.2, Range(0, 360, 2.5), Range(0, 120, 1.0 / 3)}};
+  rt::Array1<float> ratios(2);
+  ratios(1) = 1.0f;
+  ratios(2) = 2.5f;
+  struct Figures {
+    float reach, streetCu, houseCu, down;
+  };
+  std::vector<Figures> first;
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const Case& c = cases[k];
+      SCOPED_TRACE(testing::Message() << "round " << round << ", reach " << c.reach);
+      Load(Lateral(c.reach, 3.0, c.hor, c.vert));
+      const RoadwayClassification r = calc.ClassifyRoadway();
+      const RoadwayUtilization u = calc.CalcRoadwayUtilization(ratios);
+      const Figures f{r.StreetSideReach, u.StreetSideCU(2), u.HouseSideCU(2), u.StreetDownLumens + u.HouseDownLumens};
+      EXPECT_NEAR(f.reach, c.reach, 0.05);
+      const double lumens = PhotometricCalculator::HeldLuminaireLumens();
+      EXPECT_NEAR(f.down, lumens, 0.005 * lumens);  // nothing above the horizontal
+      if (round == 0) {
+        first.push_back(f);
+        continue;
+      }
+      EXPECT_EQ(f.reach, first[k].reach);
+      EXPECT_EQ(f.streetCu, first[k].streetCu);
+      EXPECT_EQ(f.houseCu, first[k].houseCu);
+      EXPECT_EQ(f.down, first[k].down);
+    }
+}
+
 TEST_F(Road, RoadwayOperationsFailWithoutPhotometry) {
   EXPECT_THROW(calc.ClassifyRoadway(), rt::RuntimeError);
   EXPECT_THROW(calc.CalcRoadwayUtilization(rt::Array1<float>(20)), rt::RuntimeError);
@@ -200,6 +247,28 @@ TEST_F(Flood, LumenGridLumensZonesAndAxis) {
   EXPECT_EQ(g.InsideField(1, 100), 1);  // beside the axis
   EXPECT_EQ(g.InsideField(60, 100), 0);
   EXPECT_EQ(g.InsideField(1, 30), 0);
+}
+
+// The same for the type C planes that a type B web is resampled into for its lumens: a band of
+// 1000 cd about V = 0 on webs of other vertical angles, taken in turn, gives each web's own lumens
+// (the band widened by one step, where the candela falls linearly to 0) each time round.
+TEST_F(Flood, TypeBWebsOfOtherAnglesTakenInTurnGiveTheirOwnLumensEachTime) {
+  const std::vector<double> sets[] = {Range(-90, 90, 2.5), Range(-45, 45, 1.25),  // as many angles
+                                      Range(-90, 90, 5), Range(-60, 60, 2.5)};
+  std::vector<double> first;
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t k = 0; k < std::size(sets); ++k) {
+      const std::vector<double>& vert = sets[k];
+      SCOPED_TRACE(testing::Message() << "round " << round << ", set " << k);
+      Load(Web(TypeB, Range(-90, 90, 5), vert, [](double, double v) { return std::fabs(v) <= 30 ? 1000.0 : 0.0; }));
+      const double lumens = PhotometricCalculator::HeldLuminaireLumens();
+      const double band = 2 * 1000 * (60 + (vert[1] - vert[0])) * kRad;
+      EXPECT_NEAR(lumens, band, 0.01 * band);
+      if (round == 0)
+        first.push_back(lumens);
+      else
+        EXPECT_EQ(lumens, first[k]);
+    }
 }
 
 TEST_F(Flood, StandardTypeBArrayAndTypeBLuminaireLumens) {

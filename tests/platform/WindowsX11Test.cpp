@@ -1,4 +1,5 @@
 // Embedding and lookups across processes on a real X display (Xvfb in the test run).
+#include "platform/CommonDialog.h"
 #include "platform/Processes.h"
 #include "platform/Windows.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -60,6 +62,19 @@ class WindowsX11Test : public ::testing::Test {
     if (!waitFor([&] { return !readAll(stateFile).isEmpty(); })) return {0, false};
     const QList<QByteArray> f = readAll(stateFile).split(' ');
     return {f.value(0).toLongLong(), f.value(1) == "1"};
+  }
+
+  // A host window with a native tool area, and tool embedded in that area, both shown.
+  static void showEmbedded(QWidget& host, QWidget& area, QWidget& tool) {
+    host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
+    host.setGeometry(100, 100, 600, 400);
+    area.setGeometry(0, 40, 600, 360);
+    area.setAttribute(Qt::WA_NativeWindow);
+    host.show();
+    tool.resize(300, 200);
+    ASSERT_TRUE(W::Embed(&tool, W::Handle(area.winId())));
+    tool.show();
+    ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
   }
 
   QColor pixel(W::Handle host, QPoint at) {
@@ -142,17 +157,9 @@ TEST_F(WindowsX11Test, EmbedIntoAMissingHostLeavesTheWindowTopLevel) {
 // dialog parented to the embedded window is kept above the host as well.
 TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   QWidget host;
-  host.setWindowTitle(QStringLiteral("Veldra Dialog Host"));
-  host.setGeometry(100, 100, 600, 400);
   QWidget area(&host);
-  area.setGeometry(0, 40, 600, 360);
-  area.setAttribute(Qt::WA_NativeWindow);
-  host.show();
   QWidget tool;
-  tool.resize(300, 200);
-  ASSERT_TRUE(W::Embed(&tool, W::Handle(area.winId())));
-  tool.show();
-  ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(showEmbedded(host, area, tool));
 
   static QStringList warnings;
   warnings.clear();
@@ -187,6 +194,54 @@ TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   popup.show();
   QApplication::processEvents();
   EXPECT_EQ(popup.pos(), QPoint(5, 5));
+}
+
+// Each common dialog that an embedded window opens, named as the dialog's owner or not (then the
+// window a message box would take), is a top-level window of its own, transient for the host's
+// top-level window (so a window manager keeps it above the host and the tool in it) and centred
+// over the host.
+TEST_F(WindowsX11Test, EveryCommonDialogOfAnEmbeddedWindowIsKeptAboveTheHost) {
+  QWidget host;
+  QWidget area(&host);
+  QWidget tool;
+  ASSERT_NO_FATAL_FAILURE(showEmbedded(host, area, tool));
+
+  using Show = platform::DialogResult (platform::CommonDialog::*)(QWidget*);
+  const std::pair<const char*, Show> kinds[] = {
+      {"open", &platform::CommonDialog::ShowOpen},     {"save", &platform::CommonDialog::ShowSave},
+      {"color", &platform::CommonDialog::ShowColor},   {"printer", &platform::CommonDialog::ShowPrinter},
+      {"folder", &platform::CommonDialog::ShowFolder},
+  };
+  for (const auto& [kind, show] : kinds) {
+    for (QWidget* owner : {&tool, static_cast<QWidget*>(nullptr)}) {
+      SCOPED_TRACE(std::string(kind) + (owner ? " of the tool" : " without an owner"));
+      QWidget* seen = nullptr;
+      WId transientFor = 0;
+      bool centred = false;
+      QTimer poll;
+      poll.setInterval(10);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) return;
+        const QRect rect = W::Rect(W::Handle(dialog->winId()));
+        if (rect.isEmpty()) return;
+        poll.stop();
+        seen = dialog;
+        if (QWindow* parent = dialog->windowHandle()->transientParent()) transientFor = parent->winId();
+        centred = W::Rect(W::Handle(host.winId())).contains(rect.center());
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+      });
+      poll.start();
+      platform::CommonDialog d;
+      d.InitDir = dir_.path();
+      const platform::DialogResult r = (d.*show)(owner);
+      poll.stop();
+      EXPECT_TRUE(r.cancelled);
+      ASSERT_NE(seen, nullptr);
+      EXPECT_EQ(transientFor, host.winId());
+      EXPECT_TRUE(centred);
+    }
+  }
 }
 
 }  // namespace

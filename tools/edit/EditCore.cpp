@@ -9,6 +9,7 @@ std::string HelpFile;
 int glgStartWidth = 0;
 int glgStartHeight = 0;
 bool gbCopySent = false;
+bool gbReceivedUnsaved = false;
 std::string gstOriginalPath;
 std::string gstCommand;
 int LampMode = 0;
@@ -55,5 +56,7 @@ std::string gfnOkVerb(bool workOnCopy, bool copySent) {
 std::string gfnRefreshVerb(bool workOnCopy, bool copySent) {
   return workOnCopy && !copySent ? "SendNewData*" : "SendUpdatedData*";
 }
+
+std::string gfnAsReceivedVerb(const std::string& base) { return gbReceivedUnsaved ? base + "*" : base; }
 
 }  // namespace EditCore

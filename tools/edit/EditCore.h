@@ -23,6 +23,8 @@ extern std::string HelpFile;  // program folder + "/VeldraDesk-HTML.chm"
 extern int glgStartWidth;   // twips, right after the window was loaded
 extern int glgStartHeight;
 extern bool gbCopySent;
+// True when the host said "Unsaved" before START: the file it sent is not saved.
+extern bool gbReceivedUnsaved;
 extern std::string gstOriginalPath;
 extern std::string gstCommand;
 
@@ -51,5 +53,9 @@ std::string gfnHostCommand(const std::string& verb);
 // The verbs of OK and Refresh by the Work On choice and whether the copy was sent before.
 std::string gfnOkVerb(bool workOnCopy, bool copySent);
 std::string gfnRefreshVerb(bool workOnCopy, bool copySent);
+// The verb that sends the file back as it was received (Undo Edits, Cancel after a Refresh): base
+// with "*" only when it came unsaved, so that the host's file keeps the mark it had before
+// editing.
+std::string gfnAsReceivedVerb(const std::string& base);
 
 }  // namespace EditCore

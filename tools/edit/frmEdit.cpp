@@ -1002,6 +1002,8 @@ void frmEdit::msbCmd() {
     } else if (word == "MOVEWIN") {
       ToolFrame::gfnMoveOwnWindow(this, command, platform::TwipsToPixels(EditCore::glgStartWidth),
                                   platform::TwipsToPixels(EditCore::glgStartHeight), width(), height());
+    } else if (word == "UNSAVED") {
+      EditCore::gbReceivedUnsaved = true;
     } else if (word == "CLOSE") {
       Unload();
     } else if (word == "DELETEFILE") {
@@ -1088,7 +1090,7 @@ void frmEdit::cmdUndo_Click() {
     gsbLoadWindow();
     if (EditCore::Run.HostWindow == 0) return;
     std::string error;
-    const int written = sendRecords("SendUpdatedData*", record1().Filename, error);
+    const int written = sendRecords(EditCore::gfnAsReceivedVerb("SendUpdatedData"), record1().Filename, error);
     if (written <= 0) showSaveError(written < 0 ? ToolFrame::errMailboxBusy : 0, error);
   } catch (const rt::RuntimeError& e) {
     showSaveError(e.number(), e.description());
@@ -1110,7 +1112,7 @@ bool frmEdit::cancelFlow() {
   gsbRestoreBackup();
   if (EditCore::Run.EmbedFlag && EditCore::Run.HostWindow != 0) {
     std::string error;
-    sendRecords("SendUpdatedDataClose", EditCore::gstOriginalPath, error);
+    sendRecords(EditCore::gfnAsReceivedVerb("SendUpdatedDataClose"), EditCore::gstOriginalPath, error);
   } else {
     post("CloseRemove");
   }
@@ -1269,6 +1271,7 @@ bool gfnStart(const std::string& commandLine, frmEdit& form) {
   glgStartWidth = platform::PixelsToTwips(form.width());
   glgStartHeight = platform::PixelsToTwips(form.height());
   gbCopySent = false;
+  gbReceivedUnsaved = false;
   form.SSTab1->setCurrentIndex(0);
   form.msbGetData();
   return true;
