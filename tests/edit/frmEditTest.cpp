@@ -292,7 +292,7 @@ TEST_F(EditUserPathTest, UndoOrCancelSendsTheFileBackWithTheMarkItCameWith) {
       // unloaded, is not left for this one.
       ToolFrame::gfnTakeCommand("Amendor", "7");
       start(makeEditRecord(1, "IESNA:LM-63-2002"), true, unsaved);
-      EditCore::EmbedFlag = true;  // embedding needs X11; the flag decides the verb
+      EditCore::Run.EmbedFlag = true;  // embedding needs X11; the flag decides the verb
       ASSERT_TRUE(userinput::showActive(*form_));
       userinput::clickAt(form_->txtNumLamps);
       userinput::press(Qt::Key_End);
