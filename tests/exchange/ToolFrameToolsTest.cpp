@@ -125,7 +125,7 @@ TEST_F(ToolsTest, CloseMarksTheEntryBeforeTheWaitAndATakeEndsTheWait) {
   addEntry("Streetlux", "2", 0);
   std::string seenKey, taken;
   // The take comes from an event handled during the wait, which it ends.
-  QTimer::singleShot(150, [&] {
+  QTimer::singleShot(0, [&] {
     seenKey = RunningTools.InstanceKey(2);
     taken = gfnTakeCommand("Streetlux", "2");
   });
