@@ -10,7 +10,9 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -176,14 +178,41 @@ bool Wait(int pid, double timeoutSeconds) {
   using clock = std::chrono::steady_clock;
   const auto end = clock::now() + std::chrono::duration_cast<clock::duration>(
                                       std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 0));
+  // The process's pidfd becomes readable when it ends. It is opened before the first look, so
+  // that an end between the look and the wait is not missed.
+  int ends = pid > 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;
   auto pause = std::chrono::milliseconds(1);
+  bool ended = false;
   for (;;) {
-    if (!IsAlive(pid)) return true;
+    if (!IsAlive(pid)) {
+      ended = true;
+      break;
+    }
     const auto now = clock::now();
-    if (now >= end) return false;
-    std::this_thread::sleep_for(std::min<clock::duration>(pause, end - now));
-    if (pause < std::chrono::milliseconds(20)) pause *= 2;
+    if (now >= end) break;
+    if (ends >= 0) {
+      pollfd p{ends, POLLIN, 0};
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+      const int n = poll(&p, 1, int(std::min<long long>(left, 3600 * 1000)));
+      if (n == 1) {
+        // Ended: a child of ours is collected by the look, any other process counts as ended
+        // even when its id has since gone to a new one.
+        IsAlive(pid);
+        ended = true;
+        break;
+      }
+      if (n < 0 && errno != EINTR) {
+        close(ends);
+        ends = -1;
+      }
+    } else {
+      // Without a pidfd (a kernel or sandbox that refuses them) it looks again at short intervals.
+      std::this_thread::sleep_for(std::min<clock::duration>(pause, end - now));
+      if (pause < std::chrono::milliseconds(20)) pause *= 2;
+    }
   }
+  if (ends >= 0) close(ends);
+  return ended;
 }
 
 std::optional<int> ExitCode(int pid) {

@@ -31,8 +31,8 @@ bool IsAlive(int pid);
 // Together with the id it names one process, whose id a later one may reuse.
 unsigned long long StartTime(int pid);
 
-// Waits up to timeoutSeconds (0: only looks) for a child of ours to end. True when it has ended.
-// For a process that is not ours it polls IsAlive.
+// Waits up to timeoutSeconds (0: only looks) for a process to end, woken by its end. True when it
+// has ended (a child of ours is then reaped).
 bool Wait(int pid, double timeoutSeconds);
 
 // Exit code of an ended child of ours: its exit status, or 128 + the signal number when a signal
