@@ -15,6 +15,7 @@
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
 #include "runtime/Clock.h"
+#include "tests/FolderWait.h"
 #include "tests/exchange/ExchangeFixture.h"
 
 using namespace ToolFrame;
@@ -51,10 +52,7 @@ class MailboxRaceTest : public ExchangeTest {
         if (!std::filesystem::exists(go() + "." + std::to_string(pid) + ".ready")) return false;
       return true;
     };
-    const double start = rt::MonotonicSeconds();
-    while (!allReady() && rt::MonotonicSeconds() - start < 60)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(allReady());
+    ASSERT_TRUE(waitForFolder(home_, allReady));
     std::ofstream(go()) << "go";
   }
   // Six tool processes, each sending "SendNewData,poster,<i>" with the file "/p/file<i>.ies",

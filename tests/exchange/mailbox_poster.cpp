@@ -5,12 +5,8 @@
 // tool programs do (the older post-and-wait); with a file name, it first sends a small record of
 // that name in slot 1 together with the command. Ends with 0 when the command was posted, 3 when
 // no go came.
-#include <poll.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,39 +15,16 @@
 #include "exchange/ToolFrameTools.h"
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
-
-namespace {
-
-// Waits until the file exists, woken by its folder's changes; false after a minute without it.
-bool waitForFile(const std::string& path) {
-  const int fd = inotify_init1(IN_CLOEXEC);
-  if (fd < 0) return false;
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  bool there = access(path.c_str(), F_OK) == 0;  // made before the watch began
-  while (!there && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (poll(&p, 1, int(std::max<long long>(left.count(), 0))) > 0) {
-      char events[4096];
-      if (read(fd, events, sizeof events) < 0) break;
-    }
-    there = access(path.c_str(), F_OK) == 0;
-  }
-  close(fd);
-  return there;
-}
-
-}  // namespace
+#include "tests/FolderWait.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) return 2;
   ToolFrame::ExchangeSection = "Data Exchange";
   platform::SettingsStore::Instance();
-  std::ofstream(std::string(argv[1]) + "." + std::to_string(getpid()) + ".ready") << "ready";
-  if (!waitForFile(argv[1])) {
+  const std::string go = argv[1];
+  std::ofstream(go + "." + std::to_string(getpid()) + ".ready") << "ready";
+  const auto goThere = [&] { return access(go.c_str(), F_OK) == 0; };
+  if (!waitForFolder(std::filesystem::path(go).parent_path().string(), goThere)) {
     std::fprintf(stderr, "mailbox_poster: no go within a minute\n");
     return 3;
   }
