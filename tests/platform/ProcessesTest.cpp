@@ -1,8 +1,9 @@
 #include "platform/Processes.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
@@ -11,8 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
+
+#include "tests/FolderWait.h"
 
 namespace fs = std::filesystem;
 namespace P = platform::Processes;
@@ -34,6 +36,10 @@ class ProcessesTest : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
+  // Waits until the text of out() satisfies holds, looking again at each change in the folder.
+  bool outBecomes(const std::function<bool(const std::string&)>& holds) const {
+    return waitForFolder(dir_.string(), [&] { return holds(slurp(out())); });
+  }
   int run(std::vector<std::string> args) {
     auto r = P::Start(PROC_HELPER, args);
     EXPECT_TRUE(r.ok()) << r.error;
@@ -43,14 +49,17 @@ class ProcessesTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// Polls until done() holds; false only when a minute passes first (a hung program).
-bool eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+// Waits until the process has ended, without collecting it: true once it is a zombie or gone,
+// false only when a minute passes first (a hung program). Its pidfd becomes readable at its end.
+bool endsUncollected(int pid) {
+  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd p{fd, POLLIN, 0};
+  int n;
+  do n = poll(&p, 1, 60000);
+  while (n < 0 && errno == EINTR);
+  close(fd);
+  return n == 1;
 }
 
 // The state letter of a process in /proc ('Z' for one that has ended and is not collected);
@@ -177,7 +186,7 @@ TEST_F(ProcessesTest, PoliteCloseEndsAnOrdinaryChild) {
 TEST_F(ProcessesTest, ChildIgnoringTheRequestIsTerminatedAfterTheGrace) {
   auto r = P::Start(PROC_HELPER, {"stubborn", out()});
   ASSERT_TRUE(r.ok());
-  ASSERT_TRUE(eventually([&] { return slurp(out()) == "ready"; }));
+  ASSERT_TRUE(outBecomes([](const std::string& t) { return t == "ready"; }));
   // A grace long enough for a busy machine to let the child see the request.
   EXPECT_TRUE(P::CloseOrTerminate(r.pid, 2));
   // Asked first and outlived the request; ended only then.
@@ -195,12 +204,7 @@ TEST_F(ProcessesTest, EndedChildrenLeaveNoZombies) {
   }
   // All ended: collected already by a later start, or not yet (the last one at least, since no
   // start follows it).
-  ASSERT_TRUE(eventually([&] {
-    return std::all_of(pids.begin(), pids.end(), [](int pid) {
-      const char state = processState(pid);
-      return state == 'Z' || state == 0;
-    });
-  }));
+  for (int pid : pids) ASSERT_TRUE(endsUncollected(pid));
   EXPECT_EQ(processState(pids.back()), 'Z');
   EXPECT_FALSE(zombieChildren().empty());
   P::ReapEnded();
@@ -214,8 +218,9 @@ TEST_F(ProcessesTest, EndedProcessOfAnotherParentIsNotAlive) {
   auto parent = P::Start(PROC_HELPER, {"zombie", out()});
   ASSERT_TRUE(parent.ok()) << parent.error;
   int child = 0;
-  ASSERT_TRUE(eventually([&] { return (child = std::atoi(slurp(out()).c_str())) > 0; }));
-  ASSERT_TRUE(eventually([&] { return processState(child) == 'Z'; }));
+  ASSERT_TRUE(outBecomes([&](const std::string& t) { return (child = std::atoi(t.c_str())) > 0; }));
+  ASSERT_TRUE(endsUncollected(child));
+  ASSERT_EQ(processState(child), 'Z');
   // The first look finds it ended.
   EXPECT_TRUE(P::Wait(child, 0));
   EXPECT_FALSE(P::IsAlive(child));

@@ -4,7 +4,7 @@
 //   proc_helper exit <code>       ends with that code
 //   proc_helper sleep <seconds>   sleeps
 //   proc_helper stubborn <out>    writes "ready" to out, then " term" for each SIGTERM, which it
-//                                 survives; sleeps a minute
+//                                 survives; ends by its alarm after a minute
 //   proc_helper pwd <out>         writes its working folder
 //   proc_helper zombie <out>      starts a child that ends at once, writes the child's id to out
 //                                 and sleeps a minute without collecting it
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     });
     std::fputs("ready", out);
     std::fflush(out);
-    for (int i = 0; i < 60; ++i) sleep(1);  // a signal cuts a sleep short
-    return 0;
+    alarm(60);  // ends it should nobody else
+    for (;;) pause();  // each SIGTERM is answered by the handler, then it waits again
   } else if (mode == "zombie") {
     const pid_t child = fork();
     if (child == 0) _exit(0);
