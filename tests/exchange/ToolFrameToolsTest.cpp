@@ -1,13 +1,14 @@
 // Post-and-wait, the pause, and the host's start and care of real tool processes (the test tool).
 #include <QApplication>
 #include <QTimer>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "exchange/ToolFrameTools.h"
@@ -406,19 +407,25 @@ TEST(StartedWithHostFields, AllOfWindowHostKeyInstanceAndSectionMustMatch) {
 
 TEST(RunningPrograms, FindsThisUsersProcessesByTheirProgramFileWithTheirArguments) {
   namespace P = platform::Processes;
-  const auto sleeper = P::Start("/bin/sleep", {"30"});
-  ASSERT_TRUE(sleeper.ok()) << sleeper.error;
-  // The child runs its program once the start has gone through exec.
+  // The child says "ready" into a pipe of ours, which it opens by its name in /proc, once its
+  // program runs with its arguments.
+  int ready[2];
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  const std::string readyPath = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(ready[1]);
+  const auto helper = P::Start(PROC_HELPER, {"stubborn", readyPath});
+  ASSERT_TRUE(helper.ok()) << helper.error;
+  pollfd said{ready[0], POLLIN, 0};
+  EXPECT_EQ(poll(&said, 1, 60000), 1);
+  close(ready[0]);
+  close(ready[1]);
   auto find = [&] {
-    for (const auto& p : P::RunningPrograms("sleep"))
-      if (p.pid == sleeper.pid) return p.args;
+    for (const auto& p : P::RunningPrograms(std::filesystem::path(PROC_HELPER).filename()))
+      if (p.pid == helper.pid) return p.args;
     return std::vector<std::string>{};
   };
-  const double start = rt::MonotonicSeconds();
-  while (find().empty() && rt::MonotonicSeconds() - start < 60) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(find(), std::vector<std::string>{"30"});
-  for (const auto& p : P::RunningPrograms("exchange_tools_tests")) EXPECT_NE(p.pid, sleeper.pid);
-  ASSERT_TRUE(P::Terminate(sleeper.pid));
+  EXPECT_EQ(find(), (std::vector<std::string>{"stubborn", readyPath}));
+  for (const auto& p : P::RunningPrograms("exchange_tools_tests")) EXPECT_NE(p.pid, helper.pid);
+  ASSERT_TRUE(P::Terminate(helper.pid));
   EXPECT_TRUE(find().empty());
 }
 
