@@ -1,6 +1,7 @@
 // The Qt side of the platform layer without a display (offscreen).
 #include "platform/CommonDialog.h"
 #include "platform/FormSize.h"
+#include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/Processes.h"
 #include "platform/ScriptedActions.h"
@@ -8,6 +9,7 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "runtime/MessageHook.h"
+#include "tests/FolderWait.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,6 @@
 #include <QScreen>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
@@ -482,9 +483,7 @@ TEST_F(PlatformQt, WindowsOfOtherProgramsAreFoundThroughTheDirectory) {
   std::vector<std::string> args = {"publish", "Stashor", state.toStdString()};
   auto r = P::Start(WINDOW_HELPER, args);
   ASSERT_TRUE(r.ok()) << r.error;
-  QElapsedTimer t;
-  t.start();
-  while (readAll(state).isEmpty() && t.elapsed() < 60000) QThread::msleep(20);
+  ASSERT_TRUE(waitForFolder(dir_.path().toStdString(), [&] { return !readAll(state).isEmpty(); }));
   const W::Handle h = readAll(state).split(' ').value(0).toLongLong();
   ASSERT_GT(h, 0);
   EXPECT_LT(h, W::Handle(1) << 31);
@@ -495,8 +494,7 @@ TEST_F(PlatformQt, WindowsOfOtherProgramsAreFoundThroughTheDirectory) {
 
   // A caption change reaches the directory.
   writeFile(state + ".cmd", "Unfurlor");
-  t.restart();
-  while (W::FindByCaption("Unfurlor") != h && t.elapsed() < 60000) QThread::msleep(20);
+  waitForFolder(platform::KnownFolders::UserDataFolder() + "/windows", [&] { return W::FindByCaption("Unfurlor") == h; });
   EXPECT_EQ(W::FindByCaption("unfurlor"), h);
   EXPECT_EQ(W::FindByCaption("Stashor"), 0);
 
