@@ -1,15 +1,21 @@
 #pragma once
-// Helpers of the tests that wait for other processes and windows: a wait with events flowing,
-// a whole-file read, and the bounding box of a colour in a screenshot.
+// Helpers of the tests that wait for other processes and windows: waits with events flowing (on a
+// condition, or on the changes in a folder), a whole-file read, and the bounding box of a colour
+// in a screenshot.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QRect>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+
+#include "tests/FolderWait.h"
 
 // Handles events until done() holds; false when ms milliseconds pass first.
 inline bool waitFor(const std::function<bool()>& done, int ms = 30000) {
@@ -21,6 +27,35 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     QThread::msleep(20);
   }
   return true;
+}
+
+// Handles events until done() holds, looking again each time fd is readable (after drain(), which
+// reads what it holds); false when ms milliseconds pass first.
+inline bool waitOnDescriptor(int fd, const std::function<bool()>& done, int ms,
+                             const std::function<void()>& drain = {}) {
+  QEventLoop loop;
+  QSocketNotifier readable(fd, QSocketNotifier::Read);
+  QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+    if (drain) drain();
+    if (done()) loop.quit();
+  });
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  if (!done()) loop.exec();
+  return done();
+}
+
+// Handles events until done() holds, looking again after each change in folder (a file made,
+// written, closed or moved in); false when ms milliseconds pass first.
+inline bool waitForFolderEvents(const std::string& folder, const std::function<bool()>& done, int ms = 30000) {
+  const int fd = watchFolder(folder, IN_NONBLOCK);
+  if (fd < 0) return done();
+  const bool held = waitOnDescriptor(fd, done, ms, [fd] {
+    char events[4096];
+    while (read(fd, events, sizeof events) > 0) {
+    }
+  });
+  close(fd);
+  return held;
 }
 
 inline std::string readText(const std::string& path) {
