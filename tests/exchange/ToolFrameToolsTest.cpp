@@ -15,6 +15,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/Processes.h"
 #include "runtime/Clock.h"
+#include "tests/EventWait.h"
 #include "tests/exchange/ExchangeFixture.h"
 #include "tests/exchange/RunningToolEntry.h"
 
@@ -60,14 +61,11 @@ class ToolsTest : public ExchangeTest {
     s << f.rdbuf();
     return s.str();
   }
-  // Handles events until the instance's log holds the line, or the seconds pass.
-  bool waitForLog(const std::string& key, const std::string& line, double seconds = 60) {
-    const double start = rt::MonotonicSeconds();
-    while (rt::MonotonicSeconds() - start < seconds) {
-      if (log(key).find(line + "\n") != std::string::npos) return true;
-      gsbWaitSeconds(0.02f);
-    }
-    return false;
+  // Handles events until the instance's log holds the line, or a minute passes.
+  bool waitForLog(const std::string& key, const std::string& line) {
+    return waitForFolderEvents(
+        platform::KnownFolders::UserDataFolder(true), [&] { return log(key).find(line + "\n") != std::string::npos; },
+        60000);
   }
   // Takes the host's mailbox until it holds a command, or the seconds pass.
   std::string waitForHostCommand(double seconds = 60) {
@@ -356,15 +354,9 @@ TEST_F(ToolsTest, AToolStartedElsewhereWithTheHostsFieldsIsAdopted) {
   const auto started = P::Start(program, {fields});
   ASSERT_TRUE(started.ok()) << started.error;
   const std::string logFile = home_ + "/data/CatalyxKeeper-L1.log";
-  const double start = rt::MonotonicSeconds();
-  auto ready = [&] {
-    std::ifstream f(logFile);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str().find("ready\n") != std::string::npos;
-  };
-  while (!ready() && rt::MonotonicSeconds() - start < 60) gsbWaitSeconds(0.02f);
-  ASSERT_TRUE(ready());
+  ASSERT_TRUE(waitForFolderEvents(
+      platform::KnownFolders::UserDataFolder(true),
+      [&] { return readText(logFile).find("ready\n") != std::string::npos; }, 60000));
 
   EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L2", 4242), 0) << "another key";
   EXPECT_EQ(gfnAdoptStartedTool("CatalyxKeeper", "L1", 4243), 0) << "another host window";

@@ -35,9 +35,9 @@
 #include "platform/KnownFolders.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
-#include "runtime/Clock.h"
 #include "runtime/Convert.h"
 #include "runtime/Text.h"
+#include "tests/EventWait.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     if (word == "START") {
       started = true;
       if (hold) {
-        const double end = rt::MonotonicSeconds() + 30;
-        while (!std::filesystem::exists(goPath) && rt::MonotonicSeconds() < end) ToolFrame::gsbWaitSeconds(0.05f);
+        waitForFolderEvents(platform::KnownFolders::UserDataFolder(true),
+                            [&] { return std::filesystem::exists(goPath); });
         logLine("go");
       }
       if (readRecords() != 0) return;

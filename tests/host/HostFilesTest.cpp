@@ -11,6 +11,7 @@
 #include "platform/Processes.h"
 #include "platform/KnownFolders.h"
 #include "runtime/Clock.h"
+#include "tests/EventWait.h"
 
 using VeldraMain::LoadedRecords;
 
@@ -181,11 +182,10 @@ TEST_P(BatchTest, InstancesTakeTheirBatches) {
     std::ifstream in(platform::KnownFolders::UserDataFolder() + "/veldra_testtool-" + std::to_string(k) + ".log");
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const double end = rt::MonotonicSeconds() + 10;
   for (std::size_t k = 1; k <= c.firstOfBatch.size(); ++k) {
     const int size = (k < c.firstOfBatch.size() ? c.firstOfBatch[k] : c.files + 1) - c.firstOfBatch[k - 1];
-    while (logOf(int(k)).find("read 0 ") == std::string::npos && rt::MonotonicSeconds() < end)
-      ToolFrame::gsbWaitSeconds(0.05f);
+    waitForFolderEvents(platform::KnownFolders::UserDataFolder(true),
+                        [&] { return logOf(int(k)).find("read 0 ") != std::string::npos; }, 60000);
     const std::string log = logOf(int(k));
     // The test tool reads the section at "Start", when it holds the last batch.
     const int expected = c.firstOfBatch.size() == 1 ? size : c.files - c.firstOfBatch.back() + 1;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <deque>
@@ -16,6 +17,7 @@
 #include "host/frmVeldra.h"
 #include "platform/Processes.h"
 #include "runtime/Clock.h"
+#include "tests/EventWait.h"
 #include "tests/exchange/RunningToolEntry.h"
 
 inline void ensureHostApp() {
@@ -88,14 +90,15 @@ class HostTest : public ExchangeTest {
   }
 
   // Waits for a tool process to end while the host keeps running (its timer takes the tools'
-  // last commands, which they wait to post). True when it has ended.
+  // last commands, which they wait to post), woken by the end through its pidfd. True when it
+  // has ended.
   static bool waitEnded(long long pid, double seconds) {
-    const double end = rt::MonotonicSeconds() + seconds;
-    while (!platform::Processes::Wait(int(pid), 0)) {
-      if (rt::MonotonicSeconds() > end) return false;
-      ToolFrame::gsbWaitSeconds(0.02f);
-    }
-    return true;
+    const auto ended = [pid] { return platform::Processes::Wait(int(pid), 0); };
+    const int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0) return ended();  // gone already
+    const bool held = waitOnDescriptor(fd, ended, int(seconds * 1000));
+    close(fd);
+    return held;
   }
 
   std::deque<int> answers_;
