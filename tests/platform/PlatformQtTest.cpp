@@ -494,7 +494,8 @@ TEST_F(PlatformQt, WindowsOfOtherProgramsAreFoundThroughTheDirectory) {
 
   // A caption change reaches the directory.
   writeFile(state + ".cmd", "Unfurlor");
-  waitForFolder(platform::KnownFolders::UserDataFolder() + "/windows", [&] { return W::FindByCaption("Unfurlor") == h; });
+  waitForFolder(platform::KnownFolders::UserDataFolder() + "/windows",
+                [&] { return W::FindByCaption("Unfurlor") == h; });
   EXPECT_EQ(W::FindByCaption("unfurlor"), h);
   EXPECT_EQ(W::FindByCaption("Stashor"), 0);
 
