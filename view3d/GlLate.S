@@ -75,8 +75,8 @@
 
 // What the 3-D views (view3d/ and the tools' CXXX) and their tests call, and the GL functions libGLU
 // imports. A GL function a late-GL program calls that is missing here would reach the desktop's
-// dispatch library and draw nothing: the comparison tool's end-to-end test checks that the
-// program imports no GL function.
+// dispatch library and draw nothing: the viewer's and the comparison tool's end-to-end tests
+// check that the program imports no GL function.
         .irp name, \
         OSMesaCreateContextExt, OSMesaDestroyContext, OSMesaMakeCurrent, OSMesaPixelStore, \
         glBegin, glBindBuffer, glBlendFunc, glBufferData, glCallList, glClear, glClearColor, \

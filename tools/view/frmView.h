@@ -114,7 +114,6 @@ class frmView : public QMainWindow {
   // The 3-D view, its context, its lists when the data is loaded, and one frame; nothing when no
   // view is waiting or the window has closed. The view takes the angles the orientation boxes show.
   void make3DView();
-  bool view3DWaits() const { return view3DWaits_; }
   void tabCore_Click();
   void Canvas2d_Paint();
   void cmdCopy_Click();
