@@ -366,7 +366,7 @@ CGrid CGrid::FromWeb(const PhotometricWeb& web) {
   }
   // Each plane on its own (the planes are independent), toward the same directions for every web.
   static FixedDirections planes;
-  planes.Reserve(g.c.size());
+  planes.Reserve(g.c.size(), g.g.size());
   planes.UseSetsOf(web);
   ParallelFor(g.c.size(), [&](std::size_t, std::size_t i) {
     const double cc = std::cos(g.c[i] * kRad), sc = std::sin(g.c[i] * kRad);

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "photocalc/HeldGeneration.h"
@@ -42,6 +40,9 @@ struct RoadTrace {
   // any gamma when there is none (a web that reaches the level in its last interval), and for
   // types A and B, whose vertical angle is not gamma.
   double darkFrom = std::numeric_limits<double>::infinity();
+  // The squared ground distance (in mounting heights) from which a point surely lies past darkFrom,
+  // told without its angles: the margin is far beyond the angles' rounding.
+  double darkFromDistance2 = std::numeric_limits<double>::infinity();
 
   explicit RoadTrace(double atLeast) : level(atLeast) {
     if (web.type != TypeC || web.vert.size() < 2 || !(level > 0)) return;
@@ -53,43 +54,45 @@ struct RoadTrace {
       if (!(scale * most * kMargin < level)) break;
       if (j + 1 < web.vert.size()) darkFrom = web.vert[j];  // a point at or past it lies in intervals from j up
     }
+    if (darkFrom >= 1.0 && darkFrom < 89.0) {
+      const double t = std::tan(darkFrom * kRad);
+      darkFromDistance2 = t * t * (1 + 1e-6);
+    }
   }
 };
 
-// The ground points of a ray, from kFarthest inward by kRayStep, are the same for every web.
-FixedDirections& Rays() {
-  static FixedDirections rays;
-  return rays;
-}
-
 // Farthest distance from (x0, y0) along the ground direction (cx, cy) at which the candela is
-// still at least the trace's level; 0 when not even the start is. `ray` is the ray's row in
-// Rays(). A ray whose reach can no longer exceed `atLeast` is given up: 0 in its place.
-double Reach(const RoadTrace& trace, std::size_t ray, double x0, double y0, double cx, double cy, double atLeast = 0) {
-  FixedDirections& rays = Rays();
-  // The direction toward the ray's point r from (x0, y0).
-  auto point = [&](double r) { return [=] { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; }; };
-  auto angles = [&](std::size_t step, double r) { return rays.At(trace.web.type, ray, step, point(r)); };
-  auto candela = [&](std::size_t step, double r) { return trace.scale * rays.Toward(trace.web, ray, step, point(r)); };
+// still at least the trace's level; 0 when not even the start is. A ray whose reach can no longer
+// exceed `atLeast` is given up: 0 in its place. The points are taken from kFarthest inward by
+// kRayStep; a point that surely lies past the trace's darkFrom is passed over without its angles.
+double Reach(const RoadTrace& trace, double x0, double y0, double cx, double cy, double atLeast = 0) {
+  const PhotometricWeb& web = trace.web;
+  auto point = [&](double r) { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; };
+  auto candela = [&](const TypeAngles& a) { return trace.scale * IntensityAt(web, PlaceOf(web, a)); };
+  // The candela toward the point at r into cd; false, with none looked up, where every value of
+  // the web lies below the level.
+  auto lit = [&](double r, double& cd) {
+    const Vec3 p = point(r);
+    if (p[0] * p[0] + p[1] * p[1] >= trace.darkFromDistance2) return false;
+    const TypeAngles a = AnglesOf(web.type, p);
+    if (!(a.v < trace.darkFrom)) return false;
+    cd = candela(a);
+    return true;
+  };
   const double level = trace.level;
   // The candela at the step before, looked up only when a crossing needs it.
   double prev = 0, prevR = kFarthest;
-  bool prevKnown = false;
-  if (angles(0, kFarthest).v < trace.darkFrom) {
-    prev = candela(0, kFarthest);
-    prevKnown = true;
-    if (prev >= level) return kFarthest;
-  }
-  std::size_t step = 1;
-  for (double r = kFarthest - kRayStep; r >= -1e-12; prevR = r, r -= kRayStep, ++step) {
+  bool prevKnown = lit(kFarthest, prev);
+  if (prevKnown && prev >= level) return kFarthest;
+  for (double r = kFarthest - kRayStep; r >= -1e-12; prevR = r, r -= kRayStep) {
     if (atLeast > 0 && r + kRayStep <= atLeast) return 0.0;  // a crossing from here lies below r + step
-    if (!(angles(step, r).v < trace.darkFrom)) {  // below the level
+    double cur;
+    if (!lit(r, cur)) {  // below the level
       prevKnown = false;
       continue;
     }
-    const double cur = candela(step, r);
     if (cur >= level) {  // crossing between r and r + step
-      if (!prevKnown) prev = candela(step - 1, prevR);
+      if (!prevKnown) prev = candela(AnglesOf(web.type, point(prevR)));
       double t = prev == cur ? 0.0 : (cur - level) / (cur - prev);
       return std::max(0.0, r + t * kRayStep);
     }
@@ -99,32 +102,20 @@ double Reach(const RoadTrace& trace, std::size_t ray, double x0, double y0, doub
   return 0.0;
 }
 
-// The rays' rows in Rays(): the 72 rays around the luminaire first, then the street-side rays
-// from (x, 0), numbered as they are first asked for (the longitudinal bands share many).
-constexpr std::size_t kAroundRays = 72;
-std::size_t StreetSideRay(double x) {
-  static std::map<std::pair<double, bool>, std::size_t> rows;  // 0 and -0 start two rays
-  auto it = rows.emplace(std::make_pair(x, std::signbit(x)), kAroundRays + rows.size()).first;
-  Rays().Reserve(kAroundRays + rows.size());
-  return it->second;
-}
-
 // Largest street-side reach of the half-maximum trace over the longitudinal band a <= |x| <= b.
 // Each thread keeps its own best, so that a ray given up by it could not have won overall either.
 double StreetSideReach(const RoadTrace& trace, double a, double b) {
   std::vector<double> xs;
-  std::vector<std::pair<std::size_t, std::size_t>> rays;  // of x and of -x
   for (int k = 0;; ++k) {
     double x = a + 0.05 * k;
     if (x > b + 1e-9) break;
     xs.push_back(x);
-    rays.emplace_back(StreetSideRay(x), StreetSideRay(-x));
   }
   std::vector<double> best(Workers(xs.size()), 0.0);
   ParallelFor(xs.size(), [&](std::size_t w, std::size_t k) {
     double& most = best[w];
-    most = std::max(most, Reach(trace, rays[k].first, xs[k], 0.0, 0.0, 1.0, most));
-    most = std::max(most, Reach(trace, rays[k].second, -xs[k], 0.0, 0.0, 1.0, most));
+    most = std::max(most, Reach(trace, xs[k], 0.0, 0.0, 1.0, most));
+    most = std::max(most, Reach(trace, -xs[k], 0.0, 0.0, 1.0, most));
   });
   return *std::max_element(best.begin(), best.end());
 }
@@ -199,7 +190,7 @@ const std::vector<double>& CumulativeWedgeLumens() {
     cosV.push_back(std::cos(v * kRad));
   }
   static FixedDirections wedges;  // the same directions for every web
-  wedges.Reserve(kWedges);
+  wedges.Reserve(kWedges, cosV.size());
   wedges.UseSetsOf(web);
   std::vector<double> sums(kWedges);
   ParallelFor(kWedges, [&](std::size_t, std::size_t k) {
@@ -263,12 +254,10 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
     return r;
   }
   const RoadTrace trace(half);
-  std::vector<double> radius(kAroundRays);
-  Rays().Reserve(kAroundRays);
-  Rays().UseSetsOf(trace.web);
+  std::vector<double> radius(72);  // every 5 degrees
   ParallelFor(radius.size(), [&](std::size_t, std::size_t k) {
     const double phi = 5.0 * static_cast<double>(k) * kRad;
-    radius[k] = Reach(trace, k, 0, 0, std::cos(phi), std::sin(phi));
+    radius[k] = Reach(trace, 0, 0, std::cos(phi), std::sin(phi));
   });
   double reach = StreetSideReach(trace, a, b);
   if (reach == 0) reach = StreetSideReach(trace, 0, kFarthest);  // the trace misses the band

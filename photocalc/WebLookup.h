@@ -52,7 +52,6 @@ struct TypeAngles {
 // A direction's place among a web's angles, kept small (the places of many directions are kept).
 struct WebPlace {
   static constexpr std::uint32_t kNone = 0xffffffffu;
-  static constexpr std::uint32_t kUnplaced = kNone - 1;  // in a kept row: not placed yet
   double th = 0, tv = 0;        // the HorPlace's and the VertPlace's t
   std::uint32_t a = 0, i = 0;   // a kNone: one plane; i kNone: no light that way
 };
@@ -75,31 +74,28 @@ inline double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
   return IntensityAt(web, h, v);
 }
 
-// Directions that are the same for every web (a calculation's fixed rays and cells), in rows, with
-// their angles in each web type worked out on first use and kept, and their places among the
-// angles of the last few webs' angle sets (webs taken in turn, as three compared files are, each
-// find theirs): turning a direction into angles and placing them is most of a lookup. Rows are
-// made and a web's sets chosen by the calling thread (Reserve, UseSetsOf); the passes of one loop
-// may then each extend their own rows, in order from direction 0.
+// Directions that are the same for every web (a calculation's fixed cells), in rows of the same
+// length, each row's directions taken in order from 0. From the second loop over them on, their
+// angles in each web type are kept, and so are their places among the angles of the last few
+// webs' angle sets (webs taken in turn, as three compared files are, each find theirs): turning a
+// direction into angles and placing them is most of a lookup. Rows are made and a web's set chosen
+// by the calling thread (Reserve, UseSetsOf); the passes of one loop may then each fill their own
+// rows.
 class FixedDirections {
  public:
-  void Reserve(std::size_t rows) {
+  void Reserve(std::size_t rows, std::size_t perRow) {
+    perRow_ = perRow;
     for (auto& byType : rows_)
       if (byType.size() < rows) byType.resize(rows);
     if (!sets_.empty() && sets_.front().rows.size() < rows) sets_.front().rows.resize(rows);
   }
-  // The angles in `type` of direction k of the row; direction() gives the direction when the row
-  // does not reach k yet.
-  template <class Direction>
-  TypeAngles At(int type, std::size_t row, std::size_t k, Direction&& direction) {
-    std::vector<TypeAngles>& known = rows_[type == TypeB ? 1 : type == TypeA ? 2 : 0][row];
-    if (k < known.size()) return known[k];
-    const TypeAngles a = AnglesOf(type, direction());
-    if (k == known.size()) known.push_back(a);
-    return a;
-  }
-  // Makes the places among web's angle sets the ones that Toward fills and reads.
+  // Makes the places among web's angle sets the ones that Toward fills and reads. The first loop
+  // over these directions keeps nothing: a process that calculates once (a tool showing its first
+  // figures) pays for its own lookups only, not for tables that no later loop reads.
   void UseSetsOf(const PhotometricWeb& web) {
+    keep_ = used_;
+    used_ = true;
+    if (!keep_) return;
     auto it = sets_.begin();
     while (it != sets_.end() && !(it->type == web.type && it->hor == web.hor && it->vert == web.vert)) ++it;
     if (it == sets_.end()) {
@@ -110,27 +106,40 @@ class FixedDirections {
     }
     sets_.front().rows.resize(rows_[0].size());
   }
-  // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf. A loop may
-  // pass over directions (a ray's points that need no lookup): they are placed when asked for.
+  // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf; direction()
+  // gives the direction when its angles are not known yet.
   template <class Direction>
   double Toward(const PhotometricWeb& web, std::size_t row, std::size_t k, Direction&& direction) {
-    std::vector<WebPlace>& known = sets_.front().rows[row];
-    if (k < known.size() && known[k].i != WebPlace::kUnplaced) return IntensityAt(web, known[k]);
-    const WebPlace p = PlaceOf(web, At(web.type, row, k, direction));
-    if (k >= known.size()) known.resize(k + 1, WebPlace{0, 0, 0, WebPlace::kUnplaced});
-    known[k] = p;
+    if (!keep_) return IntensityAt(web, PlaceOf(web, AnglesOf(web.type, direction())));
+    std::vector<WebPlace>& places = sets_.front().rows[row];
+    if (k < places.size()) return IntensityAt(web, places[k]);
+    std::vector<TypeAngles>& angles = rows_[web.type == TypeB ? 1 : web.type == TypeA ? 2 : 0][row];
+    const TypeAngles a = k < angles.size() ? angles[k] : AnglesOf(web.type, direction());
+    if (k == angles.size()) Keep(angles, a);
+    const WebPlace p = PlaceOf(web, a);
+    if (k == places.size()) Keep(places, p);
     return IntensityAt(web, p);
   }
 
  private:
+  // A row is given its whole length at once: growing thousands of rows step by step in several
+  // threads costs more than the lookups they save.
+  template <class T>
+  void Keep(std::vector<T>& row, const T& value) {
+    if (row.empty()) row.reserve(perRow_);
+    row.push_back(value);
+  }
+
   static constexpr std::size_t kKeptSets = 3;
   struct PlaceSet {
     int type;
     std::vector<double> hor, vert;
     std::vector<std::vector<WebPlace>> rows;
   };
+  std::size_t perRow_ = 0;
   std::vector<std::vector<TypeAngles>> rows_[3];  // type C, B, A
   std::list<PlaceSet> sets_;                      // the one in use first
+  bool used_ = false, keep_ = false;              // a loop has run over them; the later ones keep
 };
 
 }  // namespace photocalc

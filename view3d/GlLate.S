@@ -73,18 +73,18 @@
         pop %rbp
         jmp *%r11
 
-// What the 3-D views (view3d/ and the comparison tool's CXXX) call, and the GL functions libGLU
+// What the 3-D views (view3d/ and the tools' CXXX) and their tests call, and the GL functions libGLU
 // imports. A GL function a late-GL program calls that is missing here would reach the desktop's
-// dispatch library and draw nothing: the comparison tool's end-to-end test checks that the
-// program imports no GL function.
+// dispatch library and draw nothing: the viewer's and the comparison tool's end-to-end tests
+// check that the program imports no GL function.
         .irp name, \
         OSMesaCreateContextExt, OSMesaDestroyContext, OSMesaMakeCurrent, OSMesaPixelStore, \
         glBegin, glBindBuffer, glBlendFunc, glBufferData, glCallList, glClear, glClearColor, \
         glClearDepth, glColor3f, glColor4f, glColorMask, glDeleteBuffers, glDeleteLists, \
         glDisable, glDrawElements, glEnable, glEnableClientState, glEnd, glEndList, glEvalCoord1f, \
         glEvalCoord2f, glEvalMesh1, glEvalMesh2, glEvalPoint1, glEvalPoint2, glFinish, \
-        glGenBuffers, glGenLists, glGetError, glGetFloatv, glGetIntegerv, glGetString, \
-        glGetTexLevelParameteriv, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
+        glGenBuffers, glGenLists, glGetDoublev, glGetError, glGetFloatv, glGetIntegerv, glGetString, \
+        glGetTexLevelParameteriv, glIsList, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
         glMapGrid2f, glMatrixMode, glMultMatrixd, glMultMatrixf, glNewList, glNormal3f, \
         glNormal3fv, glOrtho, glPixelStorei, glPolygonMode, glPopAttrib, glPopClientAttrib, \
         glPopMatrix, glPushAttrib, glPushClientAttrib, glPushMatrix, glRotatef, glScalef, \

@@ -21,6 +21,7 @@
 #include "runtime/Text.h"
 #include "tests/EventWait.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
+#include "tests/host_e2e/SoftwareGL.h"
 #include "tests/ReportDigits.h"
 
 namespace W = platform::Windows;
@@ -211,17 +212,7 @@ TEST_F(MatchwellEndToEnd, StartWithoutHostIsRefused) {
 // The software GL and the LLVM it brings are in the process only once the 3-D tab opens; the
 // program imports no GL function, so none of its GL calls can reach the desktop's GL library.
 TEST_F(MatchwellEndToEnd, ShowsItsWindowWithoutTheSoftwareGLWhichItsThreeDTabLoads) {
-  const char* glParts[] = {"libOSMesa", "libLLVM"};
-  const std::string program = std::string(VELDRA_BIN_DIR) + "/Matchwell";
-  QProcess nm;
-  nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--undefined-only"), QString::fromStdString(program)});
-  ASSERT_TRUE(nm.waitForFinished(30000));
-  for (const QString& line : QString::fromLatin1(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-    const QString symbol = line.trimmed().section(QLatin1Char(' '), -1);
-    EXPECT_FALSE(symbol.startsWith(QStringLiteral("gl")) && !symbol.startsWith(QStringLiteral("glu")) ||
-                 symbol.startsWith(QStringLiteral("OSMesa")))
-        << symbol.toStdString();
-  }
+  EXPECT_EQ(softwaregl::ImportedGLFunctions(std::string(VELDRA_BIN_DIR) + "/Matchwell"), std::vector<std::string>());
 
   // Shown on its first tab (the script's line, a tab's choice without a press, is taken once the
   // window shows): no GL in the process.
@@ -239,10 +230,9 @@ TEST_F(MatchwellEndToEnd, ShowsItsWindowWithoutTheSoftwareGLWhichItsThreeDTabLoa
     }, 60000);
     return tool;
   };
-  const auto maps = [](int pid) { return readText("/proc/" + std::to_string(pid) + "/maps"); };
   int tool = startOn("[frmCmp] |tabCore=1\n");
   ASSERT_NE(tool, 0) << readText(log_);
-  for (const char* part : glParts) EXPECT_EQ(maps(tool).find(part), std::string::npos) << part;
+  EXPECT_EQ(softwaregl::MappedParts(tool), std::vector<std::string>());
   P::Terminate(tool);
   P::Terminate(hostPid_);
   hostPid_ = 0;
@@ -251,8 +241,7 @@ TEST_F(MatchwellEndToEnd, ShowsItsWindowWithoutTheSoftwareGLWhichItsThreeDTabLoa
   fs::remove(log_);
   tool = startOn("[frmCmp] |tabCore=3\n");
   ASSERT_NE(tool, 0) << readText(log_);
-  for (const char* part : glParts)
-    EXPECT_TRUE(waitFor([&] { return maps(tool).find(part) != std::string::npos; })) << part << " " << readText(log_);
+  EXPECT_TRUE(waitFor([&] { return softwaregl::MappedParts(tool) == softwaregl::kParts; })) << readText(log_);
   P::Terminate(tool);
 }
 

@@ -136,9 +136,10 @@ TEST_F(Road, StreetSideLightStaysOnTheStreetSide) {
               0.005 * PhotometricCalculator::HeldLuminaireLumens());
 }
 
-// What the roadway keeps of its fixed rays and wedges (their angles, and their places among a web's
-// angles) serves only webs of those angles: webs of other angles (as many of them, or more or
-// fewer), more of them than are kept and taken in turn, give their own figures each time round.
+// What the roadway keeps of its fixed wedges (their angles, and their places among a web's angles)
+// serves only webs of those angles: webs of other angles (as many of them, or more or fewer), more
+// of them than are kept and taken in turn, give their own figures each time round. The first
+// calculation of a process keeps nothing, so round two also holds kept figures against fresh ones.
 TEST_F(Road, WebsOfOtherAnglesTakenInTurnGiveTheirOwnFiguresEachTime) {
   struct Case {
     double reach;

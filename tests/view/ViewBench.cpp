@@ -3,6 +3,7 @@
 // one 2-D paint with eight curves (it follows each keystroke in an angle box); and "START" until
 // the window is shown and filled, the 3-D view's set-up and first frame included.
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +72,11 @@ void BM_StartToShown(benchmark::State& state) {
     auto form = std::make_unique<frmView>();
     form->lastCommand = "Start";
     form->msbCmd();
-    QCoreApplication::processEvents();
+    // The 3-D view is made just after the window has been exposed.
+    QElapsedTimer waited;
+    waited.start();
+    while (!form->view3D && waited.elapsed() < 30000) QCoreApplication::processEvents();
+    if (!form->view3D) state.SkipWithError("the 3-D view was not made");
     state.PauseTiming();
     if (!form->isVisible()) state.SkipWithError("the window was not shown");
     form->close();

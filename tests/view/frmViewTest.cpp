@@ -26,6 +26,7 @@
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Clock.h"
+#include "tests/EventWait.h"
 #include "tests/TabsFit.h"
 #include "tests/exchange/ExchangeFixture.h"
 #include "tests/photocalc/CorpusRecord.h"
@@ -568,6 +569,8 @@ TEST_F(ViewLayoutTest, TheAngleLabelsOfThe3DViewLieInsideTheCanvasAndApart) {
   frmView form;
   startOn(form, *r);
   ASSERT_EQ(form.tabCore->currentIndex(), 3);
+  // The view is made once the window has been exposed.
+  ASSERT_TRUE(waitFor([&] { return form.view3D != nullptr; }));
   CXXX* scene = form.view3D ? form.view3D->Scene() : nullptr;
   ASSERT_TRUE(scene && scene->Camera);
   // Facing the eye: V0 under the nadir, 180 over the zenith and 270 ahead; 90 is behind 270 and

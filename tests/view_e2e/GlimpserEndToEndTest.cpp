@@ -1,12 +1,14 @@
 // The viewer as a user meets it: the real VeldraDesk started on a file with the switch that
 // queues the viewing tool, which is the real Glimpser. After "START" the viewer shows its 3-D
 // tab, and a screenshot of the display (ImageMagick's import) shows the drawn solid and its
-// yellow reference circle on the 3-D canvas.
+// yellow reference circle on the 3-D canvas. Its window is mapped before it loads the software
+// GL (OSMesa and its LLVM), which its 3-D view then loads.
 #include <stdlib.h>
 
 #include <QImage>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/Windows.h"
 #include "tests/EventWait.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
+#include "tests/host_e2e/SoftwareGL.h"
 
 namespace W = platform::Windows;
 namespace P = platform::Processes;
@@ -53,6 +56,15 @@ class GlimpserEndToEndTest : public DeskOnDisplayTest {
     if (n > 0) img.save(QString::fromStdString(std::string(VELDRA_BIN_DIR) + "/../test-output/Glimpser-3d-screen.png"));
     return n;
   }
+  // True when the window is mapped and all its ancestors are.
+  static bool viewable(W::Handle window) {
+    xcb_connection_t* c = xConnection();
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window)), nullptr);
+    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    return shown;
+  }
   std::string file_;
   int hostPid_ = 0;
 };
@@ -64,6 +76,39 @@ TEST_F(GlimpserEndToEndTest, AfterStartTheThreeDCanvasShowsTheSolid) {
   // The viewer's caption names its file once the data is loaded after "START".
   ASSERT_TRUE(waitFor([&] { return W::FindByCaption(QString("Glimpser ") + kFile) != 0 || !P::IsAlive(hostPid_); }, 60000));
   ASSERT_TRUE(P::IsAlive(hostPid_));
+  int yellow = 0;
+  EXPECT_TRUE(waitFor([&] { return (yellow = yellowOnScreen()) > 200; }, 30000)) << yellow;
+}
+
+// The program imports no GL function (each is a jump that opens OSMesa at its first call). The
+// gate preloaded into the host and the viewer holds the viewer's opening of OSMesa: its window,
+// captioned with the file it shows, is mapped while neither OSMesa nor LLVM is, so that neither
+// can have come before the window. Once the gate opens, both are mapped and the solid is drawn.
+TEST_F(GlimpserEndToEndTest, MapsItsWindowBeforeItLoadsTheSoftwareGLThatItsThreeDViewThenDraws) {
+  EXPECT_EQ(softwaregl::ImportedGLFunctions(std::string(VELDRA_BIN_DIR) + "/Glimpser"), std::vector<std::string>());
+
+  const std::string gate = home_ + "/gl-gate-open";
+  setenv("LD_PRELOAD", VELDRA_GL_GATE_LIB, 1);
+  setenv("VELDRA_GL_GATE", gate.c_str(), 1);
+  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_ + ",/V"});
+  unsetenv("LD_PRELOAD");
+  unsetenv("VELDRA_GL_GATE");
+  ASSERT_TRUE(host.ok()) << host.error;
+  hostPid_ = host.pid;
+  W::Handle window = 0;
+  int viewer = 0;
+  ASSERT_TRUE(waitFor([&] {
+    window = W::FindByCaption(QString("Glimpser ") + kFile);
+    const std::vector<int> running = childrenRunning(hostPid_, "Glimpser");
+    viewer = running.empty() ? 0 : running.front();
+    return (window != 0 && viewer != 0 && viewable(window)) || !P::IsAlive(hostPid_);
+  }, 60000));
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+  EXPECT_EQ(softwaregl::MappedParts(viewer), std::vector<std::string>());
+
+  std::ofstream opened(gate);
+  opened.close();
+  EXPECT_TRUE(waitFor([&] { return softwaregl::MappedParts(viewer) == softwaregl::kParts; }, 60000));
   int yellow = 0;
   EXPECT_TRUE(waitFor([&] { return (yellow = yellowOnScreen()) > 200; }, 30000)) << yellow;
 }

@@ -30,7 +30,13 @@ long boxValue(const QLineEdit* box) { return gfnOrientBoxValue(platform::FromQSt
 
 }  // namespace
 
-CXXX::CXXX(Links links) : CameraView(1.0f), links_(std::move(links)) {}
+CXXX::CXXX(Links links) : CameraView(1.0f), links_(std::move(links)) {
+  // A new view starts at the angles its boxes show: they may have been turned while it was not
+  // made yet.
+  for (auto [box, angle] : {std::pair{links_.txtOrient, &OrientAngle}, {links_.txtTilt, &TiltAngle},
+                            {links_.txtRoll, &RollAngle}, {links_.txtSpin, &SpinAngle}})
+    if (box) *angle = static_cast<float>(boxValue(box));
+}
 
 CXXX::~CXXX() { mMain::gsbReleaseGL(); }
 

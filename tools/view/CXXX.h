@@ -48,6 +48,7 @@ class CXXX : public view3d::CameraView {
     std::function<void(int& orient, int& tilt, int& roll, int& spin)> tumbleSpeeds;
   };
 
+  // Starts at the angles the orientation boxes show.
   explicit CXXX(Links links);
   ~CXXX() override;  // releases the rendering context
   CXXX(const CXXX&) = delete;

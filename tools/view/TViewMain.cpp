@@ -53,10 +53,9 @@ int Main(int argc, char** argv) {
       gsbLoadDummy(ScratchRecords);
       gsbExpandWeb();
       form.Form_Load();
-      form.view3D = gfnNew3DView(form.Canvas3D);
-      form.view3D->InitGL();
       form.mfnLoadData();
       form.show();
+      form.make3DViewOnceShown();
     }
     return QApplication::exec();
   } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
@@ -368,15 +369,33 @@ void frmView::handleDeleteFile(const std::string& command) {
 
 void frmView::handleStart() {
   tmrSuicide.stop();
-  view3D = TView::gfnNew3DView(Canvas3D);
-  view3D->InitGL();
+  // Each "START" makes a new view; the old one goes now, so that the load does not build its lists.
+  view3D.reset();
   tabCore->setCurrentIndex(3);
   tabCore_Click();
   show();
   QCoreApplication::processEvents();
   if (closed_) return;
   mfnLoadData();
-  if (view3D) view3D->Draw();
+  make3DViewOnceShown();
+}
+
+void frmView::make3DViewOnceShown() {
+  view3DWaits_ = true;
+  QWindow* window = windowHandle();
+  if (window && window->isExposed())
+    QMetaObject::invokeMethod(this, [this] { make3DView(); }, Qt::QueuedConnection);
+  else if (window)
+    window->installEventFilter(this);
+}
+
+void frmView::make3DView() {
+  if (!view3DWaits_ || closed_) return;
+  view3DWaits_ = false;
+  view3D = TView::gfnNew3DView(Canvas3D);
+  view3D->InitGL();
+  if (TView::DataLoaded) msbBuild3D();
+  view3D->Draw();
 }
 
 void frmView::handleDataChanged() {
@@ -588,6 +607,15 @@ void frmView::txtVert_Change(int i) {
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* event) {
+  // The window's first expose: it has been painted once the expose is handled, then the 3-D view
+  // is made.
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+      windowHandle()->removeEventFilter(this);
+      QMetaObject::invokeMethod(this, [this] { make3DView(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
   // A click selects the whole angle, so that a typed one replaces it. The press is taken here
   // (the box has the focus by then): the box's own press would place the caret, and a press
   // inside a selection would clear it at the release.
@@ -697,6 +725,8 @@ void frmView::cmdCopy_Click() {
       rt::MsgBox("Candela Plot Bitmap Copied to Clipboard");
       break;
     default:
+      // A view still waiting to be made is made first: the copy shows the solid.
+      make3DView();
       platform::Clipboard::SetImage(Canvas3D->grab().toImage());
       rt::MsgBox("Photometric Web Bitmap Copied to Clipboard");
       break;

@@ -70,7 +70,8 @@ class frmView : public QMainWindow {
   QTimer tmrSuicide;       // 60 s, from the first fetch of a hosted start until "START"
   QTimer tmrRotateIncrement;  // the tumble, 50 ms
 
-  // The 3-D view object; none before "START" in a hosted start.
+  // The 3-D view object; none before "START" in a hosted start, and none until the window has
+  // been shown: making it loads the software GL, which would hold the window back.
   std::unique_ptr<TView::View3D> view3D;
 
   // Design size (twips) and the size remembered from the last run.
@@ -106,6 +107,13 @@ class frmView : public QMainWindow {
   void msbFillCandelaGrid();
   void msbShowPlotChoices();
   void msbBuild3D();
+  // Makes the 3-D view once the window has been exposed (at once when it is), after the events
+  // already queued: the window shows before GL is loaded. What comes meanwhile (new data, angles
+  // typed in the orientation boxes, a close) is what the view is made from, or ends the wait.
+  void make3DViewOnceShown();
+  // The 3-D view, its context, its lists when the data is loaded, and one frame; nothing when no
+  // view is waiting or the window has closed. The view takes the angles the orientation boxes show.
+  void make3DView();
   void tabCore_Click();
   void Canvas2d_Paint();
   void cmdCopy_Click();
@@ -134,4 +142,5 @@ class frmView : public QMainWindow {
   void showFiles();
   bool closed_ = false;
   bool filling_ = false;  // the rows are being filled from the module values
+  bool view3DWaits_ = false;  // a 3-D view is to be made once the window shows
 };
