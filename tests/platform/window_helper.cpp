@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QFile cmd(stateFile + ".cmd");
     if (!cmd.open(QIODevice::ReadOnly)) return;
-    const QList<QByteArray> v = cmd.readAll().simplified().split(' ');
+    const QByteArray text = cmd.readAll().simplified();
+    if (text.isEmpty()) return;  // made but not yet written: read again at the next poll
+    const QList<QByteArray> v = text.split(' ');
     cmd.close();
     cmd.remove();
     if (v.size() == 4) W::Move(&w, v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
