@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <deque>
 #include <filesystem>
@@ -188,7 +189,7 @@ TEST_F(frmSaveCommands, TypedNameChoosesTheWriterByItsFormat) {
       QWidget* modal = QApplication::activeModalWidget();
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog || !dialog->isVisible() || dialog == answered || answers.empty()) return;
-      if (!QTest::qWaitForWindowExposed(dialog)) return;
+      if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;  // answered at a later tick
       answered = dialog;
       const QString answer = answers.front();
       answers.pop_front();
