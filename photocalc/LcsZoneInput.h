@@ -1,22 +1,11 @@
 #pragma once
-// The LCS zones of a record as every caller takes them: the roadway and comparison tools and the
+// The LCS zones of the held photometry as every caller takes them: the roadway and comparison tools and the
 // library builder follow this one rule.
 #include <optional>
 
 #include "photocalc/PhotometricCalculator.h"
 
 namespace photocalc {
-
-// The record's lumens per lamp (in both places), lamps, watts and ballast factor (the candela carry
-// the file's multiplier already).
-inline LcsZoneArgs LcsZoneArgsOf(const PhotometricRecord& r) {
-  LcsZoneArgs a;
-  a.LumensPerLamp = a.LumensPerLamp2 = r.LumensPerLamp;
-  a.NumLamps = r.NumLamps;
-  a.InputWatts = r.InputWatts;
-  a.BallastFactor = r.BallastFactor;
-  return a;
-}
 
 // Whether the held web gives LCS zones: not when it ends at exactly 90 degrees with light there
 // (nothing was measured above the horizontal, so the uplight zones are unknown). The web is the one
@@ -29,10 +18,10 @@ inline bool HeldWebGivesLcsZones() {
   return true;
 }
 
-// The LCS zone lumens of the held photometry for record r, or nothing when the web gives none.
-inline std::optional<LcsZones> HeldLcsZones(PhotometricCalculator& calc, const PhotometricRecord& r) {
+// The LCS zone lumens of the held photometry, or nothing when the web gives none.
+inline std::optional<LcsZones> HeldLcsZones(PhotometricCalculator& calc) {
   if (!HeldWebGivesLcsZones()) return std::nullopt;
-  return calc.CalcLcsZoneLumens(LcsZoneArgsOf(r));
+  return calc.CalcLcsZoneLumens();
 }
 
 }  // namespace photocalc

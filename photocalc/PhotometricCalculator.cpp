@@ -87,10 +87,47 @@ double TotalFlux() {
   return *s.flux;
 }
 
-// Inserts angle a into the ascending set unless the set holds it already.
-void InsertAngle(std::vector<double>& set, double a) {
-  auto at = std::lower_bound(set.begin(), set.end(), a - 1e-9);
-  if (at == set.end() || std::fabs(*at - a) > 1e-9) set.insert(at, a);
+// Inserts angle a into the ascending set unless the set holds it already (within `near` degrees,
+// so that no two angles of a table print alike).
+void InsertAngle(std::vector<double>& set, double a, double near = 1e-9) {
+  auto at = std::lower_bound(set.begin(), set.end(), a - near);
+  if (at == set.end() || std::fabs(*at - a) > near) set.insert(at, a);
+}
+
+// The direction of the web's largest tabulated candela (the first of equal ones); false for a web
+// without light.
+bool LargestDirection(const PhotometricWeb& src, Vec3& d) {
+  double best = 0;
+  std::size_t bi = 0, bj = 0;
+  for (std::size_t i = 0; i < src.hor.size(); ++i)
+    for (std::size_t j = 0; j < src.vert.size(); ++j)
+      if (src.cd[i][j] > best) best = src.cd[i][j], bi = i, bj = j;
+  if (!(best > 0)) return false;
+  const double h0 = src.hor[bi], v0 = src.vert[bj];
+  d = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
+  return true;
+}
+
+// The type C sets of a web converted on load, with the type C angles of the direction of the web's
+// largest tabulated candela added (C and its mirror 360 - C, so that a laterally symmetric web
+// stays symmetric, and gamma), as the record will hold them, so that the converted web keeps the
+// file's maximum: every report prints the file's maximum candela, whatever web it works on.
+void LoadConversionSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
+  hor = ParseAngleSet(kLoadConversionHor);
+  vert = ParseAngleSet(kLoadConversionVert);
+  Vec3 d;
+  if (!LargestDirection(src, d)) return;
+  double c = 0, g = 0;
+  AnglesC(d, c, g);
+  c = static_cast<float>(c);
+  g = static_cast<float>(g);
+  if (!(g <= 90)) return;
+  constexpr double kNear = 1e-4;
+  if (g > 0) {
+    InsertAngle(hor, c, kNear);
+    InsertAngle(hor, c > 0 ? 360 - c : 0, kNear);
+  }
+  InsertAngle(vert, g, kNear);
 }
 
 // The standard type B sets for `src`: -90 to 90 by 2.5, with the type B angles of the direction of
@@ -100,14 +137,8 @@ void InsertAngle(std::vector<double>& set, double a) {
 void StandardTypeBSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
   hor = ParseAngleSet(kStandardTypeB);
   vert = hor;
-  double best = 0;
-  std::size_t bi = 0, bj = 0;
-  for (std::size_t i = 0; i < src.hor.size(); ++i)
-    for (std::size_t j = 0; j < src.vert.size(); ++j)
-      if (src.cd[i][j] > best) best = src.cd[i][j], bi = i, bj = j;
-  if (!(best > 0)) return;
-  const double h0 = src.hor[bi], v0 = src.vert[bj];
-  const Vec3 d = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
+  Vec3 d;
+  if (!LargestDirection(src, d)) return;
   double h = 0, v = 0;
   AnglesB(d, h, v);
   h = std::round(h * 100) / 100;
@@ -225,15 +256,6 @@ LoadPhotometryArgs LoadPhotometryArgs::FromRecord(const PhotometricRecord& r, in
   a.Candela = r.Candela;
   a.CandelaScale = r.CandelaFactor;
   a.TotalLumens = r.TotalLumens;
-  a.UnitsType = r.UnitsType;
-  a.Length = r.Length;
-  a.Width = r.Width;
-  a.Height = r.Height;
-  a.BallastFactor = r.BallastFactor;
-  a.InputWatts = r.InputWatts;
-  a.MaxCandela = r.MaxCandela;
-  a.MaxCandelaVertAngle = r.MaxCandelaVertAngle;
-  a.MaxCandelaHorAngle = r.MaxCandelaHorAngle;
   a.ConvertTypeB = convertTypeB;
   a.ConvertStandardTypeB = convertStandardTypeB;
   return a;
@@ -281,9 +303,11 @@ void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
     std::vector<double> hor, vert;
     StandardTypeBSets(web, hor, vert);
     web = Resample(web, TypeB, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
-  } else if (a.ConvertTypeB != 0 && web.type == TypeB)
-    web = Resample(web, TypeC, ParseAngleSet(kLoadConversionHor), ParseAngleSet(kLoadConversionVert),
-                   Rotation::FromAdders(0, 0, 0, 0));
+  } else if (a.ConvertTypeB != 0 && web.type == TypeB) {
+    std::vector<double> hor, vert;
+    LoadConversionSets(web, hor, vert);
+    web = Resample(web, TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+  }
   HeldState& s = State();
   const double scale = a.CandelaScale > 0 ? a.CandelaScale : 1.0;
   // The web held already with the same scale and lamps (the comparison's drivers load one record
@@ -354,6 +378,11 @@ double PhotometricCalculator::HeldIntensityC(double c, double g) {
 double PhotometricCalculator::HeldLuminaireLumens() {
   const HeldState& s = Loaded();
   return s.scale * TotalFlux();
+}
+
+double PhotometricCalculator::HeldFluxBetween(double g1, double g2, double c1, double c2) {
+  const HeldState& s = Loaded();
+  return s.scale * s.grid.Flux(g1, g2, c1, c2);
 }
 
 namespace {
@@ -482,13 +511,16 @@ LuminanceTableResult PhotometricCalculator::CalcLuminanceTable(int unitsType, fl
   return r;
 }
 
-// The arguments do not change the zones: the candela handed over already carry the file's
-// multiplier (the tools receive the record with it applied), so it is not applied a second time.
-LcsZones PhotometricCalculator::CalcLcsZoneLumens(const LcsZoneArgs&) {
+// Lamp lumens, watts and the file's multiplier do not enter: the candela handed over already carry
+// the multiplier (the tools receive the record with it applied), so it is not applied a second time.
+LcsZones PhotometricCalculator::CalcLcsZoneLumens() {
   const HeldState& s = Loaded();
   const double k = s.scale;
-  auto front = [&](double g1, double g2) { return static_cast<float>(k * s.grid.Flux(g1, g2, 0, 180)); };
-  auto back = [&](double g1, double g2) { return static_cast<float>(k * s.grid.Flux(g1, g2, 180, 360)); };
+  // The front is the half about C 0 (toward the street), the back the half about C 180.
+  auto front = [&](double g1, double g2) {
+    return static_cast<float>(k * (s.grid.Flux(g1, g2, 270, 360) + s.grid.Flux(g1, g2, 0, 90)));
+  };
+  auto back = [&](double g1, double g2) { return static_cast<float>(k * s.grid.Flux(g1, g2, 90, 270)); };
   LcsZones z;
   z.FL = front(0, 30); z.FM = front(30, 60); z.FH = front(60, 80); z.FVH = front(80, 90);
   z.BL = back(0, 30); z.BM = back(30, 60); z.BH = back(60, 80); z.BVH = back(80, 90);

@@ -28,11 +28,6 @@ struct LoadPhotometryArgs {
   rt::Array2<double> Candela;     // (h, v)
   float CandelaScale = 1;         // multiplies every candela value; 0 or less counts as 1
   float TotalLumens = 0;          // -1: unknown
-  int UnitsType = 1;              // 1 feet, any other value metres
-  float Length = 0, Width = 0, Height = 0;
-  float BallastFactor = 0;
-  float InputWatts = 0;
-  double MaxCandela = 0, MaxCandelaVertAngle = 0, MaxCandelaHorAngle = 0;
   int ConvertTypeB = 0;           // -1: convert a type B web to type C
   int ConvertStandardTypeB = 0;   // not 0: hold the web as the standard type B array (floodlight)
 
@@ -84,14 +79,6 @@ struct CoefficientOfUtilizationArgs {
   float DirectRatio = 0;         // CalcZonalLumens' DirectRatio for the same ratio
   float DownwardEfficiency = 0;
   float UpwardEfficiency = 0;
-};
-
-struct LcsZoneArgs {
-  float LumensPerLamp = 0;
-  float LumensPerLamp2 = 0;
-  int NumLamps = 0;
-  float InputWatts = 0;
-  float BallastFactor = 0;
 };
 
 struct LcsZones {
@@ -189,7 +176,7 @@ class PhotometricCalculator {
   // Operations in interface order (this part).
   ZonalLumensResult CalcZonalLumens(float roomCavityRatio);
   SpacingCriteria CalcSpacingCriteria(const SpacingData& data);
-  LcsZones CalcLcsZoneLumens(const LcsZoneArgs& args);
+  LcsZones CalcLcsZoneLumens();
   float CalcTiltFactor(const TiltFactorArgs& args);
   void LoadPhotometry(const LoadPhotometryArgs& args);
   void SetUnits(int lengthUnits, int illuminanceUnits, int flag = 0);
@@ -220,6 +207,9 @@ class PhotometricCalculator {
   static double HeldIntensityC(double cAngle, double gamma);
   // Total lumens of the held photometry, scale applied.
   static double HeldLuminaireLumens();
+  // Lumens of the held photometry between two vertical angles (gamma) and two type C horizontal
+  // angles (0 to 360, c1 below c2), scale applied: the same integral as HeldLuminaireLumens.
+  static double HeldFluxBetween(double g1, double g2, double c1, double c2);
   // The held web (unscaled), its candela scale and its lamp lumens; for the later operations.
   static const PhotometricWeb& HeldWeb();
   static double HeldCandelaScale();

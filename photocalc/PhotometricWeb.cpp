@@ -245,7 +245,7 @@ Mat Rz(double a) {
 
 Rotation Rotation::FromAdders(double orient, double tilt, double roll, double spin) {
   Rotation r;
-  r.m = Mul(Rz(orient), Mul(Ry(-roll), Mul(Rx(tilt), Rz(spin))));
+  r.m = Mul(Rz(orient), Mul(Ry(-tilt), Mul(Rx(roll), Rz(spin))));
   return r;
 }
 

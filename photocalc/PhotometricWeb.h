@@ -44,9 +44,11 @@ void AnglesC(const Vec3& d, double& cAngle, double& gamma);  // C in [0, 360)
 void AnglesB(const Vec3& d, double& h, double& v);           // V in (-180, 180]
 void AnglesA(const Vec3& d, double& h, double& v);           // H in (-180, 180]
 
-// Rotation of a luminaire by orient, tilt, roll and spin (degrees): spin about its own polar axis
-// (C increases), then tilt about its x axis (nadir toward +y), then roll about its y axis (nadir
-// toward +x), then orient about the vertical (counter-clockwise seen from above).
+// Rotation of a luminaire by orient, tilt, roll and spin (degrees), one frame for every caller:
+// spin about its own polar axis (C increases), then roll about its x axis (nadir toward +y, C 90),
+// then tilt about its y axis (nadir toward +x, the front C 0, as a floodlight is aimed up), then
+// orient about the vertical (counter-clockwise seen from above), so that the front points at the
+// azimuth orient. The layout template turns its symbols by the same matrix.
 struct Rotation {
   std::array<std::array<double, 3>, 3> m{};  // luminaire frame -> turned frame
   static Rotation FromAdders(double orient, double tilt, double roll, double spin);

@@ -102,8 +102,8 @@ void PhotometricCalculator::SetLuminaireLocation(double x, double y, double moun
                                                  float tilt, float roll, float spin, float multiplier) {
   Luminaire& l = Points().luminaire;
   l.position = {x, y, mountingHeight};
-  // The front (the 90-degree plane) points at the azimuth orient.
-  l.rotation = Rotation::FromAdders(static_cast<double>(orient) - 90.0, tilt, roll, spin);
+  // The front (C 0) points at the azimuth orient.
+  l.rotation = Rotation::FromAdders(orient, tilt, roll, spin);
   l.multiplier = multiplier;
   Points().located = true;
 }

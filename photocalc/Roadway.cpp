@@ -1,8 +1,11 @@
 // ClassifyRoadway and CalcRoadwayUtilization: the IES roadway classification (lateral type,
 // longitudinal class, cutoff class) and the street-side and house-side utilisation curves.
 //
-// Road frame in mounting heights: the luminaire at height 1 over the origin, x along the road
-// (the 0-180 plane), y across it with the street side at +y (the 90-degree plane, the front).
+// Road frame in mounting heights: the luminaire at height 1 over the origin, its front (C 0)
+// toward the street. In the luminaire's frame the street lies at +x (the half about C 0, the LCS
+// front) and the house side at -x (the half about C 180); the road runs along y (the 90-270
+// plane). A road point at distance a along the road and s toward the street is the direction
+// (s, a, -1).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -102,7 +105,8 @@ double Reach(const RoadTrace& trace, double x0, double y0, double cx, double cy,
   return 0.0;
 }
 
-// Largest street-side reach of the half-maximum trace over the longitudinal band a <= |x| <= b.
+// Largest street-side reach (along +x) of the half-maximum trace over the band a <= |y| <= b
+// along the road.
 // Each thread keeps its own best, so that a ray given up by it could not have won overall either.
 double StreetSideReach(const RoadTrace& trace, double a, double b) {
   std::vector<double> xs;
@@ -114,8 +118,8 @@ double StreetSideReach(const RoadTrace& trace, double a, double b) {
   std::vector<double> best(Workers(xs.size()), 0.0);
   ParallelFor(xs.size(), [&](std::size_t w, std::size_t k) {
     double& most = best[w];
-    most = std::max(most, Reach(trace, xs[k], 0.0, 0.0, 1.0, most));
-    most = std::max(most, Reach(trace, -xs[k], 0.0, 0.0, 1.0, most));
+    most = std::max(most, Reach(trace, 0.0, xs[k], 1.0, 0.0, most));
+    most = std::max(most, Reach(trace, 0.0, -xs[k], 1.0, 0.0, most));
   });
   return *std::max_element(best.begin(), best.end());
 }
@@ -169,10 +173,10 @@ TabulatedMaxima FindMaxima() {
   return m;
 }
 
-// Lumens of the held photometry in the wedges between the road's vertical plane (y = 0) and the
-// planes through the road axis turned by H from the nadir toward the street (H > 0) or the house
-// (H < 0): cumulative from H = -180, tabulated every kWedgeStep degrees. In type A angles about
-// the road axis a wedge is a range of H, with the solid angle cos V dH dV.
+// Lumens of the held photometry in the wedges between the vertical plane along the road (x = 0)
+// and the planes through the road axis turned by H from the nadir toward the street (H > 0) or the
+// house (H < 0): cumulative from H = -180, tabulated every kWedgeStep degrees. In type A angles
+// about the road axis (y) a wedge is a range of H, with the solid angle cos V dH dV.
 constexpr double kWedgeStep = 0.5;
 constexpr int kWedges = static_cast<int>(360.0 / kWedgeStep);
 
@@ -198,7 +202,7 @@ const std::vector<double>& CumulativeWedgeLumens() {
     const double sh = std::sin(h * kRad), ch = std::cos(h * kRad);
     double sum = 0;
     for (std::size_t n = 0; n < cosV.size(); ++n)
-      sum += wedges.Toward(web, k, n, [&] { return Vec3{sinV[n], cosV[n] * sh, -cosV[n] * ch}; }) * cosV[n];
+      sum += wedges.Toward(web, k, n, [&] { return Vec3{cosV[n] * sh, sinV[n], -cosV[n] * ch}; }) * cosV[n];
     sums[k] = sum;
   });
   cum.assign(kWedges + 1, 0.0);
@@ -215,6 +219,14 @@ double LumensTo(const std::vector<double>& cum, double h) {
 }
 
 double Between(const std::vector<double>& cum, double h1, double h2) { return LumensTo(cum, h2) - LumensTo(cum, h1); }
+
+// The lumens of each side, between two vertical angles: the street side the half about C 0, the
+// house side the half about C 180. Exact integrals of the held web, so that the four sides of the
+// road add up to its luminaire lumens, the figure every other report prints.
+double StreetSide(double g1, double g2) {
+  return PhotometricCalculator::HeldFluxBetween(g1, g2, 270, 360) + PhotometricCalculator::HeldFluxBetween(g1, g2, 0, 90);
+}
+double HouseSide(double g1, double g2) { return PhotometricCalculator::HeldFluxBetween(g1, g2, 90, 270); }
 
 }  // namespace
 
@@ -236,12 +248,11 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
   r.MaxCd80To90 = m.from80To90;
   r.MaxCdAt90 = m.at90;
 
-  const std::vector<double>& cum = CumulativeWedgeLumens();
-  r.StreetSideLumens = Between(cum, 0, 90);
-  r.HouseSideLumens = Between(cum, -90, 0);
+  r.StreetSideLumens = StreetSide(0, 90);
+  r.HouseSideLumens = HouseSide(0, 90);
 
-  // Longitudinal class: where the maximum candela strikes the road.
-  const double along = m.below90Dir[2] < 0 ? std::fabs(m.below90Dir[0] / -m.below90Dir[2]) : kFarthest;
+  // Longitudinal class: where the maximum candela strikes the road, its distance along the road.
+  const double along = m.below90Dir[2] < 0 ? std::fabs(m.below90Dir[1] / -m.below90Dir[2]) : kFarthest;
   double a, b;
   if (along < kShortEnd) { r.LongitudinalClass = "Short"; a = kShortStart; b = kShortEnd; }
   else if (along < kMediumEnd) { r.LongitudinalClass = "Medium"; a = kShortEnd; b = kMediumEnd; }
@@ -286,10 +297,10 @@ RoadwayUtilization PhotometricCalculator::CalcRoadwayUtilization(const rt::Array
     u.StreetSideCU(k) = lamp > 0 ? static_cast<float>(Between(cum, 0, edge) / lamp) : 0.0f;
     u.HouseSideCU(k) = lamp > 0 ? static_cast<float>(Between(cum, -edge, 0) / lamp) : 0.0f;
   }
-  u.StreetDownLumens = static_cast<float>(Between(cum, 0, 90));
-  u.StreetUpLumens = static_cast<float>(Between(cum, 90, 180));
-  u.HouseDownLumens = static_cast<float>(Between(cum, -90, 0));
-  u.HouseUpLumens = static_cast<float>(Between(cum, -180, -90));
+  u.StreetDownLumens = static_cast<float>(StreetSide(0, 90));
+  u.StreetUpLumens = static_cast<float>(StreetSide(90, 180));
+  u.HouseDownLumens = static_cast<float>(HouseSide(0, 90));
+  u.HouseUpLumens = static_cast<float>(HouseSide(90, 180));
   return u;
 }
 

@@ -16,13 +16,9 @@ void load(photocalc::PhotometricCalculator& calc, const PhotometricRecord& r, in
   calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, convert));
 }
 
-bool frontEqualsBack(const LCSRating::ZoneLumens& z) {
-  return z[0] == z[4] && z[1] == z[5] && z[2] == z[6] && z[3] == z[7];
-}
-
 void lcsFigures(photocalc::PhotometricCalculator& calc, const PhotometricRecord& r, LCSRating::LCSRatingTable& table,
-                RatingTable choice, Figures& f) {
-  const std::optional<photocalc::LcsZones> lcs = photocalc::HeldLcsZones(calc, r);
+                Figures& f) {
+  const std::optional<photocalc::LcsZones> lcs = photocalc::HeldLcsZones(calc);
   f.LcsAvailable = lcs.has_value();
   f.RatingTitle = table.Title;
   if (!lcs) return;
@@ -37,12 +33,10 @@ void lcsFigures(photocalc::PhotometricCalculator& calc, const PhotometricRecord&
     if (f.PctLampAvailable) f.PctLamp[k] = float(f.ZoneLumens[k] / lamps * 100);
     if (f.ZoneTotal > 0) f.PctLuminaire[k] = f.ZoneLumens[k] / f.ZoneTotal * 100;
   }
-  const bool typeV = choice == RatingTable::ByLateralClass ? LCSRating::gfnUsesTypeVTable(f.LateralClass)
-                                                            : frontEqualsBack(f.ZoneLumens);
   // The table is read at the first rating, so that a missing file is told once and only where a
   // rating is made.
   if (table.Title.empty()) LCSRating::gsbReadLCSRating(table, LCSRating::gfnLCSRatingPath());
-  LCSRating::gsbCalcLCSRating(table, f.ZoneLumens, typeV);
+  LCSRating::gsbCalcLCSRating(table, f.ZoneLumens, LCSRating::gfnUsesTypeVTable(f.LateralClass));
   f.RatingTitle = table.Title;
   f.Rating = table.RatingText;
 }
@@ -50,7 +44,7 @@ void lcsFigures(photocalc::PhotometricCalculator& calc, const PhotometricRecord&
 }  // namespace
 
 Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(PhotometricRecord&)>& findMaxima,
-                              LCSRating::LCSRatingTable& table, RatingTable choice) {
+                              LCSRating::LCSRatingTable& table) {
   Figures f;
   photocalc::PhotometricCalculator calc;
   calc.SetUnits(0, 0, 0);
@@ -101,7 +95,7 @@ Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(Pho
   f.CUHouseSide = cu.HouseSideCU;
   f.CUStreetSide = cu.StreetSideCU;
 
-  lcsFigures(calc, r, table, choice, f);
+  lcsFigures(calc, r, table, f);
 
   f.LERAvailable = r.InputWatts > 0 && r.BallastFactor > 0 && r.TotalLumens > 0;
   if (f.LERAvailable) f.LER = f.LuminaireEfficiency / 100 * r.TotalLumens * r.BallastFactor / r.InputWatts;
@@ -109,17 +103,18 @@ Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(Pho
 }
 
 void gsbFindRoadMaxCandela(PhotometricRecord& r) {
-  ReportSupport::gsbFindMaxCandela(r, ReportSupport::MaxTie::Last);
-  r.MaxCandelaBelow90 = 0;
-  for (int i = 1; i <= r.NumHorAngles; ++i)
-    for (int j = 1; j <= r.NumVertAngles; ++j) {
-      const double c = r.Candela(i, j);
-      if (r.VertAngles(j) < 90 && c >= r.MaxCandelaBelow90) {
-        r.MaxCandelaBelow90 = c;
-        r.MaxCandelaBelow90VertAngle = r.VertAngles(j);
-        r.MaxCandelaBelow90HorAngle = r.HorAngles(i);
-      }
-    }
+  const ReportSupport::MaxCandelaScan s = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::Last);
+  r.MaxCandela = s.Max;
+  if (s.HorIndex != 0) {
+    r.MaxCandelaVertAngle = s.VertAngle;
+    r.MaxCandelaHorAngle = s.HorAngle;
+  }
+  r.MaxCandelaBelow90 = s.MaxBelow90;
+  // The last rule takes every value at a vertical angle below 90, a web of zeros its last one.
+  if (r.NumVertAngles > 0 && r.VertAngles(1) < 90) {
+    r.MaxCandelaBelow90VertAngle = s.Below90VertAngle;
+    r.MaxCandelaBelow90HorAngle = s.Below90HorAngle;
+  }
 }
 
 double gfnLcsRound(float value) {

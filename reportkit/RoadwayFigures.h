@@ -21,12 +21,6 @@ namespace Roadway {
 
 inline constexpr int RatioCount = 20;  // street width / mounting height 0.25, 0.50 .. 5.00
 
-// Which of the rating table's two threshold tables rates the zones.
-enum class RatingTable {
-  ByLateralClass,  // the Type V table for the lateral classes "Type V" and "Type VS"
-  ByFrontAndBack,  // the library's rule: the Type V table when front and back zones are equal
-};
-
 struct Figures {
   std::string LateralClass, LongitudinalClass, CutoffClass;
   double MaxCd80To90 = 0, MaxCdAt90 = 0;
@@ -55,10 +49,10 @@ struct Figures {
 // The figures of record r (its TotalLumens already the lamp lumens, or for absolute photometry the
 // luminaire lumens; candela with the file's multiplier applied). A Type B record is converted in
 // place to Type C, after which findMaxima sets its maxima by the caller's tie rule. Rating the
-// zones reads table from the program folder while its title is empty; choice picks its threshold
-// table.
+// zones reads table from the program folder while its title is empty; the lateral class picks the
+// threshold table (the Type V table for "Type V" and "Type VS"), in every program.
 Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(PhotometricRecord&)>& findMaxima,
-                              LCSRating::LCSRatingTable& table, RatingTable choice);
+                              LCSRating::LCSRatingTable& table);
 
 // The roadway tool's maxima of r: MaxCandela and MaxCandelaBelow90 with their angles; among equal
 // values the last in scan order (horizontal outer, vertical inner) wins.

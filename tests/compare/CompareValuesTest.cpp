@@ -78,25 +78,24 @@ TEST_F(CompareValuesTest, IsotropicSourceGivesTheClosedFormsThroughTheLoad) {
   EXPECT_EQ(MaxHorIndex(1), 1);
   EXPECT_EQ(MaxVertIndex(1), 1);
 
-  const RoadValue& rd = RoadValues(1);
+  const Roadway::Figures& rd = RoadValues(1);
   ASSERT_TRUE(rd.LcsAvailable);
   const double lcs[10] = {zone(0, 30) / 2,  zone(30, 60) / 2, zone(60, 80) / 2, zone(80, 90) / 2, zone(0, 30) / 2,
                           zone(30, 60) / 2, zone(60, 80) / 2, zone(80, 90) / 2, zone(90, 100),    zone(100, 180)};
   double total = 0;
-  for (int k = 0; k < 10; ++k) {
-    const LcsZone& z = rd.LcsZones[size_t(k)];
-    EXPECT_NEAR(z.Lumens, lcs[k], lcs[k] * 0.005) << LCSRating::ZoneNames[size_t(k)];
-    EXPECT_NEAR(z.PctLamp, z.Lumens / 12566 * 100, 1e-3);
-    total += std::floor(z.Lumens * 10 + 0.5) / 10;
+  for (size_t k = 0; k < 10; ++k) {
+    EXPECT_NEAR(rd.ZoneLumens[k], lcs[k], lcs[k] * 0.005) << LCSRating::ZoneNames[k];
+    EXPECT_NEAR(rd.PctLamp[k], rd.ZoneLumens[k] / 12566 * 100, 1e-3);
+    total += std::floor(rd.ZoneLumens[k] * 10 + 0.5) / 10;
   }
-  EXPECT_NEAR(rd.LcsTotalLumens, total, 0.01);
-  for (const LcsZone& z : rd.LcsZones) EXPECT_NEAR(z.PctLuminaire, z.Lumens / rd.LcsTotalLumens * 100, 1e-3);
-  EXPECT_EQ(LCSRatingTitle + ": " + rd.LcsRating, "BUG Rating: B3-U5-G4");
+  EXPECT_NEAR(rd.ZoneTotal, total, 0.01);
+  for (size_t k = 0; k < 10; ++k) EXPECT_NEAR(rd.PctLuminaire[k], rd.ZoneLumens[k] / rd.ZoneTotal * 100, 1e-3);
+  EXPECT_EQ(LCSRatingTitle + ": " + rd.Rating, "BUG Rating: B3-U5-G4");
   EXPECT_NEAR(rd.DownwardEfficiency, 50, 0.3);
   EXPECT_NEAR(rd.LuminaireEfficiency, 100, 0.5);
   EXPECT_NEAR(rd.UpwardWasteRatio, 0.5, 0.003);
   EXPECT_FLOAT_EQ(rd.LuminaireLumens, rd.StreetDownLumens + rd.StreetUpLumens + rd.HouseDownLumens + rd.HouseUpLumens);
-  EXPECT_EQ(rd.TotalLampLumens, 12566);
+  EXPECT_EQ(rd.LampLumens, 12566);
   EXPECT_NEAR(rd.MaxCdAt90, I, 0.01);
   EXPECT_NEAR(rd.MaxCdAt90Pct, I / 12566 * 100, 1e-3);
 
@@ -260,10 +259,10 @@ TEST_P(LcsAvailability, ByLightAtTheLastAngleOf90) {
   });
   r.TotalLumens = 12566;
   place(r);
-  RoadValues(1).LcsZones[0].Lumens = -1;  // shows whether the zones were computed
+  RoadValues(1).ZoneLumens[0] = -1;  // shows whether the zones were computed
   RoadReportMod::CalcRoadReport();
   EXPECT_EQ(RoadValues(1).LcsAvailable, c.available);
-  EXPECT_EQ(RoadValues(1).LcsZones[0].Lumens > 0, c.available);
+  EXPECT_EQ(RoadValues(1).ZoneLumens[0] > 0, c.available);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LcsAvailability,
@@ -271,25 +270,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LcsAvailability,
                                            LcsCase{"ends_at_90_dark_there", 90, 0, true},
                                            LcsCase{"ends_at_90_light_in_last_plane", 90, 25, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct RatingCase {
-  const char* lateral;
-  const char* rating;
-};
-
-TEST_F(CompareValuesTest, RatingTakesTheTypeVTableOnlyForExactlyTypeVAndVS) {
-  // 1800 lumens back-high: glare G3 on the ordinary table, G1 on the Type V one.
-  const RatingCase cases[] = {{"Type IV", "B3-U0-G3"}, {"Type V", "B3-U0-G1"}, {"Type VS", "B3-U0-G1"},
-                              {"type v", "B3-U0-G3"},  {"TYPE VS", "B3-U0-G3"}};
-  place(isotropic());
-  for (const RatingCase& c : cases) {
-    RoadValues(1) = RoadValue{};
-    RoadValues(1).LcsZones[6].Lumens = 1800;
-    RoadValues(1).LateralClass = c.lateral;
-    RoadReportMod::gsbCalcLCSRating();
-    EXPECT_EQ(RoadReportMod::LCSRatingText, c.rating) << c.lateral;
-  }
-}
 
 TEST_F(CompareValuesTest, AnUnreadableRatingTableIsReadOnceAndRatesNothing) {
   if (std::filesystem::exists(LCSRating::gfnLCSRatingPath())) GTEST_SKIP() << "the program folder holds a table";
@@ -299,7 +279,7 @@ TEST_F(CompareValuesTest, AnUnreadableRatingTableIsReadOnceAndRatesNothing) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].prompt.find("Unable to calculate LCS Rating"), std::string::npos);
   EXPECT_EQ(LCSRatingTitle, "N.A.");
-  EXPECT_EQ(RoadValues(1).LcsRating, "");
+  EXPECT_EQ(RoadValues(1).Rating, "");
   RoadReportMod::CalcRoadReport();
   EXPECT_EQ(shown_.size(), 1u);
 }
@@ -312,16 +292,17 @@ TEST_F(CompareValuesTest, AFileWithoutLampLumensGetsItsValuesWithZeroShares) {
   receive({none, isotropic()});
   ASSERT_TRUE(gsbLoadFiles());
   EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
-  const RoadValue& rd = RoadValues(1);
-  EXPECT_EQ(rd.TotalLampLumens, 0);
+  const Roadway::Figures& rd = RoadValues(1);
+  EXPECT_EQ(rd.LampLumens, 0);
   EXPECT_GT(rd.LuminaireLumens, 12000);
   EXPECT_EQ(rd.DownwardEfficiency, 0);
   EXPECT_EQ(rd.LuminaireEfficiency, 0);
   EXPECT_EQ(rd.MaxCd80To90Pct, 0);
   EXPECT_EQ(rd.MaxCdAt90Pct, 0);
   EXPECT_NEAR(rd.UpwardWasteRatio, 0.5, 0.003);
-  EXPECT_GT(rd.LcsZones[9].PctLuminaire, 0);
-  EXPECT_EQ(rd.LcsZones[9].PctLamp, 0);
+  EXPECT_GT(rd.PctLuminaire[9], 0);
+  EXPECT_FALSE(rd.PctLampAvailable);
+  EXPECT_EQ(rd.PctLamp[9], 0);
   const FloodValue& fl = FloodValues(4);
   EXPECT_EQ(fl.TotalLampLumens, 0);
   EXPECT_GT(fl.LuminaireLumens, 6000);
@@ -345,12 +326,12 @@ TEST_F(CompareValuesTest, AbsolutePhotometryTakesTheLuminaireLumensAndNoLampShar
   r.LumensPerLamp = -1;
   r.TotalLumens = 12566;
   place(r);
-  RoadValues(1).LcsZones[0].PctLamp = 42;
   RoadReportMod::CalcRoadReport();
-  EXPECT_EQ(RoadValues(1).TotalLampLumens, 12566);
+  EXPECT_EQ(RoadValues(1).LampLumens, 12566);
   EXPECT_NEAR(RoadValues(1).LuminaireEfficiency, 100, 0.5);
-  EXPECT_EQ(RoadValues(1).LcsZones[0].PctLamp, 42);  // not computed: left as it was
-  EXPECT_GT(RoadValues(1).LcsZones[0].PctLuminaire, 0);
+  EXPECT_FALSE(RoadValues(1).PctLampAvailable);  // no share of lamp lumens: shown "N.A."
+  EXPECT_EQ(gfnGetData(2101, 1, 0), "N.A.");
+  EXPECT_GT(RoadValues(1).PctLuminaire[0], 0);
   IndoorReportMod::CalcIndoorReport();
   EXPECT_EQ(IndoorValues(1).TotalLampLumens, -1);
 }

@@ -1,7 +1,8 @@
 // The library record's LCS rating with the shipped LCSRating.txt, worked by hand: the Glare
 // category rates FVH, BVH, FH and BH; its FH row is 660, 1800, 5000 ... lumens in both tables,
 // its BH row 110, 500, 1000, 2500 ... in the ordinary table and 660, 1800, 5000 ... in the Type V
-// table, so FH = BH = 1800 lm gives G1 against Type V and G3 against the ordinary table.
+// table, so FH = BH = 1800 lm gives G1 against Type V and G3 against the ordinary table. The
+// stored lateral class chooses the table, as in the roadway report, whatever the zones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,25 +38,28 @@ class CatalyxRating : public ::testing::Test {
   }
 };
 
-TEST_F(CatalyxRating, EqualFrontAndBackTakeTheTypeVTable) {
+TEST_F(CatalyxRating, TheStoredLateralClassChoosesTheTable) {
   // Backlight: BL 120.5 > 110, BM 400 <= 500 and BH 1800 <= 2500 in both tables: B3.
-  EXPECT_EQ(rate(), "B3-U0-G1");
-  EXPECT_EQ(Catalyx::LCSRatingTable.Categories(3).Rating, "G1");
-}
-
-TEST_F(CatalyxRating, OneLastDigitOfAnyPairTakesTheOrdinaryTable) {
-  float PhotometricRecord::*const fronts[] = {&PhotometricRecord::FL, &PhotometricRecord::FM,
-                                              &PhotometricRecord::FH, &PhotometricRecord::FVH};
-  for (float PhotometricRecord::*front : fronts) {
-    SetUp();
-    record().*front = std::nextafter(record().*front, 1e9f);
-    EXPECT_EQ(rate(), "B3-U0-G3");
+  struct Case { const char* lateral; const char* rating; } cases[] = {
+      {"Type IV", "B3-U0-G3"},  // front and back equal, yet not a Type V: the ordinary table
+      {"Type III", "B3-U0-G3"}, {"Type V", "B3-U0-G1"}, {"Type VS", "B3-U0-G1"},
+      {"type v", "B3-U0-G3"},   // the class as the roadway report writes it, letter for letter
+      {"", "B3-U0-G3"},
+  };
+  for (const Case& c : cases) {
+    record().IESClass = c.lateral;
+    EXPECT_EQ(rate(), c.rating) << c.lateral;
   }
+  // Zones that differ front to back do not change the choice either.
+  record().IESClass = "Type V";
+  record().FM = 401;
+  EXPECT_EQ(rate(), "B3-U0-G1");
 }
 
 TEST_F(CatalyxRating, UplightZonesDoNotChooseTheTable) {
   record().UL = 5;
   record().UH = 20;  // U2 by the larger of the two
+  record().IESClass = "Type V";
   EXPECT_EQ(rate(), "B3-U2-G1");
 }
 

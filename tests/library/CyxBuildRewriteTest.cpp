@@ -67,7 +67,7 @@ TEST(CyxBuildRewrite, CalculatedColumnsFollowTheRoadwayRuleAndTheSameLuminaireGi
     photocalc::PhotometricCalculator calc;
     calc.SetUnits(0, 0, 0);
     calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, r.PhotometricType == 2 ? -1 : 0));
-    const std::optional<photocalc::LcsZones> zones = photocalc::HeldLcsZones(calc, r);
+    const std::optional<photocalc::LcsZones> zones = photocalc::HeldLcsZones(calc);
     ASSERT_TRUE(row.count("LCSSet")) << f.name;
     EXPECT_EQ(row.at("LCSSet"), zones ? "-1" : "0") << f.name;
     if (!zones) {

@@ -55,12 +55,28 @@ TEST_F(Convert, LoadWithConvertFlagHoldsTheTypeCWeb) {
   calc.LoadPhotometry(b);
   PhotometricWebOut c = calc.GetPhotometricWeb();
   EXPECT_EQ(c.PhotometricType, TypeC);
-  EXPECT_EQ(c.NumHorAngles, 145);
-  EXPECT_EQ(c.HorAngles(145), 360.0f);
+  // Planes every 2.5 degrees and 0 to 90 by 2.5, with the angles of the file's maximum added.
+  auto index = [](const rt::Array1<float>& set, float angle) {
+    for (int i = 1; i <= set.Count(); ++i)
+      if (set(i) == angle) return i;
+    return 0;
+  };
+  for (int k = 0; k <= 144; ++k) EXPECT_GT(index(c.HorAngles, 2.5f * k), 0) << 2.5 * k;
+  for (int k = 0; k <= 36; ++k) EXPECT_GT(index(c.VertAngles, 2.5f * k), 0) << 2.5 * k;
+  EXPECT_LE(c.NumHorAngles, 147);
+  EXPECT_LE(c.NumVertAngles, 38);
+  EXPECT_EQ(c.HorAngles(c.NumHorAngles), 360.0f);
   EXPECT_EQ(c.VertAngles(c.NumVertAngles), 90.0f);
   // Nadir of C is the B axis; C 90 at 30 degrees is H = +30 (the laterally symmetric B web).
   EXPECT_NEAR(c.Candela(1, 1), SmoothB(0, 0), 1e-6);
-  EXPECT_NEAR(c.Candela(37, 13), SmoothB(30, 0), 1e-6);
+  EXPECT_NEAR(c.Candela(index(c.HorAngles, 90), index(c.VertAngles, 30)), SmoothB(30, 0), 1e-6);
+  // The converted web keeps the file's largest value: the report prints the file's maximum.
+  double fileMax = 0, convertedMax = 0;
+  for (int h = 1; h <= b.NumHorAngles; ++h)
+    for (int v = 1; v <= b.NumVertAngles; ++v) fileMax = std::max(fileMax, b.Candela(h, v));
+  for (int h = 1; h <= c.NumHorAngles; ++h)
+    for (int v = 1; v <= c.NumVertAngles; ++v) convertedMax = std::max(convertedMax, c.Candela(h, v));
+  EXPECT_NEAR(convertedMax, fileMax, 1e-4);
   // A type C web ignores the flag.
   auto cweb = Web(TypeC, {0}, Range(0, 90, 10), [](double, double) { return 5.0; });
   cweb.ConvertTypeB = -1;
@@ -80,10 +96,11 @@ TEST_F(Convert, AddersTurnTheLuminaire) {
   };
   struct Case { const char* name; ConvertWebArgs args; double c, g; };
   const Case cases[] = {
-      {"tilt swings the nadir toward 90", {0, "0,355,5", "0,180,5", 0, 30, 0, 0}, 90, 30},
-      {"roll swings the nadir toward 0", {0, "0,355,5", "0,180,5", 0, 0, 30, 0}, 0, 30},
-      {"orient turns a rolled beam", {0, "0,355,5", "0,180,5", 90, 0, 30, 0}, 90, 30},
-      {"negative tilt toward 270", {0, "0,355,5", "0,180,5", 0, -45, 0, 0}, 270, 45},
+      {"tilt swings the nadir toward the front, 0", {0, "0,355,5", "0,180,5", 0, 30, 0, 0}, 0, 30},
+      {"roll swings the nadir toward 90", {0, "0,355,5", "0,180,5", 0, 0, 30, 0}, 90, 30},
+      {"orient turns a tilted beam", {0, "0,355,5", "0,180,5", 90, 30, 0, 0}, 90, 30},
+      {"orient turns a rolled beam", {0, "0,355,5", "0,180,5", 90, 0, 30, 0}, 180, 30},
+      {"negative tilt toward 180", {0, "0,355,5", "0,180,5", 0, -45, 0, 0}, 180, 45},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,8 +81,7 @@ void BM_Operation(benchmark::State& state, const char* name, Operation op) {
         break;
       case kLcsZones:
         Load(*r);
-        benchmark::DoNotOptimize(calc.CalcLcsZoneLumens({r->LumensPerLamp, r->LumensPerLamp, r->NumLamps,
-                                                         r->InputWatts, r->BallastFactor}));
+        benchmark::DoNotOptimize(calc.CalcLcsZoneLumens());
         break;
       case kConvertWeb:  // tilted 15 degrees, on 2.5-degree type C angles
         Load(*r);

@@ -48,7 +48,7 @@ TEST_F(Calc, IsotropicSourceGivesFourPiTimesIntensityInEverySymmetryLayout) {
     EXPECT_NEAR(Sum(z.ZonalLumens), z.LuminaireLumens, 1e-3);
     // Zone 0-10 of a sphere: 2*pi*(1 - cos 10) sr.
     EXPECT_NEAR(z.ZonalLumens(1), 100 * 2 * kPi * (1 - std::cos(10 * kRad)), 1e-4);
-    EXPECT_NEAR(LcsTotal(calc.CalcLcsZoneLumens({})), 400 * kPi, 1e-2);
+    EXPECT_NEAR(LcsTotal(calc.CalcLcsZoneLumens()), 400 * kPi, 1e-2);
     EXPECT_EQ(z.CIEType, "General Diffuse");
   }
 }
@@ -448,11 +448,11 @@ TEST_F(Calc, SpacingCriterionFollowsEachPlaneAndIsZeroWithoutNadirLight) {
 // --- LCS zones --------------------------------------------------------------------------
 
 TEST_F(Calc, LcsZonesSplitFrontBackAndUpAndSumToTheTotal) {
-  // Light only on the street side (C 0..180), some of it upward.
+  // Light only on the street side (the half about C 0), some of it upward.
   Load(Web(TypeC, Range(0, 360, 5), Range(0, 180, 5), [](double h, double v) {
-    double s = std::max(0.0, std::sin(h * kRad));
+    double s = std::max(0.0, std::cos(h * kRad));
     return (v <= 90 ? 800 : 50) * s; }));
-  auto z = calc.CalcLcsZoneLumens({1000, 1000, 1, 50, 1});
+  auto z = calc.CalcLcsZoneLumens();
   EXPECT_NEAR(LcsTotal(z), calc.CalcZonalLumens(0).LuminaireLumens, 0.05);
   EXPECT_NEAR(z.BL + z.BM + z.BH + z.BVH, 0.0, 1e-6);
   EXPECT_GT(z.FL, 0);

@@ -92,24 +92,28 @@ TEST_F(PointGrid, IsotropicSourceFollowsTheInverseSquareCosineLaw) {
 }
 
 TEST_F(PointGrid, OrientationTiltAndMultiplierTurnTheLuminaire) {
-  // Light only toward the front (C 90) at 45 degrees: a spot at (0, 10) of the luminaire frame.
-  Load(Web(TypeC, Range(0, 360, 5), Range(0, 180, 5),
-           [](double c, double g) { return (std::fabs(c - 90) < 1 && std::fabs(g - 45) < 1) ? 1000.0 : 0.0; }));
+  // Light only toward the front (C 0) at 45 degrees: a spot at (10, 0) of the luminaire frame.
+  Load(Web(TypeC, Range(0, 360, 5), Range(0, 180, 5), [](double c, double g) {
+    return (std::fabs(std::remainder(c, 360.0)) < 1 && std::fabs(g - 45) < 1) ? 1000.0 : 0.0;
+  }));
   calc.SetUnits(0, 0, 0);
-  struct Case { float orient, tilt, mult; double x, y; double cd; } cases[] = {
-      {90, 0, 1, 0, 10, 1000},   // front along +y
-      {270, 0, 1, 0, -10, 1000}, // the roadway's street side
-      {0, 0, 1, 10, 0, 1000},    // front along +x
-      {90, 0, 2, 0, 10, 2000},   // multiplier
-      {90, 45, 1, 0, 1e9, 0},    // tilted 45 degrees toward the front: the beam reaches the horizon
+  struct Case { float orient, tilt, roll, mult; double x, y; double cd; } cases[] = {
+      {90, 0, 0, 1, 0, 10, 1000},    // front along +y
+      {270, 0, 0, 1, 0, -10, 1000},  // the roadway's street side
+      {0, 0, 0, 1, 10, 0, 1000},     // front along +x
+      {90, 0, 0, 2, 0, 10, 2000},    // multiplier
+      // Rolled 45 degrees about the front axis: (sin 45, 0, -cos 45) turns to (0.707, 0.5, -0.5),
+      // which meets the ground 10 below at (14.14, 10).
+      {0, 0, 45, 1, 10 * std::sqrt(2.0), 10, 1000},
+      {90, 45, 0, 1, 0, 1e9, 0},     // tilted 45 degrees toward the front: the beam reaches the horizon
   };
   for (const Case& c : cases) {
-    calc.SetLuminaireLocation(0, 0, 10, c.orient, c.tilt, 0, 0, c.mult);
+    calc.SetLuminaireLocation(0, 0, 10, c.orient, c.tilt, c.roll, 0, c.mult);
     if (c.cd == 0) {
       EXPECT_NEAR(calc.CalcPointIlluminance(0, 10, 0, 0, 0).Candela, 0, 1e-9) << c.orient << " " << c.tilt;
       continue;
     }
-    EXPECT_NEAR(calc.CalcPointIlluminance(c.x, c.y, 0, 0, 0).Candela, c.cd, 1e-6) << c.orient;
+    EXPECT_NEAR(calc.CalcPointIlluminance(c.x, c.y, 0, 0, 0).Candela, c.cd, 1e-6) << c.orient << " " << c.roll;
     EXPECT_NEAR(calc.CalcPointIlluminance(-c.x, -c.y, 0, 0, 0).Candela, 0, 1e-9) << c.orient;
   }
   // A point at the light centre or behind the surface gets no illuminance.

@@ -23,14 +23,14 @@ class Road : public ::testing::Test {
   PhotometricCalculator calc;
 
   // A type C web whose candela toward the ground point (x, y) of a luminaire one unit up is
-  // f(x, y): x along the road (C 0), y toward the street (C 90). 1000 lamp lumens.
+  // f(x, y): x along the road (C 90), y toward the street (C 0). 1000 lamp lumens.
   static LoadPhotometryArgs Ground(const std::function<double(double, double)>& f, double upper = 0,
                                    const std::vector<double>& hor = Range(0, 360, 2.5),
                                    const std::vector<double>& vert = Range(0, 180, 0.5)) {
     auto a = Web(TypeC, hor, vert, [&](double c, double g) {
       if (g >= 90) return upper;
       const double r = std::tan(g * kRad);
-      return f(r * std::cos(c * kRad), r * std::sin(c * kRad));
+      return f(r * std::sin(c * kRad), r * std::cos(c * kRad));
     });
     a.LumensPerLamp = 1000;
     return a;
@@ -122,7 +122,7 @@ TEST_F(Road, UtilizationOfAnIsotropicSourceIsTwiceTheStripAngle) {
 
 TEST_F(Road, StreetSideLightStaysOnTheStreetSide) {
   auto a = Web(TypeC, Range(0, 360, 1), Range(0, 90, 5),  // nothing above the horizontal
-               [](double c, double g) { return g <= 90 && std::sin(c * kRad) > 0 ? 100.0 : 0.0; });
+               [](double c, double g) { return g <= 90 && std::cos(c * kRad) > 0 ? 100.0 : 0.0; });
   a.LumensPerLamp = 1000;
   Load(a);
   rt::Array1<float> ratios(1);
@@ -134,6 +134,62 @@ TEST_F(Road, StreetSideLightStaysOnTheStreetSide) {
   EXPECT_NEAR(u.StreetSideCU(1), 2 * (kPi / 4) * 100 / 1000, 0.01 * 0.157);
   EXPECT_NEAR(u.StreetDownLumens + u.HouseDownLumens, PhotometricCalculator::HeldLuminaireLumens(),
               0.005 * PhotometricCalculator::HeldLuminaireLumens());
+}
+
+// The street side is the half about C 0, the house side the half about C 180, the road runs along
+// the 90-270 plane. I = 1000 (1 + 0.8 cos C) cos gamma below the horizontal, laid out as a 0-180
+// file (symmetric about the 0-180 plane, as most roadway files are): each half carries
+// 1000 * 1/2 * integral of (1 + 0.8 cos C) over its 180 degrees, 500 (pi + 1.6) on the street side
+// and 500 (pi - 1.6) on the house side; the LCS front zones hold the street half, FL
+// 1000 (pi + 1.6) sin^2(30) / 2. The same light turned a quarter (toward C 90) lights both sides
+// alike, 500 pi each.
+TEST_F(Road, LightTowardC0LightsTheStreetSideAndTheLcsFront) {
+  struct Case {
+    const char* name;
+    std::vector<double> hor;
+    double (*across)(double c);
+    double street, house, fl;
+  } cases[] = {
+      {"toward C 0", Range(0, 180, 5), [](double c) { return 1 + 0.8 * std::cos(c * kRad); }, 500 * (kPi + 1.6),
+       500 * (kPi - 1.6), 1000 * (kPi + 1.6) * 0.125},
+      {"toward C 90", Range(0, 360, 5), [](double c) { return 1 + 0.8 * std::sin(c * kRad); }, 500 * kPi, 500 * kPi,
+       1000 * kPi * 0.125},
+  };
+  rt::Array1<float> ratios(1);
+  ratios(1) = 1.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto a = Web(TypeC, c.hor, Range(0, 180, 2.5),
+                 [&](double h, double g) { return g <= 90 ? 1000 * c.across(h) * std::cos(g * kRad) : 0.0; });
+    a.LumensPerLamp = 1000;
+    Load(a);
+    const RoadwayUtilization u = calc.CalcRoadwayUtilization(ratios);
+    EXPECT_NEAR(u.StreetDownLumens, c.street, 0.005 * c.street);
+    EXPECT_NEAR(u.HouseDownLumens, c.house, 0.005 * c.street);
+    const RoadwayClassification r = calc.ClassifyRoadway();
+    EXPECT_NEAR(r.StreetSideLumens, c.street, 0.005 * c.street);
+    EXPECT_NEAR(r.HouseSideLumens, c.house, 0.005 * c.street);
+    const LcsZones z = calc.CalcLcsZoneLumens();
+    EXPECT_NEAR(z.FL + z.FM + z.FH + z.FVH, c.street, 0.005 * c.street);
+    EXPECT_NEAR(z.BL + z.BM + z.BH + z.BVH, c.house, 0.005 * c.street);
+    EXPECT_NEAR(z.FL, c.fl, 0.005 * c.fl);
+  }
+}
+
+// A beam at 70 degrees from the nadir strikes the road tan 70 = 2.75 mounting heights away: across
+// the road when it is aimed at the street (C 0), so at no distance along the road ("Short"), and
+// 2.75 along the road ("Medium") when the same beam is turned toward C 90.
+TEST_F(Road, WhereTheBeamStrikesAlongTheRoadFollowsItsTurn) {
+  struct Case { double aim; const char* cls; } cases[] = {{0, "Short"}, {90, "Medium"}, {270, "Medium"}, {180, "Short"}};
+  for (const Case& c : cases) {
+    auto a = Web(TypeC, Range(0, 360, 2.5), Range(0, 180, 1), [&](double h, double g) {
+      const double off = std::remainder(h - c.aim, 360.0);
+      return g < 90 ? 1000 * std::exp(-std::pow((g - 70) / 8, 2)) * (0.2 + std::exp(-std::pow(off / 25, 2))) : 0.0;
+    });
+    a.LumensPerLamp = 1000;
+    Load(a);
+    EXPECT_EQ(calc.ClassifyRoadway().LongitudinalClass, c.cls) << c.aim;
+  }
 }
 
 // What the roadway keeps of its fixed wedges (their angles, and their places among a web's angles)

@@ -36,7 +36,6 @@ inline photocalc::LoadPhotometryArgs Web(int type, const std::vector<double>& ho
   for (int h = 1; h <= a.NumHorAngles; ++h)
     for (int v = 1; v <= a.NumVertAngles; ++v) a.Candela(h, v) = f(hor[h - 1], vert[v - 1]);
   a.CandelaScale = 1;
-  a.UnitsType = 1;
   return a;
 }
 

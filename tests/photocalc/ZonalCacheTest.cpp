@@ -105,9 +105,10 @@ TEST(ZonalCache, RepeatedCallsGiveWhatAFreshLoadAndTheCellByCellIntegralGive) {
     const double whole = CellByCellFlux(grid, 0, 180, 0, 360);
     EXPECT_NEAR(PhotometricCalculator::HeldLuminaireLumens(), whole, 1e-12 * whole);
     EXPECT_EQ(calc.CalcZoneLumens(12.5f, 77.3f), static_cast<float>(CellByCellFlux(grid, 12.5f, 77.3f, 0, 360)));
-    const LcsZones lcs = calc.CalcLcsZoneLumens({});
-    EXPECT_EQ(lcs.FM, static_cast<float>(CellByCellFlux(grid, 30, 60, 0, 180)));
-    EXPECT_EQ(lcs.BH, static_cast<float>(CellByCellFlux(grid, 60, 80, 180, 360)));
+    const LcsZones lcs = calc.CalcLcsZoneLumens();
+    // The front is the half about C 0, the back the half about C 180.
+    EXPECT_FLOAT_EQ(lcs.FM, static_cast<float>(CellByCellFlux(grid, 30, 60, 270, 360) + CellByCellFlux(grid, 30, 60, 0, 90)));
+    EXPECT_FLOAT_EQ(lcs.BH, static_cast<float>(CellByCellFlux(grid, 60, 80, 90, 270)));
     for (int p = 0; p < 8; ++p)
       for (std::size_t i = 0; i < z.Spacing.Planes[p].size(); i += 37) {
         const double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;

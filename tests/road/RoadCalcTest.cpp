@@ -1,6 +1,9 @@
 // The roadway calculation and the isolines on webs with closed-form answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "road/RoadFixture.h"
 
 using namespace RoadReportMod;
@@ -133,6 +136,46 @@ TEST_F(RoadTest, IsolinesOfAnIsotropicSourceLieOnTheirCircle) {
     EXPECT_NEAR(std::hypot(gHalfMaxSegments(i).X1, gHalfMaxSegments(i).Y1), std::tan(kPi / 3) * 10, 0.5) << i;
   EXPECT_NEAR(gMaxCdPoint.X, 0, 1e-9);
   EXPECT_EQ(gMaxCdPoint.Color, RoadReportSettings.Color("MaxCdPtColor"));
+}
+
+// The road is drawn with the street at negative y, along x. A beam at 55 degrees from the nadir
+// aimed at C 0 (the street) strikes the road at (0, -tan 55 MH); turned toward C 90 it strikes
+// along the road at (tan 55 MH, 0). Its half-maximum trace is the lobe round that point, and the
+// street side gets more light than the house side only when the beam is aimed at the street.
+TEST_F(RoadTest, TheMaximumCandelaPointSitsInTheHalfMaximumLobeWhereTheBeamIsAimed) {
+  const double mh = RoadReportSettings.Num("MHBasis"), reach = std::tan(55 * kPi / 180) * mh;
+  struct Case { double aim, x, y; bool streetBrighter; } cases[] = {{0, 0, -reach, true}, {90, reach, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aim);
+    show(web(steps(0, 360, 5), steps(0, 180, 2.5f), [&](double h, double v) {
+      const double off = std::remainder(h - c.aim, 360.0);
+      return v < 90 ? 1000 * std::exp(-std::pow((v - 55) / 12, 2)) * (0.3 + std::exp(-std::pow(off / 30, 2))) : 0.0;
+    }));
+    CalcRoadReport();
+    EXPECT_NEAR(gMaxCdPoint.X, c.x, 0.01 * reach);
+    EXPECT_NEAR(gMaxCdPoint.Y, c.y, 0.01 * reach);
+    ASSERT_GT(gHalfMaxSegments.Count(), 4);
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (int i = 1; i <= gHalfMaxSegments.Count(); ++i) {
+      const IsolineSegment& s = gHalfMaxSegments(i);
+      for (const double* p : {&s.X1, &s.X2}) lo[0] = std::min(lo[0], *p), hi[0] = std::max(hi[0], *p);
+      for (const double* p : {&s.Y1, &s.Y2}) lo[1] = std::min(lo[1], *p), hi[1] = std::max(hi[1], *p);
+    }
+    // The lobe surrounds the point (cut by the grid's edge at x = 0 when the point lies on it; the
+    // point's 360-degree plane puts it a hair beside that edge).
+    EXPECT_LE(lo[0], gMaxCdPoint.X + 1e-3 * reach);
+    EXPECT_GT(hi[0], gMaxCdPoint.X);
+    EXPECT_LT(lo[1], gMaxCdPoint.Y);
+    EXPECT_GT(hi[1], gMaxCdPoint.Y);
+    if (c.streetBrighter) {
+      EXPECT_LT(hi[1], 0);  // the whole lobe on the street side
+      EXPECT_GT(gDownStreetLumens, 1.5 * gDownHouseLumens);
+      EXPECT_GT(gLCSZoneLumens[1] + gLCSZoneLumens[2], 1.5 * (gLCSZoneLumens[5] + gLCSZoneLumens[6]));
+    } else {
+      EXPECT_NEAR(gDownStreetLumens, gDownHouseLumens, 0.002 * gDownStreetLumens);
+      EXPECT_NEAR(gLCSZoneLumens[2], gLCSZoneLumens[6], 0.002 * gLCSZoneLumens[2]);
+    }
+  }
 }
 
 TEST_F(RoadTest, ABasisOfZeroIsComputedAsTen) {

@@ -2,8 +2,7 @@
 // them: the roadway report's printed LCS block, the comparison's LCS rows, and the library
 // browser's LCS summary of the library that the library builder writes. Zone lumens, the zone
 // total and the BUG rating agree to the last printed digit (the comparison prints its total
-// whole; the library rates with the Type V table when front and back zones are equal, so its
-// rating is held against the others where both rules pick the same table).
+// whole), for every file: all four rate by the lateral class, the library by the one it stores.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,6 +103,7 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
       *fields[k][2] = value(zone + "ptLum");
     }
     r.LumensPerLamp = value("LumensPerLamp");
+    r.IESClass = row.count("IESClass") ? row.at("IESClass") : "";
     Catalyx::gsbCalcLCS(1);
     Printed p;
     p.rating = Catalyx::LCSRatingText;
@@ -130,13 +130,12 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
   ASSERT_EQ(libfixture::CyxBuild((root / "written").string(), cyx, {"--calc"}), "");
   const auto rows = libfixture::FileRows(cyx);
 
-  int withZones = 0, sameTable = 0;
+  int withZones = 0;
   for (const RewriteFile& f : files) {
     const Printed printed = road(f.record);
     if (::RoadReportMod::gLCSAvailable != -1) continue;
     ++withZones;
     const std::string lateral = ::RoadReportMod::gLateralClass;
-    const LCSRating::ZoneLumens zones = ::RoadReportMod::gLCSZoneLumens;
     const Printed shown = compare(f.record);
     ASSERT_TRUE(rows.count(f.name + ".ies")) << f.name;
     const auto& row = rows.at(f.name + ".ies");
@@ -153,14 +152,10 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
     EXPECT_FALSE(printed.rating.empty()) << f.name;
     EXPECT_EQ(shown.rating, printed.rating) << f.name;
     EXPECT_EQ(row.count("LCSRating") ? row.at("LCSRating") : "<Null>", stored.rating) << f.name;
-    const bool frontIsBack = zones[0] == zones[4] && zones[1] == zones[5] && zones[2] == zones[6] && zones[3] == zones[7];
-    if (frontIsBack == LCSRating::gfnUsesTypeVTable(lateral)) {
-      ++sameTable;
-      EXPECT_EQ(stored.rating, printed.rating) << f.name;
-    }
+    EXPECT_EQ(row.count("IESClass") ? row.at("IESClass") : "", lateral) << f.name;
+    EXPECT_EQ(stored.rating, printed.rating) << f.name;
   }
   EXPECT_GE(withZones, 20);
-  EXPECT_GE(sameTable, 10);
   rt::SetMsgBoxHook({});
 }
 

@@ -1,6 +1,7 @@
 // The template calculation: the grid's extent and step, the calculation factor, the maximum and
 // isolines of a constant-intensity luminaire against the inverse-square cosine law, the tilt factor
 // rule and the results kept or emptied.
+#include <algorithm>
 #include <cmath>
 
 #include "TemplateFixture.h"
@@ -94,6 +95,44 @@ TEST_F(TemplateTest, AConstantLuminaireFollowsTheInverseSquareCosineLaw) {
     for (int k = 1; k <= IsolineSegments.Count(); ++k)
       EXPECT_NEAR(distance(IsolineSegments(k).X1, IsolineSegments(k).Y1), radius, step);
     EXPECT_EQ(IsolineSegments(1).Color, TemplateSettings.IsoColor[4]);
+  }
+}
+
+// A luminaire throws its light where its orientation points it, as its symbol is drawn: a beam at
+// 45 degrees toward its front (C 0), 10 ft up, lights the ground about 10 ft from it along the
+// azimuth orient (counter-clockwise from +x), and the 1 fc line rings that spot, not a spot a
+// quarter turn beside it.
+TEST_F(TemplateTest, TheBeamFallsWhereTheOrientationPointsTheFront) {
+  TemplateSettings.InputUnits = 0;
+  TemplateSettings.OutputUnits = 0;
+  TemplateSettings.Scale = 10;
+  TemplateSettings.LLF = 1;
+  for (int k = 1; k <= 9; ++k) TemplateSettings.IsoOn[size_t(k)] = k == 1;
+  TemplateSettings.IsoVal[1] = 1;
+  PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 5), AngleSteps(0, 180, 2.5f), [](float c, float g) {
+    const double front = std::max(0.0, std::cos(c * 3.14159265358979 / 180));
+    return g < 90 ? 20000 * std::pow(front, 8) * std::exp(-std::pow((g - 45) / 8, 2)) : 0.0;
+  });
+  r.Filename = "/t/front.ies";
+  r.NumLamps = 1;
+  r.LumensPerLamp = 1000;
+  r.UnitsType = 1;
+  r.BallastFactor = 1;
+  r.Keywords.ReDim(0);
+  for (const float orient : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(orient);
+    place({at(0, 0, 10, orient)});
+    gsbCalcTemplate(r);
+    ASSERT_GT(IsolineSegments.Count(), 4);
+    double x = 0, y = 0;
+    for (int k = 1; k <= IsolineSegments.Count(); ++k) x += IsolineSegments(k).X1, y += IsolineSegments(k).Y1;
+    x /= IsolineSegments.Count();
+    y /= IsolineSegments.Count();
+    // The ring's middle lies out along the orientation, not beside or behind the luminaire.
+    const double along = x * std::cos(orient * 3.14159265358979 / 180) + y * std::sin(orient * 3.14159265358979 / 180);
+    EXPECT_GT(along, 5);
+    EXPECT_LT(std::fabs(x * std::sin(orient * 3.14159265358979 / 180) - y * std::cos(orient * 3.14159265358979 / 180)),
+              0.2 * along);
   }
 }
 

@@ -28,7 +28,7 @@ rt::Array1<int> SymmetryCodes;
 rt::Array1<int> MaxVertIndex;
 rt::Array1<int> MaxHorIndex;
 rt::Array1<IndoorValue> IndoorValues;
-rt::Array1<RoadValue> RoadValues;
+rt::Array1<Roadway::Figures> RoadValues;
 rt::Array1<FloodValue> FloodValues;
 std::string LCSRatingTitle;
 bool FilesLoaded = false;

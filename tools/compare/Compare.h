@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "readers/PhotometricRecord.h"
+#include "reportkit/RoadwayFigures.h"
 #include "runtime/Array.h"
 
 namespace Compare {
@@ -36,28 +37,6 @@ struct IndoorValue {
   std::array<std::array<float, 6>, 4> LuminanceTable{};
   std::array<float, 19> TenDegreeZones{};  // 1..18: 0-10 ... 170-180; index 0 unused
   float Ler = 0;
-};
-
-// One LCS zone of a roadway result.
-struct LcsZone {
-  float Lumens = 0, PctLamp = 0, PctLuminaire = 0;
-};
-
-// One file's roadway values (entries 1 to 3 of RoadValues).
-struct RoadValue {
-  float DownwardEfficiency = 0;  // percent of the lamp lumens
-  double TotalLampLumens = 0;    // lamps x lumens per lamp; luminaire lumens for absolute photometry
-  float LuminaireLumens = 0;
-  float LuminaireEfficiency = 0;  // percent
-  float UpwardWasteRatio = 0;     // fraction of the luminaire lumens
-  float StreetDownLumens = 0, StreetUpLumens = 0, HouseDownLumens = 0, HouseUpLumens = 0;
-  std::string LateralClass, LongitudinalClass, CutoffClass;
-  double MaxCd80To90 = 0, MaxCdAt90 = 0;  // candela
-  float MaxCd80To90Pct = 0, MaxCdAt90Pct = 0;
-  bool LcsAvailable = false;
-  std::string LcsRating;
-  std::array<LcsZone, 10> LcsZones{};  // FL, FM, FH, FVH, BL, BM, BH, BVH, UL, UH
-  float LcsTotalLumens = 0;
 };
 
 // One file's floodlight values (entries 4 to 6 of FloodValues, on the working copies).
@@ -91,7 +70,8 @@ extern rt::Array1<int> SymmetryCodes;             // 1..6, never cleared
 extern rt::Array1<int> MaxVertIndex;
 extern rt::Array1<int> MaxHorIndex;
 extern rt::Array1<IndoorValue> IndoorValues;  // 1..6
-extern rt::Array1<RoadValue> RoadValues;      // 1..6
+// Each file's roadway figures as the roadway tool works them out, with their "N.A." flags.
+extern rt::Array1<Roadway::Figures> RoadValues;  // 1..6
 extern rt::Array1<FloodValue> FloodValues;    // 1..6
 // The LCS rating table's title, which the roadway driver reads with the table; label of 2131.
 extern std::string LCSRatingTitle;

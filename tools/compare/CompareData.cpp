@@ -208,8 +208,10 @@ bool indoorItem(int code, int f, Item& item) {
 
 // ---- roadway ----------------------------------------------------------------------------------
 
-const RoadValue& road(int f) { return RoadValues(f); }
-bool relative(int f) { return record(f).LumensPerLamp > 0; }
+const Roadway::Figures& road(int f) { return RoadValues(f); }
+// Relative photometry: the figures have lamp lumens to take shares of (the roadway tool's one rule,
+// lamps x lumens per lamp above 0); absolute photometry (-1) has none.
+bool relative(int f) { return road(f).PctLampAvailable; }
 
 constexpr std::array<const char*, 10> LcsZoneNames = {
     "Front-Low (0-30)", "Front-Medium (30-60)", "Front-High (60-80)", "Front-Very High (80-90)",
@@ -221,12 +223,11 @@ std::string candelaPercent(int f, double candela, float percent) {
 }
 
 std::string lcsValue(int f, int k, int kind) {
-  const RoadValue& v = road(f);
+  const Roadway::Figures& v = road(f);
   if (!v.LcsAvailable) return NoUplight;
-  const LcsZone& z = v.LcsZones[k];
-  if (kind == 0) return Roadway::gfnZoneLumensText(z.Lumens);
-  if (kind == 1) return relative(f) ? Roadway::gfnLcsText(z.PctLamp) : std::string(NA);
-  return Roadway::gfnLcsText(z.PctLuminaire);
+  if (kind == 0) return Roadway::gfnZoneLumensText(v.ZoneLumens[size_t(k)]);
+  if (kind == 1) return Roadway::gfnPctLampText(v, k);
+  return Roadway::gfnLcsText(v.PctLuminaire[size_t(k)]);
 }
 
 bool roadItem(int code, int f, Item& item) {
@@ -243,7 +244,7 @@ bool roadItem(int code, int f, Item& item) {
       return true;
     case 2001:
       item = {"Total Lamp Lumens",
-              [f] { return relative(f) ? general(road(f).TotalLampLumens) : std::string(Absolute); }};
+              [f] { return relative(f) ? general(road(f).LampLumens) : std::string(Absolute); }};
       return true;
     case 2002:
       item = {"Total Luminaire Efficiency",
@@ -302,10 +303,10 @@ bool roadItem(int code, int f, Item& item) {
       return true;
     case 2130:
       item = {"LCS: Total Lumens",
-              [f] { return road(f).LcsAvailable ? D(road(f).LcsTotalLumens, 0) : std::string(NoUplight); }};
+              [f] { return road(f).LcsAvailable ? D(road(f).ZoneTotal, 0) : std::string(NoUplight); }};
       return true;
     case 2131:
-      item = {LCSRatingTitle, [f] { return road(f).LcsAvailable ? road(f).LcsRating : std::string(NoUplight); }};
+      item = {LCSRatingTitle, [f] { return road(f).LcsAvailable ? road(f).Rating : std::string(NoUplight); }};
       return true;
     default: return false;
   }

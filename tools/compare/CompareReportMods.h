@@ -22,14 +22,9 @@ namespace RoadReportMod {
 extern bool RoadConvertFlag;
 // The rating table, read from the program folder at the first rating of the run.
 extern LCSRating::LCSRatingTable LCSRatingTable;
-// The rating of the file rated last.
-extern std::string LCSRatingText;
 void CalcRoadReport();
 // MaxCandela and MaxCandelaBelow90 with their angles; of equal values the first in scan order.
 void gsbFindRoadMaxCandela();
-// Rates the zone lumens of RoadValues(CurrentFileIndex); the Type V table for a lateral class of
-// exactly "Type V" or "Type VS".
-void gsbCalcLCSRating();
 }  // namespace RoadReportMod
 
 namespace IndoorReportMod {

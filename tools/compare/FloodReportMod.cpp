@@ -36,11 +36,7 @@ void CalcFloodReport() {
     gsbFindMaxCandela();
     // The converted web is loaded again as the record now holds it; a web that was not converted
     // is held already (the maximum found does not enter the load).
-    if (FloodConvertFlag) {
-      photocalc::LoadPhotometryArgs again = photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0);
-      again.MaxCandelaVertAngle = again.MaxCandelaHorAngle = 0;
-      calc.LoadPhotometry(again);
-    }
+    if (FloodConvertFlag) calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
 
     const photocalc::FloodlightClassification nema = calc.ClassifyFloodlight();
     v.NemaTypeH = nema.NemaTypeH;

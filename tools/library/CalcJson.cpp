@@ -51,10 +51,10 @@ void LoadAsInteriorReport(PhotometricCalculator& calc, PhotometricRecord& r) {
   calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(r, convert, 0));
 }
 
-Roadway::Figures RoadwayFiguresOf(PhotometricRecord r, Roadway::RatingTable choice) {
+Roadway::Figures RoadwayFiguresOf(PhotometricRecord r) {
   // One table for the run: it is read at the first rating.
   static LCSRating::LCSRatingTable table;
-  return Roadway::gfnCalcRoadwayFigures(r, Roadway::gsbFindRoadMaxCandela, table, choice);
+  return Roadway::gfnCalcRoadwayFigures(r, Roadway::gsbFindRoadMaxCandela, table);
 }
 
 std::string CalcToJson(PhotometricRecord r) {
@@ -87,7 +87,7 @@ std::string CalcToJson(PhotometricRecord r) {
            std::to_string(10 * k) + ", " + Num(z.ZonalLumens(k)) + "]";
   out += "],\n";
   // The roadway tool's figures: null when the web gives no LCS zones.
-  const Roadway::Figures figures = RoadwayFiguresOf(r, Roadway::RatingTable::ByLateralClass);
+  const Roadway::Figures figures = RoadwayFiguresOf(r);
   if (figures.LcsAvailable) {
     out += "  \"LcsZones\": {";
     for (int k = 0; k < LCSRating::ZoneCount; ++k)

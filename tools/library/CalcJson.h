@@ -14,7 +14,7 @@ class PhotometricCalculator;
 // converted to type C, absolute photometry completed with its luminaire lumens (r's TotalLumens).
 void LoadAsInteriorReport(photocalc::PhotometricCalculator& calc, PhotometricRecord& r);
 // The roadway figures of a record loaded so, as the roadway tool works them out (its maxima's tie
-// rule), with the rating's threshold table chosen by choice.
-Roadway::Figures RoadwayFiguresOf(PhotometricRecord r, Roadway::RatingTable choice);
+// rule) and rates them.
+Roadway::Figures RoadwayFiguresOf(PhotometricRecord r);
 // Loads the record so and writes the interior figures.
 std::string CalcToJson(PhotometricRecord record);

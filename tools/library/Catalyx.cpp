@@ -25,9 +25,10 @@ void gsbCalcLCS(int recordIndex) {
   if (LCSRatingTable.Title.empty())
     LCSRating::gsbReadLCSRating(LCSRatingTable, LCSRating::gfnLCSRatingPath());
   const PhotometricRecord& r = VeldraMain::ScratchRecords(recordIndex);
-  const bool symmetric = r.FL == r.BL && r.FM == r.BM && r.FH == r.BH && r.FVH == r.BVH;
   const LCSRating::ZoneLumens lumens = {r.FL, r.FM, r.FH, r.FVH, r.BL, r.BM, r.BH, r.BVH, r.UL, r.UH};
-  LCSRating::gsbCalcLCSRating(LCSRatingTable, lumens, symmetric);
+  // The threshold table is chosen by the stored lateral class, as the roadway report chooses it,
+  // so that a file carries one rating wherever it is shown.
+  LCSRating::gsbCalcLCSRating(LCSRatingTable, lumens, LCSRating::gfnUsesTypeVTable(r.IESClass));
   LCSRatingText = LCSRatingTable.RatingText;
 }
 

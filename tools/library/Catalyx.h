@@ -22,9 +22,8 @@ extern LCSRating::LCSRatingTable LCSRatingTable;
 extern std::string LCSRatingText;
 
 // Rates the LCS zone lumens of VeldraMain::ScratchRecords(recordIndex) as the record stores them.
-// A record whose front and back zones are equal (FL = BL, FM = BM, FH = BH, FVH = BVH, exactly) is
-// rated against the Type V thresholds, any other against the ordinary ones; the uplight zones do
-// not choose.
+// The stored lateral class chooses the threshold table as the roadway report chooses it: the Type V
+// thresholds for "Type V" and "Type VS", the ordinary ones for any other class.
 void gsbCalcLCS(int recordIndex);
 
 // The file's text as the library readers search it for exponent notation: fromTilt -1 gives the

@@ -109,9 +109,9 @@ void AddCalculation(PhotometricRecord r, Row& row) {
   LoadAsInteriorReport(calc, r);
   const ZonalLumensResult zonal = calc.CalcZonalLumens(0);
   row["CIEType"] = zonal.CIEType;
-  // The roadway tool's figures, rated with the library's choice of threshold table; a web without
-  // data above the horizontal gives no LCS columns.
-  const Roadway::Figures road = RoadwayFiguresOf(r, Roadway::RatingTable::ByFrontAndBack);
+  // The roadway tool's figures and rating; a web without data above the horizontal gives no LCS
+  // columns.
+  const Roadway::Figures road = RoadwayFiguresOf(r);
   row["IESClass"] = road.LateralClass;
   row["LongClass"] = road.LongitudinalClass;
   row["Cutoff"] = road.CutoffClass;

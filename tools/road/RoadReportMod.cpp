@@ -79,7 +79,7 @@ void CalcRoadReport() {
 
   // Every figure comes anew from the run, so that none of the last file's stays on show; the
   // roadway tool keeps the last of equal maxima.
-  gFigures = Roadway::gfnCalcRoadwayFigures(r, gsbFindRoadMaxCandela, gLCSTable, Roadway::RatingTable::ByLateralClass);
+  gFigures = Roadway::gfnCalcRoadwayFigures(r, gsbFindRoadMaxCandela, gLCSTable);
   gLCSAvailable = gFigures.LcsAvailable ? -1 : 0;
 
   gHorAngleDecimals = gVertAngleDecimals = gCandelaDecimals = 0;

@@ -132,12 +132,15 @@ std::vector<FluxRow> gfnFluxRows(const PhotometricRecord& r) {
     if (absolute) return gLuminaireLumens > 0 ? dec(float(v) / gLuminaireLumens * 100) : std::string("N.A.");
     return gLampLumens > 0 ? dec(v / gLampLumens * 100) : std::string("N.A.");
   };
-  const float down = float(ToolFrame::gfnRound(gDownStreetLumens, 1)) + float(ToolFrame::gfnRound(gDownHouseLumens, 1));
-  const float up = float(ToolFrame::gfnRound(gUpStreetLumens, 1)) + float(ToolFrame::gfnRound(gUpHouseLumens, 1));
+  // Each side is shown as its single rounds to 1 decimal, and the totals add the shown values, so
+  // that a printed total is the sum of the printed rows (82672.945 shows, and adds, as 82673.0).
+  const double streetDown = ToolFrame::gfnRound(gDownStreetLumens, 1), houseDown = ToolFrame::gfnRound(gDownHouseLumens, 1);
+  const double streetUp = ToolFrame::gfnRound(gUpStreetLumens, 1), houseUp = ToolFrame::gfnRound(gUpHouseLumens, 1);
+  const double down = streetDown + houseDown, up = streetUp + houseUp;
   std::vector<FluxRow> rows = {
-      {"Downward", "Street Side", gDownStreetLumens, "", false}, {"Downward", "House Side", gDownHouseLumens, "", false},
-      {"Downward", "Total", down, "", true},                     {"Upward", "Street Side", gUpStreetLumens, "", false},
-      {"Upward", "House Side", gUpHouseLumens, "", false},       {"Upward", "Total", up, "", true},
+      {"Downward", "Street Side", streetDown, "", false}, {"Downward", "House Side", houseDown, "", false},
+      {"Downward", "Total", down, "", true},              {"Upward", "Street Side", streetUp, "", false},
+      {"Upward", "House Side", houseUp, "", false},       {"Upward", "Total", up, "", true},
       {"Total Flux", "", down + up, "", true}};
   for (FluxRow& row : rows) {
     row.LumensText = dec(row.Lumens);

@@ -22,8 +22,8 @@ void gsbWriteLCSTable(platform::RichTextBox& box);
 // (of the luminaire lumens for absolute photometry), with 1 decimal.
 void gsbWriteFluxTable(platform::RichTextBox& box, const PhotometricRecord& r);
 // The flux distribution's seven rows (the printed CU page's too): downward street, house and
-// total, upward the same, and the total flux ("Total Flux", no side); totals add the rows' values
-// rounded to 1 decimal, so that they equal the sums of the printed rows.
+// total, upward the same, and the total flux ("Total Flux", no side): each side as its single
+// rounds to 1 decimal, each total the sum of the rows it totals, as printed.
 struct FluxRow {
   std::string Head, Side;
   double Lumens = 0;
