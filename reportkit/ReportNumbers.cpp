@@ -121,7 +121,11 @@ int gfnDecimals(const std::string& value) {
   return point == std::string::npos ? 0 : int(value.size() - point - 1);
 }
 
-int gfnDecimals(double value) { return gfnDecimals(rt::CStr(value)); }
+int gfnDecimals(double value) {
+  // A whole number's text has no point: told without writing it (a web's values mostly are).
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) return 0;
+  return gfnDecimals(rt::CStr(value));
+}
 
 
 void gsbSplitLines(std::string& text, rt::Array1<std::string>& lines) {

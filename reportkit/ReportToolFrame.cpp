@@ -563,20 +563,35 @@ void frmReportTool::CreateCandelaGrid(QWidget* parent, const QRect& geometry, co
   TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TDBGrid1Model = new platform::UnboundGridModel(TDBGrid1);
   TDBGrid1Model->SetFetch([this](int row, int column) {
-    const auto cell = TDBGridApp::gfnFetchCell(gCandelaCells, gCandelaCols, gCandelaRows,
-                                               TDBGridApp::gfnBookmarkFromRow(row), column);
-    return cell ? QVariant(platform::ToQString(*cell)) : QVariant();
+    const int at = TDBGridApp::gfnRowFromBookmark(gCandelaRows, TDBGridApp::gfnBookmarkFromRow(row), 0);
+    if (at < 0 || at >= gCandelaRows || column < 0 || column >= gCandelaCols) return QVariant();
+    return QVariant(platform::ToQString(CandelaCell(at, column)));
   });
   TDBGrid1->setModel(TDBGrid1Model);
 }
 
 void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals,
                                     int candelaDecimals) {
-  FillCandelaGrid(r, horAngleDecimals, ReportSupport::gfnCandelaCells(r, vertAngleDecimals, candelaDecimals));
+  // A cell is written when the grid first shows it: a web of 95,000 values loads without writing
+  // them all.
+  FillCandelaGrid(r, horAngleDecimals,
+                  std::vector<std::vector<std::string>>(size_t(std::max(0, r.NumVertAngles)),
+                                                        std::vector<std::string>(size_t(std::max(0, r.NumHorAngles) + 1))));
+  gCandelaCellText = [vert = r.VertAngles, cd = r.Candela, vertAngleDecimals, candelaDecimals](int row, int column) {
+    return column == 0 ? ReportSupport::gfnFormatValue(vert(row + 1), vertAngleDecimals)
+                       : ReportSupport::gfnFormatValue(cd(column, row + 1), candelaDecimals);
+  };
+}
+
+const std::string& frmReportTool::CandelaCell(int row, int column) {
+  std::string& cell = gCandelaCells.at(size_t(row)).at(size_t(column));
+  if (cell.empty() && gCandelaCellText) cell = gCandelaCellText(row, column);
+  return cell;
 }
 
 void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals,
                                     std::vector<std::vector<std::string>> cells) {
+  gCandelaCellText = nullptr;
   labCdMultFactor->setText(platform::ToQString(ReportSupport::gfnMultiplierNote(r.Multiplier)));
   labCdMultFactor->setVisible(r.Multiplier != 1);
   gCandelaCols = r.NumHorAngles + 1;

@@ -159,7 +159,7 @@ class frmReportTool : public QMainWindow {
   std::vector<QWidget*> tabPages;
   std::vector<const char*> tabCaptions;
 
-  // The unbound candela grid TDBGrid1 at geometry (pixels) in parent, reading gCandelaCells through
+  // The unbound candela grid TDBGrid1 at geometry (pixels) in parent, reading CandelaCell through
   // its fetch, and the multiplier note labCdMultFactor at noteGeometry.
   void CreateCandelaGrid(QWidget* parent, const QRect& geometry, const QRect& noteGeometry);
   // The Candela Array tab's fill: the note shown when the multiplier is not 1, the cells with the
@@ -168,10 +168,14 @@ class frmReportTool : public QMainWindow {
   void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals, int candelaDecimals);
   // The same fill with the tool's own cells (rows of vertical angles, column 0 the angle).
   void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, std::vector<std::vector<std::string>> cells);
+  // The text of the grid's cell (row and column from 0; column 0 the vertical angle), written from
+  // the record's values at the first look when the fill gave none.
+  const std::string& CandelaCell(int row, int column);
   QLabel* labCdMultFactor = nullptr;
   platform::GridView* TDBGrid1 = nullptr;
   platform::UnboundGridModel* TDBGrid1Model = nullptr;
-  std::vector<std::vector<std::string>> gCandelaCells;
+  std::vector<std::vector<std::string>> gCandelaCells;  // as written so far
+  std::function<std::string(int, int)> gCandelaCellText;  // writes a cell the fill left empty
   int gCandelaCols = 0, gCandelaRows = 0;
   int GridColumnCount = 0;  // the grid's columns as last built
   int GridRebuilds = 0;     // how often the columns were built (a reload of the same file keeps them)

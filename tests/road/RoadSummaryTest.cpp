@@ -235,9 +235,9 @@ TEST_F(RoadSummary, CandelaGridCellsAndColumnsBuiltOnlyWhenNeeded) {
   load(form, r);
   EXPECT_EQ(form.gCandelaCols, 2);
   EXPECT_EQ(form.gCandelaRows, 37);
-  EXPECT_EQ(form.gCandelaCells[1][0], "2.5");
-  EXPECT_EQ(form.gCandelaCells[0][0], "0.0");
-  EXPECT_EQ(form.gCandelaCells[1][1], "102.5");
+  EXPECT_EQ(form.CandelaCell(1, 0), "2.5");
+  EXPECT_EQ(form.CandelaCell(0, 0), "0.0");
+  EXPECT_EQ(form.CandelaCell(1, 1), "102.5");
   EXPECT_FALSE(form.labCdMultFactor->isHidden());
   EXPECT_EQ(form.labCdMultFactor->text(), "Note: .92 Multiplier Applied To All Values");
   EXPECT_EQ(form.TDBGrid1Model->data(form.TDBGrid1Model->index(1, 0), Qt::DisplayRole).toString(), "2.5");
