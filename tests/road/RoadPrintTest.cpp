@@ -3,6 +3,8 @@
 // form (on the tab, left as a PNG, and on paper) with the flux page, and the print dialog.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 
 #include <QCheckBox>
@@ -389,6 +391,26 @@ TEST_F(RoadPrint, FluxPageTotalsAreTheSumsOfItsRows) {
     for (size_t i = 0; i + 1 < rec_.lines.size(); ++i)
       EXPECT_LT(printer_->surface().FromPixels(rec_.lines[i].from).y(), 10800);
   }
+}
+
+// A side's single prints with its seven digits rounded half up, 82672.945 as 82673.0, and the
+// totals add what the rows print (81046.6 + 82673.0 = 163719.6), not the unrounded sides.
+TEST_F(RoadPrint, FluxTotalsAddTheRowsAsPrinted) {
+  show(web(steps(0, 360, 22.5f), steps(0, 180, 5), [](double, double) { return 1000.0; }));
+  CalcRoadReport();
+  gDownStreetLumens = 81046.6f;
+  gDownHouseLumens = 82672.945f;
+  gUpStreetLumens = 0.05f;
+  gUpHouseLumens = 12.25f;
+  std::map<std::string, std::string> shown;
+  for (const FluxRow& row : gfnFluxRows(gfnWorkingRecord())) shown[row.Head + " " + row.Side] = row.LumensText;
+  EXPECT_EQ(shown["Downward Street Side"], "81046.6");
+  EXPECT_EQ(shown["Downward House Side"], "82673.0");
+  EXPECT_EQ(shown["Downward Total"], "163719.6");
+  EXPECT_EQ(shown["Upward Street Side"], "0.1");
+  EXPECT_EQ(shown["Upward House Side"], "12.3");
+  EXPECT_EQ(shown["Upward Total"], "12.4");
+  EXPECT_EQ(shown["Total Flux "], "163732.0");
 }
 
 // ---- the print dialog --------------------------------------------------------------------------------
