@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "photocalc/HeldGeneration.h"
@@ -193,21 +194,29 @@ std::string CieType(double down, double total) {
   return "Indirect";
 }
 
-// Spacing-to-mounting-height ratio at which the illuminance midway between two luminaires in the
-// planes a and a + 180, from both, falls to the illuminance below one of them from it alone.
-double SpacingRatio(const std::vector<double>& a, const std::vector<double>& b) {
-  double below = 0.5 * (a[0] + b[0]);
+// The first spacing-to-mounting-height ratio s at which the illuminance at the point that the
+// planes look at, from every luminaire of the array, (sum of I_p(t)) cos^3 t with tan t = s / reach,
+// falls to the illuminance directly below one luminaire from it alone, I(0) (the planes' mean at
+// the nadir): two luminaires s apart and their midpoint (reach 2), or a square of four of side s
+// and its middle (reach sqrt 2). The planes hold candela at the ratios 0, kStep ... (SpacingData).
+double SpacingRatio(std::initializer_list<const std::vector<double>*> planes, double reach) {
+  const std::size_t count = (*planes.begin())->size();
+  double nadir = 0;
+  for (const std::vector<double>* p : planes) nadir += (*p)[0];
+  const double below = nadir / static_cast<double>(planes.size());
   if (below <= 0) return 0.0;
-  double prevRatio = 0.0, prevDiff = a[0] + b[0] - below;
-  for (std::size_t i = 1; i < a.size(); ++i) {
+  double prevRatio = 0.0, prevDiff = nadir - below;
+  for (std::size_t i = 1; i < count; ++i) {
     double ratio = static_cast<double>(i) * SpacingData::kStep;
-    double c = std::cos(std::atan(ratio / 2.0));
-    double diff = (a[i] + b[i]) * c * c * c - below;
+    double c = std::cos(std::atan(ratio / reach));
+    double sum = 0;
+    for (const std::vector<double>* p : planes) sum += (*p)[i];
+    double diff = sum * c * c * c - below;
     if (diff < 0) return prevRatio + (ratio - prevRatio) * prevDiff / (prevDiff - diff);
     prevRatio = ratio;
     prevDiff = diff;
   }
-  return 0.0;  // the midpoint never falls below: no criterion within the tabulated ratios
+  return 0.0;  // the point never falls below: no criterion within the tabulated ratios
 }
 
 double ProjectedArea(int shape, double w, double l, double h, double c, double g) {
@@ -406,19 +415,27 @@ const ZonalCache& Zonal() {
   r.DownwardEfficiency = lamp > 0 ? static_cast<float>(down / lamp) : 0.0f;
   r.UpwardEfficiency = lamp > 0 ? static_cast<float>(up / lamp) : 0.0f;
   int n = static_cast<int>(SpacingData::kMaxRatio / SpacingData::kStep + 0.5);
-  for (auto& plane : r.Spacing.Planes) plane.resize(n + 1);
-  HorPlace planes[8];
+  // The line's planes 0, 90 ... look at the midpoint of two luminaires, the square's 45, 135 ... at
+  // the middle of four.
+  std::array<std::vector<double>, 4>* const sets[2] = {&r.Spacing.Line, &r.Spacing.Square};
+  const double firstPlane[2] = {0.0, 45.0}, reach[2] = {2.0, std::sqrt(2.0)};
+  for (auto* set : sets)
+    for (auto& plane : *set) plane.resize(n + 1);
+  HorPlace planes[2][4];
   if (s.web.type == TypeC)
-    for (int p = 0; p < 8; ++p) planes[p] = PlaceHor(s.web, 45.0 * p);
-  for (int i = 0; i <= n; ++i) {
-    double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;
-    if (s.web.type == TypeC) {  // the lookup's two places found once, not once per plane and angle
-      const VertPlace at = PlaceVert(s.web, theta);
-      for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * IntensityAt(s.web, planes[p], at);
-    } else {
-      for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * s.web.IntensityC(45.0 * p, theta);
+    for (int k = 0; k < 2; ++k)
+      for (int p = 0; p < 4; ++p) planes[k][p] = PlaceHor(s.web, firstPlane[k] + 90.0 * p);
+  for (int i = 0; i <= n; ++i)
+    for (int k = 0; k < 2; ++k) {
+      const double theta = std::atan(i * SpacingData::kStep / reach[k]) / kRad;
+      std::array<std::vector<double>, 4>& set = *sets[k];
+      if (s.web.type == TypeC) {  // the lookup's two places found once, not once per plane and angle
+        const VertPlace at = PlaceVert(s.web, theta);
+        for (int p = 0; p < 4; ++p) set[p][i] = s.scale * IntensityAt(s.web, planes[k][p], at);
+      } else {
+        for (int p = 0; p < 4; ++p) set[p][i] = s.scale * s.web.IntensityC(firstPlane[k] + 90.0 * p, theta);
+      }
     }
-  }
   r.CIEType = CieType(down, total);
   r.LuminaireLumens = static_cast<float>(total);
   s.zonal = std::move(cache);
@@ -450,13 +467,15 @@ float PhotometricCalculator::CalcZoneLumens(float start, float end) {
 }
 
 SpacingCriteria PhotometricCalculator::CalcSpacingCriteria(const SpacingData& d) {
-  for (const auto& p : d.Planes)
-    if (p.empty() || p.size() != d.Planes[0].size()) Fail("Invalid spacing data");
+  for (const auto* set : {&d.Line, &d.Square})
+    for (const auto& p : *set)
+      if (p.empty() || p.size() != d.Line[0].size()) Fail("Invalid spacing data");
+  const auto& l = d.Line;
+  const auto& q = d.Square;
   SpacingCriteria sc;
-  sc.Along0_180 = static_cast<float>(SpacingRatio(d.Planes[0], d.Planes[4]));
-  sc.Along90_270 = static_cast<float>(SpacingRatio(d.Planes[2], d.Planes[6]));
-  sc.Diagonal = static_cast<float>(
-      std::min(SpacingRatio(d.Planes[1], d.Planes[5]), SpacingRatio(d.Planes[3], d.Planes[7])));
+  sc.Along0_180 = static_cast<float>(SpacingRatio({&l[0], &l[2]}, 2.0));
+  sc.Along90_270 = static_cast<float>(SpacingRatio({&l[1], &l[3]}, 2.0));
+  sc.Diagonal = static_cast<float>(SpacingRatio({&q[0], &q[1], &q[2], &q[3]}, std::sqrt(2.0)));
   return sc;
 }
 

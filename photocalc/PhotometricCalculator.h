@@ -47,12 +47,15 @@ struct PhotometricWebOut {
   rt::Array2<double> Candela;
 };
 
-// What CalcZonalLumens hands to CalcSpacingCriteria: candela in the planes 0, 45 ... 315 at the
-// angles atan(s / 2) for spacing-to-mounting-height ratios s = 0, kStep ... kMaxRatio.
+// What CalcZonalLumens hands to CalcSpacingCriteria, for spacing-to-mounting-height ratios
+// s = 0, kStep ... kMaxRatio: the candela in the planes 0, 90, 180 and 270 toward the point midway
+// between two luminaires s apart (atan(s / 2) from the nadir), and in the planes 45, 135, 225 and
+// 315 toward the middle of a square of four luminaires of side s (atan(s / sqrt 2)).
 struct SpacingData {
   static constexpr double kStep = 0.005;
   static constexpr double kMaxRatio = 4.0;
-  std::array<std::vector<double>, 8> Planes;
+  std::array<std::vector<double>, 4> Line;    // planes 0, 90, 180, 270
+  std::array<std::vector<double>, 4> Square;  // planes 45, 135, 225, 315
 };
 
 struct ZonalLumensResult {
