@@ -1,8 +1,8 @@
 // The LCS figures of every corpus and fixture file that gives LCS zones, as three programs print
 // them: the roadway report's printed LCS block, the comparison's LCS rows, and the library
 // browser's LCS summary of the library that the library builder writes. Zone lumens, the zone
-// total and the BUG rating agree to the last printed digit (the comparison prints its total
-// whole), for every file: all four rate by the lateral class, the library by the one it stores.
+// total and the BUG rating agree to the last printed digit, for every file: all four rate by the
+// lateral class, the library by the one it stores.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -147,7 +147,7 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
     for (size_t k = 0; k < 10; ++k)  // the library's summary shows light that rounds to 0 as 0.0
       EXPECT_EQ(stored.zones[k], printed.zones[k] == "< 0.05" ? "0.0" : printed.zones[k]) << f.name << " " << k;
     EXPECT_EQ(stored.total, printed.total) << f.name;
-    EXPECT_EQ(shown.total, ReportSupport::gfnFormatDecimals(std::atof(printed.total.c_str()), 0)) << f.name;
+    EXPECT_EQ(shown.total, printed.total) << f.name;
 
     EXPECT_FALSE(printed.rating.empty()) << f.name;
     EXPECT_EQ(shown.rating, printed.rating) << f.name;
