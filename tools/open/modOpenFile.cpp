@@ -15,6 +15,7 @@
 namespace modOpen {
 
 bool gbUnsavedRepair = false;
+bool gbReadChangedRecord = false;
 bool gbIgnoreWarnings = false;
 std::function<int(int, const std::string&)> gConsoleHandler;
 std::function<bool(std::string&, const std::string&, PhotometricFormat)> gManualHandler;
@@ -25,6 +26,7 @@ namespace {
 int readByKind(PhotometricRecord& r, const std::string& text, PhotometricFormat kind, int autoRepair,
                int previous) {
   long long pos = 1;
+  gbReadChangedRecord = false;
   switch (kind) {
     case PhotometricFormat::ScrambledIES: return Encrypted;
     case PhotometricFormat::IES: return gfnReadIESFile(r, text, static_cast<long long>(text.size()), pos, autoRepair);
@@ -107,8 +109,10 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     // edit); a record opened from such a state without being saved goes to the host as unsaved.
     bool changed = false;
     for (;;) {
-      if (result == Clean) return 1;
-      if (result == WarningsOnly && gbIgnoreWarnings) return 1;
+      if (result == Clean || (result == WarningsOnly && gbIgnoreWarnings)) {
+        if (gbReadChangedRecord) gbUnsavedRepair = true;
+        return 1;
+      }
       const int choice = gConsoleHandler ? gConsoleHandler(result, "Repair Console: " + bare) : ChooseCancel;
       if (choice == ChooseAutomatic && result == AutoFixable) {
         freshRecord(r, path, date);
@@ -133,7 +137,7 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
           return 1;
         }
       } else if (choice == ChooseOK && result == WarningsOnly) {
-        if (changed) gbUnsavedRepair = true;
+        if (changed || gbReadChangedRecord) gbUnsavedRepair = true;
         return 1;
       } else {
         return 0;
