@@ -125,6 +125,36 @@ INSTANTIATE_TEST_SUITE_P(Values, OpeningToolBadValue, ::testing::ValuesIn(kBadVa
                            return name;
                          });
 
+// A header line longer than any format allows ends each reader at that line, with one finding
+// that gives its length; nothing of it is copied into the record.
+TEST(OpeningToolHeaderLines, ALineLongerThanAnyHeaderEndsTheReading) {
+  const std::string longLine = "[MORE] " + std::string(2000, 'a');
+  const std::string expected = modOpen::gfnFindingLine(42, 2, "Reading stopped: the line is 2007 characters long: "
+      "no header line of a photometric file is longer than 1024 characters.", 0);
+  {
+    std::vector<std::string> l = opentest::CleanLines();
+    l[1] = longLine;
+    const opentest::ReadOutcome o = opentest::ReadText(joinLines(l));
+    EXPECT_EQ(o.findings, std::vector<std::string>{expected});
+    EXPECT_EQ(o.result, modOpen::NotFixable);
+  }
+  {
+    const std::string text = joinLines({"Maker", longLine, "0", "4"});
+    PhotometricRecord r;
+    modOpen::gsbClearRecord(r);
+    long long pos = 1;
+    EXPECT_EQ(modOpen::gfnOpenEULUM(r, text, static_cast<long long>(text.size()), pos, 0), modOpen::NotFixable);
+    EXPECT_EQ(modOpen::gFindings, std::vector<std::string>{expected});
+  }
+  {
+    const std::string text = joinLines({"CIBSE/1", longLine, "LC"});
+    PhotometricRecord r;
+    modOpen::gsbClearRecord(r);
+    EXPECT_EQ(modOpen::gfnOpenTM14(r, text), modOpen::NotFixable);
+    EXPECT_EQ(modOpen::gFindings, std::vector<std::string>{expected});
+  }
+}
+
 // Values that are numbers in every reader's form, and the commas that separate values.
 TEST(OpeningToolNumbers, FormsAndSeparators) {
   struct Case {

@@ -69,6 +69,15 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
                      e.description(), rt::vbCritical, path);
       return 0;
     }
+    // A file too big to open is refused before its line ends are looked at, so that no repaired
+    // copy of it is ever written.
+    const long long size = static_cast<long long>(file.bytes.size());
+    if (size > kMaxOpenFileBytes) {
+      // The size is a Single: its general form has seven significant digits.
+      rt::MsgBox("File is too big (" + rt::CStr(static_cast<float>(size) / 1024.0f) +
+                     "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
+      return 0;
+    }
     if (VeldraMain::detail::CheckLineEndsOf(file, path, message, 0, VeldraMain::LineEndBuild::OpeningTool) == 0) {
       rt::MsgBox("Unable to repair (add delimiters) and save: " + message, rt::vbCritical, path);
       return 0;
@@ -77,13 +86,6 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     if (kind == PhotometricFormat::None || kind == PhotometricFormat::LibraryIES) {
       // A file that no reader can read is refused rather than sent as an empty record.
       rt::MsgBox("This file type cannot be opened: " + path, rt::vbCritical, "Cannot open File.");
-      return 0;
-    }
-    const long long size = static_cast<long long>(file.bytes.size());
-    if (size > kMaxOpenFileBytes) {
-      // The size is a Single: its general form has seven significant digits.
-      rt::MsgBox("File is too big (" + rt::CStr(static_cast<float>(size) / 1024.0f) +
-                     "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
       return 0;
     }
     // The date of the file read (the repaired copy after a repair); not a second read.
