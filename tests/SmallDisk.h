@@ -24,6 +24,8 @@ class SmallDisk {
   SmallDisk& operator=(const SmallDisk&) = delete;
   bool mounted() const { return mounted_; }
   std::string path() const { return tmp_ / "disk"; }
+  // Mounts it again read-only, what it holds kept.
+  bool MakeReadOnly() const { return ::mount(nullptr, path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
   // Fills the disk with the file "filler" up to its last byte.
   void Fill() const {
     const int fd = ::open((path() + "/filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);

@@ -266,6 +266,28 @@ TEST(SettingsStoreFiles, AFullDiskIsToldAsSuchAtTheOpenAndAtASave) {
   EXPECT_EQ(store.GetSetting("VeldraDesk", "Startup", "Left"), "1200");
 }
 
+// A folder that cannot be written is named as such, whether the store is yet to be made there or
+// was made before the folder became read-only (its journal files go beside it).
+TEST(SettingsStoreFiles, AReadOnlyFolderIsNamedAsSuch) {
+  for (const bool made : {false, true}) {
+    SmallDisk disk(!made);
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+    const std::string path = disk.path() + "/settings.db";
+    if (made) {
+      { SettingsStore(path).SaveSetting("VeldraDesk", "Startup", "Left", "1200"); }
+      ASSERT_TRUE(disk.MakeReadOnly());
+    }
+    try {
+      SettingsStore store(path);
+      ADD_FAILURE() << "opened in a read-only folder";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.kind(), StoreError::ReadOnly) << e.what();
+      EXPECT_EQ(std::string(e.what()),
+                "The settings store " + path + " cannot be used: its folder " + disk.path() + " is read-only");
+    }
+  }
+}
+
 TEST(SettingsStoreFiles, DamagedPagesRaiseStoreErrorNotACrash) {
   TempFolder tmp;
   std::string path = tmp / "settings.db";
