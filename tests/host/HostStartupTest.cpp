@@ -221,7 +221,7 @@ TEST_F(HostTest, TwoUsersStartOnOneSharedSystemFolder) {
     unsigned made;
   } cases[] = {
       {"a folder of root's", 0755, 0, 01777},
-      {"a group's folder", 02775, 65534, 02775},
+      {"a group's folder", 02775, 65534, 03775},
   };
   for (const auto& c : cases) {
     TempFolder users;
