@@ -336,6 +336,26 @@ bool ActivateByProcessId(int pid) {
 
 namespace {
 void watchEmbeddedDialogs();
+
+// An embedded window has no title bar and no window manager to raise it: a press of a mouse button
+// anywhere on it brings it in front of the other windows embedded beside it, and the press goes on
+// to the control under the pointer. (Only what shows of a window behind another can be clicked.)
+class RaiseEmbeddedOnPress : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    QWidget* top = w ? w->window() : nullptr;
+    if (top && top->isVisible() && IsEmbedded(top) && top->windowHandle()) top->windowHandle()->raise();
+    return false;
+  }
+};
+
+void watchPressesOnEmbedded() {
+  static RaiseEmbeddedOnPress* raiser = nullptr;
+  if (!raiser) qApp->installEventFilter(raiser = new RaiseEmbeddedOnPress(qApp));
+}
 }  // namespace
 
 bool Embed(QWidget* window, Handle host) {
@@ -350,6 +370,7 @@ bool Embed(QWidget* window, Handle host) {
   top->windowHandle()->setParent(foreign);
   top->setProperty(kEmbeddedProperty, true);
   watchEmbeddedDialogs();
+  watchPressesOnEmbedded();
   return true;
 }
 

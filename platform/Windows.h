@@ -49,7 +49,9 @@ bool ActivateByProcessId(int pid);
 // is 0, or when the host window does not exist. An embedded window is no longer a top-level
 // window for Qt, and QCoreApplication::quit() is refused while it is open: a program closes it
 // (QWidget::close) before it quits. A window whose parent widget is the embedded window is kept
-// above the host's top-level window and centred over it when it shows.
+// above the host's top-level window and centred over it when it shows. A mouse press anywhere on an
+// embedded window brings it in front of the windows embedded beside it (it has no title bar for a
+// window manager to raise it by); the press goes on to the control under the pointer.
 bool Embed(QWidget* window, Handle host);
 // True when the window has been embedded by Embed.
 bool IsEmbedded(QWidget* window);

@@ -4,7 +4,8 @@
 // the host is left as test-output/<Program>-in-host.png. The tools that show only a file dialog
 // show it as a top-level window of its own, whole on the screen, the saving tool's kept above the
 // host's window. Under a stacking window manager (openbox) on such a screen, a box of a tool in the
-// host stays in front of the host and takes keys and clicks.
+// host stays in front of the host and takes keys and clicks, and a click on a tool lying behind
+// another brings it in front and reaches its button.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -359,7 +360,45 @@ TEST_P(ToolsInHostTest, EveryToolLiesWholeInsideTheHostsToolArea) {
 // window, lies above the host's window in the manager's stacking order and in the root window's
 // children, takes the keyboard (N answers No) and takes a real click on its No button (XTest,
 // through xdotool).
-class BoxOverToolTest : public ToolsInHostTest {};
+class BoxOverToolTest : public ToolsInHostTest {
+ protected:
+  void TearDown() override {
+    if (wmPid_ > 0) P::CloseOrTerminate(wmPid_, 2);
+    ToolsInHostTest::TearDown();
+  }
+  // openbox on the screen, then the host on the file; the host's main window, or 0.
+  xcb_window_t startUnderWindowManager(const OwnScreen& screen) {
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", screen.name().c_str(), 1);
+    const auto wm = P::Start("/usr/bin/openbox", {"--sm-disable"});
+    if (wm.ok()) wmPid_ = wm.pid;
+    const bool managed =
+        wm.ok() && waitFor([&] { return !screen.windowList(screen.root(), "_NET_SUPPORTING_WM_CHECK").empty(); });
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_TRUE(managed) << "openbox did not start: " << wm.error;
+    EXPECT_TRUE(host.ok()) << host.error;
+    if (!managed || !host.ok()) return 0;
+    hostPid_ = host.pid;
+    xcb_window_t main = 0;
+    waitFor([&] { return (main = screen.find(screen.root(), "Veldra ")) != 0 || !P::IsAlive(hostPid_); }, 60000);
+    EXPECT_NE(main, 0u) << readText(home_ + "/msgbox.log");
+    return main;
+  }
+  // xdotool on the screen (XTest: the server delivers what it does as a user's own input).
+  static void xdotool(const OwnScreen& screen, const std::vector<std::string>& args) {
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", screen.name().c_str(), 1);
+    const auto run = P::Start("/usr/bin/xdotool", args);
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_TRUE(P::Wait(run.pid, 30));
+  }
+  static void clickAt(const OwnScreen& screen, QPoint at) {
+    xdotool(screen, {"mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+  }
+  int wmPid_ = 0;
+};
 
 // Where No lies in the box's picture: the rightmost button of its bottom half, as the columns
 // and rows there that differ from the box's background.
@@ -395,36 +434,12 @@ TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
       << "scripts/install-deps installs openbox and xdotool";
   OwnScreen screen(1600, 1200);
   ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
-  const std::string display = std::getenv("DISPLAY");
-  setenv("DISPLAY", screen.name().c_str(), 1);
-  const auto wm = P::Start("/usr/bin/openbox", {"--sm-disable"});
-  struct Ends {
-    int pid;
-    ~Ends() {
-      if (pid > 0) P::CloseOrTerminate(pid, 2);
-    }
-  } wmEnds{wm.ok() ? wm.pid : 0};
-  ASSERT_TRUE(wm.ok()) << wm.error;
-  const bool managed = waitFor([&] { return !screen.windowList(screen.root(), "_NET_SUPPORTING_WM_CHECK").empty(); });
-  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
-  setenv("DISPLAY", display.c_str(), 1);
-  ASSERT_TRUE(managed) << "openbox did not start";
-  ASSERT_TRUE(host.ok()) << host.error;
-  hostPid_ = host.pid;
   const std::string msgLog = home_ + "/msgbox.log";
-  xcb_window_t main = 0;
-  ASSERT_TRUE(waitFor([&] { return (main = screen.find(screen.root(), "Veldra ")) != 0 || !P::IsAlive(hostPid_); }, 60000));
-  ASSERT_NE(main, 0u) << readText(msgLog);
+  const xcb_window_t main = startUnderWindowManager(screen);
+  ASSERT_NE(main, 0u);
   ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
   // The editor runs its lines once it shows: Undo Edits twice, for a key and for a click.
   std::ofstream(script_, std::ios::app) << "[frmVeldra] Amendor\n[frmEdit] cmdUndo\n[frmEdit] cmdUndo\n";
-  const auto xdotool = [&](const std::vector<std::string>& args) {
-    setenv("DISPLAY", screen.name().c_str(), 1);
-    const auto run = P::Start("/usr/bin/xdotool", args);
-    setenv("DISPLAY", display.c_str(), 1);
-    ASSERT_TRUE(run.ok()) << run.error;
-    EXPECT_TRUE(P::Wait(run.pid, 30));
-  };
   const auto answersNo = [&] {
     std::size_t n = 0;
     for (std::size_t at = 0; (at = readText(msgLog).find("{\"answer\":7,\"prompt\":\"Undo changes?\"", at)) != std::string::npos; ++at)
@@ -466,22 +481,85 @@ TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
     const xcb_window_t editor = screen.find(main, "Edit");
     ASSERT_NE(editor, 0u);
     const QRect toolRect = screen.rect(editor);
-    ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", "--sync", std::to_string(toolRect.center().x()),
-                                     std::to_string(toolRect.center().y()), "click", "1"}));
+    ASSERT_NO_FATAL_FAILURE(clickAt(screen, toolRect.center()));
     steady = 0;
     EXPECT_TRUE(waitFor([&] { return (steady = inFront(box) ? steady + 1 : 0) >= 20; }, 30000)) << "box " << box;
     if (std::string(answer) == "key") {
-      ASSERT_NO_FATAL_FAILURE(xdotool({"key", "n"}));
+      ASSERT_NO_FATAL_FAILURE(xdotool(screen, {"key", "n"}));
     } else {
       const QRect rect = screen.rect(box);
       const QPoint no = rightmostButton(screen.grab(rect));
       ASSERT_GE(no.x(), 0) << "no button found in the box's picture";
-      ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", "--sync", std::to_string(rect.x() + no.x()),
-                                       std::to_string(rect.y() + no.y()), "click", "1"}));
+      ASSERT_NO_FATAL_FAILURE(clickAt(screen, rect.topLeft() + no));
     }
     EXPECT_TRUE(waitFor([&] { return answersNo() == before + 1; }, 30000)) << readText(msgLog);
     shown = box;
   }
+}
+
+// Two tools in the host under a stacking window manager: the interior tool behind the roadway
+// tool, which covers all of it but its column of buttons. A real click on its Help button (XTest,
+// through xdotool) brings the interior tool in front of the roadway tool in the host's tool area,
+// and the click is the tool's: its help window shows the interior report's page.
+TEST_F(BoxOverToolTest, AClickOnAToolBehindAnotherBringsItInFrontAndIsItsOwn) {
+  ASSERT_TRUE(fs::exists("/usr/bin/openbox") && fs::exists("/usr/bin/xdotool"))
+      << "scripts/install-deps installs openbox and xdotool";
+  OwnScreen screen(1600, 1200);
+  ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
+  const xcb_window_t main = startUnderWindowManager(screen);
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
+  // A tool's window in the host, shown and in its place for half a second.
+  const auto shownTool = [&](const char* caption) {
+    xcb_window_t tool = 0;
+    QRect last;
+    int steady = 0;
+    waitFor([&] {
+      tool = screen.find(main, caption);
+      const QRect now = tool && screen.viewable(tool) ? screen.rect(tool) : QRect();
+      steady = !now.isEmpty() && now == last ? steady + 1 : 0;
+      last = now;
+      return steady >= 20;
+    }, 30000);
+    return steady >= 20 ? tool : 0;
+  };
+  ASSERT_TRUE(act("[frmVeldra] Roomlux"));
+  const xcb_window_t behind = shownTool("Razida Vuziva");
+  ASSERT_NE(behind, 0u) << "no interior tool in the host";
+  ASSERT_TRUE(act("[frmVeldra] Streetlux"));
+  const xcb_window_t front = shownTool("Road Report");
+  ASSERT_NE(front, 0u) << "no roadway tool in the host";
+  const xcb_window_t area = screen.parent(behind);
+  ASSERT_EQ(screen.parent(front), area) << "both tools lie in the host's tool area";
+  // Bottom to top among the area's windows: true when w lies above other.
+  const auto above = [&](xcb_window_t w, xcb_window_t other) {
+    const std::vector<xcb_window_t> order = screen.children(area);
+    const auto at = [&](xcb_window_t x) { return std::find(order.begin(), order.end(), x) - order.begin(); };
+    return at(w) > at(other);
+  };
+  ASSERT_TRUE(above(front, behind)) << "the tool started last lies in front";
+  // The interior tool's Help button: the third of its button column at 9435 twips, 420 apart.
+  const QRect behindRect = screen.rect(behind), frontRect = screen.rect(front);
+  const QPoint help = behindRect.topLeft() + QPoint((9435 + 1272 / 2) / 15, (420 + 2 * 420 + 312 / 2) / 15);
+  ASSERT_FALSE(frontRect.contains(help)) << "the Help button of the tool behind shows";
+
+  ASSERT_NO_FATAL_FAILURE(clickAt(screen, help));
+  EXPECT_TRUE(waitFor([&] { return above(behind, front); }, 30000)) << "the tool clicked comes in front";
+  xcb_window_t page = 0;
+  EXPECT_TRUE(waitFor([&] {
+    page = 0;
+    for (xcb_window_t k : screen.children(screen.root()))
+      if (xcb_window_t f = screen.find(k, "Interior report - VeldraDesk Help"); f && screen.viewable(f)) page = f;
+    return page != 0;
+  }, 30000)) << "the click reaches the tool's Help button";
+  ASSERT_NE(page, 0u);
+  screen.askToClose(page);
+  ASSERT_TRUE(waitFor([&] { return !screen.viewable(page); }, 30000));
+  // The roadway tool, now behind, comes back in front by a click on what shows of it below.
+  ASSERT_GT(frontRect.bottom(), behindRect.bottom()) << "the roadway tool is the taller";
+  ASSERT_NO_FATAL_FAILURE(
+      clickAt(screen, {frontRect.center().x(), (behindRect.bottom() + frontRect.bottom()) / 2}));
+  EXPECT_TRUE(waitFor([&] { return above(front, behind); }, 30000)) << "a click on what shows of it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ToolsInHostTest, ::testing::Values(QSize(1600, 1200), QSize(1280, 800)),
