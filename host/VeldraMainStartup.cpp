@@ -260,7 +260,7 @@ int Main(int argc, char** argv) {
   gsbLoadToolRegistry();
   gsbBuildToolbar();
 
-  if (gShowWelcome) gsbShowWelcome();
+  if (gShowWelcome) gsbShowWelcomeAtStart();
 
   if (rt::Val(platform::GetSetting(kApp, "Startup", "UpdateInstalled", "0")) == 1) {
     platform::SaveSetting(kApp, "Startup", "UpdateInstalled", "0");
@@ -382,6 +382,8 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   static const std::pair<const char*, const char*> switches[] = {
       {"R", "Streetlux"}, {"F", "Arealux"}, {"I", "Roomlux"}, {"V", "Glimpser"}, {"C", "Matchwell"}, {"T", "Stencilor"}};
   std::vector<std::string> queue;
+  // Files that lack their line ends are told in one box once all are read, not a box a file.
+  RepairNotices repairs;
   for (const std::string& raw : items) {
     // Linux paths keep their letter case; switches are compared upper-cased.
     const std::string item = rt::Trim(raw);
@@ -417,6 +419,7 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
       }
     gsbRefreshFileList();
   }
+  repairs.Show();
   for (const std::string& name : queue) {
     int index = 0;
     for (int k = 1; k <= ToolFrame::RegisteredTools.Count(); ++k)
