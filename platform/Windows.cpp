@@ -198,6 +198,38 @@ bool HasX11() {
 #endif
 }
 
+namespace {
+// Waits on a window for its first expose, then queues the work on the widget and goes.
+class ExposeWait : public QObject {
+ public:
+  ExposeWait(QWindow* window, QWidget* widget, std::function<void()> then)
+      : QObject(window), widget_(widget), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window->isExposed()) {
+      window->removeEventFilter(this);
+      if (widget_) QMetaObject::invokeMethod(widget_, std::move(then_), Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> widget_;
+  std::function<void()> then_;
+};
+}  // namespace
+
+void AfterExposed(QWidget* widget, std::function<void()> then) {
+  QWindow* window = widget->window()->windowHandle();
+  if (!window || window->isExposed())
+    QMetaObject::invokeMethod(widget, std::move(then), Qt::QueuedConnection);
+  else
+    new ExposeWait(window, widget, std::move(then));
+}
+
 Handle HandleOf(QWidget* window) {
   if (!window) return 0;
   QWidget* top = window->window();

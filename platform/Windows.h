@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -25,6 +26,11 @@ bool HasX11();
 
 // The handle of a widget's window (the window is created when it has none yet).
 Handle HandleOf(QWidget* window);
+
+// Runs then once the widget's window has been exposed (shown and painted once), after the events
+// already queued: queued at once when it is exposed already. A window that shows before it loads
+// what it shows calls this after show(). Nothing runs when the widget is gone by then.
+void AfterExposed(QWidget* widget, std::function<void()> then);
 
 // Makes a window of this program findable by other programs (its caption follows the window's
 // title; the entry goes with the window). Needed only where there is no X11; harmless on X11.
