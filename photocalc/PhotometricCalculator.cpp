@@ -34,12 +34,36 @@ struct ZonalCache {
   double down = 0;
 };
 
+// The largest tabulated candela of a web (the first of equal ones), unscaled, and where it lies.
+struct Largest {
+  double cd = 0;              // 0: a web without light
+  std::size_t h = 0, v = 0;   // its indexes
+  Vec3 dir{0, 0, -1};
+};
+
+Largest LargestOf(const PhotometricWeb& src) {
+  Largest m;
+  for (std::size_t i = 0; i < src.hor.size(); ++i)
+    for (std::size_t j = 0; j < src.vert.size(); ++j)
+      if (src.cd[i][j] > m.cd) m.cd = src.cd[i][j], m.h = i, m.v = j;
+  if (m.cd > 0) {
+    const double h0 = src.hor[m.h], v0 = src.vert[m.v];
+    m.dir = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
+  }
+  return m;
+}
+
 struct HeldState {
   int lengthUnits = 0;        // 0 feet, else metres
   int illuminanceUnits = 0;   // 0 footcandles, else lux
   bool loaded = false;
   PhotometricWeb web;         // as loaded (after any conversion), unscaled
-  CGrid grid;                 // the web as type C planes, for the flux integrals
+  // The web as the caller handed it over when a conversion on load changed it (empty when the
+  // held web is that web): the file whose flux and maximum every report prints, whatever angles a
+  // tool works on.
+  std::optional<PhotometricWeb> file;
+  Largest fileMax;            // of the file's web
+  CGrid grid;                 // the file's web as type C planes, for the flux integrals
   double scale = 1.0;
   int numLamps = 0;
   double lumensPerLamp = 0;
@@ -71,10 +95,14 @@ void CheckAscending(const std::vector<double>& a, const char* what) {
     if (a[i] < a[i - 1]) Fail(std::string(what) + " angles are not in ascending order");
 }
 
-void Hold(PhotometricWeb web) {
+// Holds `web`, converted on load from `file` when one is given.
+void Hold(PhotometricWeb web, std::optional<PhotometricWeb> file = std::nullopt) {
   HeldState& s = State();
-  s.grid = CGrid::FromWeb(web);
+  const PhotometricWeb& own = file ? *file : web;
+  s.grid = CGrid::FromWeb(own);
+  s.fileMax = LargestOf(own);
   s.web = std::move(web);
+  s.file = std::move(file);
   s.loaded = true;
   s.zonal.reset();
   s.flux.reset();
@@ -95,31 +123,16 @@ void InsertAngle(std::vector<double>& set, double a, double near = 1e-9) {
   if (at == set.end() || std::fabs(*at - a) > near) set.insert(at, a);
 }
 
-// The direction of the web's largest tabulated candela (the first of equal ones); false for a web
-// without light.
-bool LargestDirection(const PhotometricWeb& src, Vec3& d) {
-  double best = 0;
-  std::size_t bi = 0, bj = 0;
-  for (std::size_t i = 0; i < src.hor.size(); ++i)
-    for (std::size_t j = 0; j < src.vert.size(); ++j)
-      if (src.cd[i][j] > best) best = src.cd[i][j], bi = i, bj = j;
-  if (!(best > 0)) return false;
-  const double h0 = src.hor[bi], v0 = src.vert[bj];
-  d = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
-  return true;
-}
-
 // The type C sets of a web converted on load, with the type C angles of the direction of the web's
 // largest tabulated candela added (C and its mirror 360 - C, so that a laterally symmetric web
 // stays symmetric, and gamma), as the record will hold them, so that the converted web keeps the
 // file's maximum: every report prints the file's maximum candela, whatever web it works on.
-void LoadConversionSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
+void LoadConversionSets(const Largest& m, std::vector<double>& hor, std::vector<double>& vert) {
   hor = ParseAngleSet(kLoadConversionHor);
   vert = ParseAngleSet(kLoadConversionVert);
-  Vec3 d;
-  if (!LargestDirection(src, d)) return;
+  if (!(m.cd > 0)) return;
   double c = 0, g = 0;
-  AnglesC(d, c, g);
+  AnglesC(m.dir, c, g);
   c = static_cast<float>(c);
   g = static_cast<float>(g);
   if (!(g <= 90)) return;
@@ -131,19 +144,26 @@ void LoadConversionSets(const PhotometricWeb& src, std::vector<double>& hor, std
   InsertAngle(vert, g, kNear);
 }
 
-// The standard type B sets for `src`: -90 to 90 by 2.5, with the type B angles of the direction of
-// the web's largest tabulated candela added (H and its mirror -H, so that the horizontal set stays
-// mirror-symmetric), so that the resampled web keeps the file's maximum. The angles are rounded to
-// hundredths of a degree; a maximum above the horizontal adds nothing.
-void StandardTypeBSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
+}  // namespace
+
+void StandardTypeBAngles(const Vec3& d, double& h, double& v) {
+  AnglesB(d, h, v);
+  h = static_cast<float>(std::round(h * 100) / 100);
+  v = static_cast<float>(std::round(v * 100) / 100);
+}
+
+namespace {
+
+// The standard type B sets: -90 to 90 by 2.5, with the type B angles of the direction of the file's
+// largest tabulated candela added (H and its mirror -H, so that the horizontal set stays
+// mirror-symmetric), so that the resampled web keeps the file's maximum; a maximum above the
+// horizontal adds nothing.
+void StandardTypeBSets(const Largest& m, std::vector<double>& hor, std::vector<double>& vert) {
   hor = ParseAngleSet(kStandardTypeB);
   vert = hor;
-  Vec3 d;
-  if (!LargestDirection(src, d)) return;
+  if (!(m.cd > 0)) return;
   double h = 0, v = 0;
-  AnglesB(d, h, v);
-  h = std::round(h * 100) / 100;
-  v = std::round(v * 100) / 100;
+  StandardTypeBAngles(m.dir, h, v);
   if (!(std::fabs(h) <= 90 && std::fabs(v) <= 90)) return;
   InsertAngle(hor, h);
   InsertAngle(hor, -h);
@@ -287,6 +307,14 @@ void PhotometricCalculator::ClearHeldState() {
 }
 
 const PhotometricWeb& PhotometricCalculator::HeldWeb() { return Loaded().web; }
+const PhotometricWeb& PhotometricCalculator::HeldFileWeb() {
+  const HeldState& s = Loaded();
+  return s.file ? *s.file : s.web;
+}
+HeldMaximum PhotometricCalculator::HeldFileMaximum() {
+  const HeldState& s = Loaded();
+  return {s.scale * s.fileMax.cd, s.fileMax.dir, int(s.fileMax.h), int(s.fileMax.v)};
+}
 double PhotometricCalculator::HeldCandelaScale() { return Loaded().scale; }
 double PhotometricCalculator::HeldLampLumens() {
   const HeldState& s = Loaded();
@@ -308,27 +336,45 @@ void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
   for (int h = 1; h <= a.NumHorAngles; ++h)
     for (int v = 1; v <= a.NumVertAngles; ++v) web.cd[h - 1][v - 1] = a.Candela(h, v);
 
-  if (a.ConvertStandardTypeB != 0) {
+  std::optional<PhotometricWeb> file;  // the web as handed over, when a conversion changes it
+  if (a.ConvertStandardTypeB != 0 || (a.ConvertTypeB != 0 && web.type == TypeB)) {
+    const Largest m = LargestOf(web);
     std::vector<double> hor, vert;
-    StandardTypeBSets(web, hor, vert);
-    web = Resample(web, TypeB, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
-  } else if (a.ConvertTypeB != 0 && web.type == TypeB) {
-    std::vector<double> hor, vert;
-    LoadConversionSets(web, hor, vert);
-    web = Resample(web, TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+    const bool standard = a.ConvertStandardTypeB != 0;
+    if (standard) StandardTypeBSets(m, hor, vert);
+    else LoadConversionSets(m, hor, vert);
+    PhotometricWeb converted = Resample(web, standard ? TypeB : TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+    if (standard && m.cd > 0) {
+      // The cell at the maximum's angles holds the file's value itself, not one interpolated a
+      // hundredth of a degree beside it.
+      double h = 0, v = 0;
+      StandardTypeBAngles(m.dir, h, v);
+      const auto at = [](const std::vector<double>& set, double x) { return std::find(set.begin(), set.end(), x) - set.begin(); };
+      const auto i = at(converted.hor, h), j = at(converted.vert, v);
+      if (i < std::ptrdiff_t(converted.hor.size()) && j < std::ptrdiff_t(converted.vert.size()))
+        converted.cd[std::size_t(i)][std::size_t(j)] = m.cd;
+    }
+    file = std::move(web);
+    web = std::move(converted);
   }
   HeldState& s = State();
   const double scale = a.CandelaScale > 0 ? a.CandelaScale : 1.0;
-  // The web held already with the same scale and lamps (the comparison's drivers load one record
-  // in turn) keeps its grid and what was worked out for it.
-  const bool held = s.loaded && s.scale == scale && s.numLamps == a.NumLamps && s.lumensPerLamp == a.LumensPerLamp &&
-                    s.totalLumens == a.TotalLumens && s.web.type == web.type && s.web.hor == web.hor &&
-                    s.web.vert == web.vert && s.web.cd == web.cd;
+  // The web held already with the same scale (the comparison's drivers load one record in turn,
+  // and a tool loads the web a conversion gave it as its record now holds it) keeps its grid, the
+  // file it was converted from and what was worked out for it; other lamps only change the
+  // efficiencies. A conversion is held already only from the same file: two files alike below the
+  // horizontal give one standard type B web.
+  const auto same = [](const PhotometricWeb& x, const PhotometricWeb& y) {
+    return x.type == y.type && x.hor == y.hor && x.vert == y.vert && x.cd == y.cd;
+  };
+  const bool held = s.loaded && s.scale == scale && same(s.web, web) && (!file || (s.file && same(*s.file, *file)));
+  if (held && !(s.numLamps == a.NumLamps && s.lumensPerLamp == a.LumensPerLamp && s.totalLumens == a.TotalLumens))
+    s.zonal.reset();
   s.scale = scale;
   s.numLamps = a.NumLamps;
   s.lumensPerLamp = a.LumensPerLamp;
   s.totalLumens = a.TotalLumens;
-  if (!held) Hold(std::move(web));
+  if (!held) Hold(std::move(web), std::move(file));
 }
 
 PhotometricWebOut PhotometricCalculator::GetPhotometricWeb() {
