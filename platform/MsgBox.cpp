@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
 #include <cstdio>
@@ -144,6 +145,41 @@ int titleBarWidth(const QString& title, const QWidget& box) {
   return QFontMetrics(font).horizontalAdvance(title) + buttons;
 }
 
+// At most this many characters and lines of a prompt are shown; the rest is summed up.
+constexpr int kMaxPromptChars = 3000;
+constexpr int kMaxPromptLines = 50;
+
+QString withoutTail(const QString& prompt, int keep) {
+  QString shown = prompt.left(keep);
+  const int cut = std::max(shown.lastIndexOf(QLatin1Char('\n')), shown.lastIndexOf(QLatin1Char('\r')));
+  if (cut > keep / 2) shown.truncate(cut);  // end at a line end where one is near
+  return shown + QStringLiteral("\n... (%1 more characters not shown)").arg(prompt.size() - shown.size());
+}
+
+// A prompt of megabytes or of hundreds of lines is cut to what a box can show.
+QString boundedPrompt(const QString& prompt) {
+  int lines = 0, end = 0;
+  for (; end < prompt.size() && end < kMaxPromptChars; ++end) {
+    const QChar c = prompt[end];
+    if ((c == QLatin1Char('\n') && (end == 0 || prompt[end - 1] != QLatin1Char('\r'))) || c == QLatin1Char('\r'))
+      if (++lines == kMaxPromptLines) break;
+  }
+  return end < prompt.size() ? withoutTail(prompt, end) : prompt;
+}
+
+// The box, shown, is never taller than the screen it stands on: its prompt loses lines until it
+// fits (a shown box sizes itself anew for each text).
+void fitToScreen(QMessageBox& box, const QString& prompt) {
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const int room = screen->availableGeometry().height() - 64;  // the title bar and frame
+  int keep = prompt.size();
+  while (box.height() > room && keep > 80) {
+    keep = keep * 2 / 3;
+    box.setText(withoutTail(prompt, keep));
+  }
+}
+
 int showReal(const QString& prompt, int style, const QString& title, QWidget* parent) {
   QWidget* owner = BoxOwner(parent);
   QMessageBox box(Windows::DialogParent(owner));
@@ -170,6 +206,8 @@ int showReal(const QString& prompt, int style, const QString& title, QWidget* pa
                   grid->rowCount(), 0, 1, grid->columnCount());
   box.setWindowModality(Qt::ApplicationModal);
   BringToFront(box);
+  box.show();
+  fitToScreen(box, prompt);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (int a : answers)
@@ -223,8 +261,9 @@ void BringToFront(QWidget& box) {
   });
 }
 
-int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent) {
+int MsgBox(const QString& fullPrompt, int style, const QString& title, QWidget* parent) {
   const QString t = title.isEmpty() ? ToQString(rt::AppTitle()) : title;
+  const QString prompt = boundedPrompt(fullPrompt);
   const std::optional<int> scripted = scriptedAnswer(style);
   const int answer = scripted ? *scripted : showReal(prompt, style, t, parent);
   state().log.push_back({prompt, style, t, answer});

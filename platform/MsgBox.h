@@ -17,7 +17,9 @@ class QWidget;
 namespace platform {
 
 // Shows the box (or takes a scripted answer) and returns the answer code. An empty title is the
-// program's title (rt::AppTitle).
+// program's title (rt::AppTitle). A prompt of more than 3000 characters or 50 lines is cut there
+// (the box, and the log, say how much is not shown), and a box never grows taller than its
+// screen: its prompt loses lines until it fits.
 int MsgBox(const QString& prompt, int style = 0, const QString& title = {}, QWidget* parent = nullptr);
 
 // The window that a box or dialog opened with `parent` belongs to: parent's window; without a

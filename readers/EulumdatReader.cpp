@@ -40,11 +40,16 @@ class EulumdatReading {
     r_.Filename = path;
     r_.TiltInclude = 0;
     r_.FileDateTime = detail::FileDateTimeText(path);
-    LineItemInput in(std::move(text));
-    r_.UnitsType = 2;
-    Keyword("EULUMDAT");
-    ReadHeader(in);
-    ReadPhotometry(in);
+    LineItemInput in(std::move(text), LineItemInput::Commas::NeverSeparate);
+    try {
+      r_.UnitsType = 2;
+      Keyword("EULUMDAT");
+      ReadHeader(in);
+      ReadPhotometry(in);
+    } catch (const rt::RuntimeError& e) {
+      // Said in a sentence with its line, not as the bare conversion error.
+      throw detail::FileRefused(e.number(), in.Explain(e));
+    }
   }
 
  private:
@@ -73,8 +78,10 @@ class EulumdatReading {
     // Found at read time: the calculation has no planes for another symmetry.
     if (!library_ && (isym_ < 0 || isym_ > 4)) Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
     r_.NumHorAngles = Int16Of(in.ReadLine());      // 4 Mc
+    mcLine_ = in.LastLine();
     Pseudo("[_EULUMDAT_HDIST] " + in.ReadLine());  // 5
     r_.NumVertAngles = Int16Of(in.ReadLine());     // 6 Ng
+    ngLine_ = in.LastLine();
     Pseudo("[_EULUMD_VDIST] " + in.ReadLine());    // 7
     line = in.ReadLine();                          // 8
     r_.Test = line;
@@ -124,6 +131,7 @@ class EulumdatReading {
     for (int s = 1; s <= sets; ++s) {
       const std::string prefix = "[_EULUM_LAMP_" + std::to_string(s) + "_";
       line = in.ReadLine();
+      const long countLine = in.LastLine();
       if (s == 1) r_.NumLamps = Int16Of(line);
       Pseudo(prefix + "NUM] " + line);
       // The library build takes no absolute photometry: a set needs lamps.
@@ -133,6 +141,8 @@ class EulumdatReading {
       Pseudo(prefix + "TYPE] " + line);
       line = in.ReadLine();
       if (s == 1) {
+        if (r_.NumLamps == 0)
+          Refuse(countLine, "lamp set 1 has 0 lamps, so its flux per lamp cannot be worked out");
         const float flux = SingleOf(line);
         r_.LumensPerLamp = detail::EulumdatFluxPerLamp(flux, r_.NumLamps, r_.NumLamps);
       }
@@ -155,7 +165,8 @@ class EulumdatReading {
   void ReadPhotometry(LineItemInput& in) {
     const int mc = r_.NumHorAngles;
     const int ng = r_.NumVertAngles;
-    if (mc < 0 || ng < 0) rt::raise(rt::errSubscriptOutOfRange);
+    if (mc < 0) Refuse(mcLine_, "the number of C planes (" + std::to_string(mc) + ") cannot be negative");
+    if (ng < 1) Refuse(ngLine_, "the number of gamma angles (" + std::to_string(ng) + ") must be at least 1");
 
     // C angles as the file lists them.
     rt::Array1<float> c(mc);
@@ -170,7 +181,6 @@ class EulumdatReading {
     detail::EulumdatKeepStoredAngles(c, isym_, planes);
     r_.NumHorAngles = planes;
 
-    if (ng < 1) rt::raise(rt::errSubscriptOutOfRange);
     r_.VertAngles.ReDim(ng);
     for (int v = 1; v <= ng; ++v) {
       if (in.NoMoreItems()) return EndWith("End of file reading vertical angles");
@@ -212,6 +222,11 @@ class EulumdatReading {
     return static_cast<float>(static_cast<double>(r_.NumLamps) * r_.LumensPerLamp / 1000.0);
   }
 
+  // The reading stops at a value of the header that cannot be used: line and cause in words.
+  [[noreturn]] static void Refuse(long line, const std::string& why) {
+    throw detail::FileRefused(rt::errSubscriptOutOfRange, "Line " + std::to_string(line) + ": " + why + ".");
+  }
+
   void EndWith(const std::string& finding) {
     Append(finding);
     throw Stop{};
@@ -246,6 +261,7 @@ class EulumdatReading {
   int keywordCount_ = 0;
   bool firstPseudo_ = true;
   int isym_ = 0;
+  long mcLine_ = 0, ngLine_ = 0;
 };
 
 // The reader; bytes, when given, are the file's bytes that the caller read (library build only).

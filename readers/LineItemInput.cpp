@@ -1,5 +1,6 @@
 #include "readers/LineItemInput.h"
 
+#include "readers/PhotometricFile.h"
 #include "readers/PlainDecimal.h"
 #include "readers/ReaderTexts.h"
 #include "readers/VeldraMain.h"
@@ -21,47 +22,83 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
+LineItemInput::LineItemInput(std::string bytes, Commas commas) : text_(std::move(bytes)), commas_(commas) {}
+
+void LineItemInput::advanceTo(std::size_t pos) {
+  for (; pos_ < pos; ++pos_)
+    if (text_[pos_] == '\r') ++line_;
+}
+
 std::string LineItemInput::ReadLine() {
   if (pos_ >= text_.size()) rt::raise(rt::errInputPastEndOfFile);
   const std::size_t cr = text_.find('\r', pos_);
-  std::string line;
+  const std::size_t end = cr == std::string::npos ? text_.size() : cr;
+  lastLine_ = line_;
+  if (end - pos_ > kMaxHeaderLineChars)
+    throw FileRefused(rt::errOverflow, "Line " + std::to_string(line_) + ": " + HeaderLineTooLongText(end - pos_) + ".");
+  lastText_ = text_.substr(pos_, end - pos_);
   if (cr == std::string::npos) {
-    line = text_.substr(pos_);
     pos_ = text_.size();
   } else {
-    line = text_.substr(pos_, cr - pos_);
-    pos_ = cr + 1;
+    advanceTo(cr + 1);
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
   }
-  return line;
+  return lastText_;
 }
 
 std::string LineItemInput::ReadItem() {
-  while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
+  std::size_t p = pos_;
+  while (p < text_.size() && (isBlank(text_[p]) || isLineEnd(text_[p]))) ++p;
+  advanceTo(p);
   if (pos_ >= text_.size()) rt::raise(rt::errInputPastEndOfFile);
   const std::size_t start = pos_;
-  while (pos_ < text_.size() && text_[pos_] != ',' && !isBlank(text_[pos_]) && !isLineEnd(text_[pos_]))
-    ++pos_;
-  std::string item = text_.substr(start, pos_ - start);
+  auto endsItem = [this](std::size_t i) {
+    const char c = text_[i];
+    if (isBlank(c) || isLineEnd(c)) return true;
+    return c == ',' && commas_ == Commas::Separate && !decimalCommas_.IsDecimalComma(text_, i);
+  };
+  while (p < text_.size() && !endsItem(p)) ++p;
+  lastLine_ = line_;
+  if (p - start > kMaxNumberChars)
+    throw FileRefused(rt::errOverflow, "Line " + std::to_string(line_) + ": " +
+                                           NumberTooLongText(std::string_view(text_).substr(start, p - start)) + ".");
+  lastText_ = text_.substr(start, p - start);
   // Take the delimiter that closes the item: blanks, then one comma or one line end.
-  while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
-  if (pos_ < text_.size()) {
-    if (text_[pos_] == ',') {
-      ++pos_;
-    } else if (text_[pos_] == '\r') {
-      ++pos_;
-      if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    } else if (text_[pos_] == '\n') {
-      ++pos_;
+  while (p < text_.size() && isBlank(text_[p])) ++p;
+  if (p < text_.size()) {
+    if (text_[p] == ',') {
+      ++p;
+    } else if (text_[p] == '\r') {
+      ++p;
+      if (p < text_.size() && text_[p] == '\n') ++p;
+    } else if (text_[p] == '\n') {
+      ++p;
     }
   }
-  return item;
+  advanceTo(p);
+  return lastText_;
 }
 
 bool LineItemInput::NoMoreItems() const {
   for (std::size_t i = pos_; i < text_.size(); ++i)
     if (!isBlank(text_[i]) && !isLineEnd(text_[i])) return false;
   return true;
+}
+
+std::string LineItemInput::Explain(const rt::RuntimeError& e) const {
+  if (dynamic_cast<const FileRefused*>(&e) != nullptr) return e.description();
+  const std::string line = "Line " + std::to_string(lastLine_);
+  const std::string quoted = "\"" + ShortText(lastText_) + "\"";
+  switch (e.number()) {
+    case rt::errTypeMismatch: return line + " holds " + quoted + " where a number belongs.";
+    case rt::errOverflow: return line + " holds " + quoted + ", a number too large for its field.";
+    case rt::errInputPastEndOfFile: {
+      const bool open = !text_.empty() && !isLineEnd(text_.back());
+      const long lines = line_ - 1 + (open ? 1 : 0);
+      return "The file ends after line " + std::to_string(lines) + ", before all of its data is read.";
+    }
+    default: return line + ": " + e.description() + ".";
+  }
 }
 
 double NumberOf(const std::string& text) {

@@ -7,20 +7,44 @@
 #include <cstddef>
 #include <string>
 
+#include "readers/ValueText.h"
+#include "runtime/RuntimeError.h"
+
 namespace VeldraMain::detail {
 
 class LineItemInput {
  public:
-  explicit LineItemInput(std::string bytes) : text_(std::move(bytes)) {}
+  // Whether a comma ends an item: in TM14 text it does, unless it is a decimal comma
+  // (ValueText.h); in EULUMDAT text, one value a line, it never does, so that "509,64" is one
+  // item that is no number instead of two numbers.
+  enum class Commas { Separate, NeverSeparate };
+  explicit LineItemInput(std::string bytes, Commas commas = Commas::Separate);
 
+  // A line longer than any header line, or an item longer than any number, raises a
+  // FileRefused (PhotometricFile.h) that says so with its line.
   std::string ReadLine();
   std::string ReadItem();
   // No further item: only blanks, tabs and line ends remain (or nothing).
   bool NoMoreItems() const;
 
+  // The 1-based line of the line or item read last, and its text.
+  long LastLine() const { return lastLine_; }
+  const std::string& LastText() const { return lastText_; }
+  // A failed conversion of the text read last, or the end of the text, in a sentence that names
+  // the line ("Line 4 holds "x" where a number belongs."); other failures keep their description
+  // after the line.
+  std::string Explain(const rt::RuntimeError& e) const;
+
  private:
+  void advanceTo(std::size_t pos);  // moves pos_, counting the CRs passed
+
   std::string text_;
   std::size_t pos_ = 0;
+  long line_ = 1;  // the line of pos_
+  long lastLine_ = 1;
+  std::string lastText_;
+  Commas commas_;
+  DecimalCommas decimalCommas_;
 };
 
 // Number conversions of a line or item text; anything but a finite number raises 13 "Type

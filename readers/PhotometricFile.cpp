@@ -1,4 +1,5 @@
 #include "readers/PhotometricFile.h"
+#include "readers/ValueText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,7 +90,8 @@ std::string GridCapFinding(long long horizontal, long long vertical) {
 std::string PrematureEndFinding(std::string_view lastValue) {
   std::string finding =
       "Premature end of file. Check file format, data may not be delimited properly (Last value read - ";
-  finding += lastValue;
+  // A piece of the value, never megabytes of it, and never a NUL inside the message.
+  finding += ShortText(lastValue);
   finding += ").";
   return finding;
 }

@@ -15,6 +15,7 @@
 #include "readers/PlainDecimal.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
+#include "readers/ValueText.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/TextFile.h"
@@ -30,6 +31,10 @@ constexpr std::string_view kExternalTilt = "References an external tilt file (no
 
 // The reading cannot go on: the caller appends the premature-end finding.
 struct ReadFailure {};
+// The reading stops with this finding (a value or a header line longer than any file holds).
+struct Refused {
+  std::string finding;
+};
 // A number beyond the range of a single (once its factor applies): the caller says so.
 struct OutOfRange {};
 
@@ -102,8 +107,18 @@ class ValueReader {
     while (p_ < n && (classOf(t_[p_]) & kSkip)) ++p_;
     if (p_ >= n) throw ReadFailure{};
     const std::size_t start = p_;
-    while (p_ < n && !(classOf(t_[p_]) & kEnds)) ++p_;
+    for (;;) {
+      while (p_ < n && !(classOf(t_[p_]) & kEnds)) ++p_;
+      // A decimal comma ("255,7") is part of its value, which is then no number: read as two
+      // values it would shift every later value of the table by one.
+      if (p_ < n && t_[p_] == ',' && commas_.IsDecimalComma(t_, p_)) {
+        ++p_;
+        continue;
+      }
+      break;
+    }
     const std::string_view value(t_.data() + start, p_ - start);
+    checkLength(start, value);
     remember(value);
     skipDelimiter();
     return value;
@@ -128,6 +143,10 @@ class ValueReader {
     const std::size_t start = p_;
     while (p_ < t_.size() && !isLineEnd(t_[p_])) ++p_;
     const std::string_view value(t_.data() + start, p_ - start);
+    // One overlong run is refused by its length; a rest that holds several values is no number
+    // and gets the premature-end finding.
+    if (const std::string_view run = trimBlanks(value); run.find_first_of(" \t,") == std::string_view::npos)
+      checkLength(start, run);
     remember(value);
     skipLineEnd();
     endedLine_ = true;
@@ -135,6 +154,12 @@ class ValueReader {
   }
 
  private:
+  // A value longer than any number is refused by its length before it is converted or quoted.
+  void checkLength(std::size_t start, std::string_view value) const {
+    if (value.size() > detail::kMaxNumberChars)
+      throw Refused{"Line " + std::to_string(detail::LineOfIndex(t_, start)) + ": " +
+                    detail::NumberTooLongText(value) + "."};
+  }
   void remember(std::string_view v) {
     if (recordLast_) last_ = v;
   }
@@ -158,6 +183,7 @@ class ValueReader {
   std::string_view& last_;
   bool endedLine_ = true;
   bool recordLast_ = true;
+  detail::DecimalCommas commas_;
 };
 
 class Findings {
@@ -201,6 +227,9 @@ void readHeader(rt::LineReader& reader, PhotometricRecord& r, Findings& findings
   std::string lastKeyword;
   std::string line;
   while (reader.ReadLine(line)) {
+    if (line.size() > detail::kMaxHeaderLineChars)
+      throw Refused{"Line " + std::to_string(reader.LineNumber()) + ": " +
+                    detail::HeaderLineTooLongText(line.size()) + "."};
     const std::size_t close = line.find(']');
     if (close != std::string::npos) {
       std::string keyword = line.substr(0, close + 1);
@@ -381,7 +410,10 @@ void readIESText(PhotometricRecord& r, std::string text, Findings& findings) {
       return;
     } catch (const OutOfRange&) {
       findings.Add("A value is beyond the range of a single precision number (Last value read - " +
-                   std::string(lastValue) + ").");
+                   detail::ShortText(lastValue) + ").");
+      return;
+    } catch (const Refused& refused) {
+      findings.Add(refused.finding);
       return;
     } catch (const ReadFailure&) {
     } catch (const rt::RuntimeError&) {

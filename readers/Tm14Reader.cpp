@@ -40,21 +40,25 @@ class Tm14Reading {
     r_.TiltInclude = 0;
     r_.FileDateTime = detail::FileDateTimeText(path);
     LineItemInput in(std::move(text));
-
-    Keyword("CIBSE/1");
-    if (rt::Trim(in.ReadLine()) != "CIBSE/1") StopWith("Not CIBSE (TM14/1) format.", true);
-    ReadText(in);
-    r_.UnitsType = 2;
-    r_.TiltInclude = 0;
-    ReadLuminaire(in);
-    pending_ = Tm14Completion{};
-    ReadAngles(in);
-    ReadIntensities(in);
-    if (!library_) {
-      Keyword("[_TM14_GSC] " + in.ReadItem());
-      Keyword("[_TM14_LUMBASE] " + in.ReadItem());
-      Keyword("[_TM14_LUMSIDE] " + in.ReadItem());
-      Keyword("[_TM14_LUMEND] " + in.ReadItem());
+    try {
+      Keyword("CIBSE/1");
+      if (rt::Trim(in.ReadLine()) != "CIBSE/1") StopWith("Not CIBSE (TM14/1) format.", true);
+      ReadText(in);
+      r_.UnitsType = 2;
+      r_.TiltInclude = 0;
+      ReadLuminaire(in);
+      pending_ = Tm14Completion{};
+      ReadAngles(in);
+      ReadIntensities(in);
+      if (!library_) {
+        Keyword("[_TM14_GSC] " + in.ReadItem());
+        Keyword("[_TM14_LUMBASE] " + in.ReadItem());
+        Keyword("[_TM14_LUMSIDE] " + in.ReadItem());
+        Keyword("[_TM14_LUMEND] " + in.ReadItem());
+      }
+    } catch (const rt::RuntimeError& e) {
+      // Said in a sentence with its line, not as the bare conversion error.
+      throw detail::FileRefused(e.number(), in.Explain(e));
     }
     if (!message_.empty()) return;
     gsbSortTM(r_, pending_);

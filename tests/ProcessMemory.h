@@ -1,5 +1,7 @@
 #pragma once
 // This process's resident memory as /proc reports it, for tests that bound what a step may take.
+#include <malloc.h>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -13,5 +15,9 @@ inline long StatusMb(const char* field) {
   return -1;
 }
 
-// Starts the peak ("VmHWM:") again from the present size.
-inline void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Starts the peak ("VmHWM:") again from the present size, once the memory freed before is given
+// back (else a step that reuses freed pages would seem to take none).
+inline void ResetPeakResident() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}

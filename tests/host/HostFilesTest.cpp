@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/KnownFolders.h"
 #include "runtime/Clock.h"
 #include "tests/EventWait.h"
+#include "tests/ProcessMemory.h"
+#include "tests/readers_eulum_tm14/LdtText.h"
 
 using VeldraMain::LoadedRecords;
 
@@ -46,6 +49,54 @@ TEST_F(HostTest, LfOnlyCorpusFilesWithATypeKeywordLoadWithoutError) {
     ++files;
   }
   EXPECT_GT(files, 0) << "the corpus has LF-only IES files";
+}
+
+// A file under the size cap whose one number, or one keyword line, is 30 MB long: the host
+// refuses it at once, within a loose ceiling of time and memory, with a short message that names
+// the line and the length (the box that quoted the whole value was 207 MB tall).
+TEST_F(HostTest, AThirtyMegabyteNumberOrKeywordLineIsRefusedAtOnceInAShortMessage) {
+  const std::size_t size = 30u << 20;
+  const std::string ies = "[TEST] t\r\nTILT=NONE\r\n1 1000 1 3 2 1 1 0 0 0\r\n1 1 100\r\n0 45 90\r\n0 90\r\n";
+  const struct {
+    const char* name;
+    std::string head, tail;
+    const char* line;
+  } cases[] = {
+      {"number.ies", ies + "100 ", " 10\r\n100 70 5\r\n", "Line 7: a value of 31457280 characters"},
+      {"keyword.ies", "[TEST] ", "\r\nTILT=NONE\r\n", "Line 1: the line is 31457287 characters long"},
+      {"number.ldt", "", "", "Line 50: a value of 31457280 characters"},
+  };
+  // The EULUMDAT file's first intensity, after 49 lines of header, lamp set, ratios and angles.
+  const std::string ldt = [] {
+    Ldt l;
+    l.intensities = {"@", "1", "2"};
+    return l.text();
+  }();
+  const std::string folder = home_ + "/drop";
+  std::filesystem::create_directories(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    {
+      std::ofstream out(path, std::ios::binary);
+      if (c.head.empty())
+        out << ldt.substr(0, ldt.find('@')) << std::string(size, '7') << ldt.substr(ldt.find('@') + 1);
+      else
+        out << c.head << std::string(size, '7') << c.tail;
+    }
+    shown_.clear();
+    ResetPeakResident();
+    const long before = StatusMb("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    window_->lstLoadedFilesList_OLEDragDrop({path});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(StatusMb("VmHWM:") - before, 100);
+    EXPECT_EQ(LoadedRecords.Count(), 0);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].prompt.find(c.line), std::string::npos) << shown_[0].prompt.substr(0, 400);
+    EXPECT_LT(shown_[0].prompt.size(), 1000u);
+  }
 }
 
 TEST_F(HostTest, SameNameFromAnotherFolderAsksBeforeReplacingUnsavedWork) {

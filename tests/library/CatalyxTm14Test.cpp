@@ -141,7 +141,7 @@ TEST(CatalyxTm14, EveryMessageEndsWithCrLf) {
       // Any other type is stored as read: no type message in this build.
       {"type 5", tm([](Tm& t) { t.type = "5"; }), ""},
       {"no vertical angles", tm([](Tm& t) { t.nv = "0"; }), "Number of vertical angles must be > 0.\r\n"},
-      {"16-bit count", tm([](Tm& t) { t.nv = "40000"; }), "Overflow\r\n"},
+      {"16-bit count", tm([](Tm& t) { t.nv = "40000"; }), "Line 18 holds \"40000\", a number too large for its field.\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

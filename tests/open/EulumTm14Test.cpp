@@ -178,7 +178,9 @@ TEST_F(EulumReader, LampSetRules) {
     const EulumOutcome o = readLdt(l.Text());
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_EQ(o.findings.size(), 1u);
-    EXPECT_EQ(o.findings[0], "Line: 29 ERROR: 42 Caught error in gfnOpenEULUM 11 Division by zero Read manufac / version number");
+    // The finding names the line that holds the count, in words.
+    EXPECT_EQ(o.findings[0], "Line: 27 ERROR: 42 Reading stopped in lamp set 1: the set has 0 lamps (\"many\"), so "
+                             "its flux per lamp cannot be worked out.");
   }
   {  // no lamp set at all
     Ldt l;
@@ -186,7 +188,8 @@ TEST_F(EulumReader, LampSetRules) {
     const EulumOutcome o = readLdt(l.Text());
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_EQ(o.findings.size(), 1u);
-    EXPECT_NE(o.findings[0].find("ERROR: 42 Caught error in gfnOpenEULUM 9 "), std::string::npos) << o.findings[0];
+    EXPECT_EQ(o.findings[0], "Line: 26 ERROR: 42 Reading stopped in the header: the number of lamp sets (0) must be "
+                             "at least 1 and no more than the file holds.");
   }
 }
 
@@ -309,8 +312,7 @@ TEST_F(EulumReader, FindingsOfAngleAndCandelaChecks) {
     const EulumOutcome o = readLdt(l.Text());
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_EQ(o.findings.size(), 1u);
-    EXPECT_NE(o.findings[0].find("ERROR: 32 Non numeric value (5-3) found for candela values"), std::string::npos)
-        << o.findings[0];
+    EXPECT_EQ(o.findings[0], "Line: 55 ERROR: 32 Non numeric value (5-3) found for candela value H=90 V=90");
   }
   {  // the text ends inside the intensities: each missing value is -99
     Ldt l;
@@ -329,20 +331,16 @@ TEST_F(EulumReader, FindingsOfAngleAndCandelaChecks) {
     const std::string text = join({"Maker", "1", "2", "4"});
     const EulumOutcome o = readLdt(text);
     EXPECT_EQ(o.result, modOpen::NotFixable);
-    ASSERT_EQ(o.findings.size(), 2u);
-    EXPECT_NE(o.findings[0].find("ERROR: 23 Premature End of file"), std::string::npos);
-    EXPECT_NE(o.findings[1].find("ERROR: 42 Caught error in gfnOpenEULUM 31337 Application-defined or "
-                                 "object-defined error Read manufac / version number"), std::string::npos)
-        << o.findings[1];
+    // One finding, at the line that is missing.
+    EXPECT_EQ(o.findings, std::vector<std::string>{"Line:  5 ERROR: 23 Premature End of file"});
   }
   {  // a header number that is not one
     std::string text = Ldt{}.Text();
-    text.replace(0, 12, "Maker\r\n1\r\nx");  // the symmetry indicator
+    text.replace(0, 13, "Maker\r\n1\r\nx\r\n");  // the symmetry indicator
     const EulumOutcome o = readLdt(text);
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_FALSE(o.findings.empty());
-    EXPECT_NE(o.findings.back().find("ERROR: 42 Caught error in gfnOpenEULUM 13 Type mismatch"), std::string::npos)
-        << o.findings.back();
+    EXPECT_EQ(o.findings.back(), "Line:  3 ERROR: 42 Reading stopped in the header: \"x\" is not a number.");
   }
 }
 
@@ -377,8 +375,7 @@ TEST_F(EulumReader, NadirPromptBothAnswers) {
   o = readLdt(small.Text());
   EXPECT_EQ(o.result, modOpen::NotFixable);
   ASSERT_EQ(o.findings.size(), 1u);
-  EXPECT_NE(o.findings[0].find("ERROR: 42 Caught error in gfnOpenEULUM 3985 User Cancelled auto-repairs. after candela values"),
-            std::string::npos) << o.findings[0];
+  EXPECT_EQ(o.findings[0], "Line: 58 ERROR: 42 Reading stopped in the nadir check: the repair was cancelled.");
 
   answer = "250";
   o = readLdt(large.Text());
@@ -461,6 +458,7 @@ TEST(Tm14Reader, ComplaintsOfTheSmallestFiles) {
     const char* what;
     Tm14 file;
     const char* error;
+    int line = 1;  // the complaints name the file; a reading that stops names its line
   };
   auto with = [](auto change) {
     Tm14 t;
@@ -486,25 +484,28 @@ TEST(Tm14Reader, ComplaintsOfTheSmallestFiles) {
       {"type C 90..180", with([](Tm14& t) { t.h = {"90", "180"}; }),
        "Last horizontal must be 270 when first horizontal angles = 90."},
       {"all zero", with([](Tm14& t) { t.values = std::vector<std::string>(9, "0"); }), "All candela values = 0!"},
-      {"no vertical angles", with([](Tm14& t) { t.v.clear(); }), "Subscript out of range"},
-      {"text ends in the lines", Tm14{}, nullptr},
+      {"no vertical angles", with([](Tm14& t) { t.v.clear(); }),
+       "Reading stopped: the number of vertical angles (0) must be at least 1 and no more than the file holds.", 18},
+      {"lamp count beyond its field", with([](Tm14& t) { t.lamps = "99999"; }),
+       "Reading stopped: the number of lamps (99999) is too large for its field.", 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = c.file.Text();
-    if (c.error == nullptr) text = "CIBSE/1\r\nTR\r\nLC\r\n";
-    const Tm14Outcome o = readTm14(text);
-    const std::string expected = c.error ? c.error : "Application-defined or object-defined error";
-    EXPECT_EQ(o.error, expected);
-    if (expected.empty()) {
+    const Tm14Outcome o = readTm14(c.file.Text());
+    EXPECT_EQ(o.error, c.error);
+    if (*c.error == '\0') {
       EXPECT_EQ(o.result, modOpen::Clean);
       EXPECT_TRUE(o.findings.empty()) << all(o.findings);
     } else {
       EXPECT_EQ(o.result, modOpen::NotFixable);
       ASSERT_FALSE(o.findings.empty());
-      EXPECT_EQ(o.findings.back(), "Line:  1 ERROR: 42 " + expected);
+      EXPECT_EQ(o.findings.back(), modOpen::gfnFindingLine(42, c.line, c.error, 0));
     }
   }
+  // A text that ends in its lines: the line reader's one finding refuses it.
+  const Tm14Outcome o = readTm14("CIBSE/1\r\nTR\r\nLC\r\n");
+  EXPECT_EQ(o.result, modOpen::NotFixable);
+  EXPECT_EQ(o.findings, std::vector<std::string>{"Line:  4 ERROR: 23 Premature End of file"});
 }
 
 TEST(Tm14Reader, NotTm14KeepsOnlyTheFirstKeyword) {

@@ -32,7 +32,7 @@ const FindingCase kCases[] = {
        l[3] = "1 1000 1 3 2 1 1 0.5 0.5 0 ";
        l.erase(l.begin() + 4);
      },
-     "Line:  4 WARNING: 2   Missing TILT, ran headlong into numeric data.", 2},
+     "Line:  4 ERROR: 2   Missing TILT, ran headlong into numeric data.", 2},
     {"ExternalTiltMissing", [](auto& l) { l[3] = "TILT=none"; },
      "Line:  4 ERROR: 2   No external lamp to luminaire tilt file found.", 2},
     {"LampCount", [](auto& l) { SetLamp(l, "2.5 1000 1 3 2 1 1 0.5 0.5 0"); },
@@ -58,7 +58,7 @@ const FindingCase kCases[] = {
     {"TypeFromFirstVertical", [](auto& l) { l[6] = "-90 0 90"; },
      "Line:  7 ERROR: 10  Incorrect Photometric type for distribution ", 1},
     {"LastVerticalTypeC", [](auto& l) { l[6] = "0 45 80"; },
-     "Line:  8 ERROR: 11  Last vertical angle must be 90 or 180, read 80", 1},
+     "Line:  7 ERROR: 11  Last vertical angle must be 90 or 180, read 80", 1},
     {"FirstVerticalTypeB",
      [](auto& l) {
        SetLamp(l, "1 1000 1 3 2 2 1 0.5 0.5 0");
@@ -70,13 +70,13 @@ const FindingCase kCases[] = {
        SetLamp(l, "1 1000 1 3 2 2 1 0.5 0.5 0");
        l[6] = "0 45 135";
      },
-     "Line:  8 ERROR: 13  Last vertical angle must be 90, read 135", 1},
+     "Line:  7 ERROR: 13  Last vertical angle must be 90, read 135", 1},
     {"TypeFromLastVertical",
      [](auto& l) {
        SetLamp(l, "1 1000 1 3 2 2 1 0.5 0.5 0");
        l[6] = "0 90 180";
      },
-     "Line:  8 ERROR: 13  Incorrect Photometric type for distribution", 1},
+     "Line:  7 ERROR: 13  Incorrect Photometric type for distribution", 1},
     {"HorizontalOrder",
      [](auto& l) {
        SetLamp(l, "1 1000 1 3 4 1 1 0.5 0.5 0");
@@ -96,15 +96,15 @@ const FindingCase kCases[] = {
      },
      "Line:  8 ERROR: 16  First angle must be 0 or -90, read 5", 2},
     {"LastHorizontalAfter90", [](auto& l) { l[7] = "90 360"; },
-     "Line:  9 ERROR: 17  Last horizontal angle must be 270 if first angle is 90, read 360", 1},
+     "Line:  8 ERROR: 17  Last horizontal angle must be 270 if first angle is 90, read 360", 1},
     {"LastHorizontalAfter0", [](auto& l) { l[7] = "0 270"; },
-     "Line:  9 ERROR: 18  Last horizontal angle must be 90, 180 or 360 if first angle is 0, read 270", 1},
+     "Line:  8 ERROR: 18  Last horizontal angle must be 90, 180 or 360 if first angle is 0, read 270", 1},
     {"LastHorizontalTypeB",
      [](auto& l) {
        SetLamp(l, "1 1000 1 3 2 2 1 0.5 0.5 0");
        l[7] = "0 45";
      },
-     "Line:  9 ERROR: 19  last angle must be 90", 1},
+     "Line:  8 ERROR: 19  last angle must be 90", 1},
     {"NegativeCandela", [](auto& l) { l[9] = "100 -5 0"; },
      "Line: 10 ERROR: 21 Negative candela value (-5) at H=90 V=45, can't suck light, setting to 0", 2},
     {"AllZero",
@@ -112,8 +112,8 @@ const FindingCase kCases[] = {
        l[8] = "0 0 0";
        l[9] = "0 0 0";
      },
-     "Line: 11 ERROR: 21 All candela values are = 0", 2},
-    {"Nadir", [](auto& l) { l[9] = "101 50 0"; }, "Line: 11 ERROR: 22 Nadir Candela Values do not agree.", 1},
+     "Line: 10 ERROR: 21 All candela values are = 0", 2},
+    {"Nadir", [](auto& l) { l[9] = "101 50 0"; }, "Line: 10 ERROR: 22 Nadir Candela Values do not agree.", 1},
     {"PrematureEnd", [](auto& l) { l.pop_back(); },
      "Line: 10 ERROR: 23 Premature End of file", 2},
     {"Pipe", [](auto& l) { l[1] = "[TEST] a|b"; },
@@ -134,7 +134,7 @@ const FindingCase kCases[] = {
     {"Exponent", [](auto& l) { l[5] = "1 1 1.5E2"; },
      "Line:  6 ERROR: 32 Exponential value (1.5E2) = (150) found for input watts. Considered Harmful.", 1},
     {"NonNumeric", [](auto& l) { SetLamp(l, "1 1000 1 3 2 1 1 0.5- 0.5 0"); },
-     "Line:  5 ERROR: 32 Non numeric value (0.5-) found for fixture width", 1},
+     "Line:  5 ERROR: 32 Non numeric value (0.5-) found for fixture width", 2},
     {"InputWatts", [](auto& l) { l[5] = "1 1 0"; }, "Line:  6 ERROR: 32  Invalid input watts, read: 0", 1},
     {"SinglePlaneTypeB",
      [](auto& l) {
@@ -153,13 +153,13 @@ const FindingCase kCases[] = {
        l[8] = "100 50 5";
        l[9] = "100 50 6";
      },
-     "Line: 11 ERROR: 35 Zenith Candela Values do not agree.", 1},
+     "Line: 10 ERROR: 35 Zenith Candela Values do not agree.", 1},
     {"MissingZeroPlaneTypeB",
      [](auto& l) {
        SetLamp(l, "1 1000 1 3 2 2 1 0.5 0.5 0");
        l[7] = "-90 90";
      },
-     "Line: 11 ERROR: 98 Missing Horizontal 0 degree plane of vertical candela values", 2},
+     "Line: 10 ERROR: 98 Missing Horizontal 0 degree plane of vertical candela values", 2},
 };
 
 class FindingCatalogue : public ::testing::TestWithParam<FindingCase> {};
@@ -220,7 +220,7 @@ TEST(IesDiagnosis, UserKeywordAcceptedAndTrailingBlankRule) {
 TEST(IesDiagnosis, NumberReaderForms) {
   struct Case { const char* text; float value; bool finding; };
   const Case cases[] = {{"0.123456789 ", 0.1234568f, false}, {"1.5E3 ", 1500, true},
-                        {"-1.2 ", -1.2f, false}, {"1.5E+3 ", 0, true}, {"12,", 12, false}};
+                        {"-1.2 ", -1.2f, false}, {"1.5E+3 ", 1500, true}, {"12,", 12, false}};
   for (const Case& c : cases) {
     modOpen::gsbClearFindings();
     long long pos = 1;
@@ -232,7 +232,7 @@ TEST(IesDiagnosis, NumberReaderForms) {
   modOpen::glLineNumber = 0;
   long long pos = 5;
   EXPECT_EQ(modOpen::gfnReadNumber("1 2", pos), -99);
-  EXPECT_EQ(modOpen::gFindings.at(0), "Line:  0 ERROR: 23 Premature End of file");
+  EXPECT_EQ(modOpen::gFindings.at(0), "Line:  1 ERROR: 23 Premature End of file");
 }
 
 TEST(IesDiagnosis, LumensMinusOneRule) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "OpenFixture.h"
 #include "runtime/MessageHook.h"
+#include "tests/ProcessMemory.h"
 
 using namespace opentest;
 
@@ -85,6 +87,46 @@ TEST_F(OpenFile, SizeLimit) {
   EXPECT_EQ(Open(big), 0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), "Cannot open File.: File is too big (1000.001k) to be an IES photometric file.");
+}
+
+// A file too big to open gets no repaired copy beside it, whatever its line ends.
+TEST_F(OpenFile, AFileTooBigIsRefusedWithoutARepairedCopy) {
+  std::string path = Write("big.ies", std::string(1024001, '\n'));
+  EXPECT_EQ(Open(path), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "big_Repaired.ies"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Cannot open File.: File is too big (", 0), 0u) << messages[0];
+}
+
+// One number 30 MB long (too big a file for the tool), and the longest the tool reads (a million
+// digits): each is refused within a loose ceiling of time and memory, the second with a finding
+// on its line that quotes a bounded piece of it.
+TEST_F(OpenFile, AHugeNumberIsRefusedAtOnceWithAShortFinding) {
+  const std::string head = "IESNA:LM-63-1995\r\n[TEST] T\r\nTILT=NONE\r\n1 1000 1 3 2 1 1 0.5 0.5 0\r\n1 1 100\r\n"
+                           "0 45 90\r\n0 90\r\n100 ";
+  const std::string tail = " 0\r\n100 50 0\r\n";
+  for (const std::size_t digits : {std::size_t{30} << 20, std::size_t{1000000}}) {
+    SCOPED_TRACE(digits);
+    std::string path = Write("huge.ies", head + std::string(digits, '7') + tail);
+    messages.clear();
+    consoles.clear();
+    ResetPeakResident();
+    const long before = StatusMb("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Open(path), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_LT(StatusMb("VmHWM:") - before, 100);
+    if (digits > 1024000) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("File is too big"), std::string::npos) << messages[0];
+    } else {
+      EXPECT_EQ(consoles, std::vector<int>{modOpen::NotFixable});
+      ASSERT_EQ(modOpen::gFindings.size(), 1u);
+      EXPECT_EQ(modOpen::gFindings[0].rfind("Line:  8 ERROR: 32 Non numeric value found for candela value V=45 H=0: "
+                                            "a value of 1000000 characters", 0), 0u) << modOpen::gFindings[0].substr(0, 300);
+      EXPECT_LT(modOpen::gFindings[0].size(), 300u);
+    }
+  }
 }
 
 // What is not a regular file is refused at once, by the open run and by the window-free paths:

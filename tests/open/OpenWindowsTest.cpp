@@ -242,6 +242,79 @@ TEST_F(OpenWindows, EveryWayOfCancellingARepairRefusesTheFile) {
   }
 }
 
+// An EULUMDAT file with Isym 2 (three stored planes) whose nadir values are 100, <second>, 100,
+// one value a line from line 50: the second plane's nadir stands on line 53.
+std::string NadirEulumdat(const std::string& second) {
+  std::vector<std::string> l = {"Maker", "1", "2", "4", "90", "3", "45", "R-1", "Lum", "CAT", "f.ldt", "2024",
+                                "1200", "200", "80", "600", "300", "50", "51", "52", "53", "95.5", "80.25",
+                                "1.0", "0", "1", "1", "T5", "1000", "840", "1B", "60"};
+  for (int i = 0; i < 10; ++i) l.push_back("0.5");
+  for (const char* a : {"0", "90", "180", "270", "0", "45", "90"}) l.push_back(a);
+  for (const std::string& v : {std::string("100"), std::string("50"), std::string("10"), second, std::string("40"),
+                               std::string("5"), std::string("100"), std::string("30"), std::string("0")})
+    l.push_back(v);
+  return Join(l);
+}
+
+// A table that did not read is never changed by a repair the user may take with Enter: the nadir
+// of a file with a decimal comma is not put to the user, and Enter in the console leads only to
+// the manual window, never to an opened file.
+TEST_F(OpenWindows, EnterNeverOpensAnEulumdatTableThatDidNotRead) {
+  std::string path = Write("comma.ldt", NadirEulumdat("509,64"));
+  int repairs = 0;
+  const modOpen::AutoRepairHandler dialog = modOpen::gAutoRepairHandler;
+  modOpen::gAutoRepairHandler = [&](const std::string& t, const std::string& s, const std::string& d, int h,
+                                    const std::string& p) {
+    ++repairs;
+    return dialog(t, s, d, h, p);
+  };
+  std::vector<std::string> findings;
+  bool automatic = true;
+  Then([&] {
+    // A repair box, were one shown, takes the user's Enter as well.
+    for (QWidget* box : {static_cast<QWidget*>(autoRepair.get()), static_cast<QWidget*>(console.get())}) {
+      if (!box->isVisible()) continue;
+      if (box == console.get()) {
+        findings = Items(console->lstChoice);
+        automatic = console->cmdAuto->isEnabled();
+      }
+      if (!userinput::showActive(*box)) return false;
+      userinput::press(Qt::Key_Return);
+      return box == console.get();
+    }
+    return false;
+  });
+  bool manual = false;
+  When(main.get(), [&] {
+    manual = true;
+    userinput::clickAt(main->butCancel);
+  });
+  EXPECT_EQ(Open(path), 0);
+  EXPECT_TRUE(StepsDone());
+  EXPECT_EQ(repairs, 0);
+  EXPECT_FALSE(automatic);
+  EXPECT_TRUE(manual);
+  EXPECT_EQ(findings, std::vector<std::string>{"Line: 53 ERROR: 32 Non numeric value (509,64) found for candela value "
+                                               "H=90 V=0"});
+}
+
+// A nadir the user averages with Enter in the repair box opens a record that is not the file's:
+// it goes to the host as not saved.
+TEST_F(OpenWindows, AnAveragedNadirIsOpenedAsNotSaved) {
+  std::string path = Write("nadir.ldt", NadirEulumdat("101"));
+  std::string suggestion;
+  When(autoRepair.get(), [&] {
+    suggestion = autoRepair->txtSol->text().toStdString();
+    ASSERT_TRUE(userinput::showActive(*autoRepair));
+    userinput::press(Qt::Key_Return);
+  });
+  EXPECT_EQ(Open(path), 1);
+  EXPECT_TRUE(StepsDone());
+  EXPECT_EQ(suggestion, "100.3333");
+  for (int h = 1; h <= 3; ++h) EXPECT_NEAR(record.Candela(h, 1), 100.3333, 1e-4);
+  EXPECT_TRUE(modOpen::gbUnsavedRepair);
+}
+
 TEST_F(OpenWindows, CloseBoxAnsweredNoKeepsTheSameRepairOpen) {
   std::string path = Write("fault.ies", LampCountFault());
   platform::CommonDialogScript::Answer(platform::ToQString(dir + "/fixed.ies"));

@@ -213,6 +213,45 @@ TEST_F(PlatformQt, AShownBoxIsWideEnoughForItsWholeTitle) {
   }
 }
 
+// A prompt of megabytes on one line, or of thousands of lines, gives a box that fits its
+// screen and says how much it leaves out; a short prompt is shown whole.
+TEST_F(PlatformQt, NoBoxIsTallerThanItsScreen) {
+  QMainWindow window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QString lines;
+  for (int i = 1; i <= 2000; ++i) lines += QStringLiteral("Vertical angles are not in ascending order\r\n");
+  const struct {
+    const char* what;
+    QString prompt;
+    bool cut;
+  } cases[] = {
+      {"800 KB on one line", QStringLiteral("Last value read - ") + QString(800000, QLatin1Char('7')), true},
+      {"800 KB of words", QString(QStringLiteral("word ")).repeated(160000), true},
+      {"2000 lines", lines, true},
+      {"short", QStringLiteral("File is too big."), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int height = 0, screenHeight = 0;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      height = box->frameGeometry().height();
+      screenHeight = box->screen()->availableGeometry().height();
+      shown = box->text();
+      box->done(0);
+    });
+    platform::MsgBox(c.prompt, rt::vbExclamation, QStringLiteral("Problem"));
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, screenHeight);
+    EXPECT_EQ(shown.contains(QStringLiteral("more characters not shown")), c.cut) << shown.left(200).toStdString();
+    if (!c.cut) EXPECT_EQ(shown, c.prompt);
+    EXPECT_LE(shown.size(), 3100);
+  }
+}
+
 TEST_F(PlatformQt, AnswersTheBoxDoesNotOfferTakeTheDefault) {
   platform::MsgBoxScript::Answer(rt::vbYes);
   EXPECT_EQ(platform::MsgBox("Only OK", rt::vbOKOnly), rt::vbOK);

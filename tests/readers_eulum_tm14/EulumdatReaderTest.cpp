@@ -232,11 +232,14 @@ TEST(EulumdatChecks, Findings) {
       "End of file reading horizontal angles\r\n");
   add("ends in gammas", [](Ldt& l) { l.ng = "5"; l.planes = 0; }, "End of file reading vertical angles\r\n");
   add("ends in intensities", [](Ldt& l) { l.planes = 3; }, "End of file reading candela values.\r\n");
-  add("zero lamps", [](Ldt& l) { l.sets = {{"0", "L", "3000", "", "", "1"}}; }, "Division by zero\r\n");
-  add("text for Mc", [](Ldt& l) { l.mc = "many"; }, "Type mismatch\r\n");
-  add("Ng of 0", [](Ldt& l) { l.ng = "0"; }, "Subscript out of range\r\n");
-  add("negative Mc", [](Ldt& l) { l.mc = "-4"; }, "Subscript out of range\r\n");
-  add("Mc beyond 16 bits", [](Ldt& l) { l.mc = "40000"; }, "Overflow\r\n");
+  // A value the reading cannot use: a sentence that names its line.
+  add("zero lamps", [](Ldt& l) { l.sets = {{"0", "L", "3000", "", "", "1"}}; },
+      "Line 27: lamp set 1 has 0 lamps, so its flux per lamp cannot be worked out.\r\n");
+  add("text for Mc", [](Ldt& l) { l.mc = "many"; }, "Line 4 holds \"many\" where a number belongs.\r\n");
+  add("Ng of 0", [](Ldt& l) { l.ng = "0"; }, "Line 6: the number of gamma angles (0) must be at least 1.\r\n");
+  add("negative Mc", [](Ldt& l) { l.mc = "-4"; }, "Line 4: the number of C planes (-4) cannot be negative.\r\n");
+  add("Mc beyond 16 bits", [](Ldt& l) { l.mc = "40000"; },
+      "Line 4 holds \"40000\", a number too large for its field.\r\n");
   add("Mc 0", [](Ldt& l) { l.mc = "0"; l.cAngles.clear(); l.planes = 0; },
       "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
   // Found at read time rather than in the calculation.
@@ -256,7 +259,7 @@ TEST(EulumdatChecks, HeaderEndingEarlyFailsWithEndOfFile) {
   const std::vector<std::string> all = splitLines(fixture("eulumdat/isym0.ldt"));
   ScratchDir dir;
   Read r = readText(dir, crlf({all.begin(), all.begin() + 20}));
-  EXPECT_EQ(r.message, "Input past end of file\r\n");
+  EXPECT_EQ(r.message, "The file ends after line 20, before all of its data is read.\r\n");
 }
 
 TEST(EulumdatChecks, PoleAtLastGammaWhenGammasStartAt90) {

@@ -135,9 +135,11 @@ TEST(Tm14Reader, Findings) {
       "End of file reading horizontal angles");
   add("ends in intensities", [](Tm& t) { t.cd = {"100,1,2"}; t.tail = false; },
       "End of file reading candela values.");
-  add("ends before GSC", [](Tm& t) { t.tail = false; }, "Input past end of file\r\n");
-  add("text for lamps", [](Tm& t) { t.lamps = "two"; }, "Type mismatch\r\n");
-  add("count beyond 16 bits", [](Tm& t) { t.nv = "33000"; }, "Overflow\r\n");
+  add("ends before GSC", [](Tm& t) { t.tail = false; },
+      "The file ends after line 28, before all of its data is read.\r\n");
+  add("text for lamps", [](Tm& t) { t.lamps = "two"; }, "Line 9 holds \"two\" where a number belongs.\r\n");
+  add("count beyond 16 bits", [](Tm& t) { t.nv = "33000"; },
+      "Line 18 holds \"33000\", a number too large for its field.\r\n");
   add("exponent items without a tilt line", [](Tm& t) { t.cd = {"1E+02,1,2", "1.0E2,1,2", "100,1,2"}; }, "");
   add("type 9 found at read time", [](Tm& t) { t.type = "9"; }, "Photometric type must be type C, type B or type A.\r\n");
   add("type 0 found at read time", [](Tm& t) { t.type = "0"; }, "Photometric type must be type C, type B or type A.\r\n");

@@ -20,10 +20,18 @@ inline constexpr long long kMaxOpenFileBytes = 1024000;
 // Error numbers of the reader's failure path.
 inline constexpr int errUserCancelled = 3985;   // "User Cancelled auto-repairs."
 inline constexpr int errPastEndOfText = 31337;  // the line reader ran past the text
+inline constexpr int errLineTooLong = 31338;    // the line reader met a line no header holds
+// Both end the reading with their finding already listed.
+inline bool gfnEndedByLineReader(int errorNumber) {
+  return errorNumber == errPastEndOfText || errorNumber == errLineTooLong;
+}
 
-// The current file line (every finding carries it) and the name of the value being read.
+// The current file line (every finding carries it): the line that holds the line or the value
+// read last. And the name of the value being read.
 extern long glLineNumber;
 extern std::string gsReadItem;
+// The values that the number reader could not take as numbers (each one a finding), counted on.
+extern long glNonNumericValues;
 
 // ---- Findings -------------------------------------------------------------------------------
 // The finding lines in the order they were added (the contents of both findings lists).
@@ -57,11 +65,19 @@ void gsbExpandWeb(PhotometricRecord& r, int horizontal, int vertical);
 void gsbExpandToValidAngles(PhotometricRecord& r);
 
 // ---- Reader helpers -------------------------------------------------------------------------
-// pos is 1-based and moves through text.
+// pos is 1-based and moves through text. The rest of the current line (a header line: one longer
+// than any header is a finding that ends the reading).
 std::string gfnReadToken(const std::string& text, long long& pos);
-float gfnReadNumber(const std::string& text, long long& pos);
+// Whether a comma separates values: in IES and TM14 text it does (unless it is a decimal comma,
+// readers/ValueText.h); in EULUMDAT, one value a line, it never does.
+enum class CommaRule { Separates, NeverSeparates };
+// The next value: blanks, tabs and line ends (and separating commas) end it; a value that is not
+// wholly a number ("2x6", "255,7" with a decimal comma, a word) is a finding on its line and reads
+// as 0, never as two values.
+float gfnReadNumber(const std::string& text, long long& pos, CommaRule commas = CommaRule::Separates);
 // The same number at double precision (gfnReadNumber is this value at single precision).
-double gfnReadNumberValue(const std::string& text, long long& pos);
+double gfnReadNumberValue(const std::string& text, long long& pos, CommaRule commas = CommaRule::Separates);
+// Moves pos to the next value and glLineNumber to its line.
 void gsbSkipToNumber(const std::string& text, long long& pos);
 bool gfnHasPipe(const std::string& text);
 bool gfnCheckKeyword(const std::string& line, bool formatLine);
@@ -99,6 +115,9 @@ namespace modOpen {
 enum ConsoleChoice : int { ChooseAutomatic = 0, ChooseManual = 1, ChooseCancel = 2, ChooseOK = 3 };
 // Set when the user declined to save a repaired file during the run.
 extern bool gbUnsavedRepair;
+// Set by a reader that opens a record whose values differ from the file's (a nadir the user
+// had averaged, a pole evened): such a record goes to the host as not saved.
+extern bool gbReadChangedRecord;
 // The IgnoreWarnings setting as the run read it.
 extern bool gbIgnoreWarnings;
 // The Repair Console: shows the findings for the open result and returns the choice.

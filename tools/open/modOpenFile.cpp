@@ -15,6 +15,7 @@
 namespace modOpen {
 
 bool gbUnsavedRepair = false;
+bool gbReadChangedRecord = false;
 bool gbIgnoreWarnings = false;
 std::function<int(int, const std::string&)> gConsoleHandler;
 std::function<bool(std::string&, const std::string&, PhotometricFormat)> gManualHandler;
@@ -25,6 +26,7 @@ namespace {
 int readByKind(PhotometricRecord& r, const std::string& text, PhotometricFormat kind, int autoRepair,
                int previous) {
   long long pos = 1;
+  gbReadChangedRecord = false;
   switch (kind) {
     case PhotometricFormat::ScrambledIES: return Encrypted;
     case PhotometricFormat::IES: return gfnReadIESFile(r, text, static_cast<long long>(text.size()), pos, autoRepair);
@@ -67,6 +69,15 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
                      e.description(), rt::vbCritical, path);
       return 0;
     }
+    // A file too big to open is refused before its line ends are looked at, so that no repaired
+    // copy of it is ever written.
+    const long long size = static_cast<long long>(file.bytes.size());
+    if (size > kMaxOpenFileBytes) {
+      // The size is a Single: its general form has seven significant digits.
+      rt::MsgBox("File is too big (" + rt::CStr(static_cast<float>(size) / 1024.0f) +
+                     "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
+      return 0;
+    }
     if (VeldraMain::detail::CheckLineEndsOf(file, path, message, 0, VeldraMain::LineEndBuild::OpeningTool) == 0) {
       rt::MsgBox("Unable to repair (add delimiters) and save: " + message, rt::vbCritical, path);
       return 0;
@@ -75,13 +86,6 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     if (kind == PhotometricFormat::None || kind == PhotometricFormat::LibraryIES) {
       // A file that no reader can read is refused rather than sent as an empty record.
       rt::MsgBox("This file type cannot be opened: " + path, rt::vbCritical, "Cannot open File.");
-      return 0;
-    }
-    const long long size = static_cast<long long>(file.bytes.size());
-    if (size > kMaxOpenFileBytes) {
-      // The size is a Single: its general form has seven significant digits.
-      rt::MsgBox("File is too big (" + rt::CStr(static_cast<float>(size) / 1024.0f) +
-                     "k) to be an IES photometric file.", rt::vbCritical, "Cannot open File.");
       return 0;
     }
     // The date of the file read (the repaired copy after a repair); not a second read.
@@ -107,8 +111,10 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     // edit); a record opened from such a state without being saved goes to the host as unsaved.
     bool changed = false;
     for (;;) {
-      if (result == Clean) return 1;
-      if (result == WarningsOnly && gbIgnoreWarnings) return 1;
+      if (result == Clean || (result == WarningsOnly && gbIgnoreWarnings)) {
+        if (gbReadChangedRecord) gbUnsavedRepair = true;
+        return 1;
+      }
       const int choice = gConsoleHandler ? gConsoleHandler(result, "Repair Console: " + bare) : ChooseCancel;
       if (choice == ChooseAutomatic && result == AutoFixable) {
         freshRecord(r, path, date);
@@ -133,7 +139,7 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
           return 1;
         }
       } else if (choice == ChooseOK && result == WarningsOnly) {
-        if (changed) gbUnsavedRepair = true;
+        if (changed || gbReadChangedRecord) gbUnsavedRepair = true;
         return 1;
       } else {
         return 0;

@@ -8,6 +8,7 @@
 
 #include "readers/EulumdatRules.h"
 #include "readers/LineItemInput.h"
+#include "readers/ValueText.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -31,13 +32,6 @@ struct EulumdatLampSet {
   float Watts = 0;
 };
 
-// A count of values read from the text: below 1 or more than the text can hold ends the read.
-int checkedCount(int count, const std::string& text) {
-  if (count < 1 || static_cast<long long>(count) > static_cast<long long>(text.size()))
-    rt::raise(rt::errSubscriptOutOfRange);
-  return count;
-}
-
 // The lamp-count line: as written when numeric; a trailing "W"/"w" dropped when the rest is
 // numeric; otherwise "0".
 std::string countText(const std::string& line) {
@@ -55,8 +49,7 @@ class EulumRead {
 
   int Run() {
     gsbClearFindings();
-    step_ = "Read manufac / version number";
-    glLineNumber = 1;
+    step_ = "the header";
     pos_ = 1;
     try {
       r_.UnitsType = 2;
@@ -70,22 +63,49 @@ class EulumRead {
       r_.PhotometricType = 1;
       directRatios();
       photometry();
+    } catch (const Stop& stop) {
+      stopped(stop.line, stop.why);
     } catch (const rt::RuntimeError& e) {
-      std::string description = e.description();
-      if (e.number() == errPastEndOfText) description = rt::errorDescription(errPastEndOfText);
-      gsbAddFinding(42, glLineNumber - 1, "Caught error in gfnOpenEULUM " + std::to_string(e.number()) +
-                    " " + description + " " + step_, 0);
-      return NotFixable;
+      // The line reader has listed its own finding.
+      if (!gfnEndedByLineReader(e.number())) stopped(glLineNumber, why(e));
     } catch (const std::bad_alloc&) {
-      gsbAddFinding(42, glLineNumber - 1, "Caught error in gfnOpenEULUM " + std::to_string(rt::errOutOfMemory) +
-                    " " + rt::errorDescription(rt::errOutOfMemory) + " " + step_, 0);
-      return NotFixable;
+      stopped(glLineNumber, "the file needs more memory than there is");
     }
     return gFindings.empty() ? Clean : NotFixable;
   }
 
  private:
-  std::string line() { return gfnReadToken(t_, pos_); }
+  // The reading cannot go on: the line that holds the cause, and the cause in words.
+  struct Stop {
+    long line;
+    std::string why;
+  };
+  void stopped(long line, const std::string& why) {
+    gsbAddFinding(42, line, "Reading stopped in " + step_ + ": " + why + ".", 0);
+  }
+  // A conversion of the line read last that failed, in words.
+  std::string why(const rt::RuntimeError& e) const {
+    const std::string quoted = "\"" + VeldraMain::detail::ShortText(last_) + "\"";
+    switch (e.number()) {
+      case rt::errTypeMismatch: return quoted + " is not a number";
+      case rt::errOverflow: return quoted + " is too large for its field";
+      case errUserCancelled: return "the repair was cancelled";
+      default: return e.description();
+    }
+  }
+  // A count of values read from the text (at line): below 1 or more than the text can hold
+  // ends the read.
+  int checkedCount(int count, const char* what, long line) const {
+    if (count < 1 || static_cast<long long>(count) > static_cast<long long>(t_.size()))
+      throw Stop{line, std::string("the ") + what + " (" + std::to_string(count) +
+                           ") must be at least 1 and no more than the file holds"};
+    return count;
+  }
+
+  std::string line() {
+    last_ = gfnReadToken(t_, pos_);
+    return last_;
+  }
   void keyword(const std::string& text) { gsbAddKeywordLine(r_, text); }
   // A pseudo-keyword line whose value is the line as a number in its shortest text.
   float numberKeyword(const std::string& name, const std::string& text) {
@@ -100,8 +120,10 @@ class EulumRead {
     keyword("[_EULUMDAT_ITYP] " + line());                 // 2
     isym_ = Int16Of(line());                               // 3
     r_.NumHorAngles = Int16Of(line());                     // 4 Mc
+    mcLine_ = glLineNumber;
     numberKeyword("[_EULUMDAT_HDIST] ", line());           // 5
     r_.NumVertAngles = Int16Of(line());                    // 6 Ng
+    ngLine_ = glLineNumber;
     numberKeyword("[_EULUMD_VDIST] ", line());             // 7
     keyword("[TEST] " + line());                           // 8
     keyword("[LUMINAIRE] " + line());                      // 9
@@ -133,7 +155,8 @@ class EulumRead {
     numberKeyword("[_EULUM_EFFICIENCY] ", line());         // 23
     r_.Multiplier = numberKeyword("[_EULUM_CONV] ", line());  // 24
     keyword("[_EULUM_TILT] " + line());                    // 25
-    sets_ = checkedCount(Int16Of(line()), t_);             // 26
+    const int sets = Int16Of(line());                      // 26
+    sets_ = checkedCount(sets, "number of lamp sets", glLineNumber);
   }
 
   void lampSets() {
@@ -146,13 +169,19 @@ class EulumRead {
     for (int i = 1; i <= sets_; ++i) {
       const std::string prefix = "[_EULUM_LAMP_" + std::to_string(i);
       EulumdatLampSet set;
-      const std::string count = countText(line());
+      step_ = "lamp set " + std::to_string(i);
+      const std::string countWritten = line();
+      const std::string count = countText(countWritten);
+      const long countLine = glLineNumber;
       keyword(prefix + "_NUM] " + count);
       set.LampCount = Int16Of(count);
       set.LampType = line();
       keyword(prefix + "_TYPE] " + set.LampType);
       const float flux = numberKeyword(prefix + "_FLUX] ", rt::Trim(line()));
       const int firstCount = sets.empty() ? set.LampCount : sets.front().LampCount;
+      if (firstCount >= 0 && set.LampCount == 0)
+        throw Stop{countLine, "the set has 0 lamps (\"" + VeldraMain::detail::ShortText(countWritten) +
+                                  "\"), so its flux per lamp cannot be worked out"};
       set.FluxPerLamp = VeldraMain::detail::EulumdatFluxPerLamp(flux, firstCount, set.LampCount);
       keyword(prefix + "_COLOR] " + line());
       keyword(prefix + "_CRG] " + line());
@@ -179,45 +208,47 @@ class EulumRead {
   }
 
   void directRatios() {
+    step_ = "the direct ratios";
     for (int i = 0; i <= 9; ++i) {
       const std::string text = line();
       if (rt::IsNumeric(text)) numberKeyword("[_EULUM_DR_" + std::to_string(i) + "] ", text);
     }
   }
 
-  // The number reader's findings name the value: the step, without its leading blank.
-  double number() {
-    gsReadItem = rt::Trim(step_);
-    return gfnReadNumberValue(t_, pos_);
+  // One value a line: a comma in it is a decimal comma, never a separator.
+  double number(const std::string& item) {
+    gsReadItem = item;
+    return gfnReadNumberValue(t_, pos_, CommaRule::NeverSeparates);
   }
 
   void photometry() {
-    step_ = " horizontal angles";
-    const int mc = checkedCount(r_.NumHorAngles, t_);
+    step_ = "the C angles";
+    const int mc = checkedCount(r_.NumHorAngles, "number of C planes", mcLine_);
     rt::Array1<float> c(mc);
-    for (int h = 1; h <= mc; ++h) c(h) = static_cast<float>(number());
+    for (int h = 1; h <= mc; ++h) c(h) = static_cast<float>(number("C angle " + std::to_string(h)));
     const int planes = VeldraMain::detail::EulumdatStoredPlanes(isym_, mc);
     VeldraMain::detail::EulumdatKeepStoredAngles(c, isym_, planes);
     r_.NumHorAngles = planes;
 
-    step_ = " vertical angles";
-    const int ng = checkedCount(r_.NumVertAngles, t_);
+    step_ = "the gamma angles";
+    const int ng = checkedCount(r_.NumVertAngles, "number of gamma angles", ngLine_);
     r_.VertAngles.ReDim(ng);
-    for (int v = 1; v <= ng; ++v) r_.VertAngles(v) = static_cast<float>(number());
+    for (int v = 1; v <= ng; ++v) r_.VertAngles(v) = static_cast<float>(number("gamma angle " + std::to_string(v)));
     const float last = r_.VertAngles(ng);
     if (last != 90 && last != 180)
       gsbAddFinding(11, glLineNumber, "Bad last angle, must be 90 or 180, got [" + gfnNumberText(last) + "] ", 0);
 
     const float scale = VeldraMain::detail::EulumdatLumenScale(r_);
 
-    step_ = " candela values";
+    step_ = "the intensities";
     if (static_cast<long long>(planes) * ng > static_cast<long long>(t_.size()))
-      rt::raise(rt::errSubscriptOutOfRange);
+      throw Stop{glLineNumber, "the file cannot hold " + std::to_string(planes) + " planes of " +
+                                   std::to_string(ng) + " intensities"};
     std::vector<float> grid;
     bool anyLight = false;
     for (int h = 1; h <= planes; ++h) {
       for (int v = 1; v <= ng; ++v) {
-        const double x = number();
+        const double x = number("candela value H=" + gfnNumberText(c(h)) + " V=" + gfnNumberText(r_.VertAngles(v)));
         if (x < 0)
           gsbAddFinding(21, glLineNumber, "Candela value less than zero, got " + gfnNumberText(x) +
                         " for angle H=" + gfnNumberText(c(h)) + " V=" + gfnNumberText(r_.VertAngles(v)), 0);
@@ -228,9 +259,11 @@ class EulumRead {
     }
     if (!anyLight) gsbAddFinding(21, glLineNumber, "All candela values = 0!", 0);
 
-    step_ = "after candela values";
+    step_ = "the nadir check";
     VeldraMain::detail::EulumdatExpandPlanes(r_, isym_, c, grid, planes, ng);
-    nadir();
+    // Averaging the nadir of a table that did not read as the file wrote it would load a changed
+    // table of wrong values: the repair is offered only for a table read without a finding.
+    if (gFindings.empty()) nadir();
   }
 
   // Every plane's nadir value must be the same; the first difference is put to the user.
@@ -262,14 +295,17 @@ class EulumRead {
                                              r.Filename);
     const double value = NumberOf(answer);
     for (int h = 1; h <= n; ++h) r.Candela(h, 1) = value;
+    gbReadChangedRecord = true;  // the record no longer holds the file's values
   }
 
   PhotometricRecord& r_;
   const std::string& t_;
   long long& pos_;
   std::string step_;
+  std::string last_;  // the line read last
   int isym_ = 0;
   int sets_ = 0;
+  long mcLine_ = 0, ngLine_ = 0;
 };
 
 }  // namespace

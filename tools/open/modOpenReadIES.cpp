@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -16,22 +17,72 @@
 #include "runtime/Text.h"
 #include "tools/open/modOpen.h"
 #include "readers/IesKeywords.h"
+#include "readers/ValueText.h"
 
 namespace modOpen {
 
 long glLineNumber = 0;
 std::string gsReadItem;
+long glNonNumericValues = 0;
 
 namespace {
 
-constexpr std::string_view kNumberChars = "0123456789-.Ee";
+// A value ends at a blank, a tab or a line end, and, where the format separates values by commas
+// (IES, TM14), at a comma that is not a decimal comma. Everything else belongs to the value, which
+// is then a number only when the whole of it has the number's form.
+bool isBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool isNumberChar(char c) { return kNumberChars.find(c) != std::string_view::npos; }
+// The line of a position and the decimal-comma rule, remembered for the text being read: a
+// reading starts at position 1, which starts them again.
+struct TextCursor {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t counted = 0;  // CRs are counted in text[0, counted)
+  long line = 1;
+  VeldraMain::detail::DecimalCommas commas;
+};
+TextCursor gCursor;
 
-// The plain form of a number: optional "-", digits with at most one ".", optional exponent.
+void startText(const std::string& text, long long pos) {
+  if (pos <= 1 || gCursor.data != text.data() || gCursor.size != text.size()) {
+    gCursor = TextCursor{};
+    gCursor.data = text.data();
+    gCursor.size = text.size();
+  }
+}
+
+// The 1-based line that holds position pos (1-based; past the end: the line after the last CR).
+long lineAt(const std::string& text, long long pos) {
+  startText(text, pos);
+  const std::size_t index = static_cast<std::size_t>(std::clamp<long long>(pos - 1, 0, static_cast<long long>(text.size())));
+  if (index < gCursor.counted) {
+    gCursor.counted = 0;
+    gCursor.line = 1;
+  }
+  gCursor.line += static_cast<long>(std::count(text.begin() + static_cast<long>(gCursor.counted),
+                                               text.begin() + static_cast<long>(index), '\r'));
+  gCursor.counted = index;
+  return gCursor.line;
+}
+
+bool endsValue(const std::string& text, std::size_t i, CommaRule commas) {
+  const char c = text[i];
+  if (isBlankOrLineEnd(c)) return true;
+  return c == ',' && commas == CommaRule::Separates && !gCursor.commas.IsDecimalComma(text, i);
+}
+
+// Moves pos over the separators before the next value; glLineNumber is left alone.
+void skipSeparators(const std::string& text, long long& pos, CommaRule commas) {
+  startText(text, pos);
+  const long long len = static_cast<long long>(text.size());
+  while (pos >= 1 && pos <= len && endsValue(text, static_cast<std::size_t>(pos - 1), commas)) ++pos;
+}
+
+// The number's form: an optional sign, digits with at most one ".", an optional exponent with
+// its own optional sign. Nothing else may stand in the run.
 bool parsePlainNumber(std::string_view run, double& value) {
   std::size_t i = 0;
-  if (i < run.size() && run[i] == '-') ++i;
+  if (i < run.size() && (run[i] == '-' || run[i] == '+')) ++i;
   std::size_t digits = 0;
   while (i < run.size() && run[i] >= '0' && run[i] <= '9') ++i, ++digits;
   if (i < run.size() && run[i] == '.') {
@@ -41,12 +92,13 @@ bool parsePlainNumber(std::string_view run, double& value) {
   if (digits == 0) return false;
   if (i < run.size() && (run[i] == 'E' || run[i] == 'e')) {
     ++i;
-    if (i < run.size() && run[i] == '-') ++i;
+    if (i < run.size() && (run[i] == '-' || run[i] == '+')) ++i;
     std::size_t expDigits = 0;
     while (i < run.size() && run[i] >= '0' && run[i] <= '9') ++i, ++expDigits;
     if (expDigits == 0) return false;
   }
   if (i != run.size()) return false;
+  if (run.front() == '+') run.remove_prefix(1);  // from_chars takes no leading plus
   const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
   return ec == std::errc() && end == run.data() + run.size() && std::isfinite(value);
 }
@@ -79,9 +131,13 @@ class IesRead {
       result_ = value;
     }
   }
+  // A value that is not a number reads as 0, which no repair may take for the file's value.
   float number(const std::string& item) {
     gsReadItem = item;
-    return gfnReadNumber(t_, pos_);
+    const long before = glNonNumericValues;
+    const float value = gfnReadNumber(t_, pos_);
+    if (glNonNumericValues != before) result_ = 2;
+    return value;
   }
   std::string ask(const std::string& title, const std::string& suggestion,
                   const std::string& diagnosis, int topic) {
@@ -135,7 +191,8 @@ void IesRead::header() {
       int numbers = 0;
       for (const std::string& p : pieces) numbers += rt::IsNumeric(p) ? 1 : 0;
       if (pieces.size() >= 11 && numbers == 10) {
-        gsbAddFinding(2, glLineNumber, " Missing TILT, ran headlong into numeric data.", -1);
+        // An error, not a warning: the file is refused for it.
+        gsbAddFinding(2, glLineNumber, " Missing TILT, ran headlong into numeric data.", 0);
         result_ = 2;
         missingTilt_ = true;
         double values[10];
@@ -164,6 +221,7 @@ void IesRead::header() {
 }
 
 void IesRead::tiltLine(const std::string& line) {
+  const long badBefore = glNonNumericValues;
   const std::string tilt = rt::Trim(line);
   if (tilt.size() >= 4 && tilt.compare(tilt.size() - 4, 4, "NONE") == 0) {
     r_.TiltInclude = 0;
@@ -185,6 +243,7 @@ void IesRead::tiltLine(const std::string& line) {
     }
     r_.TiltInclude = 0;
   }
+  if (glNonNumericValues != badBefore) result_ = 2;
 }
 
 void IesRead::lampLine() {
@@ -295,7 +354,7 @@ void IesRead::ballastLine() {
     r_.InputWatts = static_cast<float>(rounded(ask("Invalid Watts", "1",
         "Must be a positive value. Read " + v(x) + " in file.", 134)));
   } else {
-    gsbAddFinding(32, glLineNumber - 1, " Invalid input watts, read: " + v(x), 0);
+    gsbAddFinding(32, glLineNumber, " Invalid input watts, read: " + v(x), 0);
     raiseResult(1);
   }
 }
@@ -520,7 +579,6 @@ int IesRead::Run() {
           }
         }
       }
-      ++glLineNumber;
       lampLine();
     }
     ballastLine();
@@ -529,7 +587,7 @@ int IesRead::Run() {
   } catch (const rt::RuntimeError& e) {
     // A cancelled repair, the end of the text in a line read, or a value the record cannot
     // hold: the record is incomplete, so it is never reported clean.
-    if (e.number() != errUserCancelled && e.number() != errPastEndOfText)
+    if (e.number() != errUserCancelled && !gfnEndedByLineReader(e.number()))
       gsbAddFinding(23, glLineNumber, "Reading stopped: " + e.description(), 0);
     result_ = 2;
   } catch (const std::bad_alloc&) {
@@ -549,21 +607,21 @@ std::string gfnNumberText(double value) {
 
 std::string gfnReadToken(const std::string& text, long long& pos) {
   const long long len = static_cast<long long>(text.size());
+  glLineNumber = lineAt(text, pos);
   if (len < pos) {
     gsbAddFinding(23, glLineNumber, "Premature End of file", 0);
     rt::raise(errPastEndOfText, "Premature End of file");
   }
   const std::size_t start = static_cast<std::size_t>(pos - 1);
   std::size_t cr = text.find('\r', start);
-  std::string line;
-  std::size_t at;
-  if (cr == std::string::npos) {
-    at = text.size() - 1;
-    line = at > start ? text.substr(start, at - start) : std::string();
-  } else {
-    at = cr;
-    line = text.substr(start, cr - start);
+  std::size_t at = cr == std::string::npos ? text.size() - 1 : cr;
+  const std::size_t length = at > start ? at - start : 0;
+  // A line of megabytes is no header: it ends the reading before it is copied or shown.
+  if (length > VeldraMain::detail::kMaxHeaderLineChars) {
+    gsbAddFinding(42, glLineNumber, "Reading stopped: " + VeldraMain::detail::HeaderLineTooLongText(length) + ".", 0);
+    rt::raise(errLineTooLong, "Line too long");
   }
+  std::string line = text.substr(start, length);
   while (at < text.size()) {
     const char c = text[at];
     if (c != ' ' && c != '\r' && c != '\n' && c != ',' && c != '\t') break;
@@ -571,46 +629,51 @@ std::string gfnReadToken(const std::string& text, long long& pos) {
     if (c == '\n') break;
   }
   pos = static_cast<long long>(at) + 1;
-  ++glLineNumber;
   return line;
 }
 
 void gsbSkipToNumber(const std::string& text, long long& pos) {
-  const long long len = static_cast<long long>(text.size());
-  while (pos >= 1 && pos <= len && !isNumberChar(text[static_cast<std::size_t>(pos - 1)])) {
-    if (text[static_cast<std::size_t>(pos - 1)] == '\r') ++glLineNumber;
-    ++pos;
-  }
+  skipSeparators(text, pos, CommaRule::Separates);
+  glLineNumber = lineAt(text, pos);
 }
 
-float gfnReadNumber(const std::string& text, long long& pos) {
-  return static_cast<float>(gfnReadNumberValue(text, pos));
+float gfnReadNumber(const std::string& text, long long& pos, CommaRule commas) {
+  return static_cast<float>(gfnReadNumberValue(text, pos, commas));
 }
 
-double gfnReadNumberValue(const std::string& text, long long& pos) {
+double gfnReadNumberValue(const std::string& text, long long& pos, CommaRule commas) {
   const long long len = static_cast<long long>(text.size());
   if (len < pos) {
+    glLineNumber = lineAt(text, pos);
     gsbAddFinding(23, glLineNumber, "Premature End of file", 0);
     return -99;
   }
-  gsbSkipToNumber(text, pos);
+  skipSeparators(text, pos, commas);
+  // Findings about the value name the line that holds it.
+  glLineNumber = lineAt(text, pos);
   const long long start = pos;
-  while (pos <= len && isNumberChar(text[static_cast<std::size_t>(pos - 1)])) ++pos;
-  const std::string run = start <= len ? text.substr(static_cast<std::size_t>(start - 1),
-                                                     static_cast<std::size_t>(pos - start))
-                                       : std::string();
+  while (pos <= len && !endsValue(text, static_cast<std::size_t>(pos - 1), commas)) ++pos;
+  const std::string_view run = start <= len
+      ? std::string_view(text).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(pos - start))
+      : std::string_view();
   double value = 0;
   double parsed = 0;
-  if (parsePlainNumber(run, parsed) && std::fabs(parsed) < 1e30) {
+  if (run.size() > VeldraMain::detail::kMaxNumberChars) {
+    ++glNonNumericValues;
+    gsbAddFinding(32, glLineNumber, "Non numeric value found for " + gsReadItem + ": " +
+                  VeldraMain::detail::NumberTooLongText(run), 0);
+  } else if (parsePlainNumber(run, parsed) && std::fabs(parsed) < 1e30) {
     value = ToolFrame::gfnRound(parsed, 7);
     if (run.find_first_of("Ee") != std::string::npos)
       gsbAddFinding(32, glLineNumber, "Exponential value (" + rt::UCase(run) + ") = (" +
                     gfnNumberText(static_cast<float>(value)) + ") found for " + gsReadItem +
                     ". Considered Harmful.", 0);
   } else {
-    gsbAddFinding(32, glLineNumber, "Non numeric value (" + run + ") found for " + gsReadItem, 0);
+    ++glNonNumericValues;
+    gsbAddFinding(32, glLineNumber, "Non numeric value (" + VeldraMain::detail::ShortText(run) + ") found for " +
+                  gsReadItem, 0);
   }
-  gsbSkipToNumber(text, pos);
+  skipSeparators(text, pos, commas);
   return value;
 }
 

@@ -45,26 +45,44 @@ class Tm14Read {
         VeldraMain::gsbSortTM(r_, pending_);
     } catch (const NotTm14&) {
       error_ = "Not TM14/1 format";
+    } catch (const Stop& stop) {
+      failed(stop.why);
     } catch (const rt::RuntimeError& e) {
-      error_ = e.number() == errPastEndOfText ? rt::errorDescription(errPastEndOfText) : e.description();
+      // The line reader has listed its own finding, which refuses the file (gfnOpenTM14).
+      if (!gfnEndedByLineReader(e.number())) failed(e.description());
     } catch (const std::bad_alloc&) {
-      error_ = rt::errorDescription(rt::errOutOfMemory);
+      failed("the file needs more memory than there is");
     }
   }
 
+  // The line of the failure named by the error text.
+  long errorLine() const { return errorLine_; }
+
  private:
+  // The reading cannot go on: the cause in words, at the line read last.
+  struct Stop {
+    std::string why;
+  };
+  void failed(const std::string& why) {
+    errorLine_ = glLineNumber;
+    error_ = "Reading stopped: " + why + ".";
+  }
   void complain(const char* text) { error_ += text; }
   // The number reader's findings name the value being read.
   double number(const char* item) {
     gsReadItem = item;
     return gfnReadNumberValue(t_, pos_);
   }
-  static int whole(double value) { return rt::CInt(value); }
-  // A count of values still to come: below 1 or beyond what the text holds puts an index
-  // outside its list.
-  int count(double value) const {
-    const int n = whole(value);
-    if (n < 1 || static_cast<long long>(n) > static_cast<long long>(t_.size())) rt::raise(rt::errSubscriptOutOfRange);
+  // A whole number; one beyond the 16-bit range of its field ends the reading.
+  static int whole(double value) {
+    if (!(value > -32768.5 && value < 32767.5))
+      throw Stop{"the " + gsReadItem + " (" + gfnNumberText(value) + ") is too large for its field"};
+    return rt::CInt(value);
+  }
+  // A count of values still to come: below 1 or beyond what the text holds ends the reading.
+  int count(int n, const char* what) const {
+    if (n < 1 || static_cast<long long>(n) > static_cast<long long>(t_.size()))
+      throw Stop{std::string("the ") + what + " (" + std::to_string(n) + ") must be at least 1 and no more than the file holds"};
     return n;
   }
 
@@ -103,11 +121,13 @@ class Tm14Read {
   }
 
   void angles() {
+    // Each count is judged on its own line.
     r_.NumVertAngles = whole(number("number of vertical angles"));
+    const int nv = count(r_.NumVertAngles, "number of vertical angles");
     r_.NumHorAngles = whole(number("number of horizontal angles"));
-    const int nv = count(r_.NumVertAngles);
-    const int nh = count(r_.NumHorAngles);
-    if (static_cast<long long>(nv) * nh > static_cast<long long>(t_.size())) rt::raise(rt::errSubscriptOutOfRange);
+    const int nh = count(r_.NumHorAngles, "number of horizontal angles");
+    if (static_cast<long long>(nv) * nh > static_cast<long long>(t_.size()))
+      throw Stop{"the file cannot hold " + std::to_string(nh) + " planes of " + std::to_string(nv) + " intensities"};
     r_.VertAngles.ReDim(nv);
     r_.HorAngles.ReDim(nh);
     auto& va = r_.VertAngles;
@@ -150,6 +170,7 @@ class Tm14Read {
     for (int h = 1; h <= r.NumHorAngles; ++h) sum += r.Candela(h, pole_);
     const double value = std::floor(sum / r.NumHorAngles);
     for (int h = 1; h <= r.NumHorAngles; ++h) r.Candela(h, pole_) = value;
+    gbReadChangedRecord = true;  // the record no longer holds the file's values
   }
 
   PhotometricRecord& r_;
@@ -159,13 +180,19 @@ class Tm14Read {
   VeldraMain::Tm14Completion pending_;
   int pole_ = 1;
   bool unevenPole_ = false;
+  long errorLine_ = 1;
 };
+
+// The line that the last reading's error text names.
+long gLastErrorLine = 1;
 
 }  // namespace
 
 void gfnReadTM14File(PhotometricRecord& r, const std::string& text, long long /*length*/, long long& pos,
                      std::string& errorText, int) {
-  Tm14Read(r, text, pos, errorText).Run();
+  Tm14Read read(r, text, pos, errorText);
+  read.Run();
+  gLastErrorLine = read.errorLine();
 }
 
 int gfnOpenTM14(PhotometricRecord& r, const std::string& text) {
@@ -174,7 +201,8 @@ int gfnOpenTM14(PhotometricRecord& r, const std::string& text) {
   std::string error;
   gfnReadTM14File(r, text, static_cast<long long>(text.size()), pos, error, 0);
   if (!error.empty()) {
-    gsbAddFinding(42, 1, error, 0);
+    // The angle rules' complaints name the file; a reading that stopped names its line.
+    gsbAddFinding(42, gLastErrorLine, error, 0);
     return NotFixable;
   }
   // A premature end or a value that is not a number was read as -99 or 0: the record does not

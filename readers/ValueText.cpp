@@ -1,0 +1,81 @@
+#include "readers/ValueText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace VeldraMain::detail {
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+void DropByteOrderMark(std::string& text) {
+  if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) text.erase(0, kByteOrderMark.size());
+}
+
+bool DecimalCommas::IsDecimalComma(std::string_view text, std::size_t comma) {
+  if (comma == 0 || comma + 1 >= text.size() || !isDigit(text[comma - 1]) || !isDigit(text[comma + 1]))
+    return false;
+  if (data_ != text.data() || comma < begin_ || comma >= end_) {
+    std::size_t b = comma;
+    while (b > 0 && !isLineEnd(text[b - 1])) --b;
+    std::size_t e = comma;
+    while (e < text.size() && !isLineEnd(text[e])) ++e;
+    // Blanks between values, and every comma of the line between two digits.
+    std::size_t first = b, last = e;
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
+    bool blanks = false, commasInside = true;
+    for (std::size_t i = first; i < last; ++i) {
+      if (isBlank(text[i])) blanks = true;
+      if (text[i] == ',' && (i == first || i + 1 == last || !isDigit(text[i - 1]) || !isDigit(text[i + 1])))
+        commasInside = false;
+    }
+    data_ = text.data();
+    begin_ = b;
+    end_ = e;
+    blankSeparated_ = blanks && commasInside;
+  }
+  return blankSeparated_;
+}
+
+std::string ShortText(std::string_view text) {
+  // Any value short enough to be a number is shown whole.
+  constexpr std::size_t kShown = kMaxNumberChars;
+  std::string out;
+  const std::size_t shown = std::min(text.size(), kShown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0) {
+      out += "<NUL>";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "<0x%02X>", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " characters)";
+  return out;
+}
+
+std::string NumberTooLongText(std::string_view value) {
+  return "a value of " + std::to_string(value.size()) + " characters (\"" + ShortText(value) +
+         "\") is no number: no number in a photometric file is longer than " +
+         std::to_string(kMaxNumberChars) + " characters";
+}
+
+std::string HeaderLineTooLongText(std::size_t length) {
+  return "the line is " + std::to_string(length) + " characters long: no header line of a photometric file " +
+         "is longer than " + std::to_string(kMaxHeaderLineChars) + " characters";
+}
+
+long LineOfIndex(std::string_view text, std::size_t index) {
+  index = std::min(index, text.size());
+  return 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(index), '\r'));
+}
+
+}  // namespace VeldraMain::detail
