@@ -37,7 +37,11 @@ QListWidget* list() { return gfrmVeldra ? gfrmVeldra->lstLoadedFilesList : nullp
 
 std::string gfnFileTitle(const std::string& path) { return ToolFrame::gfnBaseFileName(path); }
 
-int gfnAddScratchRecords(int& replaced) {
+namespace {
+
+// The merge; taken, when given, receives the index of each loaded record that took an incoming
+// record.
+int mergeScratchRecords(int& replaced, std::vector<int>* taken) {
   replaced = 0;
   for (int s = 1; s <= ScratchRecords.Count(); ++s) {
     const std::string id = identity(ScratchRecords(s).Filename);
@@ -50,20 +54,22 @@ int gfnAddScratchRecords(int& replaced) {
     if (found) {
       const PhotometricRecord& loaded = LoadedRecords(found);
       const PhotometricRecord& incoming = ScratchRecords(s);
-      // Unsaved work is replaced only when the user says so: by a file of the same name from
-      // elsewhere, or by unsaved data sent under its own path (a second converted copy).
-      const bool samePath = rt::UCase(loaded.Filename) == rt::UCase(incoming.Filename);
-      if (loaded.Saved == 0 && (!samePath || incoming.Saved == 0)) {
+      // Unsaved work is replaced only when the user says so, whatever arrives in its place: a
+      // file of the same name from elsewhere, the saved file opened or sent again, or unsaved
+      // data under its own path (a second converted copy). No keeps it.
+      if (loaded.Saved == 0) {
+        const bool samePath = rt::UCase(loaded.Filename) == rt::UCase(incoming.Filename);
         const std::string question =
-            samePath ? "The loaded file " + loaded.Filename +
-                           " has unsaved changes, and new unsaved data has arrived under the same name. Replace "
-                           "the loaded file with it?"
+            samePath ? "The loaded file " + loaded.Filename + " has unsaved changes, and " +
+                           (incoming.Saved == 0 ? "new unsaved data" : "the file as saved") +
+                           " has arrived under the same name. Replace the loaded file with it?"
                      : "The loaded file " + loaded.Filename + " has unsaved changes. Replace it with " +
                            incoming.Filename + "?";
-        if (rt::MsgBox(question, kWarn + rt::vbYesNo, "Add Data") != rt::vbYes) continue;
+        if (rt::MsgBox(question, kWarn + rt::vbYesNo + rt::vbDefaultButton2, "Add Data") != rt::vbYes) continue;
       }
       ToolFrame::gsbCopyRecord(ScratchRecords, s, LoadedRecords, found, 0);
       replaced = -1;
+      if (taken) taken->push_back(found);
     } else if (LoadedRecords.Count() > 24) {
       rt::MsgBox("You have loaded the maximum allowable number of photometric files (25). If you wish to load "
                  "additional photometric files, please delete files from the loaded files list.",
@@ -73,9 +79,25 @@ int gfnAddScratchRecords(int& replaced) {
       const int n = LoadedRecords.Count() + 1;
       ToolFrame::gsbCopyRecord(ScratchRecords, s, LoadedRecords, n, 0);
       LoadedRecords(n).Checked = 0;
+      if (taken) taken->push_back(n);
     }
   }
   return -1;
+}
+
+}  // namespace
+
+int gfnAddScratchRecords(int& replaced) { return mergeScratchRecords(replaced, nullptr); }
+
+int gfnAddReadFile() {
+  // What a reader has just read is what the disk holds: it arrives saved, so that the merge asks
+  // before it takes the place of unsaved work, and a No leaves that work marked unsaved.
+  ScratchRecords(1).Saved = -1;
+  int replaced = 0;
+  std::vector<int> taken;
+  const int merged = mergeScratchRecords(replaced, &taken);
+  for (int i : taken) LoadedRecords(i).Checked = -1;
+  return merged;
 }
 
 void gsbSyncCheckedState() {

@@ -449,15 +449,7 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
                  rt::vbExclamation, rt::AppTitle());
       continue;
     }
-    const std::string received = ScratchRecords(1).Filename;
-    const std::string id = rt::UCase(ToolFrame::gfnBaseFileName(received));
-    int replaced = 0;
-    if (gfnAddScratchRecords(replaced) == 0) break;
-    for (auto& r : LoadedRecords)
-      if (r.Filename == received) {
-        r.Saved = -1;
-        r.Checked = -1;
-      }
+    if (gfnAddReadFile() == 0) break;
     gsbRefreshFileList();
   }
   repairs.Show();

@@ -107,7 +107,6 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
 
   // Read what the import wrote, each file with the reader its extension names; files a reader
   // refuses are skipped, and the 25-file limit ends the loop.
-  std::vector<std::string> received;
   VeldraMain::RepairNotices repairs;  // the copies made are told in one box
   for (const std::string& file : JSON::ImportedFiles()) {
     std::string path = file;
@@ -115,18 +114,10 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
     std::string error;
     ReadPhotometricFile(path, error);
     if (!error.empty()) continue;
-    const std::string name = ScratchRecords(1).Filename;
-    int replaced = 0;
-    if (gfnAddScratchRecords(replaced) == 0) break;
-    received.push_back(name);
+    // Only the files just loaded are saved copies of what lies on disk: records loaded before
+    // keep their marks, and unsaved work is asked about.
+    if (gfnAddReadFile() == 0) break;
   }
-  // Only the files just loaded are saved copies of what lies on disk: records loaded before keep
-  // their saved marks, so that unsaved work is still asked about.
-  for (PhotometricRecord& r : LoadedRecords)
-    if (std::find(received.begin(), received.end(), r.Filename) != received.end()) {
-      r.Saved = -1;
-      r.Checked = -1;
-    }
   gsbRefreshFileList();
 }
 

@@ -744,14 +744,7 @@ void frmVeldra::lstLoadedFilesList_OLEDragDrop(const std::vector<std::string>& p
                  rt::AppTitle());
       continue;
     }
-    const std::string received = ScratchRecords(1).Filename;
-    int replaced = 0;
-    if (VeldraMain::gfnAddScratchRecords(replaced) == 0) return;
-    for (auto& r : LoadedRecords)
-      if (r.Filename == received) {
-        r.Saved = -1;
-        r.Checked = -1;
-      }
+    if (VeldraMain::gfnAddReadFile() == 0) return;
     VeldraMain::gsbRefreshFileList();
   }
 }

@@ -147,6 +147,9 @@ bool gfnOpenWebPage(const std::string& address);
 
 // Loaded files.
 int gfnAddScratchRecords(int& replaced);
+// Merges the file a reader has left in ScratchRecords(1) (a drop, the command line, the web
+// library's import) as a saved file, checked; the merge's result.
+int gfnAddReadFile();
 void gsbRefreshFileList();
 void gsbSyncCheckedState();
 void gsbCollectCheckedRecords();

@@ -116,6 +116,55 @@ TEST_F(HostTest, SameNameFromAnotherFolderAsksBeforeReplacingUnsavedWork) {
   EXPECT_EQ(LoadedRecords(1).Filename, "/b/LUM.IES");
 }
 
+// The saved file arriving again over its loaded copy that holds unsaved edits, from the command
+// line and from a tool's send of a saved file (the saving tool's, of another record saved under
+// that path): the merge asks, No (the default) keeps the edits marked unsaved and the file
+// unchecked as it was, Yes takes the file as saved. A saved loaded copy is replaced without a
+// question.
+TEST_F(HostTest, TheSavedFileArrivingOverItsUnsavedCopyAsksAndNoKeepsTheEdits) {
+  const std::string path = home_ + "/lum.ies";
+  std::filesystem::copy_file(std::string(VELDRA_FIXTURES) + "/readers/type_c.ies", path);
+  addRunningTool("Stashor", "1");
+  const struct {
+    bool commandLine;
+    int loadedSaved;
+    int answer;
+    bool keptEdits;
+  } cases[] = {{true, 0, rt::vbNo, true},   {true, 0, rt::vbYes, false},  {false, 0, rt::vbNo, true},
+               {false, 0, rt::vbYes, false}, {true, -1, rt::vbNo, false}, {false, -1, rt::vbNo, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.commandLine ? "command line" : "tool's send") + " over " +
+                 (c.loadedSaved ? "saved" : "unsaved") + (c.answer == rt::vbYes ? ", Yes" : ", No"));
+    LoadedRecords.ReDim(0);
+    PhotometricRecord edited = rec(path, c.loadedSaved);
+    edited.Multiplier = 3;
+    load({edited});
+    shown_.clear();
+    answers_ = {c.answer};
+    if (c.commandLine) {
+      VeldraMain::gsbLoadCommandLine(path);
+    } else {
+      PhotometricRecord read = rec(path);
+      read.Multiplier = 1.5f;
+      send({read}, "SendNewData,Stashor,1");
+    }
+    ASSERT_EQ(names(), std::vector<std::string>{path});
+    EXPECT_FLOAT_EQ(LoadedRecords(1).Multiplier, c.keptEdits ? 3.0f : 1.5f);
+    EXPECT_EQ(LoadedRecords(1).Saved, c.keptEdits ? 0 : -1);
+    if (c.loadedSaved) {
+      EXPECT_TRUE(shown_.empty());
+      continue;
+    }
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].title, "Add Data");
+    EXPECT_NE(shown_[0].prompt.find("has unsaved changes, and the file as saved has arrived under the same name"),
+              std::string::npos)
+        << shown_[0].prompt;
+    EXPECT_TRUE(shown_[0].style & rt::vbDefaultButton2) << "No is the default";
+    if (c.keptEdits) EXPECT_EQ(window_->lstLoadedFilesList->item(0)->checkState(), Qt::Unchecked);
+  }
+}
+
 TEST_F(HostTest, TwoIncomingRecordsOfOneIdentityEndAsOneAndALimitStopsTheRest) {
   VeldraMain::ScratchRecords.ReDim(2);
   VeldraMain::ScratchRecords(1) = rec("/a/x.ies");
