@@ -172,20 +172,39 @@ TEST_F(EulumdatWriter, DialogOkSetsDimensionsAndCancelWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("cancel.ldt")));
 }
 
+// The format holds C planes only: a type B or type A record is refused before the header
+// dialog, and nothing is written. A record no step can work out dies with its step named.
 TEST_F(EulumdatWriter, RefusalsAndFailureMessage) {
-  PhotometricRecord b = TypeC({0}, {0, 90}, [](float, float) { return 10.0; });
-  b.PhotometricType = 2;
-  Current(b, "b.ldt");
-  EXPECT_FALSE(SaveEULUMDAT::gfnWriteEULUMDATFile());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].prompt.rfind("Type B Photometry (CIBSE H,V) format cannot be translated", 0), 0u);
+  const struct {
+    int type;
+    const char* file;
+    const char* message;
+  } refused[] = {
+      {2, "b.ldt", "Type B Photometry (CIBSE H,V) format cannot be translated to EULUMDAT format. Please choose or "
+                   "convert to Type C first."},
+      {3, "a.ldt", "Type A Photometry format cannot be translated to EULUMDAT format. Please choose or convert to "
+                   "Type C first."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.file);
+    boxes.clear();
+    PhotometricRecord r = TypeC({0, 90}, {0, 45, 90}, [](float, float) { return 10.0; });
+    r.PhotometricType = c.type;
+    Current(r, c.file);
+    EXPECT_FALSE(SaveEULUMDAT::gfnWriteEULUMDATFile());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, c.message);
+    EXPECT_EQ(shown, 0) << "no header dialog";
+    EXPECT_FALSE(std::filesystem::exists(dir.file(c.file)));
+  }
+  boxes.clear();
   PhotometricRecord dark = TypeC({0}, {0, 90}, [](float, float) { return 10.0; });
   dark.LumensPerLamp = 0;
   Current(dark, "dark.ldt");
   EXPECT_FALSE(SaveEULUMDAT::gfnWriteEULUMDATFile());
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].prompt.rfind("Died for unspecified reason. 11:", 0), 0u) << boxes[1].prompt;
-  EXPECT_NE(boxes[1].prompt.find(" |  calculation of Direct Ratios"), std::string::npos);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].prompt.rfind("Died for unspecified reason. 11:", 0), 0u) << boxes[0].prompt;
+  EXPECT_NE(boxes[0].prompt.find(" |  calculation of Direct Ratios"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("dark.ldt")));
 }
 

@@ -464,9 +464,11 @@ bool gfnWriteEULUMDATFile() {
   r.Length = std::fabs(r.Length);
   r.Width = std::fabs(r.Width);
   r.Height = std::fabs(r.Height);
-  if (r.PhotometricType == 2) {
-    rt::MsgBox("Type B Photometry (CIBSE H,V) format cannot be translated to EULUMDAT format. "
-               "Please choose or convert to Type C first.",
+  // The format holds C planes only: a type B or type A web written there reads back as type C,
+  // its angles taken in another system.
+  if (r.PhotometricType == 2 || r.PhotometricType == 3) {
+    rt::MsgBox(std::string(r.PhotometricType == 2 ? "Type B Photometry (CIBSE H,V)" : "Type A Photometry") +
+                   " format cannot be translated to EULUMDAT format. Please choose or convert to Type C first.",
                rt::vbOKOnly);
     return false;
   }

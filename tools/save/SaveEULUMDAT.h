@@ -8,7 +8,7 @@
 namespace SaveEULUMDAT {
 
 // Writes ScratchRecords(gCurrentRecord) as EULUMDAT to its Filename (after the header dialog).
-// False: type B, Cancel, a failed step, or the user gave up after a write error.
+// False: type B or type A, Cancel, a failed step, or the user gave up after a write error.
 bool gfnWriteEULUMDATFile();
 void gsbAppendValueLine(const std::string& value);
 
