@@ -19,6 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
+#include "reportkit/PrintError.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
 
@@ -228,29 +229,30 @@ void frmBanner::cmdHelp_Click() { ToolFrame::gsbShowHelp(helpTopic_); }
 
 void frmBanner::msbPrintImage(float left, float top) {
   if (!LEAD1->HasPicture()) return;
-  try {
-    platform::Printer& printer = platform::Printer::Current();
-    platform::Surface& page = printer.surface();
-    page.CurrentX = 0;
-    page.CurrentY = 0;
-    page.Print(QStringLiteral(" "));
-    const double w = LEAD1->WidthTwips() * double(printScale_);
-    const double h = LEAD1->HeightTwips() * double(printScale_);
-    page.PaintPicture(LEAD1->Picture(), left, top, w, h);
-  } catch (...) {
-    // A printer that fails ends the print without a message.
-  }
+  platform::Printer& printer = platform::Printer::Current();
+  platform::Surface& page = printer.surface();
+  page.CurrentX = 0;
+  page.CurrentY = 0;
+  page.Print(QStringLiteral(" "));
+  const double w = LEAD1->WidthTwips() * double(printScale_);
+  const double h = LEAD1->HeightTwips() * double(printScale_);
+  page.PaintPicture(LEAD1->Picture(), left, top, w, h);
 }
 
 void frmBanner::cmdPrint_Click() {
   // The PDF printer asks for its file first; a cancel prints nothing.
+  platform::Printer& printer = platform::Printer::Current();
   if (LEAD1->HasPicture() &&
-      !platform::Printer::Current().AskForPdfFile(this, platform::ToQString(rt::AppTitle()) + QStringLiteral(" - Banner")))
+      !printer.AskForPdfFile(this, platform::ToQString(rt::AppTitle()) + QStringLiteral(" - Banner")))
     return;
-  msbPrintImage(0, 0);
   try {
-    platform::Printer::Current().EndDoc();
-  } catch (...) {
+    msbPrintImage(0, 0);
+    printer.EndDoc();
+  } catch (const std::exception& e) {
+    // A print that failed says why, as every print of the suite does, instead of looking done;
+    // what was begun of it is abandoned.
+    printer.KillDoc();
+    PrintError::Show(e, this);
   }
 }
 

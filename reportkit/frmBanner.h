@@ -42,6 +42,8 @@ class frmBanner : public QDialog {
 
   void Form_Load();
   void msbLoadImage(const std::string& fileName);
+  // Prints the shown picture at left, top (twips) on the current printer; a printer error
+  // reaches the caller.
   void msbPrintImage(float left, float top);
   void cmdOk_Click();
   void cmdCancel_Click();

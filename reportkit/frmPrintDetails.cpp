@@ -18,6 +18,7 @@
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
+#include "reportkit/PrintError.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSettings.h"
 #include "reportkit/ReportSupport.h"
@@ -43,11 +44,6 @@ class UpDown : public QSpinBox {
 };
 
 }  // namespace
-
-QString frmPrintDetails::ErrorMessage(const QString& description) {
-  return QStringLiteral("The following error occured while attempting to print '") + description +
-         QStringLiteral("'. If possible, correct the problem and try again.");
-}
 
 frmPrintDetails::frmPrintDetails(const Layout& layout, QWidget* parent) : QDialog(parent), layout_(layout) {
   setWindowTitle(QStringLiteral("Print Details"));
@@ -197,8 +193,7 @@ bool frmPrintDetails::gsbPrintCopies(const std::vector<Section>& sections) {
     hourglass.restore();
     // The interrupted copy is abandoned, so that no half document is printed.
     printer.KillDoc();
-    platform::MsgBox(ErrorMessage(platform::ToQString(rt::errorTextOf(e))), rt::vbExclamation | rt::vbSystemModal,
-                     QString::fromLatin1(ErrorTitle), this);
+    PrintError::Show(e, this);
     ReportSupport::gDialogCancelled = -1;
     unload(QDialog::Rejected);
     return false;

@@ -49,9 +49,6 @@ class frmPrintDetails : public QDialog {
   };
 
   inline static constexpr long HelpTopic = HelpTopics::PrintDetails;
-  inline static constexpr const char* ErrorTitle = "Print Error";
-  // The message of the "Print Error" box for an error's description.
-  static QString ErrorMessage(const QString& description);
 
   explicit frmPrintDetails(const Layout& layout, QWidget* parent = nullptr);
 

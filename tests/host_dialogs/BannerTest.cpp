@@ -11,6 +11,8 @@
 #include "runtime/Text.h"
 #include "platform/Clipboard.h"
 #include "platform/Printer.h"
+#include "tests/SmallDisk.h"
+#include "tests/UserInput.h"
 
 using BannerTest = DialogTest;
 
@@ -251,6 +253,55 @@ TEST_F(BannerTest, PrintWritesOnePdfPageAtThePrintScale) {
     EXPECT_NEAR(red.height(), c.inchesH * 100, 2.0);
   }
   platform::Printer::Current().SetPdfOutput({});
+}
+
+// A print that fails says why in the "Print Error" box and leaves no file (a folder that does not
+// exist; a full disk, whose file is found short only at its end); the next print is whole.
+TEST_F(BannerTest, AFailedPrintSaysWhyAndLeavesNoFile) {
+  struct Case {
+    std::string pdf;
+    std::string why;
+  };
+  std::vector<Case> cases = {{"/nonexistent-folder/banner.pdf", "the folder /nonexistent-folder does not exist"}};
+  SmallDisk disk;  // where the right to mount one is missing, the full disk is left out
+  if (disk.mounted()) {
+    disk.Fill();
+    cases.push_back({disk.path() + "/banner.pdf", "the disk is full"});
+  }
+  VeldraMain::gBannerFilename = picture("b.png", 1000, 100);
+  frmBanner dlg;
+  ASSERT_TRUE(userinput::showActive(dlg));
+  platform::Printer& printer = platform::Printer::Current();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pdf);
+    platform::MsgBoxScript::Reset();
+    platform::MsgBoxScript::SetScripted(true);
+    printer.SetPdfOutput(QString::fromStdString(c.pdf));
+    userinput::clickAt(dlg.cmdPrint);
+    ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
+    const auto& box = platform::MsgBoxScript::Log()[0];
+    EXPECT_EQ(box.title, "Print Error");
+    EXPECT_EQ(box.prompt.toStdString(), "The following error occured while attempting to print 'Printer error: the PDF "
+                                        "file " + c.pdf + " could not be written (" + c.why +
+                                        ").'. If possible, correct the problem and try again.");
+    EXPECT_EQ(box.style & 48, 48);
+    EXPECT_FALSE(printer.Printing()) << "the failed document is abandoned";
+    EXPECT_TRUE(dlg.isVisible());
+  }
+  if (disk.mounted()) {
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(disk.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"filler"});
+  }
+
+  platform::MsgBoxScript::Reset();
+  platform::MsgBoxScript::SetScripted(true);
+  const QString pdf = QString::fromStdString(home_ + "/banner.pdf");
+  printer.SetPdfOutput(pdf);
+  userinput::clickAt(dlg.cmdPrint);
+  EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+  printer.SetPdfOutput({});
 }
 
 TEST_F(BannerTest, PrintWithoutPictureProducesNoPage) {

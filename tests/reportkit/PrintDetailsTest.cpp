@@ -19,6 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/RecordingTarget.h"
+#include "reportkit/PrintError.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/frmPrintDetails.h"
@@ -159,7 +160,7 @@ TEST_F(PrintDetailsTest, APdfFileThatCannotBeWrittenIsAPrintErrorThatSaysWhyAndL
     EXPECT_EQ(ReportSupport::gDialogCancelled, -1) << c.pdf;
     ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u) << c.pdf;
     EXPECT_EQ(platform::MsgBoxScript::Log()[0].prompt.toStdString(),
-              frmPrintDetails::ErrorMessage(QString::fromStdString("Printer error: the PDF file " + c.pdf +
+              PrintError::Message(QString::fromStdString("Printer error: the PDF file " + c.pdf +
                                                                    " could not be written (" + c.why + ")."))
                   .toStdString());
   }

@@ -21,9 +21,9 @@
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/SettingsStore.h"
+#include "reportkit/PrintError.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
-#include "reportkit/frmPrintDetails.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -218,8 +218,7 @@ void frmPrint::OKButton_Click() {
   } catch (const std::exception& e) {
     // The copy under way is abandoned, so that no half document is printed.
     printer.KillDoc();
-    platform::MsgBox(frmPrintDetails::ErrorMessage(platform::ToQString(rt::errorTextOf(e))),
-                     rt::vbExclamation | rt::vbSystemModal, QString::fromLatin1(frmPrintDetails::ErrorTitle), this);
+    PrintError::Show(e, this);
   }
   unload();
 }
