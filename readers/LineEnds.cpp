@@ -13,6 +13,7 @@
 #include "platform/KnownFolders.h"
 #include "readers/PhotometricFile.h"
 #include "readers/ReaderTexts.h"
+#include "readers/ValueText.h"
 #include "readers/VeldraMain.h"
 #include "runtime/FileDescriptor.h"
 #include "runtime/MessageHook.h"
@@ -176,6 +177,12 @@ int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& messa
     message = forbidden;
     return 0;
   }
+  // A file that holds a NUL byte is no text: a "repaired" copy of it would be junk beside it.
+  if (const std::size_t nul = file.bytes.find('\0'); nul != std::string::npos) {
+    message = "The file is not a text file (line " + std::to_string(LineOfIndex(file.bytes, nul)) +
+              " holds a NUL byte), so it is no photometric file: it is neither repaired nor read.";
+    return 0;
+  }
   try {
     // A link is never repaired: the copy would carry another file's text under this name.
     if (file.throughLink) {
@@ -197,8 +204,8 @@ int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& messa
     file.bytes = std::move(repaired);
     rt::MsgBox(
         "This file is not formatted correctly; all lines must end with a Carriage Return and "
-        "Line Feed (CR+LF):\r" + path + "\r\rThis file has been automagically repaired and saved "
-        "as: \r" + target + "\r\rYou may want to contact the supplier of the file and inform "
+        "Line Feed (CR+LF):\r" + rt::PathText(path) + "\r\rThis file has been automagically repaired and saved "
+        "as: \r" + rt::PathText(target) + "\r\rYou may want to contact the supplier of the file and inform "
         "them of this problem. Thank you!",
         rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
     path = target;
