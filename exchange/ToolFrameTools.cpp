@@ -3,10 +3,9 @@
 #include "exchange/ToolFrameTools.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QFile>
 #include <QString>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include <chrono>
@@ -14,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "exchange/HelpTopics.h"
+#include "platform/HelpWindow.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
@@ -142,7 +143,10 @@ void gsbShowHelp(long topic) {
   const std::filesystem::path page = folder / (std::to_string(topic) + ".htm");
   std::error_code ec;
   if (!helpPath.empty() && std::filesystem::is_regular_file(page, ec)) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    // The suite's own help window: a desktop without a browser, or without a launcher that finds
+    // one, shows the page all the same.
+    const std::filesystem::path contents = folder / (std::to_string(HelpTopics::Contents) + ".htm");
+    platform::ShowHelpPage(QFile::decodeName(page.c_str()), QFile::decodeName(contents.c_str()));
     return;
   }
   rt::MsgBox("Help is not installed (" + page.string() + ").", rt::vbInformation, rt::AppTitle());

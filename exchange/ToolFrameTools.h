@@ -47,7 +47,8 @@ void gsbStartPolling(QTimer& timer);
 
 // Opens the help at a topic: HelpPath1 for topics of 100 and more, HelpPath2 below. A help path
 // "<folder>/<name>.chm" stands for the HTML help folder "<folder>/<name>/" with one page
-// "<topic>.htm" per topic; when that page is missing the user is told that help is not installed.
+// "<topic>.htm" per topic, shown in the program's own help window (platform/HelpWindow.h); when that
+// page is missing the user is told that help is not installed.
 void gsbShowHelp(long topic);
 
 // ---- Tool start and running tools (host) --------------------------------------------------------

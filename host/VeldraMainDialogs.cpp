@@ -82,11 +82,29 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
 }
 
 // The welcome browser, modal: the caller goes on when it is closed.
+// The welcome window that start-up opened beside the main window, while it is open.
+static QPointer<frmWelcomeBrowser> gStartWelcome;
+
 void gsbShowWelcome() {
+  // The one opened at start is brought forward rather than a second one opened over it.
+  if (gStartWelcome) {
+    gStartWelcome->raise();
+    gStartWelcome->activateWindow();
+    return;
+  }
   frmWelcomeBrowser dlg(gfnMainWindow());
   dlg.SetURLName(PathToQString(gWelcomePage));
   dlg.SetURLHomeName(QString::fromStdString(gHomePageURL));
   dlg.exec();
+}
+
+void gsbShowWelcomeAtStart() {
+  auto* dlg = new frmWelcomeBrowser(gfnMainWindow());
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->SetURLName(PathToQString(gWelcomePage));
+  dlg->SetURLHomeName(QString::fromStdString(gHomePageURL));
+  gStartWelcome = dlg;
+  dlg->show();
 }
 
 // The one hint window: a hint raised while it is open puts its text into the same window.

@@ -1,7 +1,10 @@
 // Start-up of the host: exchange section, folders, settings, the main window, the tool registry,
 // the welcome page, the update notice and the command line; and the window placement.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,10 +19,12 @@
 #include "host/VeldraMain.h"
 #include "host/frmVeldra.h"
 #include "platform/KnownFolders.h"
+#include "platform/FormSize.h"
 #include "platform/MachineRegistry.h"
 #include "platform/ScriptedActions.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
+#include "platform/Windows.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
@@ -254,13 +259,21 @@ int Main(int argc, char** argv) {
 
   auto* window = new frmVeldra();
   window->setAttribute(Qt::WA_DeleteOnClose);
+  // A further host (a file opened from the desktop while a host runs) names its number in its
+  // caption and starts beside the first, so that the two are told apart and both can be seen.
+  const int hostNumber = gfnHostNumber(ToolFrame::ExchangeSection);
+  if (hostNumber > 1) {
+    gsbPlaceBesideFirstHost(*window, hostNumber);
+    gAppCaption += " (" + std::to_string(hostNumber) + ")";
+    rt::SetAppTitle(gAppCaption);
+  }
   window->setWindowTitle(QString::fromStdString(gAppCaption));
   platform::SaveSetting(kApp, "VeldraDesk", "AppCaption", gAppCaption);
   window->show();
   gsbLoadToolRegistry();
   gsbBuildToolbar();
 
-  if (gShowWelcome) gsbShowWelcome();
+  if (gShowWelcome) gsbShowWelcomeAtStart();
 
   if (rt::Val(platform::GetSetting(kApp, "Startup", "UpdateInstalled", "0")) == 1) {
     platform::SaveSetting(kApp, "Startup", "UpdateInstalled", "0");
@@ -306,6 +319,34 @@ void gsbLoadWindowPlacement() {
   } else {
     w->setWindowState(Qt::WindowMaximized);
   }
+}
+
+int gfnHostNumber(const std::string& exchangeSection) {
+  const std::string numbered = "Data Exchange_";
+  if (exchangeSection.rfind(numbered, 0) != 0) return 1;
+  const std::string digits = exchangeSection.substr(numbered.size());
+  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return 1;
+  return std::stoi(digits) + 1;
+}
+
+void gsbPlaceBesideFirstHost(QWidget& window, int hostNumber) {
+  auto px = [](int twips) { return static_cast<int>(std::nearbyint(twips / 15.0)); };
+  QSize size(px(12195), px(8130));
+  if (readWhole("WindowState", "2") == 0 && readWhole("Width", "0") > 0 && readWhole("Height", "0") > 0)
+    size = QSize(px(readWhole("Width", "0")), px(readWhole("Height", "0")));
+  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+  // From the first host's window (the caption every first host has), else from the work area's
+  // corner: two text lines down and right for each host before this one, so that the title bars
+  // and left edges of those before stay in sight.
+  const QRect first = platform::Windows::Rect(platform::Windows::FindByCaption(QString::fromStdString(gAppCaption)));
+  const int step = 2 * QFontMetrics(window.font()).height();
+  const QPoint at = (first.isEmpty() ? area.topLeft() : first.topLeft()) + QPoint(step, step) * (hostNumber - 1);
+  size = size.boundedTo(
+      QSize(std::max(px(4800), area.right() + 1 - at.x()), std::max(px(3600), area.bottom() + 1 - at.y())));
+  window.setWindowState(Qt::WindowNoState);
+  window.resize(size);
+  window.move(platform::OnScreen(at, size));
 }
 
 void gsbSaveWindowPlacement() {
@@ -382,6 +423,8 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   static const std::pair<const char*, const char*> switches[] = {
       {"R", "Streetlux"}, {"F", "Arealux"}, {"I", "Roomlux"}, {"V", "Glimpser"}, {"C", "Matchwell"}, {"T", "Stencilor"}};
   std::vector<std::string> queue;
+  // Files that lack their line ends are told in one box once all are read, not a box a file.
+  RepairNotices repairs;
   for (const std::string& raw : items) {
     // Linux paths keep their letter case; switches are compared upper-cased.
     const std::string item = rt::Trim(raw);
@@ -417,6 +460,7 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
       }
     gsbRefreshFileList();
   }
+  repairs.Show();
   for (const std::string& name : queue) {
     int index = 0;
     for (int k = 1; k <= ToolFrame::RegisteredTools.Count(); ++k)

@@ -108,6 +108,7 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
   // Read what the import wrote, each file with the reader its extension names; files a reader
   // refuses are skipped, and the 25-file limit ends the loop.
   std::vector<std::string> received;
+  VeldraMain::RepairNotices repairs;  // the copies made are told in one box
   for (const std::string& file : JSON::ImportedFiles()) {
     std::string path = file;
     if (!HostReadsFormat(FormatForPath(path))) continue;

@@ -167,6 +167,12 @@ void gsbBuildToolbar();
 // Window placement.
 void gsbLoadWindowPlacement();
 void gsbSaveWindowPlacement();
+// The host's number among the user's running hosts: 1 for the host of "Data Exchange", n + 1 for
+// the host of "Data Exchange_<n>".
+int gfnHostNumber(const std::string& exchangeSection);
+// A further host's window: in the normal state, at the saved normal size (else the design size),
+// down and right of the first host's window by hostNumber - 1 steps, within the work area.
+void gsbPlaceBesideFirstHost(QWidget& window, int hostNumber);
 
 // Command line.
 std::string gfnReplaceChar(const std::string& text, const std::string& find, const std::string& replacement);

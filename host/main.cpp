@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/VeldraMain.h"
+#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "platform/WebBrowser.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   platform::PrepareWebEngine();
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   platform::InstallMsgBox();
   // A failure at start-up (the settings store among them) ends in a message, not an abort.
   try {

@@ -128,12 +128,32 @@ double CellLumens(const PhotometricWeb& web, double scale, const HorCells& acros
   return scale * sum * across.step * kRad * up.step * kRad;
 }
 
+// The file's maximum in the held web's angles: its own tabulated angles when nothing was converted,
+// else the angles the conversion names the direction by.
+void FileMaximumAngles(const HeldMaximum& m, float& h, float& v) {
+  const PhotometricWeb& web = PhotometricCalculator::HeldWeb();
+  const PhotometricWeb& file = PhotometricCalculator::HeldFileWeb();
+  double a = 0, b = 0;
+  if (&file == &web) {
+    a = web.hor[std::size_t(m.HorIndex)], b = web.vert[std::size_t(m.VertIndex)];
+  } else if (web.type == TypeB) {
+    StandardTypeBAngles(m.Direction, a, b);
+  } else {
+    AnglesC(m.Direction, a, b);
+  }
+  h = static_cast<float>(a);
+  v = static_cast<float>(b);
+}
+
 }  // namespace
 
 FloodlightClassification PhotometricCalculator::ClassifyFloodlight() {
   const TypeBLookup b;
   const BeamAxis a = FindBeamAxis(b);
   FloodlightClassification f;
+  const HeldMaximum m = HeldFileMaximum();
+  f.MaxCandela = m.Candela;
+  if (m.Candela > 0) FileMaximumAngles(m, f.MaxHorAngle, f.MaxVertAngle);
   if (a.candela <= 0) return f;  // no light on the axis: no beam
   f.HorBeamAngle = Spread(b, a, 0, kBeamLevel);
   f.VertBeamAngle = Spread(b, a, 1, kBeamLevel);
@@ -186,6 +206,7 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   const double all = PhotometricCalculator::HeldLuminaireLumens();
   const double fieldLumens = std::min(sumField * cell, all);
   r.LuminaireLumens = static_cast<float>(all);
+  r.OutsideLumens = static_cast<float>(PhotometricCalculator::HeldFluxBetween(90, 180, 0, 360));
   r.FieldLumens = static_cast<float>(fieldLumens);
   r.BeamLumens = static_cast<float>(std::min(sumBeam * cell, fieldLumens));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "photocalc/HeldGeneration.h"
@@ -33,12 +34,36 @@ struct ZonalCache {
   double down = 0;
 };
 
+// The largest tabulated candela of a web (the first of equal ones), unscaled, and where it lies.
+struct Largest {
+  double cd = 0;              // 0: a web without light
+  std::size_t h = 0, v = 0;   // its indexes
+  Vec3 dir{0, 0, -1};
+};
+
+Largest LargestOf(const PhotometricWeb& src) {
+  Largest m;
+  for (std::size_t i = 0; i < src.hor.size(); ++i)
+    for (std::size_t j = 0; j < src.vert.size(); ++j)
+      if (src.cd[i][j] > m.cd) m.cd = src.cd[i][j], m.h = i, m.v = j;
+  if (m.cd > 0) {
+    const double h0 = src.hor[m.h], v0 = src.vert[m.v];
+    m.dir = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
+  }
+  return m;
+}
+
 struct HeldState {
   int lengthUnits = 0;        // 0 feet, else metres
   int illuminanceUnits = 0;   // 0 footcandles, else lux
   bool loaded = false;
   PhotometricWeb web;         // as loaded (after any conversion), unscaled
-  CGrid grid;                 // the web as type C planes, for the flux integrals
+  // The web as the caller handed it over when a conversion on load changed it (empty when the
+  // held web is that web): the file whose flux and maximum every report prints, whatever angles a
+  // tool works on.
+  std::optional<PhotometricWeb> file;
+  Largest fileMax;            // of the file's web
+  CGrid grid;                 // the file's web as type C planes, for the flux integrals
   double scale = 1.0;
   int numLamps = 0;
   double lumensPerLamp = 0;
@@ -70,10 +95,14 @@ void CheckAscending(const std::vector<double>& a, const char* what) {
     if (a[i] < a[i - 1]) Fail(std::string(what) + " angles are not in ascending order");
 }
 
-void Hold(PhotometricWeb web) {
+// Holds `web`, converted on load from `file` when one is given.
+void Hold(PhotometricWeb web, std::optional<PhotometricWeb> file = std::nullopt) {
   HeldState& s = State();
-  s.grid = CGrid::FromWeb(web);
+  const PhotometricWeb& own = file ? *file : web;
+  s.grid = CGrid::FromWeb(own);
+  s.fileMax = LargestOf(own);
   s.web = std::move(web);
+  s.file = std::move(file);
   s.loaded = true;
   s.zonal.reset();
   s.flux.reset();
@@ -94,31 +123,16 @@ void InsertAngle(std::vector<double>& set, double a, double near = 1e-9) {
   if (at == set.end() || std::fabs(*at - a) > near) set.insert(at, a);
 }
 
-// The direction of the web's largest tabulated candela (the first of equal ones); false for a web
-// without light.
-bool LargestDirection(const PhotometricWeb& src, Vec3& d) {
-  double best = 0;
-  std::size_t bi = 0, bj = 0;
-  for (std::size_t i = 0; i < src.hor.size(); ++i)
-    for (std::size_t j = 0; j < src.vert.size(); ++j)
-      if (src.cd[i][j] > best) best = src.cd[i][j], bi = i, bj = j;
-  if (!(best > 0)) return false;
-  const double h0 = src.hor[bi], v0 = src.vert[bj];
-  d = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
-  return true;
-}
-
 // The type C sets of a web converted on load, with the type C angles of the direction of the web's
 // largest tabulated candela added (C and its mirror 360 - C, so that a laterally symmetric web
 // stays symmetric, and gamma), as the record will hold them, so that the converted web keeps the
 // file's maximum: every report prints the file's maximum candela, whatever web it works on.
-void LoadConversionSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
+void LoadConversionSets(const Largest& m, std::vector<double>& hor, std::vector<double>& vert) {
   hor = ParseAngleSet(kLoadConversionHor);
   vert = ParseAngleSet(kLoadConversionVert);
-  Vec3 d;
-  if (!LargestDirection(src, d)) return;
+  if (!(m.cd > 0)) return;
   double c = 0, g = 0;
-  AnglesC(d, c, g);
+  AnglesC(m.dir, c, g);
   c = static_cast<float>(c);
   g = static_cast<float>(g);
   if (!(g <= 90)) return;
@@ -130,19 +144,26 @@ void LoadConversionSets(const PhotometricWeb& src, std::vector<double>& hor, std
   InsertAngle(vert, g, kNear);
 }
 
-// The standard type B sets for `src`: -90 to 90 by 2.5, with the type B angles of the direction of
-// the web's largest tabulated candela added (H and its mirror -H, so that the horizontal set stays
-// mirror-symmetric), so that the resampled web keeps the file's maximum. The angles are rounded to
-// hundredths of a degree; a maximum above the horizontal adds nothing.
-void StandardTypeBSets(const PhotometricWeb& src, std::vector<double>& hor, std::vector<double>& vert) {
+}  // namespace
+
+void StandardTypeBAngles(const Vec3& d, double& h, double& v) {
+  AnglesB(d, h, v);
+  h = static_cast<float>(std::round(h * 100) / 100);
+  v = static_cast<float>(std::round(v * 100) / 100);
+}
+
+namespace {
+
+// The standard type B sets: -90 to 90 by 2.5, with the type B angles of the direction of the file's
+// largest tabulated candela added (H and its mirror -H, so that the horizontal set stays
+// mirror-symmetric), so that the resampled web keeps the file's maximum; a maximum above the
+// horizontal adds nothing.
+void StandardTypeBSets(const Largest& m, std::vector<double>& hor, std::vector<double>& vert) {
   hor = ParseAngleSet(kStandardTypeB);
   vert = hor;
-  Vec3 d;
-  if (!LargestDirection(src, d)) return;
+  if (!(m.cd > 0)) return;
   double h = 0, v = 0;
-  AnglesB(d, h, v);
-  h = std::round(h * 100) / 100;
-  v = std::round(v * 100) / 100;
+  StandardTypeBAngles(m.dir, h, v);
   if (!(std::fabs(h) <= 90 && std::fabs(v) <= 90)) return;
   InsertAngle(hor, h);
   InsertAngle(hor, -h);
@@ -193,21 +214,29 @@ std::string CieType(double down, double total) {
   return "Indirect";
 }
 
-// Spacing-to-mounting-height ratio at which the illuminance midway between two luminaires in the
-// planes a and a + 180, from both, falls to the illuminance below one of them from it alone.
-double SpacingRatio(const std::vector<double>& a, const std::vector<double>& b) {
-  double below = 0.5 * (a[0] + b[0]);
+// The first spacing-to-mounting-height ratio s at which the illuminance at the point that the
+// planes look at, from every luminaire of the array, (sum of I_p(t)) cos^3 t with tan t = s / reach,
+// falls to the illuminance directly below one luminaire from it alone, I(0) (the planes' mean at
+// the nadir): two luminaires s apart and their midpoint (reach 2), or a square of four of side s
+// and its middle (reach sqrt 2). The planes hold candela at the ratios 0, kStep ... (SpacingData).
+double SpacingRatio(std::initializer_list<const std::vector<double>*> planes, double reach) {
+  const std::size_t count = (*planes.begin())->size();
+  double nadir = 0;
+  for (const std::vector<double>* p : planes) nadir += (*p)[0];
+  const double below = nadir / static_cast<double>(planes.size());
   if (below <= 0) return 0.0;
-  double prevRatio = 0.0, prevDiff = a[0] + b[0] - below;
-  for (std::size_t i = 1; i < a.size(); ++i) {
+  double prevRatio = 0.0, prevDiff = nadir - below;
+  for (std::size_t i = 1; i < count; ++i) {
     double ratio = static_cast<double>(i) * SpacingData::kStep;
-    double c = std::cos(std::atan(ratio / 2.0));
-    double diff = (a[i] + b[i]) * c * c * c - below;
+    double c = std::cos(std::atan(ratio / reach));
+    double sum = 0;
+    for (const std::vector<double>* p : planes) sum += (*p)[i];
+    double diff = sum * c * c * c - below;
     if (diff < 0) return prevRatio + (ratio - prevRatio) * prevDiff / (prevDiff - diff);
     prevRatio = ratio;
     prevDiff = diff;
   }
-  return 0.0;  // the midpoint never falls below: no criterion within the tabulated ratios
+  return 0.0;  // the point never falls below: no criterion within the tabulated ratios
 }
 
 double ProjectedArea(int shape, double w, double l, double h, double c, double g) {
@@ -278,6 +307,14 @@ void PhotometricCalculator::ClearHeldState() {
 }
 
 const PhotometricWeb& PhotometricCalculator::HeldWeb() { return Loaded().web; }
+const PhotometricWeb& PhotometricCalculator::HeldFileWeb() {
+  const HeldState& s = Loaded();
+  return s.file ? *s.file : s.web;
+}
+HeldMaximum PhotometricCalculator::HeldFileMaximum() {
+  const HeldState& s = Loaded();
+  return {s.scale * s.fileMax.cd, s.fileMax.dir, int(s.fileMax.h), int(s.fileMax.v)};
+}
 double PhotometricCalculator::HeldCandelaScale() { return Loaded().scale; }
 double PhotometricCalculator::HeldLampLumens() {
   const HeldState& s = Loaded();
@@ -299,27 +336,45 @@ void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
   for (int h = 1; h <= a.NumHorAngles; ++h)
     for (int v = 1; v <= a.NumVertAngles; ++v) web.cd[h - 1][v - 1] = a.Candela(h, v);
 
-  if (a.ConvertStandardTypeB != 0) {
+  std::optional<PhotometricWeb> file;  // the web as handed over, when a conversion changes it
+  if (a.ConvertStandardTypeB != 0 || (a.ConvertTypeB != 0 && web.type == TypeB)) {
+    const Largest m = LargestOf(web);
     std::vector<double> hor, vert;
-    StandardTypeBSets(web, hor, vert);
-    web = Resample(web, TypeB, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
-  } else if (a.ConvertTypeB != 0 && web.type == TypeB) {
-    std::vector<double> hor, vert;
-    LoadConversionSets(web, hor, vert);
-    web = Resample(web, TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+    const bool standard = a.ConvertStandardTypeB != 0;
+    if (standard) StandardTypeBSets(m, hor, vert);
+    else LoadConversionSets(m, hor, vert);
+    PhotometricWeb converted = Resample(web, standard ? TypeB : TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+    if (standard && m.cd > 0) {
+      // The cell at the maximum's angles holds the file's value itself, not one interpolated a
+      // hundredth of a degree beside it.
+      double h = 0, v = 0;
+      StandardTypeBAngles(m.dir, h, v);
+      const auto at = [](const std::vector<double>& set, double x) { return std::find(set.begin(), set.end(), x) - set.begin(); };
+      const auto i = at(converted.hor, h), j = at(converted.vert, v);
+      if (i < std::ptrdiff_t(converted.hor.size()) && j < std::ptrdiff_t(converted.vert.size()))
+        converted.cd[std::size_t(i)][std::size_t(j)] = m.cd;
+    }
+    file = std::move(web);
+    web = std::move(converted);
   }
   HeldState& s = State();
   const double scale = a.CandelaScale > 0 ? a.CandelaScale : 1.0;
-  // The web held already with the same scale and lamps (the comparison's drivers load one record
-  // in turn) keeps its grid and what was worked out for it.
-  const bool held = s.loaded && s.scale == scale && s.numLamps == a.NumLamps && s.lumensPerLamp == a.LumensPerLamp &&
-                    s.totalLumens == a.TotalLumens && s.web.type == web.type && s.web.hor == web.hor &&
-                    s.web.vert == web.vert && s.web.cd == web.cd;
+  // The web held already with the same scale (the comparison's drivers load one record in turn,
+  // and a tool loads the web a conversion gave it as its record now holds it) keeps its grid, the
+  // file it was converted from and what was worked out for it; other lamps only change the
+  // efficiencies. A conversion is held already only from the same file: two files alike below the
+  // horizontal give one standard type B web.
+  const auto same = [](const PhotometricWeb& x, const PhotometricWeb& y) {
+    return x.type == y.type && x.hor == y.hor && x.vert == y.vert && x.cd == y.cd;
+  };
+  const bool held = s.loaded && s.scale == scale && same(s.web, web) && (!file || (s.file && same(*s.file, *file)));
+  if (held && !(s.numLamps == a.NumLamps && s.lumensPerLamp == a.LumensPerLamp && s.totalLumens == a.TotalLumens))
+    s.zonal.reset();
   s.scale = scale;
   s.numLamps = a.NumLamps;
   s.lumensPerLamp = a.LumensPerLamp;
   s.totalLumens = a.TotalLumens;
-  if (!held) Hold(std::move(web));
+  if (!held) Hold(std::move(web), std::move(file));
 }
 
 PhotometricWebOut PhotometricCalculator::GetPhotometricWeb() {
@@ -406,19 +461,27 @@ const ZonalCache& Zonal() {
   r.DownwardEfficiency = lamp > 0 ? static_cast<float>(down / lamp) : 0.0f;
   r.UpwardEfficiency = lamp > 0 ? static_cast<float>(up / lamp) : 0.0f;
   int n = static_cast<int>(SpacingData::kMaxRatio / SpacingData::kStep + 0.5);
-  for (auto& plane : r.Spacing.Planes) plane.resize(n + 1);
-  HorPlace planes[8];
+  // The line's planes 0, 90 ... look at the midpoint of two luminaires, the square's 45, 135 ... at
+  // the middle of four.
+  std::array<std::vector<double>, 4>* const sets[2] = {&r.Spacing.Line, &r.Spacing.Square};
+  const double firstPlane[2] = {0.0, 45.0}, reach[2] = {2.0, std::sqrt(2.0)};
+  for (auto* set : sets)
+    for (auto& plane : *set) plane.resize(n + 1);
+  HorPlace planes[2][4];
   if (s.web.type == TypeC)
-    for (int p = 0; p < 8; ++p) planes[p] = PlaceHor(s.web, 45.0 * p);
-  for (int i = 0; i <= n; ++i) {
-    double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;
-    if (s.web.type == TypeC) {  // the lookup's two places found once, not once per plane and angle
-      const VertPlace at = PlaceVert(s.web, theta);
-      for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * IntensityAt(s.web, planes[p], at);
-    } else {
-      for (int p = 0; p < 8; ++p) r.Spacing.Planes[p][i] = s.scale * s.web.IntensityC(45.0 * p, theta);
+    for (int k = 0; k < 2; ++k)
+      for (int p = 0; p < 4; ++p) planes[k][p] = PlaceHor(s.web, firstPlane[k] + 90.0 * p);
+  for (int i = 0; i <= n; ++i)
+    for (int k = 0; k < 2; ++k) {
+      const double theta = std::atan(i * SpacingData::kStep / reach[k]) / kRad;
+      std::array<std::vector<double>, 4>& set = *sets[k];
+      if (s.web.type == TypeC) {  // the lookup's two places found once, not once per plane and angle
+        const VertPlace at = PlaceVert(s.web, theta);
+        for (int p = 0; p < 4; ++p) set[p][i] = s.scale * IntensityAt(s.web, planes[k][p], at);
+      } else {
+        for (int p = 0; p < 4; ++p) set[p][i] = s.scale * s.web.IntensityC(firstPlane[k] + 90.0 * p, theta);
+      }
     }
-  }
   r.CIEType = CieType(down, total);
   r.LuminaireLumens = static_cast<float>(total);
   s.zonal = std::move(cache);
@@ -450,13 +513,15 @@ float PhotometricCalculator::CalcZoneLumens(float start, float end) {
 }
 
 SpacingCriteria PhotometricCalculator::CalcSpacingCriteria(const SpacingData& d) {
-  for (const auto& p : d.Planes)
-    if (p.empty() || p.size() != d.Planes[0].size()) Fail("Invalid spacing data");
+  for (const auto* set : {&d.Line, &d.Square})
+    for (const auto& p : *set)
+      if (p.empty() || p.size() != d.Line[0].size()) Fail("Invalid spacing data");
+  const auto& l = d.Line;
+  const auto& q = d.Square;
   SpacingCriteria sc;
-  sc.Along0_180 = static_cast<float>(SpacingRatio(d.Planes[0], d.Planes[4]));
-  sc.Along90_270 = static_cast<float>(SpacingRatio(d.Planes[2], d.Planes[6]));
-  sc.Diagonal = static_cast<float>(
-      std::min(SpacingRatio(d.Planes[1], d.Planes[5]), SpacingRatio(d.Planes[3], d.Planes[7])));
+  sc.Along0_180 = static_cast<float>(SpacingRatio({&l[0], &l[2]}, 2.0));
+  sc.Along90_270 = static_cast<float>(SpacingRatio({&l[1], &l[3]}, 2.0));
+  sc.Diagonal = static_cast<float>(SpacingRatio({&q[0], &q[1], &q[2], &q[3]}, std::sqrt(2.0)));
   return sc;
 }
 

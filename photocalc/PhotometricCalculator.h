@@ -47,12 +47,15 @@ struct PhotometricWebOut {
   rt::Array2<double> Candela;
 };
 
-// What CalcZonalLumens hands to CalcSpacingCriteria: candela in the planes 0, 45 ... 315 at the
-// angles atan(s / 2) for spacing-to-mounting-height ratios s = 0, kStep ... kMaxRatio.
+// What CalcZonalLumens hands to CalcSpacingCriteria, for spacing-to-mounting-height ratios
+// s = 0, kStep ... kMaxRatio: the candela in the planes 0, 90, 180 and 270 toward the point midway
+// between two luminaires s apart (atan(s / 2) from the nadir), and in the planes 45, 135, 225 and
+// 315 toward the middle of a square of four luminaires of side s (atan(s / sqrt 2)).
 struct SpacingData {
   static constexpr double kStep = 0.005;
   static constexpr double kMaxRatio = 4.0;
-  std::array<std::vector<double>, 8> Planes;
+  std::array<std::vector<double>, 4> Line;    // planes 0, 90, 180, 270
+  std::array<std::vector<double>, 4> Square;  // planes 45, 135, 225, 315
 };
 
 struct ZonalLumensResult {
@@ -128,13 +131,20 @@ struct FloodlightClassification {
   std::string NemaTypeH, NemaTypeV;  // "1" ... "7"; empty without light on the beam axis
   float HorBeamAngle = 0, VertBeamAngle = 0;    // 50 % of the axial candela
   float HorFieldAngle = 0, VertFieldAngle = 0;  // 10 %
+  // The file's maximum candela and its direction in the held web's angles (a web converted on
+  // load names it as the conversion names its angles; V beyond 90 lies above the horizontal).
+  double MaxCandela = 0;
+  float MaxHorAngle = 0, MaxVertAngle = 0;
 };
 
 // CalcLumenGrid's outputs. Zones (i, j): first index over the horizontal zones from the beam axis
 // outwards (1..U1-1, U1 = horizontal count - BeamAxisHorIndex + 1), second over the vertical zones
 // (1..U2-1, U2 = vertical count); row 0, row U1, column 0 and column U2 are 0 (room for totals).
 struct LumenGridResult {
-  float BeamLumens = 0, FieldLumens = 0, LuminaireLumens = 0;
+  float BeamLumens = 0, FieldLumens = 0;
+  float LuminaireLumens = 0;        // the file's whole flux
+  float OutsideLumens = 0;          // of it, the flux above the horizontal, outside the hemisphere
+                                    // of a type A or B web (the zones' hemisphere)
   rt::Array2<float> ZoneLumens;     // average of the zone and its mirror across the beam axis
   rt::Array2<int> InsideField;      // 1: zone centre at or above 10 % of the axial candela, else 0
   int BeamAxisHorIndex = 1, BeamAxisVertIndex = 1;
@@ -169,6 +179,14 @@ struct GridSummary {
   float Average = 0;
   float MaxToMin = 0;      // 0 when the minimum is not above 0
   float AvgToMin = 0;
+};
+
+// The largest tabulated candela of a web (scale applied; the first of equal ones, horizontal
+// angles outermost), its direction in the luminaire frame and its 0-based indexes into the web.
+struct HeldMaximum {
+  double Candela = 0;  // 0: a web without light
+  Vec3 Direction{0, 0, -1};
+  int HorIndex = 0, VertIndex = 0;
 };
 
 class PhotometricCalculator {
@@ -212,6 +230,14 @@ class PhotometricCalculator {
   static double HeldFluxBetween(double g1, double g2, double c1, double c2);
   // The held web (unscaled), its candela scale and its lamp lumens; for the later operations.
   static const PhotometricWeb& HeldWeb();
+  // The file's web: the web as the caller handed it over, before any conversion on load (the held
+  // web when nothing was converted), unscaled; it stays the file of a web that the conversion gave
+  // and the caller loads again unchanged. The flux integrals (luminaire, zonal, LCS and side
+  // lumens) and the floodlight's figures are of this web, so that every tool gives one file the
+  // same lumens whatever angles it works on.
+  static const PhotometricWeb& HeldFileWeb();
+  // The file's web's largest tabulated candela.
+  static HeldMaximum HeldFileMaximum();
   static double HeldCandelaScale();
   static double HeldLampLumens();
   // Forgets the held photometry and units, as at process start.
@@ -227,6 +253,10 @@ float LuminaireLumens(int photometricType);
 // does not reach: outside the target angle sets (with their symmetry) once the luminaire is turned.
 // What a conversion onto those sets would lose.
 double HeldFluxShareOutside(const ConvertWebArgs& args);
+
+// The type B angles by which the standard type B array names a direction: rounded to hundredths of
+// a degree, as singles (the record's angles); V beyond 90 lies above the horizontal.
+void StandardTypeBAngles(const Vec3& direction, double& h, double& v);
 
 // LuminousShape from LM-63 luminous dimensions (negative values mark round shapes).
 int LuminousShapeCode(float width, float length, float height);

@@ -47,8 +47,13 @@ std::string EntryName(int dir, const std::string& name) {
 // The walk to the last part of relative: dir is left holding the folder that should hold it
 // (each folder opened from the one above it, never through a link), name its entry there and the
 // return value its path; empty when the walk leaves folder or finds no such entry.
+bool OwnedHere(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0);
+}
+
 std::string WalkInside(const std::string& folder, const std::string& relative, std::unique_ptr<rt::Fd>& dir,
-                       std::string& name) {
+                       std::string& name, bool ownOnly) {
   std::vector<std::string> parts;
   std::string part;
   for (const char c : relative + "/") {
@@ -66,7 +71,7 @@ std::string WalkInside(const std::string& folder, const std::string& relative, s
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (dir->get() < 0) return {};
+    if (dir->get() < 0 || (ownOnly && !OwnedHere(dir->get()))) return {};
     name = EntryName(dir->get(), parts[i]);
     if (name.empty()) return {};
     path += "/" + name;
@@ -77,29 +82,30 @@ std::string WalkInside(const std::string& folder, const std::string& relative, s
   return path;
 }
 
-bool IsRegularEntry(int dir, const std::string& name) {
+bool IsRegularEntry(int dir, const std::string& name, bool ownOnly) {
   struct stat st {};
-  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         (!ownOnly || st.st_uid == ::geteuid() || st.st_uid == 0);
 }
 
 }  // namespace
 
-std::string ResolveInside(const std::string& folder, const std::string& relative) {
+std::string ResolveInside(const std::string& folder, const std::string& relative, bool ownOnly) {
   std::unique_ptr<rt::Fd> dir;
   std::string name;
-  const std::string path = WalkInside(folder, relative, dir, name);
-  if (path.empty() || !IsRegularEntry(dir->get(), name)) return {};
+  const std::string path = WalkInside(folder, relative, dir, name, ownOnly);
+  if (path.empty() || !IsRegularEntry(dir->get(), name, ownOnly)) return {};
   return path;
 }
 
 std::optional<ContainedFile> ReadInside(const std::string& folder, const std::string& relative,
-                                        std::size_t maxBytes) {
+                                        std::size_t maxBytes, bool ownOnly) {
   std::unique_ptr<rt::Fd> dir;
   std::string name;
   ContainedFile file;
-  file.Path = WalkInside(folder, relative, dir, name);
+  file.Path = WalkInside(folder, relative, dir, name, ownOnly);
   // A device is not even opened; what the open finds is checked again on its descriptor.
-  if (file.Path.empty() || !IsRegularEntry(dir->get(), name)) return std::nullopt;
+  if (file.Path.empty() || !IsRegularEntry(dir->get(), name, ownOnly)) return std::nullopt;
   const rt::Fd fd(::openat(dir->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ELOOP || errno == ENOENT || errno == ENOTDIR) return std::nullopt;
@@ -107,7 +113,7 @@ std::optional<ContainedFile> ReadInside(const std::string& folder, const std::st
     return file;
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || (ownOnly && !OwnedHere(fd.get()))) return std::nullopt;
   ::fcntl(fd.get(), F_SETFL, 0);  // clears O_NONBLOCK, the one status flag that was set
   file.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(file.Size, maxBytes));

@@ -20,7 +20,9 @@ bool IsPlainName(const std::string& name);
 // given with or without its trailing "/".
 // The path is for showing and passing on: a caller that reads the file reads it with ReadInside,
 // never by opening this path again.
-std::string ResolveInside(const std::string& folder, const std::string& relative);
+// With ownOnly every folder of the walk, folder itself included, and the file must belong to this
+// user or to root (a library in a shared folder, where another user could put his own in place).
+std::string ResolveInside(const std::string& folder, const std::string& relative, bool ownOnly = false);
 
 // A file read once by ReadInside.
 struct ContainedFile {
@@ -35,6 +37,6 @@ struct ContainedFile {
 // FIFO never hangs) and checked on the open descriptor to be a regular file. None where
 // ResolveInside gives no path, and none for a part swapped for a link on the way.
 std::optional<ContainedFile> ReadInside(const std::string& folder, const std::string& relative,
-                                        std::size_t maxBytes);
+                                        std::size_t maxBytes, bool ownOnly = false);
 
 }  // namespace platform

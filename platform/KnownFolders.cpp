@@ -151,14 +151,29 @@ unsigned SharedFolderMode() {
   struct stat st {};
   if (stat(system.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0700;
   // The system folder's own way of sharing: a group's folder (set-group-id, group-writable) hands
-  // its group on; any other is shared as the temporary folder is, each user's entries their own.
-  if ((st.st_mode & S_ISGID) != 0 && (st.st_mode & S_IWGRP) != 0) return 02775;
+  // its group on; any other is shared as the temporary folder is. Either way each user's entries
+  // are his own (the sticky bit): no other member can move or remove them.
+  if ((st.st_mode & S_ISGID) != 0 && (st.st_mode & S_IWGRP) != 0) return 03775;
   return 01777;
 }
 
 unsigned FolderModeFor(const std::string& path) {
   const std::string common = CommonAppDataFolder();
   return path.compare(0, common.size() + 1, common + "/") == 0 ? SharedFolderMode() : 0700;
+}
+
+bool InSharedSystemFolder(const std::string& path) {
+  if (!veldraHome().empty()) return false;
+  const std::string system = systemCommonFolder();
+  return isFolder(system) && path.compare(0, system.size() + 1, system + "/") == 0;
+}
+
+std::string OtherOwner(const std::string& path) {
+  struct stat st {};
+  std::string p = stripTrailingSlashes(path);
+  if (lstat(p.c_str(), &st) != 0 || st.st_uid == geteuid() || st.st_uid == 0) return {};
+  if (const passwd* pw = getpwuid(st.st_uid); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
+  return std::to_string(st.st_uid);
 }
 
 std::string ForeignLink(const std::string& path) {

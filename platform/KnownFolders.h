@@ -42,11 +42,18 @@ std::string ProgramResource(const std::string& name);
 std::string FindNoCase(const std::string& folder, const std::string& name);
 
 // The mode of a folder made below CommonAppDataFolder(): in the system folder one that every user
-// can use (02775 in a set-group-id, group-writable system folder, else 01777, as the temporary
-// folder is), 0700 in a per-user one, 0755 below VELDRA_HOME.
+// can use, each user's entries his own (03775 in a set-group-id, group-writable system folder, else
+// 01777, as the temporary folder is), 0700 in a per-user one, 0755 below VELDRA_HOME.
 unsigned SharedFolderMode();
 // SharedFolderMode() for a path below CommonAppDataFolder(), else 0700 (a user's own folder).
 unsigned FolderModeFor(const std::string& path);
+// True when path lies below the shared system folder, where every user's entries lie side by side.
+bool InSharedSystemFolder(const std::string& path);
+// The login name (or number) of the user who owns path, itself and not what a link leads to, when
+// that is neither this user nor root; empty for this user's, root's and a missing path. In a shared
+// folder what another user owns may have been put there in place of this user's.
+std::string OtherOwner(const std::string& path);
+
 // The first part of an absolute path that is a symbolic link owned by another user (not this
 // user, not root), which could lead this user's files anywhere; empty when there is none.
 std::string ForeignLink(const std::string& path);

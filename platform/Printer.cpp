@@ -2,12 +2,22 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
+#include "platform/MsgBox.h"
 #include "platform/RecordingTarget.h"
 
-#include <QFile>
-#include <QPrinterInfo>
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 
 namespace platform {
@@ -101,6 +111,116 @@ bool Printer::SetDeviceName(const QString& name) {
   return false;
 }
 
+namespace {
+
+constexpr int kPrinterError = 482;
+
+std::string Text(const QString& s) { return s.toLocal8Bit().toStdString(); }
+
+[[noreturn]] void PdfFailed(const QString& path, const std::string& why) {
+  rt::raise(kPrinterError, "Printer error: the PDF file " + Text(path) + " could not be written (" + why + ").");
+}
+
+std::string Reason(int err, const QString& folder) {
+  switch (err) {
+    case EACCES:
+    case EPERM: return "you have no right to write into the folder " + Text(folder);
+    case EROFS: return "the folder " + Text(folder) + " is read-only";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case ENOENT:
+    case ENOTDIR: return "the folder " + Text(folder) + " does not exist";
+    case EISDIR: return "a folder has that name";
+    default: return std::strerror(err);
+  }
+}
+
+// A PDF file that was written whole ends with its end-of-file mark.
+bool EndsAsPdf(int fd, off_t size) {
+  char head[5] = {}, tail[32] = {};
+  const off_t from = size > off_t(sizeof tail) ? size - off_t(sizeof tail) : 0;
+  if (size < 16 || ::pread(fd, head, sizeof head, 0) != off_t(sizeof head) ||
+      ::pread(fd, tail, std::size_t(size - from), from) != size - from)
+    return false;
+  std::string end(tail, std::size_t(size - from));
+  while (!end.empty() && (end.back() == '\n' || end.back() == '\r' || end.back() == ' ')) end.pop_back();
+  return std::string(head, 5) == "%PDF-" && end.size() >= 5 && end.compare(end.size() - 5, 5, "%%EOF") == 0;
+}
+
+}  // namespace
+
+bool Printer::mayReplace(const QString& path) const {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat entry {};
+  if (::lstat(name.constData(), &entry) != 0) return true;
+  if (S_ISDIR(entry.st_mode)) PdfFailed(path, Reason(EISDIR, {}));
+  // A file named by SetPdfOutput (or VELDRA_PRINTER_PDF) is written without asking; the save
+  // dialog asked about the first of a run when it saw a file there.
+  struct stat target {};
+  if (!askPdf_ || (docsEnded_ == 0 && ::stat(name.constData(), &target) == 0)) return true;
+  return MsgBox(path + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2, QStringLiteral("Print to PDF File")) == rt::vbYes;
+}
+
+void Printer::startPdfFile() {
+  // A new file beside the name, made here: the printer writes into no file that was there, and
+  // into nothing a link leads to.
+  const QFileInfo info(document_);
+  const QString folder = info.absolutePath();
+  QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) PdfFailed(document_, Reason(errno, folder));
+  // It gets the rights of the file it replaces, else those of a new file.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(QFile::encodeName(document_).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 0777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  temporaryFd_ = fd;
+  temporary_ = QFile::decodeName(pattern);
+  printer_->setOutputFileName(temporary_);
+}
+
+std::string Printer::finishPdfFile() {
+  const QByteArray temp = QFile::encodeName(temporary_), name = QFile::encodeName(document_);
+  struct stat held {}, named {};
+  const bool same = ::fstat(temporaryFd_, &held) == 0 && ::lstat(temp.constData(), &named) == 0 &&
+                    S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  const bool whole = same && EndsAsPdf(temporaryFd_, held.st_size);
+  const int synced = ::fsync(temporaryFd_) == 0 ? 0 : errno;
+  ::close(temporaryFd_);
+  temporaryFd_ = -1;
+  std::string why;
+  if (!same) {
+    why = "the file being written was replaced by another";
+  } else if (!whole || synced != 0) {
+    struct statvfs disk {};
+    const QString folder = QFileInfo(document_).absolutePath();
+    if (synced == ENOSPC || synced == EDQUOT ||
+        (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0))
+      why = "the disk is full";
+    else
+      why = synced != 0 ? std::strerror(synced) : "it was not written whole";
+  } else if (::rename(temp.constData(), name.constData()) != 0) {
+    why = Reason(errno, QFileInfo(document_).absolutePath());
+  }
+  if (!why.empty()) ::unlink(temp.constData());
+  temporary_.clear();
+  return why;
+}
+
+void Printer::dropPdfFile() {
+  if (temporaryFd_ >= 0) ::close(temporaryFd_);
+  temporaryFd_ = -1;
+  if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+  temporary_.clear();
+}
+
 void Printer::resetSurfaces() {
   const QSizeF px = PixelSize();
   twips_.Scale(0, 0, px.width() * TwipsPerPixelX(), px.height() * TwipsPerPixelY());
@@ -115,20 +235,33 @@ QPainter& Printer::Painter() {
     started_ = true;
     if (!recorder_) {
       document_ = PdfDocument(docsEnded_ + 1);
-      if (!document_.isEmpty()) printer_->setOutputFileName(document_);
+      skipped_ = false;
+      try {
+        if (!document_.isEmpty()) {
+          skipped_ = !mayReplace(document_);
+          if (!skipped_) startPdfFile();
+        }
+      } catch (...) {
+        started_ = false;
+        throw;
+      }
       painter_ = std::make_unique<QPainter>();
-      if (!painter_->begin(printer_.get())) {
+      if (skipped_) {
+        nothing_ = QImage(1, 1, QImage::Format_RGB32);
+        painter_->begin(&nothing_);
+      } else if (!painter_->begin(printer_.get())) {
         // A printer that cannot start a document (none installed, an unwritable PDF file) is an
         // error of the print run, not a run that silently prints nothing.
         painter_.reset();
         started_ = false;
-        rt::raise(482, "Printer error");
+        dropPdfFile();
+        rt::raise(kPrinterError, "Printer error");
       }
     }
   } else if (pendingPage_) {
     if (recorder_)
       recorder_->calls.push_back({RecordingTarget::Call::Page, std::size_t(page_)});
-    else
+    else if (!skipped_)
       printer_->newPage();
   }
   pendingPage_ = false;
@@ -156,24 +289,28 @@ void Printer::NewPage() {
 }
 
 void Printer::EndDoc() {
-  if (started_) ++docsEnded_;
+  std::string failed;
   if (painter_) {
     painter_->end();
     painter_.reset();
+    if (!temporary_.isEmpty()) failed = finishPdfFile();
   }
-  started_ = pageHasOutput_ = pendingPage_ = false;
+  // A skipped copy keeps its number: the next copy does not ask about the same file again.
+  if (started_ && failed.empty()) ++docsEnded_;
+  started_ = pageHasOutput_ = pendingPage_ = skipped_ = false;
   page_ = 1;
   resetSurfaces();
+  if (!failed.empty()) PdfFailed(document_, failed);
 }
 
 void Printer::KillDoc() {
   if (painter_) {
-    printer_->abort();
+    if (!skipped_) printer_->abort();
     painter_->end();
     painter_.reset();
-    if (!document_.isEmpty()) QFile::remove(document_);
   }
-  started_ = pageHasOutput_ = pendingPage_ = false;
+  dropPdfFile();
+  started_ = pageHasOutput_ = pendingPage_ = skipped_ = false;
   page_ = 1;
   resetSurfaces();
 }

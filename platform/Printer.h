@@ -11,9 +11,17 @@
 // copies of a report can be counted. Tests can also record a printer's output instead
 // (RecordInto).
 //
+// A PDF document is written into a new file beside its name and renamed into place only when it
+// is written whole, so a failure (a full disk, no right to the folder, a folder of that name)
+// leaves no file behind and EndDoc or the document's first output raises error 482 saying what
+// failed; no write follows a link (a link of the name is replaced, not its target).
+//
 // Beside the system's printers there is always the PDF printer (PdfPrinterName), the printer
 // of a system that has none: it asks for its file at each print run (AskForPdfFile, with the
-// save dialog) and writes the run's documents there.
+// save dialog) and writes the run's documents there. Each further copy of its run that would
+// replace a file asks first (No, the default, leaves the file and skips that copy), as does the
+// first where the dialog saw no file (a link that leads nowhere).
+#include <QImage>
 #include <QPrinter>
 #include <QString>
 #include <memory>
@@ -97,6 +105,12 @@ class Printer : public PaintTarget {
 
  private:
   void resetSurfaces();
+  // The open PDF document's file: asked about, made beside its name; its end renames it into
+  // place or says why not.
+  bool mayReplace(const QString& path) const;
+  void startPdfFile();
+  std::string finishPdfFile();
+  void dropPdfFile();
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   Surface twips_;
@@ -109,6 +123,10 @@ class Printer : public PaintTarget {
   QString pdf_;               // the named PDF output
   bool askPdf_ = false;       // the PDF printer: pdf_ is the file of its last run
   QString document_;          // the PDF file of the open document
+  QString temporary_;         // the file it is written into until it is whole
+  int temporaryFd_ = -1;      // that file as made, to know it is still the one written
+  bool skipped_ = false;      // the open document replaces nothing: it is drawn into nothing
+  QImage nothing_;
   RecordingTarget* recorder_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/KnownFolders.h"
 #include "runtime/RuntimeError.h"
@@ -305,16 +306,26 @@ struct SettingsStore::Impl {
 void SettingsStore::Impl::open() {
   makeParentFolder(path);
 
+  // The store writes its journal files beside it: a folder that cannot be written is said as such,
+  // not as the file SQLite then fails to open.
+  const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+  if (!folder.empty() && ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EROFS || errno == EACCES || errno == EPERM))
+    throw StoreError("The settings store " + path + " cannot be used: its folder " + folder +
+                         (errno == EROFS ? " is read-only" : " cannot be written by your user"),
+                     StoreError::ReadOnly);
+
   // Made here rather than by SQLite, so that the file never exists with wider rights.
   readOnly = false;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  int err = errno;
+  if (fd < 0 && (err == EACCES || err == EROFS || err == EPERM)) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     readOnly = fd >= 0;
   }
   if (fd < 0)
     throw StoreError("The settings store " + path + " cannot be opened (" +
-                     (errno == ENOSPC ? std::string("the disk is full") : std::strerror(errno)) + ")");
+                     (err == ENOSPC ? std::string("the disk is full") : std::strerror(err)) + ")");
   struct stat st {};
   fstat(fd, &st);
   ::close(fd);
@@ -342,17 +353,41 @@ void SettingsStore::Impl::open() {
     throw StoreError("The settings store " + path + " cannot be opened (" + lastMessage(r) + ")");
   };
   // Reading the schema is the first touch of the file: a file that is not a database fails here.
+  // A database is the store only with the store's one table (and its index) of the store's
+  // columns, or with nothing at all (a new store): another program's file is never written into.
+  std::vector<std::string> others, columns;
   bool haveTable = false;
-  rc = retry([&] {
-    return sqlite3_exec(
-        db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'setting'",
-        [](void* flag, int, char**, char**) {
-          *static_cast<bool*>(flag) = true;
-          return 0;
-        },
-        &haveTable, nullptr);
-  });
-  check(rc);
+  const auto rows = [&](const char* sql, std::vector<std::string>& out) {
+    return retry([&] {
+      out.clear();
+      return sqlite3_exec(
+          db, sql,
+          [](void* list, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(list)->push_back(values[0] ? values[0] : "");
+            return 0;
+          },
+          &out, nullptr);
+    });
+  };
+  std::vector<std::string> tables;
+  check(rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'setting'", tables));
+  haveTable = !tables.empty();
+  check(rows("SELECT type || ' ' || name FROM sqlite_master WHERE tbl_name <> 'setting' OR "
+             "type NOT IN ('table', 'index')",
+             others));
+  if (haveTable) check(rows("SELECT name FROM pragma_table_info('setting') ORDER BY cid", columns));
+  if (!others.empty() || (haveTable && columns != std::vector<std::string>{"id", "app", "section", "name", "value"})) {
+    std::string held;
+    for (const std::string& o : others) held += (held.empty() ? "" : ", ") + o;
+    if (haveTable) {
+      std::string cols;
+      for (const std::string& c : columns) cols += (cols.empty() ? "" : ", ") + c;
+      held += std::string(held.empty() ? "" : ", ") + "table setting (" + cols + ")";
+    }
+    throw StoreError("The settings store " + path + " is a database of another layout, not a settings store (it holds " +
+                         held + ")",
+                     StoreError::Foreign);
+  }
   if (!readOnly) {
     // Exchange values are tens of KB (candela tables): larger pages keep them in fewer pieces.
     // The size takes effect only while the file is still empty.

@@ -21,8 +21,9 @@ namespace platform {
 class StoreError : public std::runtime_error {
  public:
   // Why the store cannot serve: it cannot be reached, the file is no store or its content is
-  // broken, another program keeps it locked past the wait, or it cannot be written.
-  enum Kind { Unusable, Damaged, Locked, ReadOnly };
+  // broken, another program keeps it locked past the wait, it (or its folder) cannot be written,
+  // or it is a sound database of another layout (another program's file at the store's path).
+  enum Kind { Unusable, Damaged, Locked, ReadOnly, Foreign };
   explicit StoreError(const std::string& what, Kind kind = Unusable)
       : std::runtime_error(what), kind_(kind) {}
   Kind kind() const { return kind_; }

@@ -32,8 +32,8 @@ std::string dateStamp() {
 
 }  // namespace
 
-std::string MoveStoreAside(const std::string& path) {
-  const std::string base = path + ".damaged-" + dateStamp();
+std::string MoveStoreAside(const std::string& path, const std::string& why) {
+  const std::string base = path + "." + why + "-" + dateStamp();
   std::string aside = base;
   for (int n = 2; exists(aside) || exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
   // The log goes first: a log left behind would be replayed into the fresh store.
@@ -56,17 +56,22 @@ bool OpenStoreForStart() {
       SettingsStore::ResetInstance();
       const std::string reason = e.what();
       switch (e.kind()) {
-        case StoreError::Damaged: {
-          if (rt::MsgBox(reason + ".\r\n\r\nMove the damaged file aside (it is kept beside the new one, named with "
-                                  "today's date) and start with fresh settings?",
+        case StoreError::Damaged:
+        case StoreError::Foreign: {
+          // Another program's database is moved aside as a damaged store is, and kept whole.
+          const bool damaged = e.kind() == StoreError::Damaged;
+          const std::string what = damaged ? "damaged " : "";
+          if (rt::MsgBox(reason + ".\r\n\r\nMove the " + (damaged ? "damaged file" : "file") +
+                             " aside (it is kept beside the new one, named with today's date) and start with fresh "
+                             "settings?",
                          rt::vbYesNo + rt::vbCritical, rt::AppTitle()) != rt::vbYes)
             return false;
           try {
-            const std::string aside = MoveStoreAside(path);
-            rt::MsgBox("The damaged settings store was kept as " + aside + ".", rt::vbInformation, rt::AppTitle());
+            const std::string aside = MoveStoreAside(path, damaged ? "damaged" : "other");
+            rt::MsgBox("The " + what + "settings store was kept as " + aside + ".", rt::vbInformation, rt::AppTitle());
           } catch (const rt::RuntimeError& moveError) {
-            rt::MsgBox("The damaged settings store " + path + " cannot be moved aside (" + moveError.description() +
-                           ").",
+            rt::MsgBox("The " + what + "settings store " + path + " cannot be moved aside (" +
+                           moveError.description() + ").",
                        rt::vbCritical, rt::AppTitle());
             return false;
           }

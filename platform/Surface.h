@@ -170,12 +170,18 @@ class ImageTarget : public PaintTarget {
 };
 
 // The picture box: a widget that shows the picture its Surface draws (kept like AutoRedraw).
-// Its user scale starts as twips, 15 to a pixel.
+// Its user scale starts as twips, 15 to a pixel. Whatever is drawn through surface() shows at the
+// box's next paint, which the call asks for: a drawing never waits on screen for another window to
+// paint over the box.
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
   explicit PictureBox(QWidget* parent = nullptr);
-  Surface& surface() { sync(); return surface_; }
+  Surface& surface() {
+    sync();
+    update();
+    return surface_;
+  }
   QImage Picture() { sync(); return target_.Image(); }
 
  protected:

@@ -198,6 +198,38 @@ bool HasX11() {
 #endif
 }
 
+namespace {
+// Waits on a window for its first expose, then queues the work on the widget and goes.
+class ExposeWait : public QObject {
+ public:
+  ExposeWait(QWindow* window, QWidget* widget, std::function<void()> then)
+      : QObject(window), widget_(widget), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window->isExposed()) {
+      window->removeEventFilter(this);
+      if (widget_) QMetaObject::invokeMethod(widget_, std::move(then_), Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> widget_;
+  std::function<void()> then_;
+};
+}  // namespace
+
+void AfterExposed(QWidget* widget, std::function<void()> then) {
+  QWindow* window = widget->window()->windowHandle();
+  if (!window || window->isExposed())
+    QMetaObject::invokeMethod(widget, std::move(then), Qt::QueuedConnection);
+  else
+    new ExposeWait(window, widget, std::move(then));
+}
+
 Handle HandleOf(QWidget* window) {
   if (!window) return 0;
   QWidget* top = window->window();
@@ -336,6 +368,26 @@ bool ActivateByProcessId(int pid) {
 
 namespace {
 void watchEmbeddedDialogs();
+
+// An embedded window has no title bar and no window manager to raise it: a press of a mouse button
+// anywhere on it brings it in front of the other windows embedded beside it, and the press goes on
+// to the control under the pointer. (Only what shows of a window behind another can be clicked.)
+class RaiseEmbeddedOnPress : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    QWidget* top = w ? w->window() : nullptr;
+    if (top && top->isVisible() && IsEmbedded(top) && top->windowHandle()) top->windowHandle()->raise();
+    return false;
+  }
+};
+
+void watchPressesOnEmbedded() {
+  static RaiseEmbeddedOnPress* raiser = nullptr;
+  if (!raiser) qApp->installEventFilter(raiser = new RaiseEmbeddedOnPress(qApp));
+}
 }  // namespace
 
 bool Embed(QWidget* window, Handle host) {
@@ -350,6 +402,7 @@ bool Embed(QWidget* window, Handle host) {
   top->windowHandle()->setParent(foreign);
   top->setProperty(kEmbeddedProperty, true);
   watchEmbeddedDialogs();
+  watchPressesOnEmbedded();
   return true;
 }
 

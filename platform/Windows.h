@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -25,6 +26,11 @@ bool HasX11();
 
 // The handle of a widget's window (the window is created when it has none yet).
 Handle HandleOf(QWidget* window);
+
+// Runs then once the widget's window has been exposed (shown and painted once), after the events
+// already queued: queued at once when it is exposed already. A window that shows before it loads
+// what it shows calls this after show(). Nothing runs when the widget is gone by then.
+void AfterExposed(QWidget* widget, std::function<void()> then);
 
 // Makes a window of this program findable by other programs (its caption follows the window's
 // title; the entry goes with the window). Needed only where there is no X11; harmless on X11.
@@ -49,7 +55,9 @@ bool ActivateByProcessId(int pid);
 // is 0, or when the host window does not exist. An embedded window is no longer a top-level
 // window for Qt, and QCoreApplication::quit() is refused while it is open: a program closes it
 // (QWidget::close) before it quits. A window whose parent widget is the embedded window is kept
-// above the host's top-level window and centred over it when it shows.
+// above the host's top-level window and centred over it when it shows. A mouse press anywhere on an
+// embedded window brings it in front of the windows embedded beside it (it has no title bar for a
+// window manager to raise it by); the press goes on to the control under the pointer.
 bool Embed(QWidget* window, Handle host);
 // True when the window has been embedded by Embed.
 bool IsEmbedded(QWidget* window);

@@ -96,9 +96,14 @@ class EulumdatReading {
     line = in.ReadLine();                          // 12
     r_.IssueDate = line;
     Keyword("[ISSUEDATE] " + line);
-    r_.Length = Millimetres(in.ReadLine());  // 13 luminaire length, width, height: not kept
-    r_.Width = Millimetres(in.ReadLine());   // 14
-    r_.Height = Millimetres(in.ReadLine());  // 15
+    // 13 to 15: the luminaire's length, width and height, kept as lines of their own so that an
+    // EULUMDAT save writes them again; the record's dimensions are the luminous ones below.
+    for (const char* keyword :
+         {"[_EULUM_LUMINAIRE_LENGTH] ", "[_EULUM_LUMINAIRE_WIDTH] ", "[_EULUM_LUMINAIRE_HEIGHT] "}) {
+      line = in.ReadLine();
+      Millimetres(line);  // a number, or the read fails as for the other dimensions
+      Pseudo(keyword + line);
+    }
     line = in.ReadLine();                    // 16
     r_.Length = Millimetres(line);
     Pseudo("[_EULUM_AREALENGTH] " + line);

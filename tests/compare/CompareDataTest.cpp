@@ -110,7 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"efficiency_absolute", 1001, 1, [] { IndoorValues(1).TotalLampLumens = -1; }, "N.A."},
         ValueCase{"lamp_lumens_absolute", 1000, 1, [] { IndoorValues(1).TotalLampLumens = -1; }, "N.A. (absolute)"},
         ValueCase{"luminaire_812", 1002, 1, [] { IndoorValues(1).LuminaireLumens = 812.5; }, "812"},
-        ValueCase{"zonal_234_5", 1003, 1, [] { IndoorValues(1).ZoneSums[0] = 234.5; }, "234.5"},
+        // A sum of ten-degree zones prints as the sum of its zones as they print (100, 100 and
+        // 34.5), not the 234.51 of the unrounded sum that ZoneSums holds.
+        ValueCase{"zonal_sum_of_printed_zones", 1003, 1,
+                  [] {
+                    IndoorValues(1).TenDegreeZones = {0, 100.004f, 100.004f, 34.504f};
+                    IndoorValues(1).ZoneSums[0] = 234.512;
+                  },
+                  "234.5"},
+        ValueCase{"zonal_upward_sum", 1010, 1,
+                  [] { for (int z = 10; z <= 18; ++z) IndoorValues(1).TenDegreeZones[size_t(z)] = 0.126f; },
+                  "1.17"},
         ValueCase{"criterion_small", 1012, 1, [] { IndoorValues(1).SpacingCriteria[0] = 0.004f; }, "N.A."},
         ValueCase{"criterion", 1014, 1, [] { IndoorValues(1).SpacingCriteria[2] = 1.3f; }, "1.30"},
         ValueCase{"units_meters", 1015, 1, [] { IndoorValues(1).UnitsType = 3; }, "Meters"},
@@ -155,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"lcs_pct_luminaire", 2129, 1,
                   [] { RoadValues(1).LcsAvailable = true; RoadValues(1).PctLuminaire[9] = 2.25f; }, "2.3"},
         ValueCase{"lcs_no_uplight", 2130, 1, [] {}, "N.A. - No data above 90 vertical"},
+        // The total of the zones' printed lumens with their decimal, as the roadway report prints it.
+        ValueCase{"lcs_total", 2130, 1, [] { RoadValues(1).LcsAvailable = true; RoadValues(1).ZoneTotal = 1234.5f; },
+                  "1234.5"},
         ValueCase{"lcs_rating", 2131, 1,
                   [] { RoadValues(1).LcsAvailable = true; RoadValues(1).Rating = "B1 U2 G1"; }, "B1 U2 G1"},
         ValueCase{"nema", 3000, 2, [] { FloodValues(5).NemaTypeH = "6"; FloodValues(5).NemaTypeV = "5"; }, "6 H x 5 V"},

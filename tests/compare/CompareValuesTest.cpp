@@ -99,12 +99,13 @@ TEST_F(CompareValuesTest, IsotropicSourceGivesTheClosedFormsThroughTheLoad) {
   EXPECT_NEAR(rd.MaxCdAt90, I, 0.01);
   EXPECT_NEAR(rd.MaxCdAt90Pct, I / 12566 * 100, 1e-3);
 
-  // The copy holds the standard Type B web of the same source: the hemisphere about its axis.
+  // The floodlight figures are the whole luminaire's, 4 pi I, though its standard Type B web holds
+  // the lower hemisphere only; the copy keeps the file's web for the next run.
   const FloodValue& fl = FloodValues(4);
-  EXPECT_EQ(CompareRecords(4).PhotometricType, 2);
+  EXPECT_EQ(CompareRecords(4).PhotometricType, 1);
   EXPECT_EQ(CompareRecords(1).PhotometricType, 1);
   EXPECT_EQ(fl.TotalLampLumens, 12566);
-  EXPECT_NEAR(fl.LuminaireLumens, 2 * kPi * I, 2 * kPi * I * 0.01);
+  EXPECT_NEAR(fl.LuminaireLumens, 4 * kPi * I, 4 * kPi * I * 0.001);
   EXPECT_NEAR(fl.TotalEfficiency, fl.LuminaireLumens / 12566 * 100, 1e-3);
   EXPECT_FLOAT_EQ(fl.SpillLumens, fl.LuminaireLumens - fl.FieldLumens);
   EXPECT_NEAR(fl.FieldEfficiency, fl.FieldLumens / 12566 * 100, 1e-3);
@@ -122,7 +123,8 @@ TEST_F(CompareValuesTest, RecalculationGivesTheSameLumensAndFollowsANormalisatio
   EXPECT_NEAR(RoadValues(1).LuminaireLumens, once / 2, once * 0.005);
   EXPECT_NEAR(CompareRecords(1).MaxCandela, I / 2, 0.01);
   EXPECT_NEAR(CompareRecords(1).MaxCandelaBelow90, I / 2, 0.01);
-  EXPECT_NEAR(FloodValues(4).LuminaireLumens, once / 4, once * 0.005);
+  // The floodlight copy is normalised as the others are and keeps its light above the horizontal.
+  EXPECT_NEAR(FloodValues(4).LuminaireLumens, once / 2, once * 0.002);
 }
 
 // ---- conversion rules ---------------------------------------------------------------------------
@@ -147,11 +149,9 @@ TEST_P(ConversionRule, EachDriverConvertsByItsRule) {
   FloodReportMod::CalcFloodReport();
   EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
   EXPECT_EQ(FloodReportMod::FloodConvertFlag, c.flood);
-  if (c.flood) {
-    EXPECT_EQ(CompareRecords(4).PhotometricType, 2);
-  } else {
-    EXPECT_EQ(CompareRecords(4).NumHorAngles, int(c.hor.size()));
-  }
+  // The copy keeps the file's web either way: the conversion is the run's own.
+  EXPECT_EQ(CompareRecords(4).PhotometricType, c.type);
+  EXPECT_EQ(CompareRecords(4).NumHorAngles, int(c.hor.size()));
 
   place(r, 1);
   RoadReportMod::CalcRoadReport();
@@ -305,13 +305,13 @@ TEST_F(CompareValuesTest, AFileWithoutLampLumensGetsItsValuesWithZeroShares) {
   EXPECT_EQ(rd.PctLamp[9], 0);
   const FloodValue& fl = FloodValues(4);
   EXPECT_EQ(fl.TotalLampLumens, 0);
-  EXPECT_GT(fl.LuminaireLumens, 6000);
+  EXPECT_GT(fl.LuminaireLumens, 12000);
   EXPECT_EQ(fl.TotalEfficiency, 0);
   EXPECT_EQ(fl.SpillEfficiency, 0);
   EXPECT_FLOAT_EQ(fl.SpillLumens, fl.LuminaireLumens - fl.FieldLumens);
   // The second file is loaded as ever.
   EXPECT_NEAR(RoadValues(2).LuminaireEfficiency, 100, 0.5);
-  EXPECT_NEAR(FloodValues(5).TotalEfficiency, 50, 0.5);
+  EXPECT_NEAR(FloodValues(5).TotalEfficiency, 100, 0.5);
 }
 
 TEST_F(CompareValuesTest, AWebWithoutLightHasNoUpwardWasteRatioToDivide) {

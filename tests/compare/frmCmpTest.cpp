@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "CompareFixture.h"
 #include "UserInput.h"
@@ -256,7 +257,7 @@ TEST_F(CompareWindowTest, CommandsOfTheHost) {
   // Before START there is no compared file.
   EXPECT_EQ(command(*form_, "DataChanged"), "DataChanged\nData received but not used");
   command(*form_, "Start");
-  ASSERT_TRUE(FilesLoaded);
+  ASSERT_TRUE(waitFor([] { return FilesLoaded; }));
   EXPECT_EQ(CompareFileCount, 2);
   // A file of another letter case is not used; the compared file is, and the load runs again.
   hostWrites({quarterWeb("/data/one.ies", 5)});
@@ -270,6 +271,50 @@ TEST_F(CompareWindowTest, CommandsOfTheHost) {
   // Other words are only logged.
   EXPECT_EQ(command(*form_, "Unsaved"), "Unsaved\n");
   EXPECT_TRUE(form_->isVisible());
+}
+
+// START shows the window before it computes what it shows: the reports are computed once the
+// window has been exposed. Changed data that comes meanwhile is merged into the loaded files; a
+// close meanwhile computes nothing.
+TEST_F(CompareWindowTest, StartShowsTheWindowBeforeItComputesTheReports) {
+  std::vector<bool> exposedAtCompute;
+  const auto road = gDrivers.CalcRoadReport;
+  gDrivers.CalcRoadReport = [&, road] {
+    QWindow* window = form_->windowHandle();
+    exposedAtCompute.push_back(window && window->isExposed());
+    road();
+  };
+  const auto restart = [&] {
+    form_.reset();
+    form_ = std::make_unique<frmCmp>();
+    FilesLoaded = false;
+    exposedAtCompute.clear();
+    hostWrites({quarterWeb("/data/One.ies", 1000)});
+    form_->msbGetData();
+    ASSERT_FALSE(form_->isVisible());
+    command(*form_, "Start");
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(FilesLoaded);
+    EXPECT_TRUE(exposedAtCompute.empty());
+  };
+
+  restart();
+  ASSERT_TRUE(waitFor([] { return FilesLoaded; }));
+  EXPECT_EQ(exposedAtCompute, std::vector<bool>{true});
+
+  restart();
+  hostWrites({quarterWeb("/data/One.ies", 2500)});
+  EXPECT_EQ(command(*form_, "DataChanged"), "DataChanged\nUpdated data received and used");
+  EXPECT_TRUE(FilesLoaded);
+  EXPECT_EQ(CompareRecords(1).LumensPerLamp, 2500);
+
+  restart();
+  command(*form_, "Close");
+  EXPECT_TRUE(form_->Unloaded());
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(FilesLoaded);
+  EXPECT_TRUE(exposedAtCompute.empty());
+  gDrivers.CalcRoadReport = road;
 }
 
 TEST_F(CompareWindowTest, DeleteFileOfAComparedFileClosesAndPostsTheClose) {

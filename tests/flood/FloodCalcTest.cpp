@@ -70,6 +70,62 @@ TEST_F(FloodTest, IsocandelaLevelsThatAreOn) {
   for (int i = 1; i <= IsoSegments.Count(); ++i) EXPECT_EQ(IsoSegments(i).Colour, 12345);
 }
 
+// The report's figures are the whole luminaire's, though its arrays hold the lower hemisphere only:
+// type C webs of one plane every degree, held as the standard Type B array, against closed forms.
+// I0 |cos g| over a hemisphere gives pi I0, so D cos g below the horizontal and U |cos g| above give
+// pi D and pi U; an isotropic I0 gives 4 pi I0, half of it above. The maximum is the file's, named
+// in Type B angles: the zenith is H 0, V 180.
+TEST_F(FloodTest, TheWholeLuminaireAndItsLightAboveTheHorizontal) {
+  constexpr double D = 1000, U = 3000;
+  struct Case {
+    const char* name;
+    std::function<double(double)> cd;  // of gamma
+    double whole, above, maximum, maxV;
+  } cases[] = {
+      {"isotropic", [](double) { return D; }, 4 * kPi * D, 2 * kPi * D, D, 0},
+      {"cosine", [](double g) { return g <= 90 ? D * std::cos(g * kPi / 180) : 0.0; }, kPi * D, 0, D, 0},
+      {"up and down", [](double g) { return (g <= 90 ? D : U) * std::fabs(std::cos(g * kPi / 180)); },
+       kPi * (D + U), kPi * U, U, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConvertedFromTypeC = ConvertedToStandardArray = false;
+    show(web(1, {0}, steps(0, 180, 1), [&](double, double g) { return c.cd(g); }, 20000));
+    for (int run = 1; run <= 2; ++run) {  // the second as after the settings dialog, on the converted web
+      SCOPED_TRACE(run);
+      CalcFloodReport();
+      const PhotometricRecord& r = gfnWorkingRecord();
+      ASSERT_EQ(r.PhotometricType, 2);
+      EXPECT_EQ(r.VertAngles(r.NumVertAngles), 90.0f);  // the arrays' hemisphere
+      EXPECT_NEAR(LuminaireLumens, c.whole, 2e-4 * c.whole);
+      EXPECT_NEAR(TotalEfficiency, c.whole / 20000 * 100, 0.02);
+      EXPECT_NEAR(OutsideLumens, c.above, 2e-4 * c.whole);
+      EXPECT_LE(FieldLumens, LuminaireLumens - OutsideLumens * (c.maxV == 0 ? 1 : 0) + 1);
+      EXPECT_DOUBLE_EQ(r.MaxCandela, c.maximum);
+      EXPECT_EQ(r.MaxCandelaHorAngle, 0);
+      EXPECT_EQ(r.MaxCandelaVertAngle, c.maxV);
+      const std::string note = gfnOutsideNote();
+      if (c.above == 0) {
+        EXPECT_EQ(note, "");
+        EXPECT_EQ(gfnNotes(), "Note: Candela values converted from Type-C to Type-B");
+        continue;
+      }
+      const std::string share = ReportSupport::gfnFormatDecimals(c.above / c.whole * 100, 1);
+      EXPECT_EQ(note.rfind("Note: " + share + " % of the luminaire lumens (" +
+                               ReportSupport::gfnFormatDecimals(OutsideLumens, 0) + " lm) lie above the horizontal.\r\n",
+                           0),
+                0u)
+          << note;
+      EXPECT_NE(note.find(c.maxV == 180 ? "\nThe maximum candela lies there too; the arrays and charts show the front "
+                                          "hemisphere only."
+                                        : "\nThe arrays and charts show the front hemisphere only."),
+                std::string::npos)
+          << note;
+      EXPECT_EQ(gfnNotes(), "Note: Candela values converted from Type-C to Type-B\r\n" + note);
+    }
+  }
+}
+
 // The conversion decision by type and horizontal angles.
 TEST_F(FloodTest, ConversionDecision) {
   struct Case {

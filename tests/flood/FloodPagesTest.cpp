@@ -101,6 +101,23 @@ TEST_F(FloodPages, ConvertedWebContinuesItsAxialTable) {
   EXPECT_EQ(count("DEG."), 4);
 }
 
+// The printed summary says, below the conversion note, how much of the luminaire lies above the
+// horizontal: half of an isotropic source, 2 pi 1000 = 6283 lm.
+TEST_F(FloodPages, SummaryNotesTheLightAboveTheHorizontal) {
+  show(web(1, {0}, steps(0, 180, 5), [](double, double) { return 1000.0; }));
+  CalcFloodReport();
+  platform::ImageControl banner, picture;
+  gsbPrintSummaryPage(banner, picture);
+  const auto conversion = find("Note: Candela values converted from Type-C to Type-B");
+  const auto share = find("Note: 50.0 % of the luminaire lumens (6283 lm) lie above the horizontal.");
+  const auto hemisphere = find("The arrays and charts show the front hemisphere only.");
+  ASSERT_TRUE(conversion && share && hemisphere);
+  EXPECT_LT(conversion->at.y(), share->at.y());
+  EXPECT_LT(share->at.y(), hemisphere->at.y());
+  EXPECT_EQ(lineOf("Luminaire Lumens")[1], "12566");
+  EXPECT_EQ(lineOf("Maximum Candela")[1], "1000");
+}
+
 TEST_F(FloodPages, CandelaMarksAndLumenShares) {
   PhotometricRecord web1 = web(2, steps(0, 90, 10), steps(-90, 90, 10), beam);
   show(web1);

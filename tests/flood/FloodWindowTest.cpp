@@ -101,6 +101,37 @@ TEST_F(FloodWindow, StartFillsTheTabsAndCloseReturns) {
   EXPECT_EQ(key("VeldraZV"), "ReturnClose,Arealux,7");
 }
 
+// A file with most of its light above the horizontal: the Summary gives the whole luminaire's
+// lumens and maximum and says how much lies outside the hemisphere that the arrays show, also once
+// the settings dialog has built the report again on the converted web. D |cos g| below and
+// U |cos g| above give pi (D + U) lumens, pi U of them above, and the maximum U at the zenith.
+TEST_F(FloodWindow, TheSummarySaysWhatLiesAboveTheHorizontal) {
+  PhotometricRecord r = web(1, {0}, steps(0, 180, 1), [](double, double g) {
+    return (g <= 90 ? 1000 : 3000) * std::fabs(std::cos(g * 3.14159265358979 / 180));
+  }, 20000);
+  r.Filename = "/p/updown.ies";
+  offer(r);
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  const std::string script = home_ + "/actions.script";
+  std::ofstream(script) << "[frmFloodReportSettings] cmdOk\n";
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    const QString desc = form.rtbDesc->Text(), chars = form.rtbChars->Text();
+    EXPECT_NE(desc.indexOf("Note: 75.0 % of the luminaire lumens (9425 lm) lie above the horizontal."), -1) << desc.toStdString();
+    EXPECT_NE(desc.indexOf("The maximum candela lies there too; the arrays and charts show the front hemisphere only."), -1);
+    EXPECT_NE(chars.indexOf("Luminaire Lumens\t12566"), -1) << chars.toStdString();
+    EXPECT_NE(chars.indexOf("Total Efficiency\t63 %"), -1);
+    EXPECT_NE(chars.indexOf("Maximum Candela\t3000"), -1);
+    EXPECT_NE(chars.indexOf("Maximum Candela Angle\t0 H  180 V"), -1);
+    setenv("VELDRA_ACTION_SCRIPT", script.c_str(), 1);
+    form.cmdSettings->click();
+    unsetenv("VELDRA_ACTION_SCRIPT");
+  }
+}
+
 TEST_F(FloodWindow, AxialHandlersStoreAndRedrawIsocandelaOnlyNotes) {
   offer(typeC());
   frmFloodReport form;

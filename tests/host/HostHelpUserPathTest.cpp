@@ -1,10 +1,12 @@
 // What a user reaches from the host's own windows: a Help button opens the suite's page of its
-// topic in the desktop's browser, and the tool bar's "Catalyx" with no web library address set
-// shows our page, whose button starts the library tool beside the host.
-#include <QDesktopServices>
+// topic in the suite's own help window (on a desktop with nothing on PATH to open a browser), and
+// the tool bar's "Catalyx" with no web library address set shows our page, whose button starts the
+// library tool beside the host.
+#include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "exchange/ToolFrameTools.h"
 #include "host/frmCatalyxNotSet.h"
 #include "host/frmGlobalSystemSettings.h"
+#include "platform/HelpWindow.h"
 #include "platform/KnownFolders.h"
 #include "platform/MachineRegistry.h"
 #include "tests/EventWait.h"
@@ -23,15 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands in for the desktop's browser: the addresses the suite asks it to open.
-class OpenedUrls : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.push_back(url); }
-};
 
 // The host on a machine registry of the test's own, read first by this process: the library tool
 // (the test tool under its name, which logs what it is sent) registered and no web key.
@@ -102,27 +96,85 @@ TEST_F(CatalyxPageUserPath, ThePageGivesEveryChildTheRoomItNeeds) {
   EXPECT_EQ(LayoutFaults(page), "");
 }
 
-using HelpUserPath = HostTest;
-
-// The Help button of a host dialog, clicked, opens the page of its topic from the build's help
-// folder in the desktop's browser, and no box says help is missing.
-TEST_F(HelpUserPath, TheSettingsDialogsHelpButtonOpensItsPage) {
-  ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = std::string(VELDRA_BIN_DIR) + "/VeldraDesk-HTML.chm";
-  OpenedUrls browser;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
-  {
-    frmGlobalSystemSettings dialog(window_.get());
-    ASSERT_TRUE(userinput::showActive(dialog));
-    userinput::clickAt(dialog.cmdHelp);
+// Help on a desktop without a browser or a launcher: PATH holds nothing to run, so only the suite's
+// own help window can show a page.
+class HelpUserPath : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    fs::create_directories(home_ + "/nothing-to-run");
+    setenv("PATH", (home_ + "/nothing-to-run").c_str(), 1);
+    ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = std::string(VELDRA_BIN_DIR) + "/VeldraDesk-HTML.chm";
   }
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  void TearDown() override {
+    if (QWidget* help = platform::HelpWindow()) delete help;
+    setenv("PATH", oldPath_.c_str(), 1);
+    HostTest::TearDown();
+  }
+  // The help window's page, as a file name, and its caption.
+  static std::string page() {
+    QWidget* help = platform::HelpWindow();
+    auto* text = help ? help->findChild<QTextBrowser*>(QStringLiteral("txtHelp")) : nullptr;
+    return text ? fs::path(text->source().toLocalFile().toStdString()).filename().string() : std::string();
+  }
+  static QPushButton* helpButton(const char* name) {
+    QWidget* help = platform::HelpWindow();
+    return help ? help->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+  }
+  std::string oldPath_;
+};
+
+// The Help button of a host dialog, clicked, shows the page of its topic from the build's help
+// folder in the help window, which follows its Contents and Back buttons; no box says help is
+// missing.
+TEST_F(HelpUserPath, AHelpButtonShowsItsPageInTheSuitesOwnWindow) {
+  frmGlobalSystemSettings dialog(window_.get());
+  ASSERT_TRUE(userinput::showActive(dialog));
+  userinput::clickAt(dialog.cmdHelp);
+  ASSERT_TRUE(waitFor([] { return platform::HelpWindow() && platform::HelpWindow()->isVisible(); }));
+  EXPECT_EQ(page(), std::to_string(HelpTopics::GlobalSettings) + ".htm");
+  EXPECT_EQ(platform::HelpWindow()->windowTitle(), QStringLiteral("Global System Settings - VeldraDesk Help"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(platform::HelpWindow()));
+  userinput::clickAt(helpButton("cmdContents"));
+  EXPECT_EQ(page(), std::to_string(HelpTopics::Contents) + ".htm");
+  userinput::clickAt(helpButton("cmdBack"));
+  EXPECT_EQ(page(), std::to_string(HelpTopics::GlobalSettings) + ".htm");
   EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
-  ASSERT_EQ(browser.urls.size(), 1u);
-  const fs::path opened = browser.urls[0].toLocalFile().toStdString();
-  EXPECT_EQ(opened.filename(), std::to_string(HelpTopics::GlobalSettings) + ".htm");
-  EXPECT_TRUE(fs::is_regular_file(opened)) << opened;
+}
+
+// Opened from a modal dialog, the help window takes clicks while the dialog waits.
+TEST_F(HelpUserPath, HelpFromAModalDialogTakesClicksWhileTheDialogWaits) {
+  frmGlobalSystemSettings dialog(window_.get());
+  std::string reached;
+  QTimer::singleShot(0, &dialog, [&] {
+    if (QTest::qWaitForWindowExposed(&dialog)) {
+      userinput::clickAt(dialog.cmdHelp);
+      if (waitFor([] { return platform::HelpWindow() && platform::HelpWindow()->isVisible(); }) &&
+          QTest::qWaitForWindowExposed(platform::HelpWindow())) {
+        userinput::clickAt(helpButton("cmdContents"));
+        reached = page();
+      }
+    }
+    static_cast<QDialog&>(dialog).reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(reached, std::to_string(HelpTopics::Contents) + ".htm");
+  EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
+}
+
+// Every topic a window opens shows its own page, titled, in the help window.
+TEST_F(HelpUserPath, EveryTopicShowsItsTitledPage) {
+  for (long topic : HelpTopics::All()) {
+    SCOPED_TRACE(topic);
+    ToolFrame::gsbShowHelp(topic);
+    EXPECT_EQ(page(), std::to_string(topic) + ".htm");
+    EXPECT_TRUE(platform::HelpWindow()->windowTitle().endsWith(QStringLiteral(" - VeldraDesk Help")))
+        << platform::HelpWindow()->windowTitle().toStdString();
+  }
+  EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
 }
 
 }  // namespace
 
-#include "HostHelpUserPathTest.moc"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,54 @@ TEST_F(HostTest, CommandLineLoadsCorpusFilesSavedAndChecked) {
   VeldraMain::gsbLoadCommandLine(home_ + "/missing.ies");
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back().prompt, "The photometric file " + home_ + "/missing.ies was not found.");
+}
+
+// Files that lack their CR LF are repaired as they load; however many the command line names or
+// the user drops on the list, the user is told in one box that names every file and its copy,
+// after all of them are read. A lone repair keeps the box it always had.
+TEST_F(HostTest, RepairsOfTheFilesLoadedAtOnceAreToldInOneBox) {
+  const char* corpus[] = {"ldt/pv_absolute.ldt", "ldt/qle_0-3-0.ldt", "ies/eu_ABSOLUTE_LED.ies"};
+  struct Case {
+    std::size_t files;
+    bool dropped;
+  } cases[] = {{1, false}, {3, false}, {3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.files) + (c.dropped ? " dropped" : " on the command line"));
+    const std::string folder = home_ + "/run" + std::to_string(c.files) + (c.dropped ? "d" : "");
+    fs::create_directories(folder);
+    std::string line;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < c.files; ++i) {
+      const std::string name = fs::path(corpus[i]).filename().string();
+      paths.push_back(folder + "/" + name);
+      fs::copy_file(std::string(VELDRA_CORPUS) + "/" + corpus[i], paths.back());
+      line += (i ? "," : "") + paths.back();
+    }
+    shown_.clear();
+    VeldraMain::LoadedRecords.ReDim(0);
+    if (c.dropped)
+      window_->lstLoadedFilesList_OLEDragDrop(paths);
+    else
+      VeldraMain::gsbLoadCommandLine(line);
+    ASSERT_EQ(VeldraMain::LoadedRecords.Count(), int(c.files)) << (shown_.empty() ? "" : shown_[0].prompt);
+    ASSERT_EQ(shown_.size(), 1u);
+    const std::string& box = shown_[0].prompt;
+    EXPECT_NE(box.find("automagically repaired"), std::string::npos) << box;
+    for (const std::string& p : paths) {
+      EXPECT_NE(box.find(p), std::string::npos) << box;
+      const fs::path copy = fs::path(p).parent_path() / (fs::path(p).stem().string() + "_Repaired" +
+                                                         fs::path(p).extension().string());
+      EXPECT_TRUE(fs::exists(copy)) << copy;
+      EXPECT_NE(box.find(c.files == 1 ? copy.string() : copy.filename().string()), std::string::npos) << box;
+    }
+    if (c.files == 1)
+      EXPECT_EQ(box.rfind("This file is not formatted correctly; all lines must end with a Carriage Return and Line "
+                          "Feed (CR+LF):\r" + paths[0],
+                          0),
+                0u);
+    else
+      EXPECT_EQ(std::count(box.begin(), box.end(), '\r'), long(c.files) + 3) << "one line a file: " << box;
+  }
 }
 
 // Each program argument that names a file is one path, commas, quotes and all; the others are
@@ -221,7 +270,7 @@ TEST_F(HostTest, TwoUsersStartOnOneSharedSystemFolder) {
     unsigned made;
   } cases[] = {
       {"a folder of root's", 0755, 0, 01777},
-      {"a group's folder", 02775, 65534, 02775},
+      {"a group's folder", 02775, 65534, 03775},
   };
   for (const auto& c : cases) {
     TempFolder users;

@@ -20,6 +20,7 @@
 #include "runtime/Convert.h"
 #include "tests/LocalHttpServer.h"
 #include "tests/WebEngineTeardown.h"
+#include "tests/UserInput.h"
 #include "tests/WindowFit.h"
 
 namespace fs = std::filesystem;
@@ -386,50 +387,59 @@ TEST_F(WelcomeTest, ShowWelcomeIsModalOnTheHostPages) {
 }
 
 // Start-up shows the window while WelcomeForm is True (the default) and not when it is False;
-// the menu's "ID_Welcome" shows it all the same, with its box ticked.
-TEST_F(WelcomeTest, StartUpFollowsTheSettingAndTheMenuOpensItAnyway) {
+// it opens beside the main window, so that the files of the command line are loaded while it is
+// open. The menu's "ID_Welcome" shows it all the same, with its box ticked, and brings forward
+// the one of the start while that is still open.
+TEST_F(WelcomeTest, StartUpOpensItBesideTheCommandLineFilesAndTheMenuOpensItAnyway) {
   fs::create_directories(home_ + "/common/Marrowfield");
   fs::create_directories(home_ + "/common/Halvorn");
+  const std::string file = home_ + "/pv_absolute.ldt";
+  fs::copy_file(std::string(VELDRA_CORPUS) + "/ldt/pv_absolute.ldt", file);
   char name[] = "VeldraDesk";
-  char* argv[] = {name, nullptr};
-  int shown = 0;
-  auto closeWelcome = [&](bool tick) {
-    whenModal<frmWelcomeBrowser>([&, tick](frmWelcomeBrowser* dlg) {
-      ++shown;
-      EXPECT_TRUE(dlg->chkWelcomeForm->isChecked());
-      EXPECT_EQ(dlg->URLName().toStdString(), VeldraMain::gWelcomePage);
-      dlg->chkWelcomeForm->setChecked(tick);
-      dlg->close();
-    });
+  std::string arg = file;
+  char* argv[] = {name, arg.data(), nullptr};
+  auto startWelcome = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<frmWelcomeBrowser*>(w); t && t->isVisible()) return t;
+    return static_cast<frmWelcomeBrowser*>(nullptr);
   };
 
-  closeWelcome(false);
-  ASSERT_EQ(VeldraMain::Main(1, argv), -1);
-  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(VeldraMain::Main(2, argv), -1);
+  frmWelcomeBrowser* dlg = startWelcome();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(dlg->isModal());
+  EXPECT_EQ(dlg->URLName().toStdString(), VeldraMain::gWelcomePage);
   EXPECT_EQ(VeldraMain::gWelcomePage, platform::KnownFolders::ProgramFolder() + "/VeldraDesk-Welcome.htm");
+  ASSERT_EQ(VeldraMain::LoadedRecords.Count(), 1) << lastMessage().toStdString();
+  EXPECT_EQ(VeldraMain::gfrmVeldra->lstLoadedFilesList->count(), 1);
+  // The menu brings the open window forward rather than opening a second one.
+  VeldraMain::gfrmVeldra->sstToolbar_ToolClick("ID_Welcome");
+  EXPECT_EQ(startWelcome(), dlg);
+  // The user unticks the box and closes the window with Esc.
+  ASSERT_TRUE(userinput::showActive(*dlg));
+  userinput::clickAt(dlg->chkWelcomeForm, QPoint(8, dlg->chkWelcomeForm->height() / 2));
+  EXPECT_FALSE(dlg->chkWelcomeForm->isChecked());
+  userinput::press(Qt::Key_Escape);
+  EXPECT_TRUE(waitUntil([&] { return startWelcome() == nullptr; }));
   EXPECT_EQ(get("Startup", "WelcomeForm"), "False");
-  ASSERT_NE(VeldraMain::gfrmVeldra, nullptr);
   VeldraMain::gfrmVeldra->ClosingDone = true;
   delete VeldraMain::gfrmVeldra;
 
-  // WelcomeForm False: start-up goes on without it (a window shown would be closed and counted).
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    if (auto* w = qobject_cast<frmWelcomeBrowser*>(QApplication::activeModalWidget())) {
-      ++shown;
-      w->close();
-    }
-  });
-  guard.start(50);
+  // WelcomeForm False: start-up opens no window.
   ASSERT_EQ(VeldraMain::Main(1, argv), -1);
-  guard.stop();
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(startWelcome(), nullptr);
   ASSERT_NE(VeldraMain::gfrmVeldra, nullptr);
   VeldraMain::gfrmVeldra->ClosingDone = true;
 
-  closeWelcome(true);
+  int shown = 0;
+  whenModal<frmWelcomeBrowser>([&](frmWelcomeBrowser* modal) {
+    ++shown;
+    EXPECT_TRUE(modal->isModal());
+    EXPECT_TRUE(modal->chkWelcomeForm->isChecked());
+    modal->close();
+  });
   VeldraMain::gfrmVeldra->sstToolbar_ToolClick("ID_Welcome");
-  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(get("Startup", "WelcomeForm"), "True");
   delete VeldraMain::gfrmVeldra;
 }

@@ -1,7 +1,8 @@
 // The whole start of VeldraDesk as a user sees it: from starting the program until its main window
-// is mapped on the X display, on a fresh per-user folder (and once more with two files named on
-// its command line); without registered tools, and with the twelve tools of the build's machine
-// registry on the tool bar. Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" desk_start_bench
+// is usable, mapped on the X display and answering a ping (which it does once it has built its
+// tool bar, loaded the files of its command line and returned to its event loop), on a fresh
+// per-user folder (and once more with two files named on its command line); without registered
+// tools, and with the twelve tools of the build's machine registry on the tool bar. Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" desk_start_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -83,11 +84,12 @@ void StartUntilWindowShown(benchmark::State& state, bool withFiles, bool withToo
       return;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    bool shown = false;
-    while (!(shown = mappedwindow::TopWindowMapped(c, "Veldra Vantage Edition")) &&
-           P::IsAlive(host.pid) &&
+    xcb_window_t window = 0;
+    while (!(window = mappedwindow::MappedTopWindow(c, "Veldra Vantage Edition")) && P::IsAlive(host.pid) &&
            std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    static mappedwindow::Pinger pinger;
+    const bool shown = window != 0 && pinger.Answers(window, 20);
 
     state.PauseTiming();
     P::CloseOrTerminate(host.pid, 2);
@@ -95,9 +97,10 @@ void StartUntilWindowShown(benchmark::State& state, bool withFiles, bool withToo
     state.ResumeTiming();
     if (!shown) {
       state.SkipWithError("the main window was not shown");
-      return;
+      break;
     }
   }
+  if (withFiles) fs::remove_all(fs::temp_directory_path() / ("veldra-desk-bench-files-" + std::to_string(getpid())));
 }
 
 }  // namespace

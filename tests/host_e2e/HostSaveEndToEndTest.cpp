@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@ struct SaveCase {
   void (*read)(std::string&, std::string&, int);  // the host's reader for the format
   const char* dialog;    // the header dialog that shows, empty for IES
   const char* fileHolds; // what the answer puts into the file
+  const char* notice;    // what the tool tells before it writes, empty when it tells nothing
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
@@ -109,7 +111,16 @@ TEST_P(HostSavesThroughStashor, NewNameIsListedSavedAndReadsBackAsTheRecord) {
     window_->tmrDataExchange_Timer();
     return !platform::Processes::IsAlive(pid);
   }, 60000)) << readText(scratch_ + "/dialogs.log") << readText(scratch_ + "/boxes.log");
-  EXPECT_EQ(readText(scratch_ + "/boxes.log"), "");  // no message of the tool's
+  // The tool's only message: what a TM14 or EULUMDAT save changes, told before it writes (and
+  // answered OK, the default button).
+  const std::string boxes = readText(scratch_ + "/boxes.log");
+  if (*c.notice) {
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+    EXPECT_NE(boxes.find("\"title\":\"Save Photometric File As...\""), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find(c.notice), std::string::npos) << boxes;
+  } else {
+    EXPECT_EQ(boxes, "");
+  }
   const std::string dialogs = readText(scratch_ + "/dialogs.log");
   EXPECT_NE(dialogs.find("Save Photometric File As..."), std::string::npos) << dialogs;
   if (*c.dialog) {
@@ -170,12 +181,15 @@ TEST_P(HostSavesThroughStashor, NewNameIsListedSavedAndReadsBackAsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachFormat, HostSavesThroughStashor,
-    ::testing::Values(SaveCase{"renamed.ies", 1, "", VeldraMain::gsbReadIESFile, "", "IESNA:LM-63-1995\r\n"},
+    ::testing::Values(SaveCase{"renamed.ies", 1, "", VeldraMain::gsbReadIESFile, "", "IESNA:LM-63-1995\r\n", ""},
                       // The TM14 header lacks the volt-amps, design attitude, glare shape and areas:
                       // the dialog offers them, and OK takes what it offers with the sphere shape.
-                      SaveCase{"renamed.tml", 2, "OK|Combo1=2", VeldraMain::gsbReadTM, "frmTM14", "\r\n2.00 "},
+                      // The file's 500 lm lamp becomes one of 1000 lm, and its [TESTLAB] has no place.
+                      SaveCase{"renamed.tml", 2, "OK|Combo1=2", VeldraMain::gsbReadTM, "frmTM14", "\r\n2.00 ",
+                               "the lumens per lamp, 500, become 1000"},
                       SaveCase{"renamed.ldt", 3, "OK|txtManufac=Maker from the dialog",
-                               VeldraMain::gsbReadEulumdatFile, "frmEULUMDAT", "Maker from the dialog\r\n"}),
+                               VeldraMain::gsbReadEulumdatFile, "frmEULUMDAT", "Maker from the dialog\r\n",
+                               "which the file will not hold: [TESTLAB]"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) {
       return std::string(info.param.filter == 1 ? "IES" : info.param.filter == 2 ? "TM14" : "EULUMDAT");
     });

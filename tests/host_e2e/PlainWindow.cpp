@@ -1,12 +1,10 @@
-// The yardstick of the start benchmarks: a plain Qt main window of the host's shape (a menu bar, a
-// tool bar of 16 buttons with pictures, a list, 813 x 542), captioned "Plain Window", doing
-// nothing else. Built with PLAIN_WINDOW_GL (plain_gl_window), it is captioned "Plain GL Window"
+// The yardstick of the start benchmarks: a bare Qt main window of the host's shape (a menu bar, a
+// tool bar of 16 actions, a list, 813 x 542), captioned "Plain Window", doing nothing else. Built with PLAIN_WINDOW_GL (plain_gl_window), it is captioned "Plain GL Window"
 // and shows a GL widget beside the list, the yardstick of a tool whose first page shows a GL view.
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #ifdef PLAIN_WINDOW_GL
 #include <QHBoxLayout>
@@ -37,9 +35,7 @@ int main(int argc, char** argv) {
   for (const char* menu : {"&File", "&Edit", "&Tools", "&Window", "&Help"})
     window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
   QToolBar* bar = window.addToolBar(QStringLiteral("Main"));
-  for (int i = 0; i < 16; ++i)
-    bar->addAction(app.style()->standardIcon(QStyle::StandardPixmap(QStyle::SP_FileIcon + i % 8)),
-                   QStringLiteral("Button %1").arg(i + 1));
+  for (int i = 0; i < 16; ++i) bar->addAction(QStringLiteral("Button %1").arg(i + 1));
   auto* list = new QListWidget(&window);
   list->addItem(QStringLiteral("Entry"));
 #ifdef PLAIN_WINDOW_GL

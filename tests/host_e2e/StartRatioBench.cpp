@@ -1,10 +1,14 @@
-// A program's start against a plain Qt window's: each iteration starts the plain window of the
-// host's shape (plain_window) and then the program, each on a fresh per-user folder, and times
-// each from its process start until its window is mapped on the X display, so that the load of a
-// busy machine falls on both alike. Reports the medians and their ratio (program / plain), and
-// the medians of the processor time each used until its window was mapped. The viewer, whose first
-// page is its 3-D view, is also measured against the plain window with a GL widget
-// (plain_gl_window).
+// A program's start against a plain Qt window's: each iteration starts the plain window
+// (plain_window: a bare main window of the host's shape, a menu bar, a tool bar of 16 actions and a
+// list) and the program, in turn first one and then the other, each on a fresh per-user folder,
+// and times each from its process start until its window is usable, so that the load of a busy
+// machine falls on both alike: for a tool its window mapped on the X display; for the host its
+// window mapped and its program answering a ping, which it does only once it has built its tool
+// bar from the build's machine registry and returned to its event loop (the plain window is timed
+// the same way in that pair). Reports the medians and their ratio (program / plain), and the
+// medians of the processor time each used until then. The viewer, whose first page is its 3-D
+// view, is also measured against the plain window with a GL widget (plain_gl_window). Every
+// scratch folder is removed again.
 // Programs: VeldraDesk with no files, the library tool on one installed library, and every tool
 // of the host's tool bar as the host starts it, on one file where it takes files (the tools are
 // started with the six fields of a host window of this process).
@@ -54,6 +58,18 @@ xcb_connection_t* connection() {
 }
 
 
+// What the benchmark leaves in the temporary folder, removed when it ends.
+std::vector<fs::path>& scratchFolders() {
+  static struct Folders {
+    std::vector<fs::path> paths;
+    ~Folders() {
+      std::error_code ec;
+      for (const fs::path& p : paths) fs::remove_all(p, ec);
+    }
+  } folders;
+  return folders.paths;
+}
+
 std::string freshHome(const std::string& what, int n) {
   const fs::path home =
       fs::temp_directory_path() / ("veldra-start-ratio-" + std::to_string(getpid()) + "-" + what + std::to_string(n));
@@ -70,6 +86,7 @@ struct Start {
   std::vector<std::string> args;
   std::string caption;  // the start of the window's caption
   std::function<void()> afterSpawn;  // what a host would do once the program runs
+  bool answering = false;  // usable once it also answers a ping, not once mapped
 };
 
 // The processor time a process has used so far (user and system), in milliseconds.
@@ -90,16 +107,18 @@ struct Timing {
 };
 
 Timing timeToWindow(xcb_connection_t* c, const Start& s) {
+  static mappedwindow::Pinger pinger;
   const std::string path = s.program.find('/') == std::string::npos ? std::string(VELDRA_BIN_DIR) + "/" + s.program
                                                                      : s.program;
   const auto t0 = std::chrono::steady_clock::now();
   const auto run = P::Start(path, s.args);
   if (!run.ok()) return {};
   if (s.afterSpawn) s.afterSpawn();
-  bool shown = false;
-  while (!(shown = mappedwindow::TopWindowMapped(c, s.caption)) && P::IsAlive(run.pid) &&
+  xcb_window_t window = 0;
+  while (!(window = mappedwindow::MappedTopWindow(c, s.caption)) && P::IsAlive(run.pid) &&
          std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool shown = window != 0 && (!s.answering || pinger.Answers(window, 20));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const double cpu = cpuMs(run.pid);
   P::CloseOrTerminate(run.pid, 2);
@@ -115,12 +134,14 @@ double median(std::vector<double> v) {
 // shows a GL view).
 enum class Plain { Window, GlWindow };
 
-// Alternates the plain window and the program; prepare(home) readies each fresh home.
+// Alternates the plain window and the program, the one first in odd rounds and the other in even
+// ones; prepare(home) readies each fresh home. answering: both are timed until they answer a ping.
 void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare,
-               Plain yardstick = Plain::Window) {
-  const Start plainStart = yardstick == Plain::Window
-                               ? Start{std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}}
-                               : Start{std::string(VELDRA_BENCH_DIR) + "/plain_gl_window", {}, "Plain GL Window", {}};
+               Plain yardstick = Plain::Window, bool answering = false) {
+  Start plainStart = yardstick == Plain::Window
+                         ? Start{std::string(VELDRA_BENCH_DIR) + "/plain_window", {}, "Plain Window", {}}
+                         : Start{std::string(VELDRA_BENCH_DIR) + "/plain_gl_window", {}, "Plain GL Window", {}};
+  plainStart.answering = answering;
   xcb_connection_t* c = connection();
   if (!c) {
     state.SkipWithError("no X11 display");
@@ -131,13 +152,26 @@ void Alternate(benchmark::State& state, const std::function<Start(const std::str
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       ++n;
-      const std::string plainHome = freshHome("plain", n);
-      const Timing p = timeToWindow(c, plainStart);
-      const std::string home = freshHome("program", n);
-      const Start s = prepare(home);
-      const Timing q = timeToWindow(c, s);
-      fs::remove_all(plainHome);
-      fs::remove_all(home);
+      Timing p, q;
+      const auto plainRun = [&] {
+        const std::string home = freshHome("plain", n);
+        p = timeToWindow(c, plainStart);
+        fs::remove_all(home);
+      };
+      const auto programRun = [&] {
+        const std::string home = freshHome("program", n);
+        Start s = prepare(home);
+        s.answering = answering;
+        q = timeToWindow(c, s);
+        fs::remove_all(home);
+      };
+      if (n % 2 == 1) {
+        plainRun();
+        programRun();
+      } else {
+        programRun();
+        plainRun();
+      }
       if (p.ms < 0 || q.ms < 0) {
         state.SkipWithError(p.ms < 0 ? "the plain window was not shown" : "the program's window was not shown");
         return;
@@ -161,10 +195,10 @@ void BM_HostAgainstPlain(benchmark::State& state) {
     // The welcome page stays off: it is a modal page of its own that waits for the user.
     platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
     platform::SettingsStore::ResetInstance();
-    std::ofstream(home + "/registry-none.ini") << "";
-    setenv("VELDRA_MACHINE_REGISTRY", (home + "/registry-none.ini").c_str(), 1);
+    // The tool bar of every tool of the build's machine registry.
+    unsetenv("VELDRA_MACHINE_REGISTRY");
     return Start{"VeldraDesk", {}, "Veldra Vantage Edition", {}};
-  });
+  }, Plain::Window, true);
 }
 
 // A window of this process stands for the host whose six fields the library tool takes.
@@ -184,6 +218,7 @@ const std::string& library() {
   static const std::string path = [] {
     const fs::path folder = fs::temp_directory_path() / ("veldra-start-ratio-lib-" + std::to_string(getpid()));
     fs::remove_all(folder);
+    scratchFolders().push_back(folder);
     fs::create_directories(folder / "files/Roadway");
     for (const char* f : {"pv_metric_units.ies", "pv_round_opening.ies", "pv_point_opening.ies"})
       fs::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + f, folder / "files/Roadway" / f);

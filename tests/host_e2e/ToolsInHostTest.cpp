@@ -4,7 +4,8 @@
 // the host is left as test-output/<Program>-in-host.png. The tools that show only a file dialog
 // show it as a top-level window of its own, whole on the screen, the saving tool's kept above the
 // host's window. Under a stacking window manager (openbox) on such a screen, a box of a tool in the
-// host stays in front of the host and takes keys and clicks.
+// host stays in front of the host and takes keys and clicks, and a click on a tool lying behind
+// another brings it in front and reaches its button.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -26,163 +27,12 @@
 #include "platform/SettingsStore.h"
 #include "runtime/Text.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
+#include "tests/host_e2e/OwnScreen.h"
 
 namespace P = platform::Processes;
 namespace fs = std::filesystem;
 
 namespace {
-
-// An X server of the test's own, with one screen of the given size.
-class OwnScreen {
- public:
-  OwnScreen(int width, int height) {
-    for (int n = 40 + getpid() % 200, tries = 0; tries < 20 && !c_; ++n, ++tries) {
-      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        continue;
-      const std::string name = ":" + std::to_string(n);
-      const auto started = P::Start("/usr/bin/Xvfb", {name, "-screen", "0", std::to_string(width) + "x" +
-                                                      std::to_string(height) + "x24", "-nolisten", "tcp"});
-      if (!started.ok()) return;
-      pid_ = started.pid;
-      for (int wait = 0; wait < 100 && P::IsAlive(pid_); ++wait) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-          xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
-          if (!xcb_connection_has_error(c)) {
-            c_ = c;
-            name_ = name;
-            break;
-          }
-          xcb_disconnect(c);
-        }
-        usleep(50000);
-      }
-      if (!c_) P::CloseOrTerminate(pid_, 2);
-    }
-  }
-  ~OwnScreen() {
-    if (c_) xcb_disconnect(c_);
-    if (pid_ > 0) P::CloseOrTerminate(pid_, 2);
-  }
-  xcb_connection_t* connection() const { return c_; }
-  const std::string& name() const { return name_; }
-  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
-
-  std::vector<xcb_window_t> children(xcb_window_t w) const {
-    std::vector<xcb_window_t> out;
-    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
-    if (!r) return out;
-    const xcb_window_t* kids = xcb_query_tree_children(r);
-    out.assign(kids, kids + xcb_query_tree_children_length(r));
-    free(r);
-    return out;
-  }
-  xcb_window_t parent(xcb_window_t w) const {
-    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
-    const xcb_window_t p = r ? r->parent : 0;
-    free(r);
-    return p;
-  }
-  bool viewable(xcb_window_t w) const {
-    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
-    const bool on = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(a);
-    return on;
-  }
-  // The window's rectangle on the screen.
-  QRect rect(xcb_window_t w) const {
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
-    if (!g) return {};
-    QRect r(0, 0, g->width, g->height);
-    xcb_translate_coordinates_reply_t* t =
-        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, g->root, 0, 0), nullptr);
-    if (t) r.moveTo(t->dst_x, t->dst_y);
-    free(t);
-    free(g);
-    return r;
-  }
-  // The window that w is kept above (WM_TRANSIENT_FOR), 0 when none.
-  xcb_window_t transientFor(xcb_window_t w) const {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    xcb_window_t owner = 0;
-    if (r && xcb_get_property_value_length(r) >= int(sizeof(xcb_window_t)))
-      owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-    free(r);
-    return owner;
-  }
-  // Asks a top-level window to close, as a window manager's close button does.
-  void askToClose(xcb_window_t w) const {
-    const auto atom = [this](const char* name) {
-      xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
-      const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-      free(r);
-      return a;
-    };
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = w;
-    e.type = atom("WM_PROTOCOLS");
-    e.data.data32[0] = atom("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(c_);
-  }
-  std::string caption(xcb_window_t w) const {
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
-    std::string text;
-    if (r && xcb_get_property_value_length(r) > 0)
-      text.assign(static_cast<const char*>(xcb_get_property_value(r)), std::size_t(xcb_get_property_value_length(r)));
-    free(r);
-    return text;
-  }
-  // The first window below w (w included) whose caption starts with text.
-  xcb_window_t find(xcb_window_t w, const std::string& text) const {
-    if (caption(w).rfind(text, 0) == 0) return w;
-    for (xcb_window_t k : children(w))
-      if (xcb_window_t f = find(k, text)) return f;
-    return 0;
-  }
-  xcb_atom_t atom(const char* name) const {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-  }
-  // The windows that a window property of w lists (a window manager's lists on the root window).
-  std::vector<xcb_window_t> windowList(xcb_window_t w, const char* property) const {
-    std::vector<xcb_window_t> out;
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom(property), XCB_ATOM_WINDOW, 0, 1024), nullptr);
-    if (r) {
-      const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-      out.assign(v, v + xcb_get_property_value_length(r) / int(sizeof(xcb_window_t)));
-    }
-    free(r);
-    return out;
-  }
-  // The child of the root window that holds w (a window manager's frame of it, or w itself).
-  xcb_window_t topOf(xcb_window_t w) const {
-    while (w && parent(w) != root()) w = parent(w);
-    return w;
-  }
-  QImage grab(const QRect& r) const {
-    xcb_get_image_reply_t* img = xcb_get_image_reply(
-        c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
-                          uint16_t(r.height()), ~0u),
-        nullptr);
-    if (!img) return {};
-    const QImage out = QImage(xcb_get_image_data(img), r.width(), r.height(), QImage::Format_RGB32).copy();
-    free(img);
-    return out;
-  }
-
- private:
-  xcb_connection_t* c_ = nullptr;
-  int pid_ = 0;
-  std::string name_;
-};
 
 struct ToolCase {
   const char* program;
@@ -359,7 +209,45 @@ TEST_P(ToolsInHostTest, EveryToolLiesWholeInsideTheHostsToolArea) {
 // window, lies above the host's window in the manager's stacking order and in the root window's
 // children, takes the keyboard (N answers No) and takes a real click on its No button (XTest,
 // through xdotool).
-class BoxOverToolTest : public ToolsInHostTest {};
+class BoxOverToolTest : public ToolsInHostTest {
+ protected:
+  void TearDown() override {
+    if (wmPid_ > 0) P::CloseOrTerminate(wmPid_, 2);
+    ToolsInHostTest::TearDown();
+  }
+  // openbox on the screen, then the host on the file; the host's main window, or 0.
+  xcb_window_t startUnderWindowManager(const OwnScreen& screen) {
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", screen.name().c_str(), 1);
+    const auto wm = P::Start("/usr/bin/openbox", {"--sm-disable"});
+    if (wm.ok()) wmPid_ = wm.pid;
+    const bool managed =
+        wm.ok() && waitFor([&] { return !screen.windowList(screen.root(), "_NET_SUPPORTING_WM_CHECK").empty(); });
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_TRUE(managed) << "openbox did not start: " << wm.error;
+    EXPECT_TRUE(host.ok()) << host.error;
+    if (!managed || !host.ok()) return 0;
+    hostPid_ = host.pid;
+    xcb_window_t main = 0;
+    waitFor([&] { return (main = screen.find(screen.root(), "Veldra ")) != 0 || !P::IsAlive(hostPid_); }, 60000);
+    EXPECT_NE(main, 0u) << readText(home_ + "/msgbox.log");
+    return main;
+  }
+  // xdotool on the screen (XTest: the server delivers what it does as a user's own input).
+  static void xdotool(const OwnScreen& screen, const std::vector<std::string>& args) {
+    const std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", screen.name().c_str(), 1);
+    const auto run = P::Start("/usr/bin/xdotool", args);
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_TRUE(P::Wait(run.pid, 30));
+  }
+  static void clickAt(const OwnScreen& screen, QPoint at) {
+    xdotool(screen, {"mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+  }
+  int wmPid_ = 0;
+};
 
 // Where No lies in the box's picture: the rightmost button of its bottom half, as the columns
 // and rows there that differ from the box's background.
@@ -395,36 +283,12 @@ TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
       << "scripts/install-deps installs openbox and xdotool";
   OwnScreen screen(1600, 1200);
   ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
-  const std::string display = std::getenv("DISPLAY");
-  setenv("DISPLAY", screen.name().c_str(), 1);
-  const auto wm = P::Start("/usr/bin/openbox", {"--sm-disable"});
-  struct Ends {
-    int pid;
-    ~Ends() {
-      if (pid > 0) P::CloseOrTerminate(pid, 2);
-    }
-  } wmEnds{wm.ok() ? wm.pid : 0};
-  ASSERT_TRUE(wm.ok()) << wm.error;
-  const bool managed = waitFor([&] { return !screen.windowList(screen.root(), "_NET_SUPPORTING_WM_CHECK").empty(); });
-  const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_});
-  setenv("DISPLAY", display.c_str(), 1);
-  ASSERT_TRUE(managed) << "openbox did not start";
-  ASSERT_TRUE(host.ok()) << host.error;
-  hostPid_ = host.pid;
   const std::string msgLog = home_ + "/msgbox.log";
-  xcb_window_t main = 0;
-  ASSERT_TRUE(waitFor([&] { return (main = screen.find(screen.root(), "Veldra ")) != 0 || !P::IsAlive(hostPid_); }, 60000));
-  ASSERT_NE(main, 0u) << readText(msgLog);
+  const xcb_window_t main = startUnderWindowManager(screen);
+  ASSERT_NE(main, 0u);
   ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
   // The editor runs its lines once it shows: Undo Edits twice, for a key and for a click.
   std::ofstream(script_, std::ios::app) << "[frmVeldra] Amendor\n[frmEdit] cmdUndo\n[frmEdit] cmdUndo\n";
-  const auto xdotool = [&](const std::vector<std::string>& args) {
-    setenv("DISPLAY", screen.name().c_str(), 1);
-    const auto run = P::Start("/usr/bin/xdotool", args);
-    setenv("DISPLAY", display.c_str(), 1);
-    ASSERT_TRUE(run.ok()) << run.error;
-    EXPECT_TRUE(P::Wait(run.pid, 30));
-  };
   const auto answersNo = [&] {
     std::size_t n = 0;
     for (std::size_t at = 0; (at = readText(msgLog).find("{\"answer\":7,\"prompt\":\"Undo changes?\"", at)) != std::string::npos; ++at)
@@ -466,22 +330,85 @@ TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
     const xcb_window_t editor = screen.find(main, "Edit");
     ASSERT_NE(editor, 0u);
     const QRect toolRect = screen.rect(editor);
-    ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", "--sync", std::to_string(toolRect.center().x()),
-                                     std::to_string(toolRect.center().y()), "click", "1"}));
+    ASSERT_NO_FATAL_FAILURE(clickAt(screen, toolRect.center()));
     steady = 0;
     EXPECT_TRUE(waitFor([&] { return (steady = inFront(box) ? steady + 1 : 0) >= 20; }, 30000)) << "box " << box;
     if (std::string(answer) == "key") {
-      ASSERT_NO_FATAL_FAILURE(xdotool({"key", "n"}));
+      ASSERT_NO_FATAL_FAILURE(xdotool(screen, {"key", "n"}));
     } else {
       const QRect rect = screen.rect(box);
       const QPoint no = rightmostButton(screen.grab(rect));
       ASSERT_GE(no.x(), 0) << "no button found in the box's picture";
-      ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", "--sync", std::to_string(rect.x() + no.x()),
-                                       std::to_string(rect.y() + no.y()), "click", "1"}));
+      ASSERT_NO_FATAL_FAILURE(clickAt(screen, rect.topLeft() + no));
     }
     EXPECT_TRUE(waitFor([&] { return answersNo() == before + 1; }, 30000)) << readText(msgLog);
     shown = box;
   }
+}
+
+// Two tools in the host under a stacking window manager: the interior tool behind the roadway
+// tool, which covers all of it but its column of buttons. A real click on its Help button (XTest,
+// through xdotool) brings the interior tool in front of the roadway tool in the host's tool area,
+// and the click is the tool's: its help window shows the interior report's page.
+TEST_F(BoxOverToolTest, AClickOnAToolBehindAnotherBringsItInFrontAndIsItsOwn) {
+  ASSERT_TRUE(fs::exists("/usr/bin/openbox") && fs::exists("/usr/bin/xdotool"))
+      << "scripts/install-deps installs openbox and xdotool";
+  OwnScreen screen(1600, 1200);
+  ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
+  const xcb_window_t main = startUnderWindowManager(screen);
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
+  // A tool's window in the host, shown and in its place for half a second.
+  const auto shownTool = [&](const char* caption) {
+    xcb_window_t tool = 0;
+    QRect last;
+    int steady = 0;
+    waitFor([&] {
+      tool = screen.find(main, caption);
+      const QRect now = tool && screen.viewable(tool) ? screen.rect(tool) : QRect();
+      steady = !now.isEmpty() && now == last ? steady + 1 : 0;
+      last = now;
+      return steady >= 20;
+    }, 30000);
+    return steady >= 20 ? tool : 0;
+  };
+  ASSERT_TRUE(act("[frmVeldra] Roomlux"));
+  const xcb_window_t behind = shownTool("Razida Vuziva");
+  ASSERT_NE(behind, 0u) << "no interior tool in the host";
+  ASSERT_TRUE(act("[frmVeldra] Streetlux"));
+  const xcb_window_t front = shownTool("Road Report");
+  ASSERT_NE(front, 0u) << "no roadway tool in the host";
+  const xcb_window_t area = screen.parent(behind);
+  ASSERT_EQ(screen.parent(front), area) << "both tools lie in the host's tool area";
+  // Bottom to top among the area's windows: true when w lies above other.
+  const auto above = [&](xcb_window_t w, xcb_window_t other) {
+    const std::vector<xcb_window_t> order = screen.children(area);
+    const auto at = [&](xcb_window_t x) { return std::find(order.begin(), order.end(), x) - order.begin(); };
+    return at(w) > at(other);
+  };
+  ASSERT_TRUE(above(front, behind)) << "the tool started last lies in front";
+  // The interior tool's Help button: the third of its button column at 9435 twips, 420 apart.
+  const QRect behindRect = screen.rect(behind), frontRect = screen.rect(front);
+  const QPoint help = behindRect.topLeft() + QPoint((9435 + 1272 / 2) / 15, (420 + 2 * 420 + 312 / 2) / 15);
+  ASSERT_FALSE(frontRect.contains(help)) << "the Help button of the tool behind shows";
+
+  ASSERT_NO_FATAL_FAILURE(clickAt(screen, help));
+  EXPECT_TRUE(waitFor([&] { return above(behind, front); }, 30000)) << "the tool clicked comes in front";
+  xcb_window_t page = 0;
+  EXPECT_TRUE(waitFor([&] {
+    page = 0;
+    for (xcb_window_t k : screen.children(screen.root()))
+      if (xcb_window_t f = screen.find(k, "Interior report - VeldraDesk Help"); f && screen.viewable(f)) page = f;
+    return page != 0;
+  }, 30000)) << "the click reaches the tool's Help button";
+  ASSERT_NE(page, 0u);
+  screen.askToClose(page);
+  ASSERT_TRUE(waitFor([&] { return !screen.viewable(page); }, 30000));
+  // The roadway tool, now behind, comes back in front by a click on what shows of it below.
+  ASSERT_GT(frontRect.bottom(), behindRect.bottom()) << "the roadway tool is the taller";
+  ASSERT_NO_FATAL_FAILURE(
+      clickAt(screen, {frontRect.center().x(), (behindRect.bottom() + frontRect.bottom()) / 2}));
+  EXPECT_TRUE(waitFor([&] { return above(front, behind); }, 30000)) << "a click on what shows of it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ToolsInHostTest, ::testing::Values(QSize(1600, 1200), QSize(1280, 800)),

@@ -29,10 +29,11 @@ TEST_F(IndoorTest, LambertianDownlightZonesSpacingAndCoefficients) {
   EXPECT_NEAR(ZonalLumenSummary.Zone0_60, kPi * i0 * sin2(60), 0.005 * kPi * i0);
   EXPECT_NEAR(ZonalLumenSummary.Zone90_180, 0, 1e-6);
   EXPECT_NEAR(LuminaireEfficiency, 1.0, 0.005);
-  // 2 sqrt(sqrt 2 - 1) = 1.287 along every direction of a round distribution.
+  // Along a plane two luminaires: 2 cos^4 t = 1 at tan t = s / 2, s = 2 sqrt(sqrt 2 - 1) = 1.287;
+  // on the diagonal the square of four: 4 cos^4 t = 1 at tan t = s / sqrt 2, s = sqrt 2 = 1.414.
   EXPECT_FLOAT_EQ(SpacingCriterion0_180, 1.29f);
   EXPECT_FLOAT_EQ(SpacingCriterion90_270, 1.29f);
-  EXPECT_FLOAT_EQ(SpacingCriterionDiagonal, 1.29f);
+  EXPECT_FLOAT_EQ(SpacingCriterionDiagonal, 1.41f);
 
   // Room cavity ratio 0: all downward light reaches the floor cavity, which sends 0.2 of it back
   // to a ceiling that returns its reflectance of that: CU = efficiency / (1 - 0.2 ceiling).

@@ -149,6 +149,37 @@ TEST_F(IndoorPages, ZonalSharesCUColumnsAndNoDivisionByZero) {
   EXPECT_EQ(all[size_t(ten)].at.x(), 8280);
 }
 
+// Every printed zone that sums ten-degree zones is the sum of those zones as the page prints them:
+// eighteen zones of 10.004 lm print 10.00 each, so 0-30 prints 30.00 (not the 30.01 of the
+// unrounded sum), 0-90 and 90-180 print 90.00 and 0-180 180.00 (not 180.07), and the parts add up.
+TEST_F(IndoorPages, PrintedZoneSumsAreTheSumsOfThePrintedTenDegreeZones) {
+  show(lambertian());
+  CalcIndoorReport();
+  // The summary holds the unrounded sums, as the calculation leaves them (0-180: 180.072).
+  for (int k = 1; k <= 18; ++k) TenDegreeZoneLumens(k) = 10.004f;
+  for (const ZoneRow& row : ZoneRows)
+    if (row.FirstTenDegreeZone > 0)
+      ZonalLumenSummary.*row.Field = (row.LastTenDegreeZone - row.FirstTenDegreeZone + 1) * double(10.004f);
+  gsbPrintZonalPage();
+  // A row's lumens: of the summary's row, or (last) of the ten-degree table's, whose labels 70-80
+  // and 80-90 the summary has too.
+  auto lumens = [&](const char* label, bool last = false) {
+    int at = -1;
+    const std::vector<Printed> all = printed();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].text == label && (last || at < 0)) at = int(i);
+    const std::vector<QString> cells = lineAt(at);
+    return cells.size() > 1 ? cells[1].toStdString() : std::string();
+  };
+  for (int k = 1; k <= 18; ++k) EXPECT_EQ(lumens(gfnTenDegreeLabel(k).c_str(), true), "10.00") << k;
+  const struct { const char* label; const char* printed; } sums[] = {
+      {"0-30", "30.00"}, {"0-40", "40.00"}, {"0-60", "60.00"}, {"0-90", "90.00"}, {"90-120", "30.00"},
+      {"90-130", "40.00"}, {"90-150", "60.00"}, {"90-180", "90.00"}, {"0-180", "180.00"}};
+  for (const auto& sum : sums) EXPECT_EQ(lumens(sum.label), sum.printed) << sum.label;
+  // The whole is 100 % of itself (the share of the unrounded total, rounded to one place).
+  EXPECT_EQ(lineAt(indexOf("0-180"))[3], "100.00");
+}
+
 // CU figures of three digits (a bare lamp in a white room: CU above 1 at small ratios) stand apart
 // on paper: every number ends, a blank's width before its neighbour to the right begins.
 TEST_F(IndoorPages, ThreeDigitCUNumbersNeverRunTogether) {

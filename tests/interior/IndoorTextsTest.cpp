@@ -89,6 +89,7 @@ TEST_F(IndoorTest, ZoneSharesRoundTwiceAndAZeroTotalReadsNA) {
   ZonalLumenSummary = {};
   ZonalLumenSummary.Zone0_20 = 452.7;
   ZonalLumenSummary.Zone0_180 = 905.4;
+  for (int k = 1; k <= 18; ++k) TenDegreeZoneLumens(k) = k <= 2 ? 452.7f : 0.0f;
   std::vector<ZoneLine> lines = gfnZoneLines();
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[0].Label, "0-20");
@@ -96,6 +97,7 @@ TEST_F(IndoorTest, ZoneSharesRoundTwiceAndAZeroTotalReadsNA) {
   EXPECT_EQ(lines[0].PctLamp, "45.30");  // 45.27 % to one place, shown with two
   EXPECT_EQ(lines[0].PctFixt, "50.00");
   EXPECT_EQ(lines[19].Label, "0-180");
+  EXPECT_EQ(lines[19].Lumens, "905.40");
   EXPECT_EQ(lines[19].PctFixt, "100.00");
 
   // Lumens per lamp without lamps, and a web without light: the shares read "N.A.".

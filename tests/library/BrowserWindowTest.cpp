@@ -45,6 +45,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kApp = "Halvorn-FileSystem";
+// A small photometric file the library tool reads: one plane, light up to the horizontal (so no
+// LCS zones).
+const char* kHorizonIes =
+    "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000 1 3 1 1 1 0 0 0\r\n1 1 50\r\n0 45 90\r\n0\r\n100 80 60\r\n";
 
 class BrowserTest : public ExchangeTest {
  protected:
@@ -285,9 +289,9 @@ TEST_F(BrowserTest, ChecksStayWithinTwentyFiveFilesAndUncheckingAFolderUnchecksA
   fs::remove_all(libs_ + "Indoor");
   for (int i = 1; i <= 30; ++i) {
     fs::create_directories(libs_ + "Many/Files");
-    std::ofstream(libs_ + "Many/Files/f" + std::to_string(100 + i) + ".ies") << "x";
+    std::ofstream(libs_ + "Many/Files/f" + std::to_string(100 + i) + ".ies") << kHorizonIes;
     fs::create_directories(libs_ + "Many/Folders/d" + std::to_string(100 + i));
-    std::ofstream(libs_ + "Many/Folders/d" + std::to_string(100 + i) + "/g.ies") << "x";
+    std::ofstream(libs_ + "Many/Folders/d" + std::to_string(100 + i) + "/g.ies") << kHorizonIes;
   }
   install(1, "Many");
   frmPhotoDBNew& form = start();
@@ -362,8 +366,10 @@ TEST_F(BrowserTest, TheHostsLimitStopsTheSendAndEveryReaderTakesItsOwnFiles) {
 }
 
 TEST_F(BrowserTest, AFileThatDoesNotReadSendsNothingAndPaintsNothingRed) {
-  std::ofstream(libs_ + "Roadway/Area/zz_broken.ies") << "IESNA:LM-63-2002\r\nno tilt line\r\n";
+  // The file changed after its library was written.
+  std::ofstream(libs_ + "Roadway/Area/zz_broken.ies") << kHorizonIes;
   install(1, "Corpus");
+  std::ofstream(libs_ + "Roadway/Area/zz_broken.ies", std::ios::trunc) << "IESNA:LM-63-2002\r\nno tilt line\r\n";
   frmPhotoDBNew& form = start();
   form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
   check("Roadway\\Area\\pv_metric_units.ies");
@@ -574,7 +580,7 @@ TEST_F(BrowserTest, ExpandAndCollapseReachEveryFolderNode) {
 }
 
 TEST_F(BrowserTest, ThePreviewOffersLCSByTheRowAndReadsTheFileOfTheSameNameWithPDE) {
-  std::ofstream(libs_ + "Roadway/Area/zz_broken.ies") << "IESNA:LM-63-2002\r\nno tilt line\r\n";
+  std::ofstream(libs_ + "Roadway/Area/zz_horizon.ies") << kHorizonIes;
   install(1, "Corpus", {"--calc"});
   fs::rename(libs_ + "Roadway/Area/pv_point_opening.ies", libs_ + "Roadway/Area/pv_point_opening.PDE");
   frmPhotoDBNew& form = start();
@@ -586,7 +592,7 @@ TEST_F(BrowserTest, ThePreviewOffersLCSByTheRowAndReadsTheFileOfTheSameNameWithP
   ASSERT_TRUE(show("Roadway\\Area\\pv_metric_units.ies"));
   EXPECT_TRUE(form.optPolarType1->isEnabled()) << "a row with LCS values";
   form.optPolarType1->click();
-  ASSERT_TRUE(show("Roadway\\Area\\zz_broken.ies"));
+  ASSERT_TRUE(show("Roadway\\Area\\zz_horizon.ies"));
   EXPECT_TRUE(form.optPolarType0->isChecked()) << "no LCS values: Candela";
   EXPECT_FALSE(form.optPolarType1->isEnabled());
 

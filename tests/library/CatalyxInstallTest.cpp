@@ -2,6 +2,7 @@
 // scratch photometric-files folder, and the installed-library slots in a scratch settings store.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "FolderIdentities.h"
 #include "platform/SettingsStore.h"
 #include "tests/readers/ScratchDir.h"
 #include "tools/library/CatalyxInstall.h"
+#include "tools/library/InstallRecord.h"
 
 namespace fs = std::filesystem;
 using namespace CatalyxInstall;
@@ -74,8 +77,11 @@ class CatalyxInstallTest : public ::testing::Test {
       return text == "library";
     };
     hooks.message = [&](const std::string& m) { messages.push_back(m); };
-    hooks.confirmReplace = [this](const std::string& folder, const std::string& name) {
-      asked_.push_back(folder + " " + name);
+    hooks.confirmReplace = [this](const std::string& folder, const std::string& name,
+                                  const std::vector<std::string>& files) {
+      std::string text = folder + " " + name + ":";
+      for (const std::string& f : files) text += " " + f;
+      asked_.push_back(text);
       return replace_;
     };
     const bool ok = ExtractFiles(batch, files(), installedKeys, hooks);
@@ -203,33 +209,116 @@ TEST_F(CatalyxInstallTest, APackageHoldingNoLibraryLeavesTheInstalledFolderOfIts
   EXPECT_EQ(Get("CatalyxName1"), settingsBefore);
 }
 
-// The folder of a package's name that holds the user's own files (no slot names it, and it holds
-// more than a package's files) is asked about; No leaves it byte for byte and skips the package.
-TEST_F(CatalyxInstallTest, TheUsersOwnFolderOfThePackagesNameStaysByteForByteAfterNo) {
+// The files of the user's in a library folder (beside, or in place of, what an installation wrote)
+// stay the very same files, byte for byte, through an installation of a package of the folder's
+// name: the user's own library registered in it, a file saved into a folder an installation made,
+// a library file of the user's alone, a changed file of an installation. Where the package brings
+// a file in a user's file's place the user is asked, and No keeps everything and skips the package.
+TEST_F(CatalyxInstallTest, TheUsersFilesInALibraryFolderSurviveAnInstallByteForByte) {
   const std::string folder = files() + "/Outdoor";
-  fs::create_directories(folder + "/old");
-  std::ofstream(folder + "/mywork.ies", std::ios::binary) << "IESNA:LM-63-2002\r\n[TEST] mine\r\n";
-  std::ofstream(folder + "/old/Outdoor.cyx", std::ios::binary) << "library";
-  fs::create_directory_symlink("/etc", folder + "/etc");
-  const auto before = Snapshot(folder);
-  const std::string pdp = Package("Outdoor", {{"Outdoor.cyx", "library"}, {"old/Outdoor.cyx", "library"}});
-
-  bool success = true;
-  const auto messages = Install({{pdp, "Outdoor", "", ""}}, &success);
-  EXPECT_FALSE(success);
-  EXPECT_EQ(asked_, std::vector<std::string>{folder + " Outdoor"});
-  EXPECT_EQ(messages, std::vector<std::string>{"Catalyx File for - Outdoor was not installed: the folder " + folder +
-                                               " holds files that were not installed with a Catalyx, and it was "
-                                               "left as it was."});
-  EXPECT_EQ(Snapshot(folder), before);
-  EXPECT_TRUE(fs::is_symlink(folder + "/etc"));
-  EXPECT_TRUE(Get("CatalyxName1").empty());
-  EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1);
+  const std::vector<std::pair<std::string, std::string>> package = {
+      {"Outdoor.cyx", "library"}, {"a.ies", "package a"}, {"img/p.jpg", "jpg"}};
+  const auto installFirst = [&] {
+    ASSERT_EQ(Install({{Package("Outdoor", {{"Outdoor.cyx", "library"}, {"old.ies", "old"}}), "Outdoor", "", ""}}),
+              std::vector<std::string>{kDone});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;      // the folder before the installation
+    std::vector<std::string> mine;   // the user's files in it
+    const char* asked;               // the question's files (empty: none asked)
+    bool installed;
+  } cases[] = {
+      {"the user's own library, registered",
+       [&] {
+         fs::create_directories(folder);
+         std::ofstream(folder + "/mywork.cyx", std::ios::binary) << "library";
+         std::ofstream(folder + "/mywork.ies", std::ios::binary) << "IESNA:LM-63-2002\r\n";
+         std::ofstream(folder + "/site-survey.ies", std::ios::binary) << "IESNA:LM-63-2002\r\n[TEST] site\r\n";
+         std::string error;
+         ASSERT_TRUE(AddLibrary(kApp, folder + "/mywork.cyx", kId, false, error)) << error;
+       },
+       {"mywork.cyx", "mywork-{1234567-42}.cyx", "mywork.ies", "site-survey.ies"}, "", true},
+      {"files saved into an installed folder",
+       [&] {
+         installFirst();
+         std::ofstream(folder + "/my notes.txt", std::ios::binary) << "the user's own file\r\n";
+         fs::create_directories(folder + "/mine");
+         std::ofstream(folder + "/mine/survey.ies", std::ios::binary) << "mine";
+         fs::create_symlink("/etc/passwd", folder + "/link");
+       },
+       {"my notes.txt", "mine/survey.ies", "link"}, "", true},
+      {"a library file of the user's alone, of another name",
+       [&] {
+         fs::create_directories(folder);
+         std::ofstream(folder + "/mine.cyx", std::ios::binary) << "library";
+       },
+       {"mine.cyx"}, "", true},
+      {"a library file of the user's alone, of the package's name",
+       [&] {
+         fs::create_directories(folder);
+         std::ofstream(folder + "/Outdoor.cyx", std::ios::binary) << "the user's library";
+       },
+       {"Outdoor.cyx"}, "Outdoor.cyx", false},
+      {"a file of an installation that the user changed",
+       [&] {
+         installFirst();
+         std::ofstream(folder + "/old.ies", std::ios::binary | std::ios::trunc) << "changed by the user";
+         std::ofstream(folder + "/a.ies", std::ios::binary) << "the user's a";
+       },
+       {"old.ies", "a.ies"}, "a.ies", false},
+      {"a file where the package needs a folder",
+       [&] {
+         fs::create_directories(folder);
+         std::ofstream(folder + "/img", std::ios::binary) << "not a folder";
+       },
+       {"img"}, "img", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(files());
+    fs::create_directories(files());
+    for (int n = 1; n <= 3; ++n) {
+      platform::SaveSetting(kApp, "Catalyx", "CatalyxName" + std::to_string(n), "");
+      platform::SaveSetting(kApp, "Catalyx", "CatalyxLocation" + std::to_string(n), "");
+    }
+    asked_.clear();
+    replace_ = false;
+    c.make();
+    const auto before = FolderIdentities(folder);
+    const auto whole = Snapshot(folder);
+    bool success = !c.installed;
+    Install({{Package("Outdoor", package), "Outdoor", "", ""}}, &success);
+    EXPECT_EQ(success, c.installed) << c.what;
+    EXPECT_EQ(asked_, *c.asked ? std::vector<std::string>{folder + " Outdoor: " + c.asked} : std::vector<std::string>{})
+        << c.what;
+    const auto after = FolderIdentities(folder);
+    for (const std::string& f : c.mine) {
+      ASSERT_EQ(before.count(f), 1u) << c.what << ": " << f;
+      EXPECT_EQ(after.count(f) ? after.at(f) : "<gone>", before.at(f)) << c.what << ": " << f;
+    }
+    if (c.installed) {
+      EXPECT_EQ(readBytes(folder + "/a.ies"), "package a") << c.what;
+      EXPECT_TRUE(fs::exists(folder + "/Outdoor-{1234567-42}.cyx")) << c.what;
+      EXPECT_FALSE(fs::exists(folder + "/old.ies")) << c.what << ": the earlier installation's own file stays";
+    } else {
+      EXPECT_EQ(Snapshot(folder), whole) << c.what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1) << c.what;
+  }
+  // The registered library of the user's is still listed beside the package's.
+  fs::remove_all(files());
+  fs::create_directories(folder);
+  cases[0].make();
+  Install({{Package("Outdoor", package), "Outdoor", "", ""}});
+  std::vector<std::string> masters;
+  for (const Slot& s : LoadInstalled(kApp)) masters.push_back(s.masterName);
+  std::sort(masters.begin(), masters.end());
+  EXPECT_EQ(masters, (std::vector<std::string>{"Outdoor.cyx", "mywork.cyx"}));
 }
 
-// After Yes the user's folder is moved aside whole while the new library is checked: a library
-// that passes takes its place, one that fails brings the folder back byte for byte.
-TEST_F(CatalyxInstallTest, AfterYesTheUsersFolderStaysAsideUntilTheCheckAndComesBackWhenItFails) {
+// After Yes only the files the package brings in the user's files' places replace them; the
+// library is checked before the folder is touched at all, so one that fails leaves it as it was.
+TEST_F(CatalyxInstallTest, AfterYesOnlyTheUsersFilesInThePackagesPlacesAreReplaced) {
   const std::string folder = files() + "/Outdoor";
   const struct {
     const char* library;
@@ -239,33 +328,30 @@ TEST_F(CatalyxInstallTest, AfterYesTheUsersFolderStaysAsideUntilTheCheckAndComes
     fs::remove_all(files());
     fs::create_directories(folder);
     std::ofstream(folder + "/mywork.ies", std::ios::binary) << "the user's own\r\n";
+    std::ofstream(folder + "/a.ies", std::ios::binary) << "the user's a\r\n";
     const auto before = Snapshot(folder);
-    const std::string pdp = Package("Outdoor", {{"Outdoor.cyx", c.library}});
+    const std::string pdp = Package("Outdoor", {{"Outdoor.cyx", c.library}, {"a.ies", "package a"}});
     replace_ = true;
-    std::map<std::string, std::string> aside;
-    bool inPlace = true;
-    onCheck_ = [&](const std::string&) {
-      inPlace = fs::exists(folder);
-      for (const auto& e : fs::directory_iterator(files()))
-        if (fs::exists(e.path() / "mywork.ies")) aside = Snapshot(e.path().string());
-    };
+    std::map<std::string, std::string> atCheck;
+    onCheck_ = [&](const std::string&) { atCheck = Snapshot(folder); };
     bool success = false;
     Install({{pdp, "Outdoor", "", ""}}, &success);
     EXPECT_EQ(success, c.passes) << c.library;
-    EXPECT_FALSE(inPlace) << c.library << ": the folder was still in place at the check";
-    EXPECT_EQ(aside, before) << c.library << ": the folder was not aside whole at the check";
+    EXPECT_EQ(atCheck, before) << c.library << ": the folder was touched before the check";
     if (c.passes) {
+      EXPECT_EQ(asked_.back(), folder + " Outdoor: a.ies");
+      EXPECT_EQ(readBytes(folder + "/a.ies"), "package a");
+      EXPECT_EQ(readBytes(folder + "/mywork.ies"), "the user's own\r\n");
       EXPECT_TRUE(fs::exists(folder + "/Outdoor-{1234567-42}.cyx"));
-      EXPECT_FALSE(fs::exists(folder + "/mywork.ies"));
     } else {
-      EXPECT_EQ(Snapshot(folder), before);
+      EXPECT_EQ(Snapshot(folder), before) << c.library;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1) << c.library;
   }
 }
 
-// A folder that holds only what a package brought and library files is the suite's own, slot or
-// none (a library removed from the list): it is replaced without a question.
+// A folder that holds only what an earlier package installed is the suite's own, slot or none (a
+// library removed from the list): it is replaced without a question.
 TEST_F(CatalyxInstallTest, AFolderHoldingOnlyAnEarlierPackagesFilesIsReplacedWithoutAsking) {
   const std::string pdp = Package("A", {{"A.cyx", "library"}, {"img/a.jpg", "jpg"}});
   ASSERT_EQ(Install({{pdp, "A", "", ""}}), std::vector<std::string>{kDone});
@@ -276,37 +362,104 @@ TEST_F(CatalyxInstallTest, AFolderHoldingOnlyAnEarlierPackagesFilesIsReplacedWit
   EXPECT_EQ(readBytes(files() + "/A/img/a.jpg"), "new");
 }
 
-// What an installation stopped half-way left behind: its staging folders go, a folder moved aside
-// comes back when no library took its name, and goes when one did.
+// Installed files get their modes whatever the umask: nothing of a library is writable by others.
+TEST_F(CatalyxInstallTest, InstalledFilesAndFoldersGetTheirModesWhateverTheUmask) {
+  const mode_t umask = ::umask(0);
+  const std::string pdp = Package("A", {{"A.cyx", "library"}, {"img/a.jpg", "jpg"}});
+  Install({{pdp, "A", "", ""}});
+  ::umask(umask);
+  const std::string folder = files() + "/A";
+  std::map<std::string, unsigned> modes;
+  struct stat st {};
+  ::stat(folder.c_str(), &st);
+  modes["."] = st.st_mode & 07777;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    ::lstat(e.path().c_str(), &st);
+    modes[fs::relative(e.path(), folder).string()] = st.st_mode & 07777;
+  }
+  EXPECT_EQ(modes, (std::map<std::string, unsigned>{{".", 0755},
+                                                    {".catalyx-install", 0644},
+                                                    {"A.cyx", 0644},
+                                                    {"A-{1234567-42}.cyx", 0644},
+                                                    {"img", 0755},
+                                                    {"img/a.jpg", 0644}}));
+}
+
+// What an installation stopped half-way left behind, known by the records it writes: a staging
+// folder goes, a folder moved aside comes back when no library took its name and is cleared when
+// one did (a file the user put there in the meantime is kept); folders of the user's that are
+// named alike, with no record, stay whole.
 TEST_F(CatalyxInstallTest, AnInstallStoppedHalfWayIsCleanedOrRolledBackAtTheNextStart) {
+  const auto put = [&](const std::string& name, const std::string& bytes) {
+    fs::create_directories(fs::path(files() + "/" + name).parent_path());
+    std::ofstream(files() + "/" + name, std::ios::binary) << bytes;
+  };
+  const auto record = [&](const std::string& folder, const std::string& staging, const std::string& target,
+                          const std::string& aside, std::vector<std::string> files = {}) {
+    InstallRecord r;
+    r.staging = staging;
+    r.target = target;
+    r.aside = aside;
+    for (const std::string& f : files) r.files.push_back({f, readBytes(folder + "/" + f).size(), *ContentHash(folder + "/" + f)});
+    ASSERT_TRUE(WriteRecord(folder, r));
+  };
   const struct {
     const char* what;
-    std::vector<std::string> made;  // folders made, each with a file "f" holding its own name
-    std::vector<std::string> left;  // the entries of the photometric-files folder afterwards
-    const char* outdoor;            // what Outdoor/f holds afterwards (empty: no Outdoor)
+    std::function<void()> make;
+    std::map<std::string, std::string> left;  // every file of the photometric-files folder afterwards
   } cases[] = {
-      {"a stale staging folder", {".install-Ab3dE9", "Outdoor"}, {"Outdoor"}, "Outdoor"},
-      {"stopped between the two renames", {".replaced-Outdoor-x1Y2z3", ".install-Qq1234"}, {"Outdoor"},
-       ".replaced-Outdoor-x1Y2z3"},
-      {"stopped before the old folder went", {".replaced-Outdoor-x1Y2z3", "Outdoor"}, {"Outdoor"}, "Outdoor"},
-      {"a folder of the user's own that looks alike", {".replaced", "Outdoor"}, {".replaced", "Outdoor"}, "Outdoor"},
+      {"a stale staging folder",
+       [&] {
+         put(".install-Ab3dE9/big", "x");
+         record(files() + "/.install-Ab3dE9", ".install-Ab3dE9", "Outdoor", "");
+       },
+       {}},
+      {"stopped between the two renames",
+       [&] {
+         put(".replaced-Outdoor-x1Y2z3/f", "old");
+         put(".install-Qq1234/f", "new");
+         record(files() + "/.install-Qq1234", ".install-Qq1234", "Outdoor", ".replaced-Outdoor-x1Y2z3");
+       },
+       {{"Outdoor/f", "old"}}},
+      {"stopped before the old folder went",
+       [&] {
+         put(".replaced-Outdoor-x1Y2z3/f", "old");
+         put(".replaced-Outdoor-x1Y2z3/late.txt", "the user's, saved meanwhile");
+         record(files() + "/.replaced-Outdoor-x1Y2z3", "", "", "", {"f"});
+         put("Outdoor/f", "new");
+         record(files() + "/Outdoor", ".install-Qq1234", "Outdoor", ".replaced-Outdoor-x1Y2z3", {"f"});
+       },
+       {{"Outdoor/f", "new"}, {"Outdoor/late.txt", "the user's, saved meanwhile"}, {"Outdoor/.catalyx-install", ""}}},
+      {"folders of the user's own that look alike",
+       [&] {
+         put(".install-scripts/run.sh", "mine");
+         put(".replaced-old-photos/p.jpg", "mine");
+         put(".replaced-Outdoor-abcdef/p.jpg", "mine");
+         put(".install-fake/.catalyx-install", "not a record\n");
+       },
+       {{".install-scripts/run.sh", "mine"},
+        {".replaced-old-photos/p.jpg", "mine"},
+        {".replaced-Outdoor-abcdef/p.jpg", "mine"},
+        {".install-fake/.catalyx-install", "not a record\n"}}},
   };
   for (const auto& c : cases) {
     fs::remove_all(files());
-    for (const std::string& f : c.made) {
-      fs::create_directories(files() + "/" + f);
-      std::ofstream(files() + "/" + f + "/f", std::ios::binary) << f;
-    }
+    fs::create_directories(files());
+    c.make();
     RecoverInterruptedInstalls(files());
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(files())) left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
+    std::map<std::string, std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(files()))
+      if (e.is_regular_file())
+        left[fs::relative(e.path(), files()).string()] =
+            e.path().filename() == ".catalyx-install" && e.path().parent_path().filename() == "Outdoor"
+                ? ""
+                : readBytes(e.path().string());
     EXPECT_EQ(left, c.left) << c.what;
-    EXPECT_EQ(readBytes(files() + "/Outdoor/f"), c.outdoor) << c.what;
   }
   // An installation starts with the same clean-up.
   fs::remove_all(files());
-  fs::create_directories(files() + "/.install-Zz9876/big");
+  put(".install-Zz9876/big", "x");
+  record(files() + "/.install-Zz9876", ".install-Zz9876", "B", "");
   const std::string pdp = Package("B", {{"B.cyx", "library"}});
   EXPECT_EQ(Install({{pdp, "B", "", ""}}), std::vector<std::string>{kDone});
   EXPECT_FALSE(fs::exists(files() + "/.install-Zz9876"));

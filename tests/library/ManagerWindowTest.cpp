@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -371,13 +372,15 @@ TEST_F(ManagerTest, APackageWithoutALibraryShowsBothMessagesAndKeepsTheWindowOpe
   EXPECT_FALSE(m->isVisible());
 }
 
-// The user's own folder of the package's name is asked about (a Yes/No box, No the default) and
-// after No stays byte for byte; a library with a costly generated column is refused by the check.
+// A library file of the user's own where the package brings its library is asked about (a Yes/No
+// box, No the default, naming the file) and after No the folder stays byte for byte; a library with
+// a costly generated column is refused by the check.
 TEST_F(ManagerTest, TheUsersOwnFolderIsAskedAboutAndACostlyLibraryIsRefused) {
   Package("Outdoor", "Outdoor.cyx", downloads());
   fs::create_directories(files() + "/Outdoor");
-  const std::string mine = files() + "/Outdoor/mywork.ies";
+  const std::string mine = files() + "/Outdoor/mywork.ies", own = files() + "/Outdoor/Outdoor.cyx";
   std::ofstream(mine, std::ios::binary) << "IESNA:LM-63-2002\r\n[TEST] the user's own\r\n";
+  std::ofstream(own, std::ios::binary) << "the user's own library";
   const fs::path src = work_.file("src-G");
   fs::create_directories(src);
   libfixture::BuildWithCostlyNodeType((src / "G.cyx").string(), 3000);
@@ -393,15 +396,17 @@ TEST_F(ManagerTest, TheUsersOwnFolderIsAskedAboutAndACostlyLibraryIsRefused) {
   ASSERT_EQ(shown_.size(), 3u) << (shown_.empty() ? "" : shown_.back().prompt);
   // The question comes as the package is unpacked, the outcomes at the end in the list's order.
   EXPECT_EQ(shown_[0].prompt, "The folder " + files() + "/Outdoor holds files that were not installed with a "
-                              "Catalyx. Replace it with the Catalyx Outdoor? The folder is kept aside until the "
-                              "new Catalyx has been checked.");
+                              "Catalyx, and the Catalyx Outdoor brings files in their place:\r\n    Outdoor.cyx\r\n"
+                              "Replace them? Your other files in the folder stay as they are.");
   EXPECT_EQ(shown_[0].style, rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2);
   EXPECT_EQ(shown_[1].prompt.rfind("Unable to install Catalyx File for - G, is not a valid Catalyx File.", 0), 0u);
   EXPECT_EQ(shown_[2].prompt.rfind("Catalyx File for - Outdoor was not installed", 0), 0u);
   std::vector<std::string> left;
   for (const auto& e : fs::recursive_directory_iterator(files())) left.push_back(e.path().string());
-  EXPECT_EQ(left, (std::vector<std::string>{files() + "/Outdoor", mine}));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{files() + "/Outdoor", own, mine}));
   EXPECT_EQ(readText(mine), "IESNA:LM-63-2002\r\n[TEST] the user's own\r\n");
+  EXPECT_EQ(readText(own), "the user's own library");
   EXPECT_TRUE(m->isVisible());
   EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "");
 }

@@ -419,29 +419,72 @@ TEST_F(Calc, CoefficientTableFallsWithRoomCavityRatioAndRisesWithReflectance) {
 
 // --- Spacing criterion ------------------------------------------------------------------
 
-TEST_F(Calc, SpacingCriterionOfLambertianSourceSolvesTwoCosFourEqualsOne) {
-  Load(Web(TypeC, {0}, Range(0, 90, 0.5), [](double, double v) { return 1000 * std::cos(v * kRad); }));
-  auto sc = calc.CalcSpacingCriteria(calc.CalcZonalLumens(0).Spacing);
-  const double expected = 2 * std::sqrt(std::sqrt(2.0) - 1);  // 2 cos^4(theta) = 1
-  EXPECT_NEAR(sc.Along0_180, expected, 2e-3);
-  EXPECT_NEAR(sc.Along90_270, expected, 2e-3);
-  EXPECT_NEAR(sc.Diagonal, expected, 2e-3);
+// The criteria are the ratios s of spacing to mounting height h at which the illuminance at the
+// point farthest from the luminaires of a regular array, from all of them, falls to the
+// illuminance directly below one luminaire from it alone, I(0) / h^2: along a plane, the midpoint
+// of two luminaires s apart, (I_a(t) + I_a+180(t)) cos^3 t / h^2 with tan t = s / 2; the diagonal,
+// the middle of a square of four of side s, each s / sqrt 2 away along its own 45-degree plane,
+// (I_45 + I_135 + I_225 + I_315)(t) cos^3 t / h^2 with tan t = s / sqrt 2.
+//
+// A round source I0 cos^n: 2 cos^(n+3) t = 1 along a plane and 4 cos^(n+3) t = 1 on the diagonal,
+// so s = 2 sqrt(2^(2/(n+3)) - 1) and s = sqrt 2 sqrt(4^(2/(n+3)) - 1): the diagonal of a round
+// source is not its plane value (a Lambertian source: 1.287 and sqrt 2).
+TEST_F(Calc, SpacingCriteriaOfRoundSourcesFollowTheirClosedForms) {
+  for (const double n : {0.0, 1.0, 3.0}) {
+    SCOPED_TRACE(n);
+    Load(Web(TypeC, {0}, Range(0, 90, 0.5), [&](double, double v) { return 1000 * std::pow(std::cos(v * kRad), n); }));
+    auto sc = calc.CalcSpacingCriteria(calc.CalcZonalLumens(0).Spacing);
+    const double plane = 2 * std::sqrt(std::pow(2.0, 2 / (n + 3)) - 1);
+    const double diagonal = std::sqrt(2.0) * std::sqrt(std::pow(4.0, 2 / (n + 3)) - 1);
+    EXPECT_NEAR(sc.Along0_180, plane, 2e-3);
+    EXPECT_NEAR(sc.Along90_270, plane, 2e-3);
+    EXPECT_NEAR(sc.Diagonal, diagonal, 2e-3);
+  }
 }
 
-TEST_F(Calc, SpacingCriterionFollowsEachPlaneAndIsZeroWithoutNadirLight) {
-  // Wider in the 0-180 plane: cos^n with a smaller n there.
-  Load(Web(TypeC, Range(0, 90, 45), Range(0, 90, 0.5), [](double h, double v) {
-    double n = h == 0 ? 1 : h == 45 ? 2 : 3;
-    return 1000 * std::pow(std::cos(v * kRad), n); }));
+// A batwing whose wings differ by plane: I = 1000 cos g (1 + b(C) sin^2 g), b = 2 + cos 2C (3 in
+// the 0-180 plane, 1 in 90-270, 2 in the 45-degree planes). The illuminance toward the array's
+// far point first rises with s and then falls; the ratio where it falls to I(0) is found here by
+// bisection on the closed form, after stepping out to the first s where it is below.
+TEST_F(Calc, SpacingCriteriaOfABatwingMatchTheArraysWorkedOutByBisection) {
+  auto batwing = [](double c, double g) {
+    const double b = 2 + std::cos(2 * c * kRad), sg = std::sin(g * kRad);
+    return 1000 * std::cos(g * kRad) * (1 + b * sg * sg);
+  };
+  // s where count luminaires, each at s / reach along plane c, light the far point as I(0) lights
+  // the point below: count I(c, t) cos^3 t = I(0).
+  auto ratio = [&](double c, int count, double reach) {
+    auto excess = [&](double s) {
+      const double t = std::atan(s / reach), ct = std::cos(t);
+      return count * batwing(c, t / kRad) * ct * ct * ct - batwing(c, 0);
+    };
+    double lo = 0, hi = 0.01;
+    while (excess(hi) >= 0) lo = hi, hi += 0.01;
+    for (int k = 0; k < 60; ++k) (excess((lo + hi) / 2) >= 0 ? lo : hi) = (lo + hi) / 2;
+    return lo;
+  };
+  const double along0 = ratio(0, 2, 2), along90 = ratio(90, 2, 2), diagonal = ratio(45, 4, std::sqrt(2.0));
+  ASSERT_GT(along0, along90);  // the wider wing spaces farther
+  Load(Web(TypeC, Range(0, 360, 15), Range(0, 90, 0.5), batwing));
   auto sc = calc.CalcSpacingCriteria(calc.CalcZonalLumens(0).Spacing);
-  EXPECT_GT(sc.Along0_180, sc.Diagonal);
-  EXPECT_GT(sc.Diagonal, sc.Along90_270);
-  // cos^3 in 90-270: 2 cos^6 = 1.
-  EXPECT_NEAR(sc.Along90_270, 2 * std::sqrt(std::pow(2.0, 1.0 / 3) - 1), 2e-3);
+  EXPECT_NEAR(sc.Along0_180, along0, 3e-3);
+  EXPECT_NEAR(sc.Along90_270, along90, 3e-3);
+  EXPECT_NEAR(sc.Diagonal, diagonal, 3e-3);
+  // The same web turned a quarter (b = 2 - cos 2C) swaps the planes and keeps the diagonal.
+  Load(Web(TypeC, Range(0, 360, 15), Range(0, 90, 0.5), [&](double c, double g) { return batwing(c + 90, g); }));
+  auto turned = calc.CalcSpacingCriteria(calc.CalcZonalLumens(0).Spacing);
+  EXPECT_NEAR(turned.Along0_180, along90, 3e-3);
+  EXPECT_NEAR(turned.Along90_270, along0, 3e-3);
+  EXPECT_NEAR(turned.Diagonal, diagonal, 3e-3);
+}
+
+TEST_F(Calc, SpacingCriteriaAreZeroWithoutNadirLightAndRefuseEmptyData) {
   // An uplight has nothing below it to match.
   Load(Web(TypeC, {0}, Range(90, 180, 10), [](double, double) { return 100.0; }));
   auto up = calc.CalcSpacingCriteria(calc.CalcZonalLumens(0).Spacing);
   EXPECT_EQ(up.Along0_180, 0.0f);
+  EXPECT_EQ(up.Along90_270, 0.0f);
+  EXPECT_EQ(up.Diagonal, 0.0f);
   EXPECT_THROW(calc.CalcSpacingCriteria(SpacingData{}), rt::RuntimeError);
 }
 

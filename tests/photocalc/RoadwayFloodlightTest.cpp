@@ -346,4 +346,39 @@ TEST_F(Flood, StandardTypeBArrayAndTypeBLuminaireLumens) {
   EXPECT_NEAR(LuminaireLumens(TypeB), std::floor(calc.CalcLumenGrid().LuminaireLumens + 0.5f), 0.5);
 }
 
+// A web converted on load and loaded again as the component gave it is still its file: the lumens
+// and the maximum stay the whole file's (pi (D + U) lumens and U at the zenith for D |cos g| below
+// and U |cos g| above), whatever lamps come with it. A file alike below the horizontal converts to
+// the same standard type B web and is a file of its own; so is the converted web changed.
+TEST_F(Flood, AConvertedWebLoadedAgainStaysItsFile) {
+  constexpr double D = 1000, U = 3000;
+  auto file = [](double up) {
+    auto a = Web(TypeC, {0}, Range(0, 180, 1), [=](double, double g) { return (g <= 90 ? D : up) * std::fabs(std::cos(g * kRad)); });
+    a.ConvertStandardTypeB = -1;
+    return a;
+  };
+  // The second file follows the first's reload, while the web held is the one both convert to.
+  LoadPhotometryArgs again = Web(TypeB, {}, {}, [](double, double) { return 0.0; });
+  for (double up : {0.0, U}) {
+    SCOPED_TRACE(up);
+    Load(file(up));
+    const PhotometricWebOut w = calc.GetPhotometricWeb();
+    again.NumHorAngles = w.NumHorAngles, again.NumVertAngles = w.NumVertAngles;
+    again.HorAngles = w.HorAngles, again.VertAngles = w.VertAngles, again.Candela = w.Candela;
+    for (float total : {0.0f, -1.0f}) {
+      again.TotalLumens = total;
+      Load(again);
+      EXPECT_NEAR(PhotometricCalculator::HeldLuminaireLumens(), kPi * (D + up), 2e-4 * kPi * (D + up));
+      EXPECT_NEAR(calc.CalcZoneLumens(90, 180), kPi * up, 2e-4 * kPi * (D + up) + 1e-9);
+      EXPECT_DOUBLE_EQ(PhotometricCalculator::HeldFileMaximum().Candela, up > D ? up : D);
+    }
+  }
+  // Twice the candela: a new file, of the lower hemisphere only.
+  for (int h = 1; h <= again.NumHorAngles; ++h)
+    for (int v = 1; v <= again.NumVertAngles; ++v) again.Candela(h, v) *= 2;
+  Load(again);
+  EXPECT_NEAR(PhotometricCalculator::HeldLuminaireLumens(), 2 * kPi * D, 1e-3 * 2 * kPi * D);  // of the 2.5-degree web
+  EXPECT_DOUBLE_EQ(PhotometricCalculator::HeldFileMaximum().Candela, 2 * D);
+}
+
 }  // namespace

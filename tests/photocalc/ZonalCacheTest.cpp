@@ -65,7 +65,10 @@ void ExpectSameZonal(const ZonalLumensResult& a, const ZonalLumensResult& b) {
   EXPECT_EQ(a.CIEType, b.CIEType);
   EXPECT_EQ(a.LuminaireLumens, b.LuminaireLumens);
   for (int k = 1; k <= 18; ++k) EXPECT_EQ(a.ZonalLumens(k), b.ZonalLumens(k)) << "zone " << k;
-  for (int p = 0; p < 8; ++p) EXPECT_EQ(a.Spacing.Planes[p], b.Spacing.Planes[p]) << "plane " << 45 * p;
+  for (int p = 0; p < 4; ++p) {
+    EXPECT_EQ(a.Spacing.Line[p], b.Spacing.Line[p]) << "plane " << 90 * p;
+    EXPECT_EQ(a.Spacing.Square[p], b.Spacing.Square[p]) << "plane " << 45 + 90 * p;
+  }
 }
 
 ZonalLumensResult FreshZonal(const PhotometricRecord& r, float rcr, float scale = 1.0f) {
@@ -109,10 +112,12 @@ TEST(ZonalCache, RepeatedCallsGiveWhatAFreshLoadAndTheCellByCellIntegralGive) {
     // The front is the half about C 0, the back the half about C 180.
     EXPECT_FLOAT_EQ(lcs.FM, static_cast<float>(CellByCellFlux(grid, 30, 60, 270, 360) + CellByCellFlux(grid, 30, 60, 0, 90)));
     EXPECT_FLOAT_EQ(lcs.BH, static_cast<float>(CellByCellFlux(grid, 60, 80, 90, 270)));
-    for (int p = 0; p < 8; ++p)
-      for (std::size_t i = 0; i < z.Spacing.Planes[p].size(); i += 37) {
-        const double theta = std::atan(i * SpacingData::kStep / 2.0) / kRad;
-        EXPECT_EQ(z.Spacing.Planes[p][i], PhotometricCalculator::HeldIntensityC(45.0 * p, theta));
+    for (int p = 0; p < 4; ++p)
+      for (std::size_t i = 0; i < z.Spacing.Line[p].size(); i += 37) {
+        const double line = std::atan(i * SpacingData::kStep / 2.0) / kRad;
+        const double square = std::atan(i * SpacingData::kStep / std::sqrt(2.0)) / kRad;
+        EXPECT_EQ(z.Spacing.Line[p][i], PhotometricCalculator::HeldIntensityC(90.0 * p, line));
+        EXPECT_EQ(z.Spacing.Square[p][i], PhotometricCalculator::HeldIntensityC(45.0 + 90.0 * p, square));
       }
   }
 }

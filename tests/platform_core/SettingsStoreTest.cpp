@@ -13,6 +13,7 @@
 
 #include "platform/KnownFolders.h"
 #include "runtime/RuntimeError.h"
+#include "tests/SmallDisk.h"
 #include "tests/platform_core/TempFolder.h"
 
 using platform::SettingsStore;
@@ -242,44 +243,16 @@ TEST(SettingsStoreFiles, UnusableFileRaisesStoreErrorNamingIt) {
   EXPECT_NE(msg.find(tmp / "plainfile/settings.db"), std::string::npos) << msg;
 }
 
-// A small file system of its own (a tmpfs, which needs the right to mount: the tests run as root),
-// filled up to its last byte.
-class FullDisk {
- public:
-  FullDisk() {
-    std::filesystem::create_directory(tmp_ / "disk");
-    mounted_ = ::mount("tmpfs", (tmp_ / "disk").c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~FullDisk() {
-    if (mounted_) ::umount2(path().c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  std::string path() const { return tmp_ / "disk"; }
-  void Fill() const {
-    const int fd = ::open((path() + "/filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    while (::write(fd, block.data(), 1) > 0) {
-    }
-    ::close(fd);
-  }
-
- private:
-  TempFolder tmp_;
-  bool mounted_ = false;
-};
-
 TEST(SettingsStoreFiles, AFullDiskIsToldAsSuchAtTheOpenAndAtASave) {
   {
-    FullDisk disk;
+    SmallDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
     disk.Fill();
     const std::string msg = storeErrorOf(disk.path() + "/settings.db");
     EXPECT_NE(msg.find("the disk is full"), std::string::npos) << msg;
     EXPECT_NE(msg.find(disk.path() + "/settings.db"), std::string::npos) << msg;
   }
-  FullDisk disk;
+  SmallDisk disk;
   SettingsStore store(disk.path() + "/settings.db");
   store.SaveSetting("VeldraDesk", "Startup", "Left", "1200");
   disk.Fill();
@@ -291,6 +264,28 @@ TEST(SettingsStoreFiles, AFullDiskIsToldAsSuchAtTheOpenAndAtASave) {
     EXPECT_NE(std::string(e.what()).find("no room left on the disk"), std::string::npos) << e.what();
   }
   EXPECT_EQ(store.GetSetting("VeldraDesk", "Startup", "Left"), "1200");
+}
+
+// A folder that cannot be written is named as such, whether the store is yet to be made there or
+// was made before the folder became read-only (its journal files go beside it).
+TEST(SettingsStoreFiles, AReadOnlyFolderIsNamedAsSuch) {
+  for (const bool made : {false, true}) {
+    SmallDisk disk(!made);
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+    const std::string path = disk.path() + "/settings.db";
+    if (made) {
+      { SettingsStore(path).SaveSetting("VeldraDesk", "Startup", "Left", "1200"); }
+      ASSERT_TRUE(disk.MakeReadOnly());
+    }
+    try {
+      SettingsStore store(path);
+      ADD_FAILURE() << "opened in a read-only folder";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.kind(), StoreError::ReadOnly) << e.what();
+      EXPECT_EQ(std::string(e.what()),
+                "The settings store " + path + " cannot be used: its folder " + disk.path() + " is read-only");
+    }
+  }
 }
 
 TEST(SettingsStoreFiles, DamagedPagesRaiseStoreErrorNotACrash) {

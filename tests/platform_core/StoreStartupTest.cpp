@@ -114,6 +114,55 @@ TEST_F(StoreStartupTest, DamagedStoreIsLeftAloneWhenTheUserDeclines) {
   }
 }
 
+// A sound database of another layout at the store's path (another program's file) is never written
+// into: the start says what it holds and offers to move it aside, as for a damaged store; No keeps
+// it byte for byte and ends the program, Yes keeps it beside a fresh store.
+TEST_F(StoreStartupTest, ADatabaseOfAnotherLayoutIsOfferedToBeMovedAside) {
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* holds;
+  } cases[] = {
+      {"another program's tables", "CREATE TABLE photo(id INTEGER, name TEXT); CREATE VIEW v AS SELECT 1",
+       "table photo, view v"},
+      {"a table of the store's name with other columns", "CREATE TABLE setting(key TEXT, value TEXT)",
+       "table setting (key, value)"},
+  };
+  for (const auto& c : cases) {
+    for (const bool agree : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (agree ? ", Yes" : ", No"));
+      SettingsStore::ResetInstance();
+      for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) fs::remove(e.path());
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(other);
+      const std::string before = readAll(path);
+      shown.clear();
+      answer = [agree](int style) {
+        return (style & 7) == rt::vbYesNo ? int(agree ? rt::vbYes : rt::vbNo) : int(rt::vbOK);
+      };
+      EXPECT_EQ(platform::OpenStoreForStart(), agree);
+      ASSERT_GE(shown.size(), 1u);
+      EXPECT_EQ(shown[0], "The settings store " + path + " is a database of another layout, not a settings store (it "
+                          "holds " + c.holds + ").\r\n\r\nMove the file aside (it is kept beside the new one, named "
+                          "with today's date) and start with fresh settings?");
+      std::vector<std::string> aside;
+      for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        if (e.path().filename().string().rfind("settings.db.other-", 0) == 0) aside.push_back(e.path().string());
+      if (!agree) {
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_TRUE(aside.empty());
+        continue;
+      }
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(readAll(aside[0]), before);
+      platform::SaveSetting("VeldraDesk", "Startup", "Left", "1200");
+      EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "Left"), "1200");
+    }
+  }
+}
+
 TEST_F(StoreStartupTest, LockHeldPastTheWaitIsOfferedAgain) {
   { SettingsStore store(path); }
   sqlite3* locker = nullptr;

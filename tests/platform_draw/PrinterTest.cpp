@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <fstream>
+#include <iterator>
 
 #include "TestApp.h"
+#include "platform/CommonDialog.h"
+#include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "platform/RecordingTarget.h"
+#include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+#include "tests/SmallDisk.h"
 
 using namespace platform;
 
@@ -114,4 +125,138 @@ TEST(Printer, RecordsIntoATargetWithPageMarks) {
   EXPECT_EQ(rec.calls[1].index, 2u);
   EXPECT_NEAR(rec.lines[0].from.x(), 600, 1e-6);  // one inch at 600 dpi
   EXPECT_NEAR(rec.lines[0].to.y(), 300, 1e-6);
+}
+
+namespace {
+
+// The names in a folder, hidden ones too.
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Prints one page and ends the document; the error that stops it, empty when it was written.
+std::string PrintOnePage(Printer& printer) {
+  try {
+    printer.surface().CurrentX = 1440;
+    printer.surface().CurrentY = 1440;
+    printer.surface().Print("A report page of some length to need room on the disk");
+    printer.EndDoc();
+  } catch (const rt::RuntimeError& e) {
+    printer.KillDoc();
+    EXPECT_EQ(e.number(), 482);
+    return e.description();
+  }
+  return {};
+}
+
+}  // namespace
+
+// A PDF file is written beside its name and renamed into place only when it is whole: a full
+// disk, a read-only disk or a folder of its name leave no file (nor any piece of one) behind, the
+// file that was there is kept, and the error says what failed.
+TEST(Printer, APdfFileIsWrittenWholeOrItsFailureIsToldAndNothingIsLeft) {
+  testApp();
+  const struct {
+    const char* what;
+    bool readOnly;
+    bool fill;
+    bool folder;
+    const char* says;
+  } cases[] = {
+      {"a full disk", false, true, false, "the disk is full"},
+      {"a read-only disk", true, false, false, "is read-only"},
+      {"a folder of its name", false, false, true, "a folder has that name"},
+  };
+  for (const auto& c : cases) {
+    SmallDisk disk(c.readOnly);
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+    const QString folder = QString::fromStdString(disk.path()), pdf = folder + "/report.pdf";
+    if (c.folder) QDir(folder).mkdir("report.pdf");
+    if (c.fill) {
+      std::ofstream(disk.path() + "/report.pdf") << "the old report";
+      disk.Fill();
+    }
+    const QStringList before = Names(folder);
+    Printer printer;
+    printer.SetPdfOutput(pdf);
+    const std::string error = PrintOnePage(printer);
+    EXPECT_NE(error.find("the PDF file " + pdf.toStdString() + " could not be written"), std::string::npos)
+        << c.what << ": " << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(Names(folder), before) << c.what;
+    EXPECT_EQ(printer.DocumentsEnded(), 0) << c.what;
+    if (c.fill) {
+      std::ifstream in(disk.path() + "/report.pdf");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old report") << c.what;
+    }
+  }
+}
+
+// A folder the user has no right to write into is named as such (a case run as a user whom file
+// rights bind).
+TEST(Printer, AFolderWithoutTheRightToWriteIsNamed) {
+  testApp();
+  const QString folder = testOutputDir() + "/printer-no-right";
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  Printer printer;
+  printer.SetPdfOutput(folder + "/report.pdf");
+  const std::string error = PrintOnePage(printer);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (::geteuid() == 0) GTEST_SKIP() << "file rights do not bind the superuser";
+  EXPECT_NE(error.find("you have no right to write into the folder " + folder.toStdString()), std::string::npos)
+      << error;
+  EXPECT_TRUE(Names(folder).isEmpty());
+}
+
+// The PDF printer's further copies each ask before they replace a file (No, the default, keeps it
+// and skips that copy); a link of a copy's name is replaced as a link, its target never written;
+// the first copy asks too when the save dialog saw nothing there (a link that leads nowhere).
+TEST(Printer, EveryFurtherCopyOfThePdfPrinterAsksBeforeItReplacesAFile) {
+  testApp();
+  const QString folder = testOutputDir() + "/printer-copies-ask";
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder + "/elsewhere");
+  const QString pdf = folder + "/report.pdf";
+  const auto write = [](const QString& path, const char* text) { std::ofstream(path.toStdString()) << text; };
+  write(folder + "/report-2.pdf", "the user's second");
+  write(folder + "/elsewhere/target", "the link's target");
+  QFile::link(folder + "/elsewhere/target", folder + "/report-3.pdf");
+  QFile::link(folder + "/elsewhere/nothing", pdf);
+  const auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<none>");
+  };
+
+  MsgBoxScript::Reset();
+  CommonDialogScript::Reset();
+  CommonDialogScript::Answer(pdf);
+  for (const int answer : {rt::vbYes, rt::vbNo, rt::vbYes}) MsgBoxScript::Answer(answer);
+  Printer printer;
+  ASSERT_TRUE(printer.SetDeviceName(Printer::PdfPrinterName()));
+  ASSERT_TRUE(printer.AskForPdfFile(nullptr, QStringLiteral("report")));
+  ASSERT_EQ(printer.PdfOutput(), pdf);
+  for (int copy = 1; copy <= 4; ++copy) EXPECT_EQ(PrintOnePage(printer), "") << copy;
+  std::vector<std::string> asked;
+  for (const auto& box : MsgBoxScript::Log()) {
+    asked.push_back(box.prompt.toStdString());
+    EXPECT_EQ(box.style, rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2);
+  }
+  MsgBoxScript::Reset();
+  CommonDialogScript::Reset();
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       pdf.toStdString() + " already exists.\r\nDo you want to replace it?",
+                       (folder + "/report-2.pdf").toStdString() + " already exists.\r\nDo you want to replace it?",
+                       (folder + "/report-3.pdf").toStdString() + " already exists.\r\nDo you want to replace it?"}));
+  EXPECT_EQ(printer.DocumentsEnded(), 4);
+  EXPECT_EQ(pdfPages(pdf), 1);
+  EXPECT_FALSE(QFileInfo(pdf).isSymLink());
+  EXPECT_FALSE(QFile::exists(folder + "/elsewhere/nothing"));
+  EXPECT_EQ(read(folder + "/report-2.pdf"), "the user's second");
+  EXPECT_FALSE(QFileInfo(folder + "/report-3.pdf").isSymLink());
+  EXPECT_EQ(pdfPages(folder + "/report-3.pdf"), 1);
+  EXPECT_EQ(read(folder + "/elsewhere/target"), "the link's target");
+  EXPECT_EQ(pdfPages(folder + "/report-4.pdf"), 1);
+  EXPECT_EQ(Names(folder), (QStringList{"elsewhere", "report-2.pdf", "report-3.pdf", "report-4.pdf", "report.pdf"}));
 }

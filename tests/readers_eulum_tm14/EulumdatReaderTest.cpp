@@ -95,7 +95,10 @@ TEST(EulumdatHeader, KeywordLinesDescriptionAndFields) {
   const std::vector<std::string> expected{
       "EULUMDAT", "[MANUFAC] Maker & Co.", "[_EULUMDAT_ITYP] 1", "[_EULUMDAT_HDIST] 90",
       "[_EULUMD_VDIST] 45", "[TEST] R-17", "[LUMINAIRE] Test luminaire", "[LUMCAT] CAT-1",
-      "[_EULUM_FILENAME] test.ldt", "[ISSUEDATE] 2024-01-02 / tester", "[_EULUM_AREALENGTH] 600",
+      "[_EULUM_FILENAME] test.ldt", "[ISSUEDATE] 2024-01-02 / tester",
+      // Lines 13 to 15, the luminaire's dimensions, beside the luminous ones of lines 16 to 18.
+      "[_EULUM_LUMINAIRE_LENGTH] 1200", "[_EULUM_LUMINAIRE_WIDTH] 200", "[_EULUM_LUMINAIRE_HEIGHT] 80",
+      "[_EULUM_AREALENGTH] 600",
       "[_EULUM_AREAWIDTH] 300", "[_EULUM_C0_LUM] 50", "[_EULUM_C90_LUM] 51", "[_EULUM_C180_LUM] 52",
       "[_EULUM_C270_LUM] 53", "[_EULUM_DOWN_FLUX] 95.5", "[_EULUM_EFFICIENCY] 80.25",
       "[_EULUM_CONV] 1.0", "[_EULUM_TILT] 0", "[_EULUM_LAMP_1_NUM] 2", "[_EULUM_LAMP_1_TYPE] T5 28W",
@@ -149,13 +152,13 @@ TEST(EulumdatHeader, TwoLampSetsAndCircularArea) {
   Read r = readText(dir, l.text());
   ASSERT_EQ(r.message, "");
   const PhotometricRecord& rec = ScratchRecords(1);
-  ASSERT_EQ(rec.Keywords.Count(), 43);
-  EXPECT_EQ(rec.Keywords(26), "[_EULUM_LAMP_1_WATTS] 32");
-  EXPECT_EQ(rec.Keywords(28), "[_EULUM_LAMP_2_TYPE]  Second lamp [x] ");
-  EXPECT_EQ(rec.Keywords(32), "[_EULUM_LAMP_2_WATTS] 9");
-  EXPECT_EQ(rec.Keywords(33), "[LAMP] T5 28W");
-  EXPECT_EQ(rec.Keywords(43), "[_EULUM_DR_9] 0.95");
-  EXPECT_EQ(splitLines(rec.Description).size(), 14u + 12u + 10u);
+  ASSERT_EQ(rec.Keywords.Count(), 46);
+  EXPECT_EQ(rec.Keywords(29), "[_EULUM_LAMP_1_WATTS] 32");
+  EXPECT_EQ(rec.Keywords(31), "[_EULUM_LAMP_2_TYPE]  Second lamp [x] ");
+  EXPECT_EQ(rec.Keywords(35), "[_EULUM_LAMP_2_WATTS] 9");
+  EXPECT_EQ(rec.Keywords(36), "[LAMP] T5 28W");
+  EXPECT_EQ(rec.Keywords(46), "[_EULUM_DR_9] 0.95");
+  EXPECT_EQ(splitLines(rec.Description).size(), 17u + 12u + 10u);
   EXPECT_FLOAT_EQ(rec.Length, -0.6f);
   EXPECT_FLOAT_EQ(rec.Width, -0.6f);
   // Only lamp set 1 scales the intensities.

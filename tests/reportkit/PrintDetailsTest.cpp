@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <filesystem>
+
 #include "TestApp.h"
+#include "tests/SmallDisk.h"
 #include "UserInput.h"
 #include "WindowFit.h"
 #include "platform/MsgBox.h"
@@ -130,18 +133,39 @@ TEST_F(PrintDetailsTest, AnErrorAbandonsTheCopyAndIsShown) {
   EXPECT_EQ(box.style & 48, 48);
 }
 
-// A printer that cannot start a document is a print error too.
-TEST_F(PrintDetailsTest, APrinterThatCannotStartIsAPrintError) {
-  printer_->RecordInto(nullptr);
-  printer_->SetPdfOutput("/nonexistent-folder/out.pdf");
-  TwoSectionDialog dlg;
-  dlg.chkFirst->setChecked(true);
-  dlg.cmdOk->click();
-  EXPECT_FALSE(dlg.finished);
-  EXPECT_EQ(ReportSupport::gDialogCancelled, -1);
-  ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
-  EXPECT_EQ(platform::MsgBoxScript::Log()[0].prompt,
-            frmPrintDetails::ErrorMessage("Printer error"));
+// A PDF file that cannot be written is a print error that says what failed, and leaves no file:
+// a folder that does not exist, and a full disk, whose file is found short only at its end.
+TEST_F(PrintDetailsTest, APdfFileThatCannotBeWrittenIsAPrintErrorThatSaysWhyAndLeavesNoFile) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+  disk.Fill();
+  const struct {
+    std::string pdf;
+    std::string why;
+  } cases[] = {
+      {"/nonexistent-folder/out.pdf", "the folder /nonexistent-folder does not exist"},
+      {disk.path() + "/out.pdf", "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    platform::MsgBoxScript::Reset();
+    platform::MsgBoxScript::SetScripted(true);
+    printer_->RecordInto(nullptr);
+    printer_->SetPdfOutput(QString::fromStdString(c.pdf));
+    TwoSectionDialog dlg;
+    dlg.chkFirst->setChecked(true);
+    dlg.chkSecond->setChecked(true);
+    dlg.cmdOk->click();
+    EXPECT_FALSE(dlg.finished) << c.pdf;
+    EXPECT_EQ(ReportSupport::gDialogCancelled, -1) << c.pdf;
+    ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u) << c.pdf;
+    EXPECT_EQ(platform::MsgBoxScript::Log()[0].prompt.toStdString(),
+              frmPrintDetails::ErrorMessage(QString::fromStdString("Printer error: the PDF file " + c.pdf +
+                                                                   " could not be written (" + c.why + ")."))
+                  .toStdString());
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(disk.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"});
 }
 
 TEST_F(PrintDetailsTest, CancelCloseBoxPrintSetupAndHelp) {

@@ -2,7 +2,10 @@
 // user reads (120.45) rounds as read, the same in every program that prints it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "ReportTestWebs.h"
 #include "reportkit/MaxCandela.h"
@@ -54,11 +57,12 @@ TEST(LcsTotals, SumTheRoundedFiguresAndTellNAWithoutLampLumens) {
 // 1000 k (0.3 + 0.7 cos^2 C) exp(-((gamma - 68) / 5)^2), so every back zone equals its front zone.
 // Separable, each half holds 0.65 pi of the planes' factor, so a zone between gamma 1 and 2 holds
 // 1000 k 0.65 pi times the integral of exp(-((g - 68) / 5)^2) sin g over it, worked out here by
-// Simpson's rule. k is chosen for BH = FH = 1500 lm: against the ordinary thresholds of the shipped
-// table (BH 1000 < 1500 <= 2500) the glare is G3 and the backlight B3; against the Type V ones
-// (BH 660 < 1500 <= 1800) the glare would be G1. A front-back symmetric web is no Type V: the
-// ordinary table rates it, as the roadway report rates every file.
-TEST(RoadwayRating, AFrontBackSymmetricTypeIVRatesAgainstTheOrdinaryTable) {
+// Simpson's rule; k is chosen for BH = FH = 1709 lm. The rating is worked out here from the limits
+// of IES TM-15-11 Addendum A, a zone's level being the first whose limit it does not pass: BH 1709
+// lies above the glare limit 1000 and within 2500 of a luminaire that is no Type V, G3 (within the
+// Type V limit 1800 it would be G1), and gives backlight B3; nothing goes up, U0. A front-back
+// symmetric web is no Type V: the ordinary limits rate it, as the roadway report rates every file.
+TEST(RoadwayRating, AFrontBackSymmetricTypeIVRatesByTheLimitsOfItsLateralClass) {
   constexpr double kPi = 3.14159265358979323846, kRad = kPi / 180;
   auto profile = [](double g) { return std::exp(-std::pow((g - 68) / 5, 2)); };
   auto zone = [&](double g1, double g2) {
@@ -71,7 +75,24 @@ TEST(RoadwayRating, AFrontBackSymmetricTypeIVRatesAgainstTheOrdinaryTable) {
     }
     return sum * h / 3 * kRad * 1000 * 0.65 * kPi;
   };
-  const double k = 1500 / zone(60, 80);
+  const double k = 1709 / zone(60, 80);
+  const double low = zone(0, 30) * k, medium = zone(30, 60) * k, high = zone(60, 80) * k, veryHigh = zone(80, 90) * k;
+  // TM-15-11 Addendum A, levels 0 to 4 (5 beyond the last).
+  auto level = [](double lumens, std::initializer_list<double> limits) {
+    int n = 0;
+    for (double limit : limits) {
+      if (lumens <= limit) return n;
+      ++n;
+    }
+    return n;
+  };
+  const int backlight = std::max({level(high, {110, 500, 1000, 2500, 5000}), level(medium, {220, 1000, 2500, 5000, 8500}),
+                                  level(low, {110, 500, 1000, 2500, 5000})});
+  const int glare = std::max({level(veryHigh, {10, 100, 225, 500, 750}), level(high, {660, 1800, 5000, 7500, 12000}),
+                              level(high, {110, 500, 1000, 2500, 5000})});
+  const std::string byHand = "B" + std::to_string(backlight) + "-U0-G" + std::to_string(glare);
+  ASSERT_EQ(byHand, "B3-U0-G3");
+
   PhotometricRecord r = ReportTestWeb(ReportTestSteps(0, 360, 2.5f), ReportTestSteps(0, 180, 0.5f),
                                       [&](double c, double g) {
                                         const double across = std::cos(c * kRad);
@@ -85,11 +106,12 @@ TEST(RoadwayRating, AFrontBackSymmetricTypeIVRatesAgainstTheOrdinaryTable) {
   ASSERT_EQ(f.LateralClass, "Type IV");
   ASSERT_TRUE(f.LcsAvailable);
   const auto& z = f.ZoneLumens;  // FL FM FH FVH BL BM BH BVH UL UH
-  EXPECT_NEAR(z[6], 1500, 0.005 * 1500);
-  EXPECT_NEAR(z[2], z[6], 1e-3 * 1500);
-  EXPECT_NEAR(z[5], zone(30, 60) * k, 0.02 * zone(30, 60) * k);  // a tail the angles' steps lift a little
+  EXPECT_NEAR(z[6], 1709, 0.005 * 1709);
+  EXPECT_NEAR(z[2], z[6], 1e-3 * 1709);
+  EXPECT_NEAR(z[5], medium, 0.02 * medium);  // a tail the angles' steps lift a little
+  EXPECT_NEAR(z[4], low, 0.02 * low + 0.05);
   EXPECT_LT(z[7], 10);  // BVH and FVH stay in G0
-  EXPECT_EQ(f.Rating, "B3-U0-G3");
+  EXPECT_EQ(f.Rating, byHand);
 }
 
 }  // namespace

@@ -468,7 +468,10 @@ TEST_F(RoadPrint, CopiesAreDocumentsOfTheirOwnAndAnErrorIsShown) {
   EXPECT_EQ(printer_->DocumentsEnded(), 0);
   ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
   EXPECT_EQ(platform::MsgBoxScript::Log()[0].title, "Print Error");
-  EXPECT_NE(platform::MsgBoxScript::Log()[0].prompt.indexOf("'Printer error'"), -1);
+  EXPECT_NE(platform::MsgBoxScript::Log()[0].prompt.indexOf(
+                "'Printer error: the PDF file /nonexistent-folder/report.pdf could not be written (the folder "
+                "/nonexistent-folder does not exist).'"),
+            -1);
 }
 
 // The watts are written from their single-precision digits.

@@ -1,6 +1,7 @@
 // The roadway report window as a user drives it, with real clicks: the Candela Array tab gives its
-// grid the focus, and on a system without printers Print... -> Ok -> the save dialog's Save writes
-// the report's pages into a PDF file of the documents folder (a Cancel there prints nothing).
+// grid the focus; a ticked or typed polar plane and Replot show their plot at once, as the tab's
+// fresh draw shows it; and on a system without printers Print... -> Ok -> the save dialog's Save
+// writes the report's pages into a PDF file of the documents folder (a Cancel there prints nothing).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <functional>
@@ -108,6 +110,61 @@ TEST_F(RoadUserPathTest, TheCandelaArrayTabGivesItsGridTheFocus) {
   userinput::clickAt(tabs, tabs->tabRect(2).center());
   QApplication::processEvents();
   EXPECT_EQ(form.sstIndoor->currentIndex(), 2);
+}
+
+// What the screen shows of a widget: its window's pixels as last painted, once the paints that
+// are due have run.
+QImage onScreen(QWidget* w) {
+  QApplication::processEvents();
+  QApplication::processEvents();
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, QPoint(0, 0));
+  return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+TEST_F(RoadUserPathTest, ATickATypedPlaneAndReplotShowTheirPlotAtOnce) {
+  frmRoadReport form;
+  startWindow(form);
+  QTabBar* tabs = form.sstIndoor->tabBar();
+  const auto tabOf = [&](QWidget* page) { return tabs->tabRect(form.sstIndoor->indexOf(page)).center(); };
+  // The plot as the tab draws it afresh: another tab, then this one again.
+  const auto freshDraw = [&](QWidget* page, QWidget* plot) {
+    userinput::clickAt(tabs, tabOf(form.tabPages[0]));
+    userinput::clickAt(tabs, tabOf(page));
+    return onScreen(plot);
+  };
+  struct Change {
+    const char* what;
+    QWidget *page, *plot;
+    std::function<void()> act;
+  };
+  const Change changes[] = {
+      {"a ticked plane", form.tabPages[3], form.picPhotoMore, [&] { userinput::clickAt(form.chkHorAngles[1]); }},
+      {"a typed plane", form.tabPages[3], form.picPhotoMore,
+       [&] {
+         userinput::clickAt(form.txtHorAngle[1]);
+         userinput::press(Qt::Key_A, Qt::ControlModifier);
+         userinput::typeKeys(QStringLiteral("45"));
+       }},
+      {"Replot on a new mounting height", form.tabPages[4], form.picIsoCD,
+       [&] {
+         userinput::clickAt(form.txtMHBasis);
+         QApplication::processEvents();  // the box selects its text once it has the focus
+         userinput::typeKeys(QStringLiteral("20"));
+         userinput::clickAt(form.cmdReplot);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    userinput::clickAt(tabs, tabOf(c.page));
+    const QImage before = onScreen(c.plot);
+    c.act();
+    const QImage shown = onScreen(c.plot);
+    EXPECT_NE(shown, before) << "the change draws another plot";
+    EXPECT_EQ(shown, freshDraw(c.page, c.plot)) << "the plot on the screen is the one the tab draws afresh";
+  }
+  EXPECT_EQ(form.txtHorAngle[1]->text(), QStringLiteral("45"));
+  EXPECT_EQ(RoadReportMod::RoadReportSettings.Num("MHBasis"), 20);
 }
 
 TEST_F(RoadUserPathTest, WithoutAPrinterPrintOkAndSaveWriteThePagesIntoAPdfFile) {

@@ -1,13 +1,16 @@
-// The LCS figures of every corpus and fixture file that gives LCS zones, as three programs print
-// them: the roadway report's printed LCS block, the comparison's LCS rows, and the library
-// browser's LCS summary of the library that the library builder writes. Zone lumens, the zone
-// total and the BUG rating agree to the last printed digit (the comparison prints its total
-// whole), for every file: all four rate by the lateral class, the library by the one it stores.
+// The LCS figures of every corpus and fixture file that gives LCS zones, as four programs print
+// them: the roadway report's printed LCS block, the comparison's LCS rows as its print takes them,
+// and the library tool's LCS summary of the library that the library builder writes, loaded as the
+// library browser loads a row, both of the file rewritten as IES and of the file itself as the
+// builder reads it (an LF file through its repaired copy). Zone lumens, the zone total and the
+// BUG rating agree to the last printed digit, for every file: all rate by the lateral class, the
+// library by the one it stores, and no file with zones is left out of any of them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "tools/compare/CompareReportMods.h"
 #include "tools/library/Catalyx.h"
 #include "tools/library/CatalyxDetails.h"
+#include "tools/library/PhotoDB.h"
 #include "tools/road/RoadReportPages.h"
 
 namespace {
@@ -30,6 +34,7 @@ namespace fs = std::filesystem;
 struct Printed {
   std::vector<std::string> zones;  // FL .. UH lumens
   std::string total, rating;
+  std::string lateral;  // the library's stored lateral class
 };
 
 class RoadwayFiguresAgree : public RoadPrinterTest {
@@ -71,42 +76,32 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
     return p;
   }
 
-  // The comparison's LCS rows of the file as its only compared file.
+  // The comparison's LCS rows of the file as its only compared file, as its print takes them.
   static Printed compare(const PhotometricRecord& file) {
     Compare::ReceivedRecords.ReDim(1);
     Compare::ReceivedRecords(1) = file;
     Printed p;
-    if (!Compare::gsbLoadFiles()) return p;
-    for (int k = 0; k < LCSRating::ZoneCount; ++k)
-      p.zones.push_back(rt::Trim(Compare::gfnGetRoadData(2100 + 3 * k, 0, 1)));
-    p.total = rt::Trim(Compare::gfnGetRoadData(2130, 0, 1));
-    p.rating = rt::Trim(Compare::gfnGetRoadData(2131, 0, 1));
+    EXPECT_TRUE(Compare::gsbLoadFiles()) << file.Filename;
+    for (int k = 0; k < LCSRating::ZoneCount; ++k) p.zones.push_back(rt::Trim(Compare::gfnGetData(2100 + 3 * k, 1, 0)));
+    p.total = rt::Trim(Compare::gfnGetData(2130, 1, 0));
+    p.rating = rt::Trim(Compare::gfnGetData(2131, 1, 0));
     return p;
   }
 
-  // The library browser's LCS summary of a builder's row, and the rating it shows with it.
-  static Printed library(const std::map<std::string, std::string>& row) {
-    VeldraMain::ScratchRecords.ReDim(1);
-    PhotometricRecord& r = VeldraMain::ScratchRecords(1);
-    auto value = [&](const std::string& column) {
-      return row.count(column) ? float(std::atof(row.at(column).c_str())) : 0.0f;
-    };
-    float* const fields[][3] = {{&r.FL, &r.FLptLamp, &r.FLptLum}, {&r.FM, &r.FMptLamp, &r.FMptLum},
-                                {&r.FH, &r.FHptLamp, &r.FHptLum}, {&r.FVH, &r.FVHptLamp, &r.FVHptLum},
-                                {&r.BL, &r.BLptLamp, &r.BLptLum}, {&r.BM, &r.BMptLamp, &r.BMptLum},
-                                {&r.BH, &r.BHptLamp, &r.BHptLum}, {&r.BVH, &r.BVHptLamp, &r.BVHptLum},
-                                {&r.UL, &r.ULptLamp, &r.ULptLum}, {&r.UH, &r.UHptLamp, &r.UHptLum}};
-    for (int k = 0; k < LCSRating::ZoneCount; ++k) {
-      const std::string zone = LCSRating::ZoneNames[size_t(k)];
-      *fields[k][0] = value(zone);
-      *fields[k][1] = value(zone + "ptLamp");
-      *fields[k][2] = value(zone + "ptLum");
+  // The library browser's LCS summary of the open library's row at fullpath, loaded as the browser
+  // loads a row, and the rating it shows with it; nothing when the row has no LCS values.
+  static std::optional<Printed> library(const std::string& fullpath) {
+    PhotoDB::gsbLoadRecord(fullpath);
+    if (VeldraMain::ScratchRecords.UBound() < 1) {
+      ADD_FAILURE() << "no row " << fullpath;
+      return std::nullopt;
     }
-    r.LumensPerLamp = value("LumensPerLamp");
-    r.IESClass = row.count("IESClass") ? row.at("IESClass") : "";
+    const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
+    if (r.LCSSet != -1) return std::nullopt;
     Catalyx::gsbCalcLCS(1);
     Printed p;
     p.rating = Catalyx::LCSRatingText;
+    p.lateral = r.IESClass;
     for (const std::string& line : rt::Split(Catalyx::gfnLCSSummaryText(r, ""), "\r\n")) {
       std::vector<std::string> cells;
       for (const std::string& c : rt::Split(line, "\t"))
@@ -124,38 +119,68 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
   const auto& files = RewriteFiles();
   TempFolder scratch;
   const fs::path root = scratch.path();
-  fs::create_directories(root / "written" / "Files");
-  for (const RewriteFile& f : files) WriteAsIes(f.record, root / "written" / "Files" / (f.name + ".ies"));
-  const std::string cyx = (root / "written.cyx").string();
-  ASSERT_EQ(libfixture::CyxBuild((root / "written").string(), cyx, {"--calc"}), "");
+  // Each file twice in the library: written as IES ("Written"), and as it is ("Files").
+  fs::create_directories(root / "library" / "Written");
+  fs::create_directories(root / "library" / "Files");
+  for (const RewriteFile& f : files) WriteAsIes(f.record, root / "library" / "Written" / (f.name + ".ies"));
+  for (const std::string& path : RewriteFilePaths())
+    if (ReadRewriteFile(path)) fs::copy_file(path, root / "library" / "Files" / fs::path(path).filename());
+  const std::string cyx = (root / "library.cyx").string();
+  ASSERT_EQ(libfixture::CyxBuild((root / "library").string(), cyx, {"--calc"}), "");
   const auto rows = libfixture::FileRows(cyx);
+  Catalyx::LibraryAppName = Catalyx::FileSystemAppName;
+  Catalyx::CurrentLibraryFolder = (root / "library").string() + "/";
+  PhotoDB::gsbOpenLibrary(cyx);
+  PhotoDB::NodeArrays nodes;
+  PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(""), nodes);
 
-  int withZones = 0;
+  int withZones = 0, libraryRows = 0, unreadable = 0;
   for (const RewriteFile& f : files) {
     const Printed printed = road(f.record);
     if (::RoadReportMod::gLCSAvailable != -1) continue;
     ++withZones;
+    SCOPED_TRACE(f.name);
     const std::string lateral = ::RoadReportMod::gLateralClass;
     const Printed shown = compare(f.record);
-    ASSERT_TRUE(rows.count(f.name + ".ies")) << f.name;
-    const auto& row = rows.at(f.name + ".ies");
-    const Printed stored = library(row);
+    ASSERT_EQ(printed.zones.size(), 10u);
+    EXPECT_EQ(shown.zones, printed.zones);
+    EXPECT_EQ(shown.total, printed.total);
+    EXPECT_FALSE(printed.rating.empty());
+    EXPECT_EQ(shown.rating, printed.rating);
 
-    ASSERT_EQ(printed.zones.size(), 10u) << f.name;
-    ASSERT_EQ(stored.zones.size(), 10u) << f.name;
-    EXPECT_EQ(shown.zones, printed.zones) << f.name;
-    for (size_t k = 0; k < 10; ++k)  // the library's summary shows light that rounds to 0 as 0.0
-      EXPECT_EQ(stored.zones[k], printed.zones[k] == "< 0.05" ? "0.0" : printed.zones[k]) << f.name << " " << k;
-    EXPECT_EQ(stored.total, printed.total) << f.name;
-    EXPECT_EQ(shown.total, ReportSupport::gfnFormatDecimals(std::atof(printed.total.c_str()), 0)) << f.name;
-
-    EXPECT_FALSE(printed.rating.empty()) << f.name;
-    EXPECT_EQ(shown.rating, printed.rating) << f.name;
-    EXPECT_EQ(row.count("LCSRating") ? row.at("LCSRating") : "<Null>", stored.rating) << f.name;
-    EXPECT_EQ(row.count("IESClass") ? row.at("IESClass") : "", lateral) << f.name;
-    EXPECT_EQ(stored.rating, printed.rating) << f.name;
+    // The library's row of the file itself is the file, or its repaired copy; a file that the
+    // library tool does not read even with CR LF line ends (its EULUMDAT reader takes no absolute
+    // photometry) has none.
+    const fs::path name(f.name);
+    const std::string repaired = name.stem().string() + "_Repaired" + name.extension().string();
+    std::vector<std::string> fullpaths = {"Written\\" + f.name + ".ies"};
+    if (rows.count(f.name) || rows.count(repaired)) {
+      fullpaths.push_back("Files\\" + (rows.count(f.name) ? f.name : repaired));
+    } else {
+      fs::create_directories(root / "crlf");
+      libfixture::CopyWithCrLf((root / "library" / "Files" / f.name).string(), (root / "crlf" / f.name).string());
+      std::string error;
+      VeldraMain::ScratchRecords.ReDim(1);
+      Catalyx::gfnReadLibraryFile((root / "crlf").string(), "\\" + f.name, error);
+      EXPECT_NE(error, "") << "left out of the library though the library tool reads it";
+      ++unreadable;
+    }
+    for (const std::string& fullpath : fullpaths) {
+      SCOPED_TRACE(fullpath);
+      const std::optional<Printed> stored = library(fullpath);
+      ASSERT_TRUE(stored) << "a file with zones has LCS values in the library";
+      ++libraryRows;
+      ASSERT_EQ(stored->zones.size(), 10u);
+      for (size_t k = 0; k < 10; ++k)  // the library's summary shows light that rounds to 0 as 0.0
+        EXPECT_EQ(stored->zones[k], printed.zones[k] == "< 0.05" ? "0.0" : printed.zones[k]) << k;
+      EXPECT_EQ(stored->total, printed.total);
+      EXPECT_EQ(stored->lateral, lateral);
+      EXPECT_EQ(stored->rating, printed.rating);
+    }
   }
+  PhotoDB::gsbCloseLibrary();
   EXPECT_GE(withZones, 20);
+  EXPECT_EQ(libraryRows + unreadable, 2 * withZones);
   rt::SetMsgBoxHook({});
 }
 

@@ -268,6 +268,48 @@ TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
   EXPECT_GT(absoluteFiles, 0);
 }
 
+// What an EULUMDAT file holds beyond the record's own lamps and luminous dimensions comes back
+// whole: every lamp set (the record's own lamps first, the others in the file's order) and the
+// luminaire's dimensions of lines 13 to 15 beside the luminous ones of lines 16 to 18. The record
+// of the second case holds the second set's lamps, as when the file is opened with that lamping
+// option.
+TEST_F(EulumdatWriter, KeepsEveryLampSetAndTheLuminaireDimensions) {
+  const std::string bytes = readBytes(std::string(VELDRA_CORPUS) + "/ldt/pv_multiple_lamp_sets.ldt");
+  const std::vector<std::string> in = splitLines(bytes);
+  ASSERT_EQ(in.at(25), "3");
+  ASSERT_NE(in.at(12), in.at(15));  // the luminaire is larger than its luminous area
+  auto set = [](const std::vector<std::string>& lines, std::size_t n) {
+    return std::vector<std::string>(lines.begin() + 26 + 6 * n, lines.begin() + 32 + 6 * n);
+  };
+  std::string message;
+  const PhotometricRecord read = HostRead(dir.write("in.ldt", bytes), message);
+  ASSERT_EQ(message, "");
+  struct Case {
+    const char* name;
+    int lamps;
+    float lumensPerLamp, watts;
+    std::vector<std::size_t> order;  // the file's sets as written
+  } cases[] = {{"first set", 1, 500, 15, {0, 1, 2}}, {"second set", 2, 600, 30, {1, 0, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhotometricRecord r = read;
+    r.NumLamps = c.lamps;
+    r.LumensPerLamp = c.lumensPerLamp;
+    r.InputWatts = c.watts;
+    for (std::string& k : r.Keywords)
+      if (k.rfind("[LAMP] ", 0) == 0) k = "[LAMP] " + set(in, c.order[0])[1];
+    const auto out = Save(r, "out.ldt");
+    EXPECT_EQ(out.at(25), "3");
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(set(out, k), set(in, c.order[k])) << "set " << k + 1;
+    for (int line = 12; line <= 17; ++line) EXPECT_EQ(out.at(line), in.at(line)) << "line " << line + 1;
+
+    PhotometricRecord back = HostRead(dir.file("out.ldt"), message);
+    ASSERT_EQ(message, "");
+    EXPECT_EQ(Pseudo(back, "[_EULUM_LAMP_3_TYPE] "), set(in, 2)[1]);
+    EXPECT_EQ(Pseudo(back, "[_EULUM_LUMINAIRE_HEIGHT] "), in.at(14));
+  }
+}
+
 // Isym 3 with an uneven C list: the record read from the file, saved, gives the file's C list
 // again (the stored planes from C270 round to C90 and their mirror images) and reads back, by
 // the host's reader and by the after-save check, to the same angles and intensities.

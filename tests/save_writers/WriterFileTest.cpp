@@ -76,8 +76,37 @@ TEST_F(WriterFile, NumbersOfTenMillionAndMoreReadBackFromEachFormat) {
   }
 }
 
+// A record read from a file without format line (an LM-63-1986 file) has a keyword line as its
+// line 1: the TM14 and EULUMDAT writers put their format line above it, and the file and the
+// record keep it.
+TEST_F(WriterFile, AFirstKeywordLineStaysBelowTheFormatLine) {
+  const struct {
+    const char* file;
+    bool (*write)();
+    const char* line1;   // the record's first keyword line
+    int fileLine;        // where the file holds its text (0-based)
+    const char* format;  // the record's line 1 afterwards
+  } cases[] = {{"first.tml", SaveTM14::gfnWriteTM14File, "[TEST] Report of 1986", 1, "CIBSE/1"},
+               {"first.ldt", SaveEULUMDAT::gfnWriteEULUMDATFile, "[MANUFAC] Maker of 1986", 0, "EULUMDAT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PhotometricRecord r = Headed(TypeC({0, 90}, {0, 90}, [](float, float) { return 100.0; }));
+    r.Keywords(1) = c.line1;
+    if (std::string(c.file) == "first.tml") r.Keywords(2) = "[MANUFAC] not in a TM14 file";
+    Current(r, c.file);
+    ASSERT_TRUE(c.write());
+    const std::string text = std::string(c.line1).substr(std::string(c.line1).find(']') + 2);
+    EXPECT_EQ(splitLines(readBytes(dir.file(c.file))).at(c.fileLine), text);
+    const PhotometricRecord& saved = VeldraMain::ScratchRecords(1);
+    EXPECT_EQ(saved.Keywords(1), c.format);
+    EXPECT_EQ(saved.Keywords(2), c.line1);
+  }
+}
+
 // The target's folder is missing at first; before the second answer it is made (or the user
-// cancels). The first retry meets the missing folder again and asks again.
+// cancels). The first retry meets the missing folder again and asks again. What the save changes
+// (the EULUMDAT file has no place for the TM14 lines) is told once, before the first write, not
+// again at the retries.
 TEST_F(WriterFile, FailedWriteAsksAgainUntilWrittenOrCancelled) {
   for (const WriterCase& c : kWriters) {
     for (const bool giveUp : {false, true}) {
@@ -85,7 +114,13 @@ TEST_F(WriterFile, FailedWriteAsksAgainUntilWrittenOrCancelled) {
       const std::string folder = dir.file(std::string(giveUp ? "gone-" : "late-") + c.file);
       const std::string target = folder + "/" + c.file;
       std::vector<std::string> prompts;
+      int notices = 0;
       rt::SetMsgBoxHook([&](const std::string& p, int style, const std::string& title) {
+        if (title == "Save Photometric File As...") {
+          EXPECT_TRUE(prompts.empty()) << "told after a write";
+          ++notices;
+          return int(rt::vbOK);
+        }
         prompts.push_back(p);
         EXPECT_EQ(style, rt::vbOKCancel);
         EXPECT_EQ(title, "Error saving " + target);
@@ -100,6 +135,7 @@ TEST_F(WriterFile, FailedWriteAsksAgainUntilWrittenOrCancelled) {
       VeldraMain::ScratchRecords(1) = r;
       Stashor::gCurrentRecord = 1;
       EXPECT_EQ(c.write(), !giveUp);
+      EXPECT_EQ(notices, c.write == SaveEULUMDAT::gfnWriteEULUMDATFile ? 1 : 0);
       ASSERT_EQ(prompts.size(), 2u);
       for (const std::string& p : prompts)
         EXPECT_EQ(p, "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");

@@ -118,6 +118,12 @@ TEST_F(TemplateTest, EachResetGroupSetsOnlyItsOwnKeys) {
   EXPECT_TRUE(TemplateSettings.InclBanner);
   EXPECT_TRUE(TemplateSettings.InclEchoPage);
   EXPECT_EQ(TemplateSettings.SymbolFilename, "");
+  // In metres the scale's default is a ratio the window draws, 1:100, not the feet's 10.
+  TemplateSettings.InputUnits = 2;
+  gsbDefaultSettings(true, false, false);
+  EXPECT_FLOAT_EQ(TemplateSettings.Scale, 100);
+  EXPECT_TRUE(gfnScaleDrawable(2, TemplateSettings.Scale));
+  EXPECT_FALSE(gfnScaleDrawable(2, 10));
 }
 
 TEST_F(TemplateTest, KeysAreWrittenInTheirTableOrder) {

@@ -1,6 +1,7 @@
 // The template window in-process: START's template from the shipped arrangement and symbol, the
 // refresh after an edit, the box rules, the unit switches, absolute photometry, the grid drawn on a
 // recording surface, and the printed pages on a PDF printer measured on their render.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include "platform/RecordingTarget.h"
 #include "platform/RichText.h"
 #include "platform/Surface.h"
+#include "platform/SettingsStore.h"
 #include "PrintedTexts.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
@@ -366,6 +368,69 @@ TEST_F(TemplateWindow, PrintDetailsPrintsOnAClickOnOkAndNothingOnAClickOnCancel)
     EXPECT_EQ(QFileInfo(pdf).exists() && QFileInfo(pdf).size() > 0, ok);
   }
   EXPECT_TRUE(shown_.empty());
+}
+
+// With metres and lux in the suite's settings, a template starts at the usual ratio 1:100 (not the
+// feet's 10, a ratio that nothing draws) and shows the closed form I / h^2 at its centre. Print never
+// prints a template that was not calculated: at a ratio below 1:15 it gives Replot's message, and
+// where the paper holds less than one grid step (1:15 at 10 m) it says so; neither opens Print
+// Details.
+TEST_F(TemplateWindow, MetricUnitsStartAtADrawnRatioAndPrintNeverPrintsAnUncalculatedTemplate) {
+  platform::SaveSetting("VeldraDesk", "VeldraDesk", "InputUnits", "2");
+  platform::SaveSetting("VeldraDesk", "VeldraDesk", "OutputUnits", "1");
+  frmTemplate form;
+  start(form, constantWeb(1000));
+  ASSERT_TRUE(userinput::showActive(form));
+  EXPECT_EQ(form.labUnits->text(), "Metric Ratio");
+  EXPECT_EQ(form.txtScale->text(), "100");
+  const std::string s = specs(form);
+  EXPECT_TRUE(has(s, "Metric Ratio = 1:100\r\n")) << s;
+  EXPECT_TRUE(has(s, "Maximum Calculated Value = 10.00 Lux\r\n")) << s;  // 1000 cd / (10 m)^2
+  userinput::clickAt(form.cmdReplot);
+  EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
+
+  // Print Details, were it to open, is noted and closed.
+  int printDialogs = 0;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dlg = qobject_cast<frmTemplatePrintDetails*>(QApplication::activeModalWidget())) {
+      ++printDialogs;
+      dlg->cmdCancel->click();
+    }
+  });
+  poll.start();
+  struct Case {
+    const char* ratio;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"10", "Invalid Metric Ratio", "Invalid Metric Ratio, must be >= 15. Please change."},
+      {"15", "Print",
+       "No template can be calculated at this Metric Ratio and Mounting Height: the paper holds less than one grid "
+       "step. Please change the Metric Ratio or the Mounting Height."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    shown_.clear();
+    userinput::clickAt(form.txtScale);
+    QApplication::processEvents();  // the box selects its text once it has the focus
+    userinput::typeKeys(QString::fromLatin1(c.ratio));
+    userinput::clickAt(form.cmdPrint);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].title, c.title);
+    EXPECT_EQ(shown_[0].prompt, c.message);
+    EXPECT_EQ(printDialogs, 0);
+  }
+  // Back at 1:100 Print Details opens.
+  shown_.clear();
+  userinput::clickAt(form.txtScale);
+  QApplication::processEvents();
+  userinput::typeKeys(QStringLiteral("100"));
+  userinput::clickAt(form.cmdPrint);
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
 }
 
 // Print pressed right after the load or an edit, before the automatic update's 500 ms are up: the

@@ -26,6 +26,7 @@ struct IndoorValue {
   float TotalEfficiency = 0;               // fraction
   double LuminaireLumens = 0;              // sum of the eighteen ten-degree zones
   std::array<double, 8> ZoneSums{};        // 0-30, 0-40, 0-60, 0-90, 90-120, 90-130, 90-150, 90-180
+                                           // (the ten-degree zones of ZoneSumRanges)
   std::array<double, 11> ZoneLumens{};     // 90-110, 0-20, 0-80, 10-90, 20-40, 20-50, 40-70, 60-80,
                                            // 70-80, 80-90, 110-180
   std::string CieType;
@@ -38,6 +39,10 @@ struct IndoorValue {
   std::array<float, 19> TenDegreeZones{};  // 1..18: 0-10 ... 170-180; index 0 unused
   float Ler = 0;
 };
+
+// The first and last ten-degree zone (1..18) that each of IndoorValue's ZoneSums sums.
+inline constexpr std::array<std::array<int, 2>, 8> ZoneSumRanges = {
+    {{1, 3}, {1, 4}, {1, 6}, {1, 9}, {10, 12}, {10, 13}, {10, 15}, {10, 18}}};
 
 // One file's floodlight values (entries 4 to 6 of FloodValues, on the working copies).
 struct FloodValue {

@@ -136,7 +136,14 @@ std::string dimension(int f, float IndoorValue::*field) {
 bool indoorItem(int code, int f, Item& item) {
   if (code >= 1003 && code <= 1010) {
     const int n = code - 1003;
-    item = {std::string("Zonal Lumens ") + ZoneSumNames[n], [f, n] { return R(indoor(f).ZoneSums[n], 2); }};
+    // A sum of ten-degree zones is printed as the sum of those zones as their rows print them, so
+    // that it adds up on the page.
+    item = {std::string("Zonal Lumens ") + ZoneSumNames[n], [f, n] {
+              double shown = 0;
+              for (int z = ZoneSumRanges[size_t(n)][0]; z <= ZoneSumRanges[size_t(n)][1]; ++z)
+                shown += rt::Round(indoor(f).TenDegreeZones[size_t(z)], 2);
+              return R(shown, 2);
+            }};
     return true;
   }
   if (code >= 1020 && code <= 1034) {
@@ -302,8 +309,11 @@ bool roadItem(int code, int f, Item& item) {
               }};
       return true;
     case 2130:
-      item = {"LCS: Total Lumens",
-              [f] { return road(f).LcsAvailable ? D(road(f).ZoneTotal, 0) : std::string(NoUplight); }};
+      // The sum of the zones as their rows print them, with their one decimal, as the roadway
+      // report prints it (a whole number would not be the sum of the printed rows).
+      item = {"LCS: Total Lumens", [f] {
+                return road(f).LcsAvailable ? Roadway::gfnLcsTotalText(road(f).ZoneTotal) : std::string(NoUplight);
+              }};
       return true;
     case 2131:
       item = {LCSRatingTitle, [f] { return road(f).LcsAvailable ? road(f).Rating : std::string(NoUplight); }};

@@ -32,13 +32,23 @@ void CalcFloodReport() {
     calc.SetUnits(0, 0, 0);
     r.CandelaFactor = 1.0f;
     calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, FloodConvertFlag ? -1 : 0));
-    if (FloodConvertFlag) calc.GetPhotometricWeb().ApplyTo(r);
+    // The copy keeps the file's web: a later run (after a normalisation) starts from the whole
+    // luminaire again, where the standard array would have lost its light above the horizontal.
+    // The converted web is loaded again as the component gave it, which keeps the file's figures.
     gsbFindMaxCandela();
-    // The converted web is loaded again as the record now holds it; a web that was not converted
-    // is held already (the maximum found does not enter the load).
-    if (FloodConvertFlag) calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
+    if (FloodConvertFlag) {
+      PhotometricRecord converted = r;
+      calc.GetPhotometricWeb().ApplyTo(converted);
+      calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(converted, 0, 0));
+    }
 
     const photocalc::FloodlightClassification nema = calc.ClassifyFloodlight();
+    // The file's maximum, named in the standard array's angles as the floodlight report names it.
+    if (nema.MaxCandela > 0) {
+      r.MaxCandela = nema.MaxCandela;
+      r.MaxCandelaHorAngle = nema.MaxHorAngle;
+      r.MaxCandelaVertAngle = nema.MaxVertAngle;
+    }
     v.NemaTypeH = nema.NemaTypeH;
     v.NemaTypeV = nema.NemaTypeV;
     v.HorBeamAngle = nema.HorBeamAngle;

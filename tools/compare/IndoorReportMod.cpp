@@ -13,9 +13,6 @@ namespace {
 // The vertical ranges of ZoneLumens, in its order.
 constexpr float ZoneRanges[11][2] = {{90, 110}, {0, 20},  {0, 80},  {10, 90}, {20, 40},  {20, 50},
                                      {40, 70},  {60, 80}, {70, 80}, {80, 90}, {110, 180}};
-// The last ten-degree zone (1..18) of each ZoneSums range, the first being 1 for the four
-// downward sums (0-30 ... 0-90) and 10 for the four upward ones (90-120 ... 90-180).
-constexpr int ZoneSumEnds[8] = {3, 4, 6, 9, 12, 13, 15, 18};
 
 }  // namespace
 
@@ -51,10 +48,8 @@ void CalcIndoorReport() {
     const float lumens = zonal.ZonalLumens(z);
     v.TenDegreeZones[size_t(z)] = lumens;
     v.LuminaireLumens += lumens;
-    for (int s = 0; s < 8; ++s) {
-      const int first = s < 4 ? 1 : 10;
-      if (z >= first && z <= ZoneSumEnds[s]) v.ZoneSums[size_t(s)] += lumens;
-    }
+    for (size_t s = 0; s < ZoneSumRanges.size(); ++s)
+      if (z >= ZoneSumRanges[s][0] && z <= ZoneSumRanges[s][1]) v.ZoneSums[s] += lumens;
   }
   for (int k = 0; k < 11; ++k) v.ZoneLumens[size_t(k)] = calc.CalcZoneLumens(ZoneRanges[k][0], ZoneRanges[k][1]);
 

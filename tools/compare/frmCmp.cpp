@@ -61,8 +61,15 @@ QRect twips(int left, int top, int width, int height) {
   return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+// The text colour of a label, check box or box through its palette: a style sheet per widget
+// costs the window's start a style of its own for each.
 void setTextColor(QWidget* w, int r, int g, int b) {
-  w->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
+  QPalette p = w->palette();
+  const QColor colour(r, g, b);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(group, role, colour);
+  w->setPalette(p);
 }
 
 QString q(const std::string& text) { return platform::ToQString(text); }
@@ -398,10 +405,26 @@ void frmCmp::msbCmd() {
   appendCmds(command + "\r\n");
   // Every other word ("UNSAVED", "LOADEDCOUNT" ...) only reaches the log.
   ToolFrame::gfnRunCommand(command, {{"DATACHANGED", [this] { handleDataChanged(); }},
-                                     {"START", [] { Compare::gsbLoadFiles(); }},
+                                     {"START", [this] { loadOnceShown(); }},
                                      {"MOVEWIN", [this, &command] { handleMoveWin(command); }},
                                      {"CLOSE", [this] { close(); }},
                                      {"DELETEFILE", [this, &command] { handleDeleteFile(command); }}});
+}
+
+void frmCmp::loadOnceShown() {
+  loadWaits_ = true;
+  if (!isVisible()) {
+    show();
+    Form_Resize();
+  }
+  platform::Windows::AfterExposed(this, [this] {
+    if (loadWaits_ && !closed_) loadWaitingFiles();
+  });
+}
+
+void frmCmp::loadWaitingFiles() {
+  loadWaits_ = false;
+  Compare::gsbLoadFiles();
 }
 
 void frmCmp::handleMoveWin(const std::string& command) {
@@ -419,6 +442,9 @@ void frmCmp::handleDeleteFile(const std::string& command) {
 }
 
 void frmCmp::handleDataChanged() {
+  // The files of a START still waiting for the window are loaded first, so that the change is
+  // merged into them.
+  if (loadWaits_) loadWaitingFiles();
   PhotometricRecords fresh;
   std::string message;
   const int code = ToolFrame::gfnReadRecordsCaught(fresh, message);

@@ -155,6 +155,11 @@ class frmCmp : public QMainWindow {
   void fitRowHeight(int row, int twips);
   void appendCmds(const std::string& text);
   void showFiles();
+  // START: the window shows first; its files are loaded (the three reports computed, the grid
+  // filled) once it has been exposed, after the events already queued. A close meanwhile loads
+  // nothing; changed data meanwhile loads them first and is then merged as ever.
+  void loadOnceShown();
+  void loadWaitingFiles();
   void handleDataChanged();
   // MOVEWIN (-1 keeps the current size) and DELETEFILE (the window closes when the file named is one
   // it compares).
@@ -168,6 +173,7 @@ class frmCmp : public QMainWindow {
   void clear3D();
   void build3D();
   bool closed_ = false;
+  bool loadWaits_ = false;
   bool matching_ = false;
   bool preparing_ = false;
 };

@@ -1,6 +1,7 @@
 // Matchwell, the comparison tool: started by the host with the six start fields.
 #include <QApplication>
 
+#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "tools/compare/frmCmp.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   // The window stays hidden until "START": a message box closing must not end the tool.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

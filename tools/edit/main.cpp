@@ -2,12 +2,14 @@
 // sample file.
 #include <QApplication>
 
+#include "platform/LazyIcons.h"
 #include "platform/QtArgs.h"
 #include "tools/edit/frmEdit.h"
 
 int main(int argc, char** argv) {
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   // The program ends when its window is unloaded, not when a dialog closes.
   QApplication::setQuitOnLastWindowClosed(false);
   return EditCore::Main(argc, argv);

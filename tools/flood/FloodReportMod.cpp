@@ -21,6 +21,7 @@ int HorAngleDecimals = 0, VertAngleDecimals = 0, CandelaDecimals = 0;
 std::string NemaTypeH, NemaTypeV;
 float HorBeamAngle = 0, VertBeamAngle = 0, HorFieldAngle = 0, VertFieldAngle = 0;
 float BeamLumens = 0, FieldLumens = 0, LuminaireLumens = 0, SpillLumens = 0, TotalLampLumens = 0;
+float OutsideLumens = 0;
 float BeamEfficiency = 0, FieldEfficiency = 0, TotalEfficiency = 0;
 bool EfficienciesKnown = true;
 rt::Array2<float> LumenGrid(0, 0);
@@ -101,7 +102,8 @@ void CalcFloodReport() {
   TotallyIndirect = r.NumVertAngles >= 1 && r.VertAngles(1) == 90;
   if (convert != 0) {
     calc.GetPhotometricWeb().ApplyTo(r);
-    gsbFindMaxCandela();
+    // The component holds the converted web as the file's: the reload keeps the file's flux and
+    // maximum.
     calc.LoadPhotometry(photocalc::LoadPhotometryArgs::FromRecord(r, 0, 0));
   }
 
@@ -118,6 +120,13 @@ void CalcFloodReport() {
   CandelaDecimals = std::min(CandelaDecimals, 3);
 
   const photocalc::FloodlightClassification nema = calc.ClassifyFloodlight();
+  // The file's maximum, also where the web the report tabulates cannot hold it (above the
+  // horizontal), named in that web's angles.
+  if (nema.MaxCandela > 0) {
+    r.MaxCandela = nema.MaxCandela;
+    r.MaxCandelaHorAngle = nema.MaxHorAngle;
+    r.MaxCandelaVertAngle = nema.MaxVertAngle;
+  }
   NemaTypeH = nema.NemaTypeH;
   NemaTypeV = nema.NemaTypeV;
   HorBeamAngle = nema.HorBeamAngle;
@@ -127,7 +136,9 @@ void CalcFloodReport() {
 
   const photocalc::LumenGridResult grid = calc.CalcLumenGrid();
   TotalLampLumens = float(r.NumLamps) * r.LumensPerLamp;
+  // The whole luminaire's lumens, also the light outside the hemisphere that the arrays show.
   LuminaireLumens = grid.LuminaireLumens;
+  OutsideLumens = grid.OutsideLumens;
   BeamLumens = grid.BeamLumens;
   FieldLumens = grid.FieldLumens;
   SpillLumens = grid.LuminaireLumens - grid.FieldLumens;
@@ -191,6 +202,23 @@ std::string gfnConversionNote() {
   if (ConvertedFromTypeC) return "Note: Candela values converted from Type-C to Type-B";
   if (ConvertedToStandardArray) return "Note: Candela values converted from original array to standard array";
   return "";
+}
+
+std::string gfnOutsideNote() {
+  // A share that prints as 0.0 % is the rounding of a value at the horizontal, not light above it.
+  const double share = LuminaireLumens > 0 ? double(OutsideLumens) / LuminaireLumens * 100 : 0;
+  if (!(share >= 0.05)) return "";
+  const float v = gfnWorkingRecord().MaxCandelaVertAngle;
+  return "Note: " + dec(share, 1) + " % of the luminaire lumens (" +
+         dec(OutsideLumens, 0) + " lm) lie above the horizontal." + kCrLf +
+         (v > 90 || v < -90 ? "The maximum candela lies there too; the" : "The") +
+         " arrays and charts show the front hemisphere only.";
+}
+
+std::string gfnNotes() {
+  const std::string conversion = gfnConversionNote(), outside = gfnOutsideNote();
+  if (conversion.empty() || outside.empty()) return conversion + outside;
+  return conversion + kCrLf + outside;
 }
 
 std::vector<TextRow> gfnCharacteristicRows() {

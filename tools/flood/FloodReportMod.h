@@ -33,6 +33,9 @@ extern int HorAngleDecimals, VertAngleDecimals, CandelaDecimals;  // 0..3
 extern std::string NemaTypeH, NemaTypeV;
 extern float HorBeamAngle, VertBeamAngle, HorFieldAngle, VertFieldAngle;
 extern float BeamLumens, FieldLumens, LuminaireLumens, SpillLumens, TotalLampLumens;
+// Of the luminaire lumens, those above the horizontal: outside the front hemisphere that the
+// report's arrays and charts show.
+extern float OutsideLumens;
 extern float BeamEfficiency, FieldEfficiency, TotalEfficiency;  // per cent
 extern bool EfficienciesKnown;  // False when the lamp lumens are 0 and the divisions were skipped
 extern rt::Array2<float> LumenGrid;        // (0..U1, 0..U2): zones, row totals in U2, column totals in U1
@@ -67,6 +70,11 @@ struct TextRow {
 std::vector<TextRow> gfnCharacteristicRows();
 // The conversion note, or empty.
 std::string gfnConversionNote();
+// The note of the light outside the front hemisphere, with its share of the luminaire lumens, or
+// empty when there is none.
+std::string gfnOutsideNote();
+// The notes under the description: the conversion note, then the outside note, a line each.
+std::string gfnNotes();
 // The axial candela rows: horizontal angle, its candela, vertical angle, its candela; " " pads the
 // shorter axis at the bottom. Both axes run from their last angle down.
 std::vector<std::vector<std::string>> gfnAxialRows();

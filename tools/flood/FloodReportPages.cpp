@@ -49,7 +49,7 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
   const double bottom = std::round(ReportPages::PageHeight() - 1440);
   ReportPages::gsbPrintSummaryHead(banner, FloodReportSettings.Bool("InclBanner"), 3600,
                                    "DESCRIPTIVE INFORMATION (From Photometric File)", DescriptionLines);
-  const std::string note = gfnConversionNote();
+  const std::string note = gfnNotes();
   if (!note.empty()) {
     gsbPrintAtColumn(kCrLf, 0, 0, 0);
     gsbPrintAtColumn(note + kCrLf, 0, 0, 0);

@@ -271,7 +271,7 @@ void frmFloodReport::fillSummary() {
   std::string name = r.Filename, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
   RTBModule::gsbWriteDescription(*rtbDesc, RTBModule::gfnTabStops(widthOf(*rtbDesc), {0.25}), name + extension,
-                                 DescriptionLines, gfnConversionNote());
+                                 DescriptionLines, gfnNotes());
 
   RTBModule::gsbResetText(*rtbChars, RTBModule::gfnTabStops(widthOf(*rtbChars), {0.625}));
   int span = 0;

@@ -27,11 +27,13 @@ float LER = 0;
 
 using Z = ZonalLumenSummaryType;
 const ZoneRow ZoneRows[20] = {
-    {"0-20", &Z::Zone0_20},     {"0-30", &Z::Zone0_30},     {"0-40", &Z::Zone0_40},     {"0-60", &Z::Zone0_60},
-    {"0-80", &Z::Zone0_80},     {"0-90", &Z::Zone0_90},     {"10-90", &Z::Zone10_90},   {"20-40", &Z::Zone20_40},
-    {"20-50", &Z::Zone20_50},   {"40-70", &Z::Zone40_70},   {"60-80", &Z::Zone60_80},   {"70-80", &Z::Zone70_80},
-    {"80-90", &Z::Zone80_90},   {"90-110", &Z::Zone90_110}, {"90-120", &Z::Zone90_120}, {"90-130", &Z::Zone90_130},
-    {"90-150", &Z::Zone90_150}, {"90-180", &Z::Zone90_180}, {"110-180", &Z::Zone110_180}, {"0-180", &Z::Zone0_180}};
+    {"0-20", &Z::Zone0_20},           {"0-30", &Z::Zone0_30, 1, 3},       {"0-40", &Z::Zone0_40, 1, 4},
+    {"0-60", &Z::Zone0_60, 1, 6},     {"0-80", &Z::Zone0_80},             {"0-90", &Z::Zone0_90, 1, 9},
+    {"10-90", &Z::Zone10_90},         {"20-40", &Z::Zone20_40},           {"20-50", &Z::Zone20_50},
+    {"40-70", &Z::Zone40_70},         {"60-80", &Z::Zone60_80},           {"70-80", &Z::Zone70_80},
+    {"80-90", &Z::Zone80_90},         {"90-110", &Z::Zone90_110},         {"90-120", &Z::Zone90_120, 10, 12},
+    {"90-130", &Z::Zone90_130, 10, 13}, {"90-150", &Z::Zone90_150, 10, 15}, {"90-180", &Z::Zone90_180, 10, 18},
+    {"110-180", &Z::Zone110_180},     {"0-180", &Z::Zone0_180, 1, 18}};
 
 namespace {
 
@@ -136,21 +138,10 @@ void CalcIndoorReport() {
   ZonalLumenSummary = ZonalLumenSummaryType{};
   Z& z = ZonalLumenSummary;
   TenDegreeZoneLumens.ReDim(18);
-  double total = 0;
-  for (int k = 1; k <= 18; ++k) {
-    const float lumens = zonal.ZonalLumens(k);
-    TenDegreeZoneLumens(k) = lumens;
-    total += lumens;
-    if (k <= 3) z.Zone0_30 += lumens;
-    if (k <= 4) z.Zone0_40 += lumens;
-    if (k <= 6) z.Zone0_60 += lumens;
-    if (k <= 9) z.Zone0_90 += lumens;
-    if (k >= 10 && k <= 12) z.Zone90_120 += lumens;
-    if (k >= 10 && k <= 13) z.Zone90_130 += lumens;
-    if (k >= 10 && k <= 15) z.Zone90_150 += lumens;
-    if (k >= 10) z.Zone90_180 += lumens;
-  }
-  z.Zone0_180 = total;
+  for (int k = 1; k <= 18; ++k) TenDegreeZoneLumens(k) = zonal.ZonalLumens(k);
+  for (const ZoneRow& row : ZoneRows)
+    for (int k = row.FirstTenDegreeZone; k >= 1 && k <= row.LastTenDegreeZone; ++k)
+      z.*row.Field += TenDegreeZoneLumens(k);
   const std::pair<double Z::*, std::pair<float, float>> zones[] = {
       {&Z::Zone90_110, {90, 110}}, {&Z::Zone0_20, {0, 20}},   {&Z::Zone0_80, {0, 80}},   {&Z::Zone10_90, {10, 90}},
       {&Z::Zone20_40, {20, 40}},   {&Z::Zone20_50, {20, 50}}, {&Z::Zone40_70, {40, 70}}, {&Z::Zone60_80, {60, 80}},
@@ -234,7 +225,11 @@ std::vector<ZoneLine> gfnZoneLines() {
   };
   std::vector<ZoneLine> lines;
   for (const ZoneRow& row : ZoneRows) {
-    const double lumens = ToolFrame::gfnRound(ZonalLumenSummary.*row.Field, 2);
+    // A zone that sums ten-degree zones shows the sum of those zones as the ten-degree table shows
+    // them, so that a printed total is the sum of its printed parts (and 0-90 plus 90-180 is 0-180).
+    double lumens = row.FirstTenDegreeZone == 0 ? ToolFrame::gfnRound(ZonalLumenSummary.*row.Field, 2) : 0.0;
+    for (int k = row.FirstTenDegreeZone; k >= 1 && k <= row.LastTenDegreeZone; ++k)
+      lumens += gfnTenDegreeZoneShown(k);
     lines.push_back({row.Label, ReportSupport::gfnFormatDecimals(lumens, 2),
                      absolute ? std::string("N.A.") : share(lumens, LampLumens), share(lumens, ZonalLumenSummary.Zone0_180)});
   }
@@ -242,6 +237,10 @@ std::vector<ZoneLine> gfnZoneLines() {
 }
 
 std::string gfnTenDegreeLabel(int k) { return rt::CStr(10 * (k - 1)) + "-" + rt::CStr(10 * k); }
+
+double gfnTenDegreeZoneShown(int k) { return ToolFrame::gfnRound(TenDegreeZoneLumens(k), 2); }
+
+std::string gfnTenDegreeZoneText(int k) { return ReportSupport::gfnFormatDecimals(gfnTenDegreeZoneShown(k), 2); }
 
 std::string gfnCUText(float cu) { return rt::CStr(ToolFrame::gfnRound(float(cu * 100.0f), 0)); }
 

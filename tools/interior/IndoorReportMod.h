@@ -40,10 +40,12 @@ struct ZonalLumenSummaryType {
          Zone90_110 = 0, Zone90_120 = 0, Zone90_130 = 0, Zone90_150 = 0, Zone90_180 = 0, Zone110_180 = 0,
          Zone0_180 = 0;
 };
-// The twenty zones with their labels ("0-20" ... "0-180") in page order.
+// The twenty zones with their labels ("0-20" ... "0-180") in page order, and the ten-degree zones
+// (1..18, 0-10 ... 170-180) that a zone sums; 0 and 0 for a zone the component integrates itself.
 struct ZoneRow {
   const char* Label;
   double ZonalLumenSummaryType::*Field;
+  int FirstTenDegreeZone = 0, LastTenDegreeZone = 0;
 };
 extern const ZoneRow ZoneRows[20];
 
@@ -87,15 +89,19 @@ struct TextRow {
 // The fifteen characteristic rows. The efficacy rating shows when watts, ballast factor and the
 // third input are all positive: TotalLumens on the screen, LampLumens on paper (printed).
 std::vector<TextRow> gfnCharacteristicRows(bool printed);
-// One zone row of the zonal lumen summary: the lumens rounded to 2 places with 2 decimals, and
-// the shares of the lamp and luminaire lumens rounded to 1 place shown with 2 decimals. Absolute
-// photometry has no lamp share ("N.A."), and a share whose total is 0 reads "N.A." too.
+// One zone row of the zonal lumen summary: the lumens rounded to 2 places with 2 decimals (a zone
+// that sums ten-degree zones: the sum of them as gfnTenDegreeZoneText shows them), and the shares
+// of the lamp and luminaire lumens rounded to 1 place shown with 2 decimals. Absolute photometry
+// has no lamp share ("N.A."), and a share whose total is 0 reads "N.A." too.
 struct ZoneLine {
   std::string Label, Lumens, PctLamp, PctFixt;
 };
 std::vector<ZoneLine> gfnZoneLines();
-// "0-10" ... "170-180".
+// "0-10" ... "170-180", and ten-degree zone k's lumens as the screen and the paper show them:
+// rounded to 2 places, with 2 decimals.
 std::string gfnTenDegreeLabel(int k);
+double gfnTenDegreeZoneShown(int k);
+std::string gfnTenDegreeZoneText(int k);
 // A coefficient as the tables show it: x 100 in single precision, rounded to a whole number.
 std::string gfnCUText(float cu);
 

@@ -86,7 +86,7 @@ void gsbPrintZonalPage() {
   gsbPrintAtColumn("Lumens" + kCrLf + kCrLf, 1, 0, 0);
   for (int k = 1; k <= 18; ++k) {
     gsbPrintAtColumn(gfnTenDegreeLabel(k), 0, 0, 0);
-    gsbPrintAtColumn(ReportSupport::gfnFormatDecimals(TenDegreeZoneLumens(k), 2) + kCrLf, 1, 0, 0);
+    gsbPrintAtColumn(gfnTenDegreeZoneText(k) + kCrLf, 1, 0, 0);
   }
   gsbPrintPageFooter();
 }

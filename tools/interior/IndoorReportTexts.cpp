@@ -95,7 +95,7 @@ void gsbWriteTenDegreeZones(platform::RichTextBox& box, double charsWidthTwips) 
   for (int k = 1; k <= 18; ++k)
     line(box, span,
          {{gfnTenDegreeLabel(k), 0},
-          {ReportSupport::gfnFormatDecimals(ToolFrame::gfnRound(TenDegreeZoneLumens(k), 2), 2) + kCrLf, 1}});
+          {gfnTenDegreeZoneText(k) + kCrLf, 1}});
   RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "platform/ContainedPath.h"
+#include "platform/KnownFolders.h"
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/RoadwayFigures.h"
@@ -120,8 +121,18 @@ std::vector<TreeRow> gfnTreeRows(const PhotoDB::NodeArrays& rows, const std::str
   return nodes;
 }
 
+bool gfnOwnFilesOnly(const std::string& folder) { return platform::KnownFolders::InSharedSystemFolder(folder); }
+
+std::string gfnOtherUsersLibrary(const std::string& folder, const std::vector<std::string>& names) {
+  if (!gfnOwnFilesOnly(folder)) return {};
+  std::string other = platform::KnownFolders::OtherOwner(folder);
+  for (std::size_t i = 0; other.empty() && i < names.size(); ++i)
+    other = platform::KnownFolders::OtherOwner(gfnShownLibraryPath(folder, "/" + names[i]));
+  return other;
+}
+
 std::string gfnLibraryFile(const std::string& folder, const std::string& stored) {
-  return platform::ResolveInside(folder, stored);
+  return platform::ResolveInside(folder, stored, gfnOwnFilesOnly(folder));
 }
 
 std::string gfnShownLibraryPath(const std::string& folder, const std::string& stored) {
@@ -136,7 +147,7 @@ std::string gfnShownLibraryPath(const std::string& folder, const std::string& st
 std::string gfnReadLibraryFile(const std::string& folder, const std::string& stored, std::string& errorText,
                                bool preview) {
   using VeldraMain::detail::kMaxPhotometricFileBytes;
-  std::optional<platform::ContainedFile> file = platform::ReadInside(folder, stored, kMaxPhotometricFileBytes);
+  std::optional<platform::ContainedFile> file = platform::ReadInside(folder, stored, kMaxPhotometricFileBytes, gfnOwnFilesOnly(folder));
   if (!file) return {};
   // A file that is there but cannot be read whole gets the readers' own message for it.
   std::string failure;

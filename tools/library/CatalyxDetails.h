@@ -37,6 +37,14 @@ struct TreeRow {
 // NodeTypes other than 0, 1 and 2 give no node.
 std::vector<TreeRow> gfnTreeRows(const PhotoDB::NodeArrays& rows, const std::string& branchKey);
 
+// A library of the shared system folder, where every user's libraries lie side by side and the
+// folder's first user owns the folder, is read only from folders and files of this user's or
+// root's: another user could have put his own library in its place.
+bool gfnOwnFilesOnly(const std::string& folder);
+// For such a library: the other user who owns its folder or one of the files (names below the
+// folder); empty when the library may be read.
+std::string gfnOtherUsersLibrary(const std::string& folder, const std::vector<std::string>& names);
+
 // The full path of a library-relative stored name inside folder (platform::ResolveInside), empty
 // when it is missing or would leave the folder, for showing and sending (the file is read with
 // gfnReadLibraryFile or platform::ReadInside); and the path as the messages show it.

@@ -1,6 +1,8 @@
 #include "tools/library/CatalyxInstall.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,13 +17,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <set>
 
+#include "platform/ContainedPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
 #include "runtime/Clock.h"
 #include "runtime/FileDescriptor.h"
 #include "tools/library/CabFile.h"
+#include "tools/library/InstallRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -121,58 +127,176 @@ namespace {
 
 const char kStagingStem[] = "install";
 const char kAsideStem[] = "replaced";
-constexpr std::size_t kTempSuffix = 7;  // "-XXXXXX"
+const char kLockName[] = "catalyx-install.lock";
 
-// True when every entry below `folder` (walked without following links) is a file or folder that
-// `staging` holds at the same place, or a library file (".cyx") at its top: the folder holds
-// nothing of the user's beside what the package brings.
-bool OnlyPackageFiles(const std::string& folder, const std::string& staging) {
+using Identity = std::pair<dev_t, ino_t>;
+
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// This user's login name, or the user's number when there is none.
+std::string LoginName() {
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr && *pw->pw_name)
+    return pw->pw_name;
+  return std::to_string(::geteuid());
+}
+
+bool OwnedByOther(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+}
+
+bool IsOwnFolder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The folder a library of this name is installed into for this user: "<name>" unless it belongs
+// to another user (a shared photometric-files folder), then "<name> (<login>)"; empty when that
+// belongs to another user too. Another user's library is never replaced or moved.
+std::string LibraryFolderName(const std::string& parent, const std::string& name) {
+  if (!OwnedByOther(parent + "/" + name)) return name;
+  const std::string mine = PlainName(name + " (" + LoginName() + ")", name);
+  return OwnedByOther(parent + "/" + mine) ? std::string() : mine;
+}
+
+// Files 0644 and folders 0755 whatever the umask: the library stays as the package brought it
+// for every user who reads it, and no other user can change it.
+void SetModes(const std::string& folder) {
   std::error_code ec;
-  fs::recursive_directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const fs::path rel = fs::relative(it->path(), folder, ec);
-    if (ec) return false;
-    const fs::file_status mine = it->symlink_status(ec);
-    const fs::file_status theirs = fs::symlink_status(fs::path(staging) / rel, ec);
-    ec.clear();
-    if (fs::is_regular_file(mine) && it.depth() == 0 && EndsWithNoCase(rel.string(), ".cyx")) continue;
-    const bool same = (fs::is_regular_file(mine) && fs::is_regular_file(theirs)) ||
-                      (fs::is_directory(mine) && fs::is_directory(theirs));
-    if (!same) return false;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) ::chmod(it->path().c_str(), 0755);
+    else if (S_ISREG(st.st_mode)) ::chmod(it->path().c_str(), 0644);
   }
-  return !ec;
+  ::chmod(folder.c_str(), 0755);
 }
 
-// True when `folder` is a library that the suite installed: a slot of `app` names it, or it holds
-// only the package's files and library files.
-bool InstalledByTheSuite(const std::string& app, const std::string& folder, const std::string& staging) {
-  struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  const std::string location = folder + "/";
-  for (int n = 0; n <= kLastSlot; ++n) {
-    const std::string k = std::to_string(n);
-    if (!platform::GetSetting(app, kSection, "CatalyxName" + k).empty() &&
-        platform::GetSetting(app, kSection, "CatalyxLocation" + k) == location)
-      return true;
-  }
-  return OnlyPackageFiles(folder, staging);
-}
-
-// Moves `folder` aside whole, to a fresh "<parent>/.replaced-<name>-XXXXXX" (a link moves as a
-// link); empty with errno set when it cannot.
-std::string MoveAside(const std::string& parent, const std::string& name) {
-  const std::string aside = MakeTempFolder(parent, std::string(kAsideStem) + "-" + name);
-  if (aside.empty()) return aside;
-  const std::string folder = parent + "/" + name;
-  struct stat st;
-  if (::lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::rmdir(aside.c_str());
-  if (::rename(folder.c_str(), aside.c_str()) != 0) {
+// A fresh staging folder whose record says so from the start, so that what a crash leaves of it
+// is known as the suite's; empty with errno set when it cannot be made.
+std::string MakeStaging(const std::string& parent, const std::string& target) {
+  const std::string staging = MakeTempFolder(parent, kStagingStem);
+  if (staging.empty()) return staging;
+  InstallRecord marker;
+  marker.staging = NameOf(staging);
+  marker.target = target;
+  if (!WriteRecord(staging, marker)) {
     const int err = errno;
-    ::rmdir(aside.c_str());
+    std::error_code ec;
+    fs::remove_all(staging, ec);
     errno = err;
     return {};
   }
-  return aside;
+  return staging;
+}
+
+// The record of what the staging folder holds: the package's files and folders and the copy.
+InstallRecord RecordOfStaging(const std::string& staging, const std::string& copy) {
+  InstallRecord record;
+  record.copy = copy;
+  for (const Held& h : Holdings(staging, std::nullopt)) {
+    if (h.folder) {
+      record.folders.push_back(h.path);
+    } else if (h.regular && h.path != kRecordName && h.path != copy) {
+      if (const auto hash = ContentHash(staging + "/" + h.path)) record.files.push_back({h.path, h.size, *hash});
+    }
+  }
+  return record;
+}
+
+// True when path is top or lies below it.
+bool Under(const std::string& path, const std::string& top) {
+  return path == top || (path.size() > top.size() && path.compare(0, top.size(), top) == 0 && path[top.size()] == '/');
+}
+
+// True when an entry of the user's cannot stay beside what staging brings: staging holds something
+// at its place (a folder beside a folder merges), or a file where a folder above it must be.
+bool Clashes(const std::string& staging, const Held& h) {
+  struct stat st;
+  for (std::size_t slash = h.path.find('/'); slash != std::string::npos; slash = h.path.find('/', slash + 1))
+    if (::lstat((staging + "/" + h.path.substr(0, slash)).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return true;
+  if (::lstat((staging + "/" + h.path).c_str(), &st) != 0) return false;
+  return !(h.folder && S_ISDIR(st.st_mode));
+}
+
+// Makes the folder path below top and the folders above it that are missing, each with its mode
+// from modes (0755 when it has none); false with errno set when one cannot be made.
+bool MakeFoldersIn(const std::string& top, const std::string& path, const std::map<std::string, mode_t>& modes) {
+  for (std::size_t end = 0; end != std::string::npos;) {
+    end = path.find('/', end + 1);
+    const std::string part = path.substr(0, end);
+    const std::string full = top + "/" + part;
+    if (::mkdir(full.c_str(), 0700) == 0) {
+      const auto m = modes.find(part);
+      ::chmod(full.c_str(), m == modes.end() ? 0755 : m->second);
+      continue;
+    }
+    struct stat st;
+    if (errno != EEXIST || ::lstat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  return true;
+}
+
+// Puts the user's entries of the old folder that stay into staging: their folders made with their
+// modes, everything else linked, so that each stays the very same file, byte for byte. The
+// entries below a dropped path (the user agreed to their replacement) stay out.
+bool Carry(const std::string& folder, const std::string& staging, const std::vector<Held>& held,
+           const std::vector<std::string>& dropped, std::string& failed) {
+  std::map<std::string, mode_t> modes;
+  for (const Held& h : held)
+    if (h.folder) modes[h.path] = h.mode & 07777;
+  for (const Held& h : held) {
+    if (h.own || std::any_of(dropped.begin(), dropped.end(), [&](const std::string& d) { return Under(h.path, d); }))
+      continue;
+    failed = h.path;
+    const std::size_t slash = h.path.rfind('/');
+    if (h.folder) {
+      if (!MakeFoldersIn(staging, h.path, modes)) return false;
+      continue;
+    }
+    if (slash != std::string::npos && !MakeFoldersIn(staging, h.path.substr(0, slash), modes)) return false;
+    if (::linkat(AT_FDCWD, (folder + "/" + h.path).c_str(), AT_FDCWD, (staging + "/" + h.path).c_str(), 0) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Takes away the old library folder once the new one has its name. Of what it holds only the
+// entries known to the installation (by identity), those its own record names as unchanged
+// (useRecord) and those the new folder holds as the same file (a link kept) are removed; anything
+// else came after the installation looked and is the user's: it moves into the new folder where
+// its place is free, and otherwise the old folder stays under a name the user sees.
+void ClearAside(const std::string& parent, const std::string& aside, const std::string& folder,
+                const std::set<Identity>& known, bool useRecord) {
+  struct stat st;
+  if (::lstat(aside.c_str(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {
+    if (known.count({st.st_dev, st.st_ino}) != 0) ::unlink(aside.c_str());
+    return;
+  }
+  const std::vector<Held> held = Holdings(aside, useRecord ? ReadRecord(aside) : std::nullopt);
+  for (const Held& h : held) {
+    if (h.folder) continue;
+    const std::string from = aside + "/" + h.path, to = folder + "/" + h.path;
+    struct stat now;
+    const bool free = ::lstat(to.c_str(), &now) != 0;
+    const bool linked = !free && now.st_dev == h.device && now.st_ino == h.inode;
+    if (h.own || linked || known.count({h.device, h.inode}) != 0) {
+      ::unlink(from.c_str());
+    } else if (free) {
+      const std::size_t slash = h.path.rfind('/');
+      if (slash == std::string::npos || MakeFoldersIn(folder, h.path.substr(0, slash), {}))
+        ::rename(from.c_str(), to.c_str());
+    }
+  }
+  for (auto it = held.rbegin(); it != held.rend(); ++it)
+    if (it->folder) ::rmdir((aside + "/" + it->path).c_str());
+  if (::rmdir(aside.c_str()) == 0) return;
+  for (int n = 1; n <= 99; ++n) {
+    const std::string shown =
+        parent + "/" + NameOf(folder) + " (kept files" + (n > 1 ? " " + std::to_string(n) : std::string()) + ")";
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, shown.c_str(), RENAME_NOREPLACE) == 0) return;
+  }
 }
 
 }  // namespace
@@ -180,76 +304,124 @@ std::string MoveAside(const std::string& parent, const std::string& name) {
 void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder, const InstallHooks& hooks) {
   const std::string base = BaseName(entry.packagePath);
   // One plain name: a name with "/" or ".." never leads outside the photometric-files folder.
-  const std::string folderName = PlainName(entry.libraryName, base);
-  const std::string folder = photometricFilesFolder + "/" + folderName;
+  const std::string plain = PlainName(entry.libraryName, base);
   bool sideFound = false;
   const std::string sideName = SideFileName(entry.packagePath, &sideFound);
   entry.libraryName = sideFound ? sideName : base;
   const std::string fileName = PlainName(entry.libraryName, base) + ".cyx";
+  const std::string folderName = LibraryFolderName(photometricFilesFolder, plain);
+  const std::string folder = photometricFilesFolder + "/" + (folderName.empty() ? plain : folderName);
   entry.libraryFile = folder + "/" + fileName;
   entry.outcome = Outcome::NoLibraryFile;
-
-  const std::string staging = MakeTempFolder(photometricFilesFolder, kStagingStem);
-  if (staging.empty()) {
-    if (errno == ENOSPC) entry.outcome = Outcome::DiskFull;
+  if (folderName.empty()) {
+    entry.outcome = Outcome::NotReplaced;
+    entry.error = "the folder " + folder + " belongs to another user";
     return;
   }
   std::error_code ec;
+  const std::string staging = MakeStaging(photometricFilesFolder, folderName);
+  const auto fail = [&](Outcome outcome, const std::string& error) {
+    entry.outcome = outcome;
+    entry.error = error;
+    fs::remove_all(staging, ec);  // links are removed as links: what they name stays
+  };
+  if (staging.empty()) {
+    entry.outcome = errno == ENOSPC ? Outcome::DiskFull : Outcome::NotReplaced;
+    entry.error = std::strerror(errno);
+    return;
+  }
+  // Everything is unpacked, checked and made in the staging folder; the installed folder is
+  // touched only once the package is known to hold a library that the tool can open.
   const std::string staged = staging + "/" + fileName;
-  // Everything is unpacked in the staging folder; the installed folder is touched only once the
-  // package is known to hold a library file.
-  const auto unpack = [&]() -> Outcome {
+  {
     CABFile cab;
     cab.CabName = entry.packagePath;
     cab.GetInfo("");
     if (!cab.Extract("", staging, ""))
-      return cab.LastError() == kDiskFullCode ? Outcome::DiskFull : Outcome::NoLibraryFile;
-    SettleLibraryFile(staged);
-    struct stat st;
-    if (::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Outcome::NoLibraryFile;
-    return Outcome::Installed;
-  };
-  entry.outcome = unpack();
-  if (entry.outcome == Outcome::Installed && Exists(folder) &&
-      !InstalledByTheSuite(hooks.app, folder, staging) &&
-      !(hooks.confirmReplace && hooks.confirmReplace(folder, entry.displayName)))
-    entry.outcome = Outcome::Kept;
-  if (entry.outcome != Outcome::Installed) {
-    fs::remove_all(staging, ec);  // removes links as links
-    return;
+      return fail(cab.LastError() == kDiskFullCode ? Outcome::DiskFull : Outcome::NoLibraryFile, "");
   }
-  // The old folder stays aside, whole, until the new library has passed its check, and comes
-  // back when it does not.
-  std::string old;
-  if (Exists(folder)) {
-    old = MoveAside(photometricFilesFolder, folderName);
-    if (old.empty()) {
-      entry.outcome = Outcome::NotReplaced;
-      entry.error = std::strerror(errno);
-      fs::remove_all(staging, ec);
-      return;
+  SettleLibraryFile(staged);
+  struct stat st;
+  if (::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(Outcome::NoLibraryFile, "");
+  if (!hooks.isLibrary || !hooks.isLibrary(staged)) return fail(Outcome::NotLibrary, "");
+  std::string error;
+  if (!MakeCopy(staged, hooks.copyId, error)) return fail(Outcome::NoCopy, error);
+  InstallRecord record = RecordOfStaging(staging, CopyName(staged, hooks.copyId));
+  record.staging = NameOf(staging);
+  record.target = folderName;
+  SetModes(staging);
+
+  // What the folder of that name holds beside the last installation's own unchanged files is the
+  // user's: it stays, the very same files, unless the package brings something in its place, and
+  // then only when the user says so.
+  const bool exists = ::lstat(folder.c_str(), &st) == 0;
+  const bool isFolder = exists && S_ISDIR(st.st_mode);
+  std::vector<Held> held;
+  std::vector<std::string> clashes;
+  std::set<Identity> known;
+  if (isFolder) {
+    held = Holdings(folder, ReadRecord(folder));
+    for (const Held& h : held) {
+      if (!h.folder) known.insert({h.device, h.inode});
+      if (h.own || std::any_of(clashes.begin(), clashes.end(), [&](const std::string& c) { return Under(h.path, c); }))
+        continue;
+      if (Clashes(staging, h)) clashes.push_back(h.path);
     }
+  } else if (exists) {
+    known.insert({st.st_dev, st.st_ino});
+    clashes.push_back(folderName);  // a file or link of the user's in the folder's place
   }
-  if (!hooks.isLibrary || !hooks.isLibrary(staged)) {
-    entry.outcome = Outcome::NotLibrary;
-  } else if (::rename(staging.c_str(), folder.c_str()) != 0) {
-    entry.outcome = Outcome::NotReplaced;
-    entry.error = std::strerror(errno);
+  if (!clashes.empty() && !(hooks.confirmReplace && hooks.confirmReplace(folder, entry.displayName, clashes)))
+    return fail(Outcome::Kept, "");
+  std::string failed;
+  if (isFolder && !Carry(folder, staging, held, clashes, failed))
+    return fail(Outcome::NotReplaced, folder + "/" + failed + " could not be kept: " + std::strerror(errno));
+
+  if (!exists) {
+    if (!WriteRecord(staging, record) || ::rename(staging.c_str(), folder.c_str()) != 0)
+      return fail(Outcome::NotReplaced, std::strerror(errno));
+  } else {
+    // The old folder is moved aside, and the new one takes its name; both names are in the new
+    // folder's record first, so that a crash between the steps is finished or undone.
+    const std::string aside = MakeTempFolder(photometricFilesFolder, std::string(kAsideStem) + "-" + folderName);
+    record.aside = NameOf(aside);
+    if (aside.empty() || !WriteRecord(staging, record)) {
+      const int err = errno;
+      if (!aside.empty()) ::rmdir(aside.c_str());
+      return fail(Outcome::NotReplaced, std::strerror(err));
+    }
+    if (!isFolder) ::rmdir(aside.c_str());  // a file or link is moved to the name itself
+    if (::rename(folder.c_str(), aside.c_str()) != 0) {
+      const int err = errno;
+      ::rmdir(aside.c_str());
+      return fail(Outcome::NotReplaced, std::strerror(err));
+    }
+    if (::rename(staging.c_str(), folder.c_str()) != 0) {
+      const int err = errno;
+      ::rename(aside.c_str(), folder.c_str());
+      return fail(Outcome::NotReplaced, std::strerror(err));
+    }
+    ClearAside(photometricFilesFolder, aside, folder, known, false);
   }
-  if (entry.outcome != Outcome::Installed) {
-    if (!old.empty()) ::rename(old.c_str(), folder.c_str());
-    fs::remove_all(staging, ec);
-    return;
-  }
-  if (!old.empty()) fs::remove_all(old, ec);
-  ::chmod(folder.c_str(), 0755);  // mkdtemp made it private
+  entry.outcome = Outcome::Installed;
+  record.staging.clear();
+  record.target.clear();
+  record.aside.clear();
+  WriteRecord(folder, record);
 }
 
 namespace {
 
-// Installations in one photometric-files folder take turns through a lock on the folder.
-int LockFolder(const std::string& folder, bool wait) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// One user's installations take turns through a lock of the user's own (in a shared
+// photometric-files folder each user touches only his own folders); -1 when it is not had.
+int LockInstalls(bool wait) {
+  std::string path;
+  try {
+    path = platform::KnownFolders::UserDataFolder(true) + "/" + kLockName;
+  } catch (const std::exception&) {
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0 && ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
     ::close(fd);
     return -1;
@@ -257,31 +429,38 @@ int LockFolder(const std::string& folder, bool wait) {
   return fd;
 }
 
-// The recovery, with the folder's lock held: nothing it finds belongs to a running installation.
+// The recovery, with the lock held. Only folders of this user's whose record shows that an
+// installation made them are touched: a staging folder is removed (its old folder put back when it
+// had been moved aside and nothing took its name), and an old folder that a finished replace left
+// aside is cleared as the replace clears it.
 void RecoverLocked(const std::string& photometricFilesFolder) {
-  std::vector<std::string> staging, aside;
+  std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(photometricFilesFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const auto made = [&](const char* stem) {
-      const std::string prefix = std::string(".") + stem + "-";
-      return name.size() >= prefix.size() + kTempSuffix - 1 && name.compare(0, prefix.size(), prefix) == 0;
-    };
-    if (made(kStagingStem)) staging.push_back(name);
-    else if (made(kAsideStem)) aside.push_back(name);
-  }
-  for (const std::string& name : staging) fs::remove_all(photometricFilesFolder + "/" + name, ec);
-  const std::size_t prefix = std::string(kAsideStem).size() + 2;
-  for (const std::string& name : aside) {
-    const std::string path = photometricFilesFolder + "/" + name;
-    if (name.size() < prefix + kTempSuffix + 1) continue;
-    const std::string folder = photometricFilesFolder + "/" + name.substr(prefix, name.size() - prefix - kTempSuffix);
-    // The new library took the folder's name only after its check: the replace is finished.
-    // Otherwise the old folder goes back.
-    if (Exists(folder))
-      fs::remove_all(path, ec);
-    else
-      ::rename(path.c_str(), folder.c_str());
+  for (fs::directory_iterator it(photometricFilesFolder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  const auto path = [&](const std::string& name) { return photometricFilesFolder + "/" + name; };
+  const std::string asidePrefix = std::string(".") + kAsideStem + "-";
+  const auto asideName = [&](const std::string& name) {
+    return platform::IsPlainName(name) && name.compare(0, asidePrefix.size(), asidePrefix) == 0;
+  };
+  for (const bool staging : {true, false}) {
+    for (const std::string& name : names) {
+      if (!IsOwnFolder(path(name))) continue;
+      std::optional<InstallRecord> record = ReadRecord(path(name));
+      if (!record) continue;
+      if (staging && record->staging == name) {
+        if (asideName(record->aside) && platform::IsPlainName(record->target) && !Exists(path(record->target)) &&
+            IsOwnFolder(path(record->aside)))
+          ::rename(path(record->aside).c_str(), path(record->target).c_str());
+        fs::remove_all(path(name), ec);
+      } else if (!staging && record->staging != name && asideName(record->aside)) {
+        if (IsOwnFolder(path(record->aside))) ClearAside(photometricFilesFolder, path(record->aside), path(name), {}, true);
+        record->staging.clear();
+        record->target.clear();
+        record->aside.clear();
+        WriteRecord(path(name), *record);
+      }
+    }
   }
 }
 
@@ -294,7 +473,7 @@ std::string PhotometricFilesFolder() {
 
 void RecoverInterruptedInstalls(const std::string& photometricFilesFolder) {
   // An installation under way (another process's) is left alone; the next one recovers.
-  const rt::Fd lock(LockFolder(photometricFilesFolder, false));
+  const rt::Fd lock(LockInstalls(false));
   if (lock.get() >= 0) RecoverLocked(photometricFilesFolder);
 }
 
@@ -357,13 +536,7 @@ std::vector<Slot> LoadInstalled(const std::string& app) {
   return slots;
 }
 
-bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
-                bool exists, std::string& error) {
-  // A slot's texts are one line each: a name with a line break would be read back cut short.
-  if (master.find_first_of("\r\n") != std::string::npos) {
-    error = "its name holds a line break";
-    return false;
-  }
+bool MakeCopy(const std::string& master, const std::string& copyId, std::string& error) {
   const fs::path m(master);
   const std::string copy = CopyName(master, copyId);
   const fs::path target = m.parent_path() / copy;
@@ -377,6 +550,23 @@ bool AddLibrary(const std::string& app, const std::string& master, const std::st
     fs::remove(temp, ec);
     return false;
   }
+  return true;
+}
+
+namespace {
+// A slot's texts are one line each: a name with a line break would be read back cut short.
+bool OneLine(const std::string& master, std::string& error) {
+  if (master.find_first_of("\r\n") == std::string::npos) return true;
+  error = "its name holds a line break";
+  return false;
+}
+}  // namespace
+
+bool Register(const std::string& app, const std::string& master, const std::string& copyId, bool exists,
+              std::string& error) {
+  if (!OneLine(master, error)) return false;
+  const fs::path m(master);
+  const std::string copy = CopyName(master, copyId);
   int slot = 0;
   for (int n = 1; n <= kLastSlot && slot == 0; ++n) {
     const std::string name = platform::GetSetting(app, kSection, "CatalyxName" + std::to_string(n));
@@ -398,6 +588,11 @@ bool AddLibrary(const std::string& app, const std::string& master, const std::st
   return true;
 }
 
+bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
+                bool exists, std::string& error) {
+  return OneLine(master, error) && MakeCopy(master, copyId, error) && Register(app, master, copyId, exists, error);
+}
+
 void RemoveSlots(const std::string& app, const std::vector<int>& slots) {
   for (const int n : slots) {
     const std::string k = std::to_string(n);
@@ -405,6 +600,17 @@ void RemoveSlots(const std::string& app, const std::vector<int>& slots) {
     platform::SaveSetting(app, kSection, "CatalyxName" + k, "");
     platform::SaveSetting(app, kSection, "CatalyxLocation" + k, "");
   }
+}
+
+std::string ReplaceQuestion(const std::string& folder, const std::string& displayName,
+                            const std::vector<std::string>& files) {
+  constexpr std::size_t kNamed = 10;
+  std::string lines;
+  for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) lines += "    " + files[i] + "\r\n";
+  if (files.size() > kNamed) lines += "    and " + std::to_string(files.size() - kNamed) + " more\r\n";
+  return "The folder " + folder + " holds files that were not installed with a Catalyx, and the Catalyx " +
+         displayName + " brings files in their place:\r\n" + lines +
+         "Replace them? Your other files in the folder stay as they are.";
 }
 
 std::string RemovalQuestion(const std::vector<std::string>& shownNames) {
@@ -425,8 +631,8 @@ std::string RemovalQuestion(const std::vector<std::string>& shownNames) {
 
 bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometricFilesFolder,
                   const std::vector<std::string>& installedKeys, const InstallHooks& hooks) {
-  // One installation at a time in the folder, so that what another left behind is stale.
-  const rt::Fd lock(LockFolder(photometricFilesFolder, true));
+  // One installation of this user's at a time, so that what another left behind is stale.
+  const rt::Fd lock(LockInstalls(true));
   RecoverLocked(photometricFilesFolder);
   for (std::size_t i = 0; i < batch.size(); ++i) {
     UnpackPackage(batch[i], photometricFilesFolder, hooks);
@@ -447,6 +653,10 @@ bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometric
             e.libraryFile.substr(0, e.libraryFile.rfind('/')) +
             " holds files that were not installed with a Catalyx, and it was left as it was.");
         continue;
+      case Outcome::NoCopy:
+        say("Unable to create copy of selected Catalyx File for " + e.displayName + ": " + e.error +
+            ". Catalyx will not be installed.");
+        continue;
       case Outcome::NotReplaced:
         say("Unable to install Catalyx File for - " + e.displayName + ": " + e.error +
             ". Catalyx will not be installed.");
@@ -466,7 +676,7 @@ bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometric
     const bool exists = std::find(installedKeys.begin(), installedKeys.end(),
                                   Upper(e.libraryFile)) != installedKeys.end();
     std::string error;
-    if (AddLibrary(hooks.app, e.libraryFile, hooks.copyId, exists, error))
+    if (Register(hooks.app, e.libraryFile, hooks.copyId, exists, error))
       success = true;
     else
       say("Unable to create copy of selected Catalyx File for " + e.displayName + ": " + error +

@@ -35,8 +35,9 @@ enum class Outcome {
   NoLibraryFile,  // the cabinet did not unpack, or held no library file
   NotLibrary,     // the library file is no library the tool can open
   DiskFull,       // the disk filled while unpacking
-  NotReplaced,    // the old folder could not be moved aside (the reason in `error`)
-  Kept,           // the folder of its name is the user's own, and the user kept it
+  NoCopy,         // the installed copy could not be made (the reason in `error`)
+  NotReplaced,    // the library folder could not be made or replaced (the reason in `error`)
+  Kept,           // files of the user's stood where the package's go, and the user kept them
 };
 
 // One entry of an installation.
@@ -60,28 +61,34 @@ struct InstallHooks {
   std::function<bool(const std::string&)> isLibrary;  // a library the tool can open
   std::function<void(const std::string&)> message;    // shown with the installation's title
   std::function<void(int)> progress;                  // packages unpacked so far
-  // Asked when the folder of a package's name holds something other than a library the suite
-  // installed: true replaces it; false (or no hook) keeps it and skips the package.
-  std::function<bool(const std::string& folder, const std::string& displayName)> confirmReplace;
+  // Asked when files of the user's (paths below the folder; the folder's own name for a file or
+  // link in its place) stand where the package's go: true replaces them; false (or no hook)
+  // keeps them and skips the package.
+  std::function<bool(const std::string& folder, const std::string& displayName,
+                     const std::vector<std::string>& files)>
+      confirmReplace;
 };
 
-// Unpacks one package (phase 1). The cabinet is unpacked into a fresh folder beside the library
-// folder and its library file found there (as in phase 2). A folder of the library's name that a
-// slot of `hooks.app` does not name and that holds more than the package's files and library
-// files is the user's own: it is replaced only when `confirmReplace` says so. The old folder is
-// moved aside whole while the library is checked with `isLibrary`, and comes back when the check
-// fails; only a package whose every file arrived and whose library passes takes the folder's
-// place, so a damaged package, or one holding no library, leaves the folder exactly as it was
-// and no half of itself behind.
+// Unpacks one package (phase 1) into its library folder: "<photometric files>/<name>", or
+// "<name> (<login>)" when the first belongs to another user, whose library is never touched.
+// The cabinet is unpacked into a fresh staging folder beside it, its library file found there (as
+// in phase 2) and checked with `isLibrary`, and the installed copy made; only then is the
+// library folder touched, so a damaged package, or one holding no library, leaves it exactly as
+// it was. The folder's record (InstallRecord.h) tells the last installation's own files, which
+// go; every other entry is the user's and stays the very same file, unless the package brings a
+// file in its place, which is replaced only when `confirmReplace` says so. Files get 0644 and
+// folders 0755 whatever the umask.
 void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder, const InstallHooks& hooks);
 
 // The photometric-files folder that packages are installed into: the file system's setting
 // "FSPhotoData_Files", else "Halvorn/PhotometricData_Files" in the documents folder.
 std::string PhotometricFilesFolder();
 
-// What an installation stopped half-way (a crash, a power cut) left in the photometric-files
-// folder: its staging folders are removed, and a folder moved aside for a replace is removed when
-// the new library took its name, else put back. Run by every installation and at the tool's start.
+// What an installation of this user's stopped half-way (a crash, a power cut) left in the
+// photometric-files folder, known by the records the installation writes: its staging folders are
+// removed (an old folder moved aside put back when nothing took its name), and an old folder that a
+// replace left aside is cleared as the replace clears it. Nothing without such a record is
+// touched. Run by every installation and at the tool's start.
 void RecoverInterruptedInstalls(const std::string& photometricFilesFolder);
 
 // True for a name that is an installed copy ("<base>-{<id>}.cyx").
@@ -101,15 +108,25 @@ struct Slot {
 // The slots whose copy exists, sorted by upper-cased copy name, equal names in slot order.
 std::vector<Slot> LoadInstalled(const std::string& app);
 
-// Makes the installed copy of `master` and registers it: the slot holding the copy's name when
-// `exists`, else the first empty one from 1. False with the reason in `error` when the copy cannot
-// be made, no slot is free ("no free library slot") or the path holds a line break (nothing made).
+// Makes the installed copy of `master` beside it (written beside the copy's name, then renamed);
+// false with the reason in `error`.
+bool MakeCopy(const std::string& master, const std::string& copyId, std::string& error);
+// Registers the installed copy of `master`: the slot holding the copy's name when `exists`, else
+// the first empty one from 1. False with the reason in `error` when no slot is free ("no free
+// library slot") or the path holds a line break.
+bool Register(const std::string& app, const std::string& master, const std::string& copyId, bool exists,
+              std::string& error);
+// Both: the copy, then its slot (nothing made for a path with a line break).
 bool AddLibrary(const std::string& app, const std::string& master, const std::string& copyId,
                 bool exists, std::string& error);
 
 // Frees the slots (their copy name and location emptied; master and date stay; no file deleted);
 // slot 0 also sets "CatalyxRemove0".
 void RemoveSlots(const std::string& app, const std::vector<int>& slots);
+// The question before files of the user's in a library folder are replaced by a package's: the
+// folder, the library and the files (at most ten named).
+std::string ReplaceQuestion(const std::string& folder, const std::string& displayName,
+                            const std::vector<std::string>& files);
 // The removal question for the shown names of the selected libraries.
 std::string RemovalQuestion(const std::vector<std::string>& shownNames);
 

@@ -17,6 +17,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
 #include "tools/library/Catalyx.h"
+#include "tools/library/CatalyxDetails.h"
 
 namespace Catalyx {
 
@@ -470,7 +471,8 @@ void gsbLoadRecord(const std::string& nodePath) {
     if (!r.Symbol.empty() && rt::UCase(r.Symbol).find(".SY_") != std::string::npos) {
       // The symbol's name is resolved inside the library folder: one that leaves it counts as
       // missing, as one that is not there does.
-      const auto symbol = platform::ReadInside(Catalyx::CurrentLibraryFolder, r.Symbol, Catalyx::SymbolFirstBytes);
+      const auto symbol = platform::ReadInside(Catalyx::CurrentLibraryFolder, r.Symbol, Catalyx::SymbolFirstBytes,
+                                               Catalyx::gfnOwnFilesOnly(Catalyx::CurrentLibraryFolder));
       if (!symbol || !Catalyx::gfnSymbolNamesItself(symbol->Path, symbol->Bytes)) {
         r.Symbol.clear();
         r.ParentSymbol.clear();

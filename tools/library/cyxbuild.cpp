@@ -1,12 +1,17 @@
 // cyxbuild [--calc] [--old] [--no-general] [--records N] [--date D] [--time T]
 //          [--picture ROW=NAME] [--symbol ROW=NAME] [--info ROW=NAME] FOLDER OUT.cyx
-// Writes a photometric library of the files below FOLDER as the library builder lays one out:
-// every folder a branch row (a top-level one NodeType 0, a deeper one NodeType 1) whose Key begins
-// with its parent's ("B1", "B1.2" ...), every other file a NodeType 2 row with its tree path as
-// Fullpath and its "\"-relative stored name as Filename; rows depth-first by name, Photo_idx
-// 1, 2 ... in row order. A file row's Description, keyword slots and file date come from the
-// host's reader for its extension (read from a scratch copy, so nothing is ever repaired beside
-// the file; a file that does not read keeps empty texts). The table General holds one row.
+// Writes a photometric library of the files in and below FOLDER as the library builder lays one
+// out: every folder a branch row (a top-level one NodeType 0, a deeper one NodeType 1) whose Key
+// begins with its parent's ("B1", "B1.2" ...), the files lying in FOLDER itself under a first
+// top-level branch of FOLDER's name, and every file the library tool reads a NodeType 2 row with
+// its tree path as Fullpath and its "\"-relative stored name as Filename; rows depth-first by
+// name, Photo_idx 1, 2 ... in row order. The library tool's own reader decides (so that every row
+// previews and sends): a file it does not read has no row, and a line on stderr says why; one
+// whose lines do not all end in CR LF is listed as the host's repaired copy beside it,
+// "<name>_Repaired<extension>", when the tool reads that (tried in scratch first) and the folder
+// takes it. A file row's Description, keyword slots and file date come from the host's reader for
+// its extension (read from a scratch copy). Nothing to list writes no library (exit code 2). The
+// table General holds one row.
 //   --calc        also fills the classifications, the LCS columns and the lumen figures from the
 //                 calculation component (a file that does not read leaves them Null).
 //   --old         writes only the base columns of Photo, as an older library has them.
@@ -16,11 +21,13 @@
 //   --date D, --time T   DateCreated and TimeCreated of the General row (2026-01-02, 10:11:12).
 //   --picture, --symbol, --info ROW=NAME   the Picture, Symbol or InfoURLFilename of the row whose
 //                 Fullpath is ROW; a file named so under FOLDER gets no row of its own.
-// Exit code 0 on success, 2 on a wrong command line or a database that cannot be written.
+// Exit code 0 on success, 2 on a wrong command line, a folder without a file to list or a database
+// that cannot be written.
 // Installed for users as veldra-make-library, under which name it then speaks.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +47,7 @@
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "tools/library/CalcJson.h"
+#include "tools/library/CatalyxDetails.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +55,8 @@ namespace {
 
 // The name the program was started by (installed for users as veldra-make-library), in its messages.
 std::string gName = "cyxbuild";
+// Set while a reader's notice is not to be passed on.
+bool gQuiet = false;
 
 // The base columns of Photo in the builder's order, and the columns of a current library after
 // them, in the order in which they came to the format (text, numbers as REAL, LCSSet -1 or 0).
@@ -140,36 +150,110 @@ void AddCalculation(PhotometricRecord r, Row& row) {
   row["NemaTypeV"] = flood.NemaTypeV;
 }
 
-// The columns of a file row that the photometric file itself gives.
-Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc) {
+// A reader's findings on one line.
+std::string OneLine(std::string message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "; ");
+  return message;
+}
+
+// The columns of a file row that the photometric file itself gives: the host's reader of its
+// format, or for a format only the library tool reads (scrambled IES) the record that tool read.
+Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc, const PhotometricRecord& toolRecord) {
   Row row;
-  std::string path = (scratch / file.filename()).string(), message;
-  try {
-    const std::string bytes = VeldraMain::detail::ReadPhotometricBytes(file.string()).bytes;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-  } catch (const std::exception&) {
-    return row;
+  PhotometricRecord r = toolRecord;
+  if (HostReadsFormat(FormatForPath(file.string()))) {
+    std::string path = (scratch / file.filename()).string(), message;
+    try {
+      const std::string bytes = VeldraMain::detail::ReadPhotometricBytes(file.string()).bytes;
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    } catch (const std::exception&) {
+      return row;
+    }
+    VeldraMain::ScratchRecords.ReDim(0);
+    ReadPhotometricFile(path, message);
+    fs::remove(path);
+    if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated() || VeldraMain::ScratchRecords.UBound() < 1) {
+      std::cerr << gName << ": " << file.string() << " does not read: " << OneLine(message) << "\n";
+      return row;
+    }
+    r = VeldraMain::ScratchRecords(1);
   }
-  VeldraMain::ScratchRecords.ReDim(0);
-  ReadPhotometricFile(path, message);
-  fs::remove(path);
-  if (!message.empty() || !VeldraMain::ScratchRecords.IsAllocated() || VeldraMain::ScratchRecords.UBound() < 1) {
-    std::cerr << gName << ": " << file.string() << " does not read: " << message << "\n";
-    return row;
-  }
-  const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
   row = {{"Description", r.Description}, {"Test", r.Test},       {"Date", r.IssueDate},
          {"Manufac", r.Manufac},         {"LumCat", r.LumCat},   {"Luminaire", r.Luminaire},
          {"LampCat", r.LampCat},         {"Lamp", r.Lamp},       {"Ballast", r.Ballast},
          {"FileDateTime", VeldraMain::detail::FileDateTimeText(file.string())}};
   if (calc) {
     try {
-      AddCalculation(VeldraMain::ScratchRecords(1), row);
+      AddCalculation(r, row);
     } catch (const std::exception& e) {
       std::cerr << gName << ": " << file.string() << ": no calculation: " << e.what() << "\n";
     }
   }
   return row;
+}
+
+// The host's line-end repair of path, without its notice (the builder says what it lists): true
+// with path naming the CR LF copy "<name>_Repaired<extension>" beside the file.
+bool RepairLineEnds(std::string& path, std::string& message) {
+  gQuiet = true;
+  const bool repaired = VeldraMain::gfnCheckLineEnds(path, message, 0) != 0;
+  gQuiet = false;
+  return repaired;
+}
+
+// The file that a row of the library of folder lists for the file named stored there (p), read as
+// the library tool reads it (Catalyx::gfnReadLibraryFile, its record left in toolRecord), so that
+// the library holds only files the tool previews and sends; nothing when the file has no row, said
+// on stderr. A file whose line ends the tool refuses gets the host's repair when the tool reads the
+// repaired text (tried on a copy in scratch first, so that no copy is left beside a file that has
+// no row): a CR LF copy "<name>_Repaired<extension>" beside it, which the row then lists, as the
+// host lists the copy it loads.
+std::optional<fs::path> ListedFile(const fs::path& p, const std::string& folder, const std::string& stored,
+                                   const fs::path& scratch, PhotometricRecord& toolRecord) {
+  const PhotometricFormat format = FormatForPath(p.string());
+  const auto skipped = [&](const std::string& why) {
+    std::cerr << gName << ": " << p.string() << ": skipped, " << why << "\n";
+    return std::nullopt;
+  };
+  if (format == PhotometricFormat::None) return skipped("not a photometric file");
+  if (format == PhotometricFormat::LibraryIES) return skipped("the text a library keeps beside a file");
+  const auto read = [&](const std::string& in, const std::string& name, std::string& message) {
+    VeldraMain::ScratchRecords.ReDim(0);
+    VeldraMain::ScratchRecords.ReDim(1);
+    message.clear();
+    const bool found = !Catalyx::gfnReadLibraryFile(in, name, message).empty();
+    toolRecord = VeldraMain::ScratchRecords(1);
+    return found;
+  };
+  std::string message;
+  if (!read(folder, stored, message)) return skipped("the library tool cannot open it there (it opens no link)");
+  if (message.empty()) return p;
+  // The host's line-end rule: a file with a line end other than CR LF is read from its repaired copy.
+  std::string path = p.string(), check;
+  if (VeldraMain::gfnCheckLineEnds(path, check, -1) != 0) return skipped("the library tool cannot read it: " + OneLine(message));
+  const fs::path trialFolder = scratch / "line-ends";
+  fs::remove_all(trialFolder);
+  fs::create_directories(trialFolder);
+  std::string trial = (trialFolder / p.filename()).string();
+  {
+    const std::string bytes = VeldraMain::detail::ReadPhotometricBytes(p.string()).bytes;
+    std::ofstream(trial, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  }
+  if (!RepairLineEnds(trial, check) || !read(trialFolder.string(), "\\" + fs::path(trial).filename().string(), message) ||
+      !message.empty())
+    return skipped("the library tool cannot read it, with its line ends repaired either: " +
+                   OneLine(message.empty() ? check : message));
+  if (::access(p.parent_path().empty() ? "." : p.parent_path().c_str(), W_OK) != 0)
+    return skipped("its lines do not end in CR LF, and its folder takes no repaired copy");
+  if (!RepairLineEnds(path, check)) return skipped(OneLine(check));
+  const fs::path copy = path;
+  const std::string copyStored = stored.substr(0, stored.size() - p.filename().string().size()) + copy.filename().string();
+  if (copy.parent_path() != p.parent_path() || !read(folder, copyStored, message) || !message.empty())
+    return skipped("its repaired copy " + copy.string() + " is not one the library tool reads");
+  std::cerr << gName << ": " << p.string() << ": its lines do not end in CR LF; listed as its repaired copy "
+            << copy.filename().string() << "\n";
+  return copy;
 }
 
 bool Exec(sqlite3* db, const std::string& sql) {
@@ -276,7 +360,7 @@ int main(int argc, char** argv) {
   // A reader's notice (a repair, a message box) goes to stderr.
   rt::SetAppTitle(gName);
   rt::SetMsgBoxHook([](const std::string& prompt, int, const std::string&) {
-    std::cerr << prompt << "\n";
+    if (!gQuiet) std::cerr << prompt << "\n";
     return rt::vbOK;
   });
   std::string pattern = (fs::temp_directory_path() / "cyxbuild-XXXXXX").string();
@@ -336,35 +420,68 @@ int main(int argc, char** argv) {
     std::sort(entries.begin(), entries.end());
     return entries;
   };
+  // A file's row below the node key (tree path fullpath), for the file p that lies at relative
+  // below the folder; a file the library tool would not read has none (ListedFile says why), and
+  // a file listed already (as another's repaired copy) none again.
+  std::set<std::string> listed;
+  const auto addFile = [&](const fs::path& p, const std::string& key, const std::string& fullpath,
+                           const fs::path& relative) {
+    if (fs::absolute(p).lexically_normal() == outPath || named.count(Stored(relative / p.filename())) != 0) return;
+    PhotometricRecord toolRecord;
+    const std::optional<fs::path> file = ListedFile(p, o.folder, Stored(relative / p.filename()), scratch, toolRecord);
+    if (!file) return;
+    const std::string name = file->filename().string(), stored = Stored(relative / name);
+    if (!listed.insert(stored).second) return;
+    Row row = FileColumns(*file, scratch, o.calc, toolRecord);
+    row.insert({{"NodeType", "2"}, {"Relative", key}, {"Text", name}, {"Fullpath", fullpath + "\\" + name},
+                {"Filename", stored}});
+    files.push_back(row);
+    rows.push_back(row);
+  };
   std::function<void(const fs::path&, const std::string&, const std::string&, const fs::path&)> walk =
       [&](const fs::path& dir, const std::string& key, const std::string& fullpath, const fs::path& relative) {
         for (const fs::path& p : list(dir)) {
           const std::string name = p.filename().string();
-          const std::string path = fullpath + "\\" + name;
           if (isFolder(p)) {
             if (!enter(p)) continue;
-            const std::string child = key + "." + std::to_string(++counter);
+            const std::string child = key + "." + std::to_string(++counter), path = fullpath + "\\" + name;
             rows.push_back({{"NodeType", "1"}, {"Key", child}, {"Relative", key}, {"Text", name}, {"Fullpath", path}});
             walk(p, child, path, relative / name);
-          } else if (p.extension() != ".cyx" && fs::absolute(p).lexically_normal() != outPath &&
-                     named.count(Stored(relative / name)) == 0) {
-            Row row = FileColumns(p, scratch, o.calc);
-            row.insert({{"NodeType", "2"}, {"Relative", key}, {"Text", name}, {"Fullpath", path},
-                        {"Filename", Stored(relative / name)}});
-            files.push_back(row);
-            rows.push_back(row);
+          } else {
+            addFile(p, key, fullpath, relative);
           }
         }
       };
   if (struct stat st {}; ::stat(o.folder.c_str(), &st) == 0) walked.insert({st.st_dev, st.st_ino});
-  for (const fs::path& top : list(o.folder)) {
-    if (!isFolder(top) || !enter(top)) continue;
-    const std::string key = "B" + std::to_string(++counter), name = top.filename().string();
-    rows.push_back({{"NodeType", "0"}, {"Key", key}, {"Relative", ""}, {"Text", name}, {"Fullpath", name}});
-    walk(top, key, name, name);
+  const std::vector<fs::path> top = list(o.folder);
+  // The files lying in the folder itself form a branch of the folder's name (the first of its
+  // names that no folder in it has), so that none of them is lost.
+  std::set<std::string> topNames;
+  for (const fs::path& p : top) topNames.insert(p.filename().string());
+  std::string own = fs::absolute(o.folder).lexically_normal().filename().string();
+  if (own.empty()) own = fs::absolute(o.folder).lexically_normal().parent_path().filename().string();
+  if (own.empty()) own = "Library";
+  const std::string base = own;
+  for (int n = 2; topNames.count(own) != 0; ++n) own = base + " (" + std::to_string(n) + ")";
+  const std::string ownKey = "B" + std::to_string(++counter);
+  const std::size_t ownAt = rows.size();
+  rows.push_back({{"NodeType", "0"}, {"Key", ownKey}, {"Relative", ""}, {"Text", own}, {"Fullpath", own}});
+  for (const fs::path& p : top)
+    if (!isFolder(p)) addFile(p, ownKey, own, "");
+  if (rows.size() == ownAt + 1) {
+    rows.pop_back();
+    --counter;
   }
-  if (o.records > 0 && files.empty()) {
-    std::cerr << gName << ": --records needs photometric files below " << o.folder << "\n";
+  for (const fs::path& p : top) {
+    if (!isFolder(p) || !enter(p)) continue;
+    const std::string key = "B" + std::to_string(++counter), name = p.filename().string();
+    rows.push_back({{"NodeType", "0"}, {"Key", key}, {"Relative", ""}, {"Text", name}, {"Fullpath", name}});
+    walk(p, key, name, name);
+  }
+  // A library without a file would show nothing: it is not written.
+  if (files.empty()) {
+    std::cerr << gName << ": no file in or below " << o.folder
+              << " that the library tool reads (each skipped file is named above); no library written\n";
     return 2;
   }
   if (o.records > 0) {

@@ -447,12 +447,12 @@ bool frmPhotoDBAdd::msbExtractFiles(QProgressBar* bar, std::vector<CatalyxInstal
     bar->setValue(done);
     QCoreApplication::processEvents();
   };
-  hooks.confirmReplace = [&busy](const std::string& folder, const std::string& name) {
+  hooks.confirmReplace = [&busy](const std::string& folder, const std::string& name,
+                                 const std::vector<std::string>& files) {
     if (busy) QApplication::restoreOverrideCursor();
     busy = false;
-    return Message("The folder " + folder + " holds files that were not installed with a Catalyx. Replace it with "
-                   "the Catalyx " + name + "? The folder is kept aside until the new Catalyx has been checked.",
-                   kInstallTitle, rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2) == rt::vbYes;
+    return Message(CatalyxInstall::ReplaceQuestion(folder, name, files), kInstallTitle,
+                   rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2) == rt::vbYes;
   };
   const bool success = CatalyxInstall::ExtractFiles(batch, PhotometricFilesFolder, keys, hooks);
   if (busy) QApplication::restoreOverrideCursor();

@@ -105,7 +105,7 @@ struct BusyPointer {
 
 // The first line of a text file of the library folder, read within its first 64 KiB.
 std::string FirstLine(const std::string& folder, const std::string& stored) {
-  const auto file = platform::ReadInside(folder, stored, 65536);
+  const auto file = platform::ReadInside(folder, stored, 65536, Catalyx::gfnOwnFilesOnly(folder));
   if (!file) return {};
   std::string line = file->Bytes;
   const std::size_t end = line.find_first_of("\r\n");
@@ -509,6 +509,14 @@ void frmPhotoDBNew::msbLoadDBs() {
       list.push_back({{name, location, name}, n});
       continue;
     }
+    // In the shared folder a library that another user owns may stand in place of this user's:
+    // it is not read.
+    if (const std::string other = Catalyx::gfnOtherUsersLibrary(location, {name, master}); !other.empty()) {
+      say("Your copy of Photometric Database " + shown + " in the shared folder " + location +
+          " belongs to another user (" + other + "), consequently, it can not be validated or loaded.");
+      drop();
+      continue;
+    }
     if (master.empty() || ToolFrame::gfnFileExists(masterPath) == 0) {
       say("The master Photometric Database " + shown +
           " no longer exists, consequently, your copy can not be validated or loaded.");
@@ -595,6 +603,9 @@ void frmPhotoDBNew::msbOpenLoadDB() {
   trvPhotoDB->clear();
   nodes_.clear();
   if (ToolFrame::gfnFileExists(Catalyx::CurrentLibraryPath) == 0) return;
+  // Another user's library that took this one's place since the scan is not opened either.
+  const std::string copyName = std::filesystem::path(Catalyx::CurrentLibraryPath).filename().string();
+  if (!Catalyx::gfnOtherUsersLibrary(Catalyx::CurrentLibraryFolder, {copyName}).empty()) return;
   try {
     PhotoDB::gsbOpenLibrary(Catalyx::CurrentLibraryPath);
   } catch (const std::exception&) {
@@ -932,7 +943,8 @@ void frmPhotoDBNew::tmrDisplayPicture_Timer() {
   const auto picture = ScratchRecords(1).PictureFilename.empty()
                            ? std::nullopt
                            : platform::ReadInside(folder, storedPicture_,
-                                                  static_cast<std::size_t>(platform::ImageControl::AllocationLimit()));
+                                                  static_cast<std::size_t>(platform::ImageControl::AllocationLimit()),
+                                                  Catalyx::gfnOwnFilesOnly(folder));
   const QByteArray bytes = picture ? QByteArray::fromStdString(picture->Bytes) : QByteArray();
   const QByteArray format = picture ? QFileInfo(Q(picture->Path)).suffix().toLatin1() : QByteArray();
   QSize size;

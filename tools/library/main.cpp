@@ -1,6 +1,7 @@
 // CatalyxKeeper, the photometric library tool: started with the host's six fields.
 #include <QApplication>
 
+#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "platform/WebBrowser.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   platform::SetWebProfileName("CatalyxKeeper");
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();
   return Catalyx::Main(argc, argv);

@@ -11,6 +11,7 @@
 #include "exchange/ToolFrameTools.h"
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
+#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "platform/QtText.h"
@@ -135,6 +136,7 @@ int Main(QApplication& app, int argc, char** argv) {
 int main(int argc, char** argv) {
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   // The main window stays hidden: closing a dialog or a message box must not end the tool.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

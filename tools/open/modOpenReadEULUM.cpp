@@ -130,9 +130,11 @@ class EulumRead {
     keyword("[LUMCAT] " + line());                         // 10
     keyword("[_EULUM_FILENAME] " + line());                // 11
     keyword("[ISSUEDATE] " + line());                      // 12
-    r_.Length = millimetres(line());                       // 13 luminaire: overwritten below
-    r_.Width = millimetres(line());                        // 14
-    r_.Height = millimetres(line());                       // 15
+    // 13 to 15: the luminaire's own dimensions, kept for an EULUMDAT save; the record's are the
+    // luminous ones below.
+    numberKeyword("[_EULUM_LUMINAIRE_LENGTH] ", line());
+    numberKeyword("[_EULUM_LUMINAIRE_WIDTH] ", line());
+    numberKeyword("[_EULUM_LUMINAIRE_HEIGHT] ", line());
     std::string text = line();                             // 16
     numberKeyword("[_EULUM_AREALENGTH] ", text);
     r_.Length = millimetres(text);

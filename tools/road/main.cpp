@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "exchange/HelpTopics.h"
+#include "platform/LazyIcons.h"
 #include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/road/frmRoadReport.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
   return ReportFrame::Main(argc, argv,

@@ -1,9 +1,13 @@
 // The EULUMDAT writer: symmetry, C-plane and gamma steps, the header lines from the keyword lines
-// the header dialog completes, flux figures and direct ratios, intensities per 1000 lm.
+// the header dialog completes, every lamp set the record carries, flux figures and direct ratios,
+// intensities per 1000 lm, and what the save changes for the user to be told.
 #include "tools/save/SaveEULUMDAT.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "exchange/ToolFrame.h"
 #include "photocalc/PhotometricCalculator.h"
@@ -11,6 +15,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "tools/save/SaveNotice.h"
 #include "tools/save/WriterShim.h"
 #include "tools/save/WriterText.h"
 #include "tools/save/frmEULUMDAT.h"
@@ -32,6 +37,7 @@ int giEulumIsym = 0;
 
 namespace {
 constexpr const char* kCrLf = "\r\n";
+constexpr float kRoomIndices[10] = {0.6f, 0.8f, 1.0f, 1.25f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f, 5.0f};
 PhotometricRecord& Current() { return VeldraMain::ScratchRecords(gCurrentRecord); }
 }  // namespace
 
@@ -109,17 +115,64 @@ float gfnDirectRatio(float roomIndex) {
 
 namespace {
 
+// One lamp set of lines 26a to 26f, as the keyword lines of an EULUMDAT file's record hold it.
+struct LampSet {
+  std::string count, type, flux, colour, rendering, watts;
+};
+
+// The lamp sets the record carries ([_EULUM_LAMP_<n>_...] lines, n from 1 on).
+std::vector<LampSet> CarriedLampSets() {
+  std::vector<LampSet> sets;
+  for (int n = 1;; ++n) {
+    const std::string prefix = "[_EULUM_LAMP_" + std::to_string(n) + "_";
+    if (SaveIES::gfnFindKeyword(prefix + "NUM]") == 0) return sets;
+    auto text = [&](const char* field) {
+      const int at = SaveIES::gfnFindKeyword(prefix + field + "]");
+      return at == 0 ? std::string() : KeywordText(Current().Keywords(at));
+    };
+    sets.push_back({text("NUM"), text("TYPE"), text("FLUX"), text("COLOR"), text("CRG"), text("WATTS")});
+  }
+}
+
+// The set the record's own lamps were read from: the first whose lamp count and flux are the
+// record's; none (the lamps were changed since), the first set, whose place they take.
+std::size_t OwnLampSet(const std::vector<LampSet>& sets, const PhotometricRecord& r) {
+  const double flux = static_cast<double>(r.NumLamps) * r.LumensPerLamp;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const LampSet& s = sets[i];
+    if (!rt::IsNumeric(s.count) || !rt::IsNumeric(s.flux) || rt::Val(s.count) != r.NumLamps) continue;
+    if (std::fabs(rt::Val(s.flux) - flux) <= std::max(0.5, 1e-5 * std::fabs(flux))) return i;
+  }
+  return 0;
+}
+
 // One save's work, with what the failure message names.
 struct Writing {
   PhotometricRecord& r;
   std::string step;
   float lastNumber = 0;
   std::string lastKeyword;
+  // The keyword lines the file is written from, and what the save changes for the user to see.
+  std::vector<int> read;
+  SaveNotice::Changes changes;
 
   std::string Text(const std::string& keyword) {
     const int at = SaveIES::gfnFindKeyword(keyword);
     lastKeyword = KeywordText(r.Keywords(at));
+    read.push_back(at);
     return lastKeyword;
+  }
+  // The text of keyword when the record has a line for it that holds a number, else empty.
+  std::string NumberText(const std::string& keyword) {
+    if (SaveIES::gfnFindKeyword(keyword) == 0) return {};
+    const std::string t = Text(keyword);
+    return rt::IsNumeric(t) ? t : std::string();
+  }
+  // Gives an existing keyword line the value the file holds, so that the record says what the
+  // file says.
+  void Restate(const std::string& keyword, const std::string& value) {
+    const int at = SaveIES::gfnFindKeyword(keyword);
+    if (at != 0) r.Keywords(at) = keyword + " " + value;
   }
   std::string TextOrUnspecified(const std::string& keyword) {
     const std::string t = Text(keyword);
@@ -171,7 +224,7 @@ struct Writing {
   // Steps from the keyword search to the intensities; false after Cancel.
   bool Compose(float unitFactor) {
     step = " existing keyword search";
-    r.Keywords(1) = "EULUMDAT";
+    SaveText::gsbSetFormatLine(r.Keywords, "EULUMDAT");
     FillBoxes(unitFactor);
     step = " pop dialog";
     frmEULUMDAT::Instance().ShowModal();
@@ -230,13 +283,23 @@ struct Writing {
     Line(TextOrUnspecified("[ISSUEDATE]"));
 
     step = " units.";
-    Line(Gen(std::fabs(r.Length)));
-    Line(Gen(std::fabs(r.Width)));
-    Line(Gen(std::fabs(r.Height)));
+    // The luminaire's own dimensions, where the record carries them from an EULUMDAT file; else
+    // the luminous ones, the only dimensions an IES or TM14 file gives.
+    const struct { const char* keyword; float luminous; } luminaire[] = {
+        {"[_EULUM_LUMINAIRE_LENGTH]", r.Length}, {"[_EULUM_LUMINAIRE_WIDTH]", r.Width},
+        {"[_EULUM_LUMINAIRE_HEIGHT]", r.Height}};
+    for (const auto& d : luminaire) {
+      const std::string carried = NumberText(d.keyword);
+      Line(carried.empty() ? Gen(std::fabs(d.luminous)) : Gen(rt::CSng(carried)));
+    }
     step = " LUMINOUS area calculations";
     for (const char* k : {"[_EULUM_AREALENGTH]", "[_EULUM_AREAWIDTH]", "[_EULUM_C0_LUM]",
                           "[_EULUM_C90_LUM]", "[_EULUM_C180_LUM]", "[_EULUM_C270_LUM]"})
       Line(TextOrUnspecified(k));
+
+    // Every lamp set the record carries is written, the record's own lamps first.
+    std::vector<LampSet> otherSets = CarriedLampSets();
+    if (!otherSets.empty()) otherSets.erase(otherSets.begin() + static_cast<long>(OwnLampSet(otherSets, r)));
 
     // Absolute photometry: the luminaire lumens take the place of the lamp flux before the flux
     // figures are worked out, so that LORL refers to the flux the file states.
@@ -258,11 +321,12 @@ struct Writing {
     // the few hundredths the patch sum differs from the luminaire lumens.
     if (absolute) lorl = 100;
     lastNumber = lorl;
+    NoteFluxFigures(dff, lorl);
     Line(Gen(dff));
     Line(Gen(lorl));
     Line(rt::Format(r.Multiplier, "#0.000"));
     Line(Text("[_EULUM_TILT]"));
-    Line("1");
+    Line(std::to_string(1 + otherSets.size()));
     Line(std::to_string(r.NumLamps));
     Line(Text("[LAMP]"));
     if (r.NumLamps >= 0)
@@ -272,13 +336,19 @@ struct Writing {
     Line(Text("[_EULUM_LAMP_1_COLOR]"));
     Line(Text("[_EULUM_LAMP_1_CRG]"));
     Line(Gen(r.InputWatts));
+    for (const LampSet& s : otherSets)
+      for (const std::string* field : {&s.count, &s.type, &s.flux, &s.colour, &s.rendering, &s.watts}) Line(*field);
 
     step = " DR values 0.6 to 5";
-    for (float k : {0.6f, 0.8f, 1.0f, 1.25f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f, 5.0f}) {
+    std::array<std::string, 10> ratios;
+    int index = 0;
+    for (float k : kRoomIndices) {
       const float dr = gfnDirectRatio(k);
       lastNumber = dr;
-      Line(rt::Format(dr, "#0.####"));
+      ratios[index] = rt::Format(dr, "#0.####");
+      Line(ratios[index++]);
     }
+    NoteDirectRatios(ratios);
 
     step = " horizontal planes";
     switch (giEulumIsym) {
@@ -328,7 +398,61 @@ struct Writing {
         Line(Gen(value));
       }
     }
+    NoteWhatIsLeftOut();
     return true;
+  }
+
+  // The flux figures are worked out anew from the intensities; those the record carried are
+  // told where they differ.
+  void NoteFluxFigures(float dff, float lorl) {
+    std::string told;
+    const struct { const char* keyword; const char* name; float now; } figures[] = {
+        {"[_EULUM_DOWN_FLUX]", "downward flux fraction", dff}, {"[_EULUM_EFFICIENCY]", "light output ratio", lorl}};
+    for (const auto& f : figures) {
+      const std::string before = NumberText(f.keyword);
+      if (before.empty()) continue;
+      if (std::fabs(rt::Val(before) - f.now) >= 0.1)
+        told += std::string(told.empty() ? "" : "; ") + f.name + " " + before + " % before, " + Gen(f.now) + " % now";
+      Restate(f.keyword, Gen(f.now));
+    }
+    if (!told.empty())
+      changes.push_back("The flux figures are worked out anew from the intensities: " + told + ".");
+  }
+
+  // The same for the ten direct ratios, told by the largest difference.
+  void NoteDirectRatios(const std::array<std::string, 10>& now) {
+    double largest = 0;
+    int at = -1;
+    std::string before;
+    for (int i = 0; i < 10; ++i) {
+      const std::string keyword = "[_EULUM_DR_" + std::to_string(i) + "]";
+      const std::string carried = NumberText(keyword);
+      if (carried.empty()) continue;
+      const double d = std::fabs(rt::Val(carried) - rt::Val(now[i]));
+      if (d > largest) {
+        largest = d;
+        at = i;
+        before = carried;
+      }
+      Restate(keyword, now[i]);
+    }
+    if (at < 0 || largest < 0.001) return;
+    changes.push_back("The direct ratios are worked out anew from the intensities; those the file had differ by up "
+                      "to " + rt::Format(largest, "#0.000") + " (room index " +
+                      rt::Format(static_cast<double>(kRoomIndices[at]), "#0.00") + ": " + before + " before, " +
+                      now[static_cast<std::size_t>(at)] + " now).");
+  }
+
+  // What the format has no place for.
+  void NoteWhatIsLeftOut() {
+    if (std::fabs(r.BallastFactor - 1) > 1e-6f)
+      changes.push_back("The format has no ballast factor: " + Gen(r.BallastFactor) +
+                        " will not be in the file, which reads back with 1.");
+    if (std::string tilt = SaveNotice::DroppedTilt(r); !tilt.empty()) changes.push_back(tilt);
+    const std::string dropped = SaveNotice::DroppedKeywords(r, [&](int line) {
+      return r.Keywords(line).rfind("[_EULUM", 0) == 0 || std::find(read.begin(), read.end(), line) != read.end();
+    });
+    if (!dropped.empty()) changes.push_back(dropped);
   }
 };
 
@@ -365,6 +489,7 @@ bool gfnWriteEULUMDATFile() {
     return false;
   }
 
+  if (!SaveNotice::gfnConfirmChanges("EULUMDAT", r.Filename, w.changes)) return false;
   w.step = " opening file";
   return SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT);
 }

@@ -2,6 +2,8 @@
 // the luminaire and angle lines and the intensities per 1000 lamp lumens, wrapped at 60.
 #include "tools/save/SaveTM14.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "tools/save/SaveNotice.h"
 #include "tools/save/WriterShim.h"
 #include "tools/save/WriterText.h"
 #include "tools/save/frmTM14.h"
@@ -34,6 +37,48 @@ PhotometricRecord& Current() { return VeldraMain::ScratchRecords(gCurrentRecord)
 
 std::string TextAt(int line) { return KeywordText(Current().Keywords(line)); }
 
+// The keyword lines the file is written from, 0 for one the record lacks: the seven descriptive
+// lines of the header (lines 2 to 8) and the six lines of the other TM14 data.
+enum { kTest, kLumcat, kLuminaire, kLamp, kMore, kOther1, kOther2 };
+using HeaderLines = std::array<int, 13>;
+HeaderLines FindHeaderLines() {
+  HeaderLines at{};
+  at[kTest] = SaveIES::gfnFindKeyword("[TEST]");
+  at[kLumcat] = SaveIES::gfnFindKeyword("[LUMCAT]");
+  at[kLuminaire] = SaveIES::gfnFindKeyword("[LUMINAIRE]");
+  at[kLamp] = SaveIES::gfnFindKeyword("[LAMP]");
+  at[kMore] = SaveIES::gfnFindKeywordFrom("[MORE]", at[kLamp] == 0 ? 1 : at[kLamp]);
+  at[kOther1] = SaveIES::gfnFindKeyword("[OTHER]");
+  at[kOther2] = at[kOther1] == 0 ? 0 : SaveIES::gfnFindKeywordFrom("[OTHER]", at[kOther1] + 1);
+  int i = 7;
+  for (const char* k : {"[_TM14_VA]", "[_TM14_DESIGNANGLE]", "[_TM14_GSC]", "[_TM14_LUMBASE]", "[_TM14_LUMSIDE]",
+                        "[_TM14_LUMEND]"})
+    at[i++] = SaveIES::gfnFindKeyword(k);
+  return at;
+}
+
+// What the file, as composed, changes or leaves out of the record.
+SaveNotice::Changes Changes() {
+  const PhotometricRecord& r = Current();
+  SaveNotice::Changes changes;
+  if (r.LumensPerLamp != 1000) {
+    double most = 0;
+    for (int h = 1; h <= r.NumHorAngles; ++h)
+      for (int v = 1; v <= r.NumVertAngles; ++v) most = std::max(most, r.Candela(h, v) * r.Multiplier);
+    changes.push_back("The format holds intensities per 1000 lamp lumens: the lumens per lamp, " +
+                      Gen(r.LumensPerLamp) + ", become 1000, and the intensities scale with them (maximum " +
+                      SaveNotice::Candela(most) + " cd becomes " + SaveNotice::Candela(most * 1000 / r.LumensPerLamp) +
+                      " cd).");
+  }
+  if (std::string tilt = SaveNotice::DroppedTilt(r); !tilt.empty()) changes.push_back(tilt);
+  const HeaderLines written = FindHeaderLines();
+  const std::string dropped = SaveNotice::DroppedKeywords(r, [&](int line) {
+    return std::find(written.begin(), written.end(), line) != written.end();
+  });
+  if (!dropped.empty()) changes.push_back(dropped);
+  return changes;
+}
+
 // Composes the whole file in gsTM14Output; false after Cancel. Failures raise.
 bool Compose() {
   PhotometricRecord& r = Current();
@@ -42,7 +87,7 @@ bool Compose() {
   bool missing = false, misplaced = false;
   gsTM14Output = IesLineWrap::Buffer(kLineLimit);
   gsbAppendWrapped(std::string("CIBSE/1") + kCrLf);
-  r.Keywords(1) = "CIBSE/1";
+  SaveText::gsbSetFormatLine(r.Keywords, "CIBSE/1");
 
   auto item = [&](int at, QLineEdit* box) {
     if (at == 0) {
@@ -53,16 +98,11 @@ bool Compose() {
     gsbAppendWrapped(text + kCrLf);
     box->setText(platform::ToQString(text));
   };
-  item(SaveIES::gfnFindKeyword("[TEST]"), dlg.txtTEST);
-  item(SaveIES::gfnFindKeyword("[LUMCAT]"), dlg.txtLUMCAT);
-  item(SaveIES::gfnFindKeyword("[LUMINAIRE]"), dlg.txtLUMINAIRE);
-  const int lamp = SaveIES::gfnFindKeyword("[LAMP]");
-  item(lamp, dlg.txtLAMP);
-  item(SaveIES::gfnFindKeywordFrom("[MORE]", lamp == 0 ? 1 : lamp), dlg.txtMORE);
-  const int other1 = SaveIES::gfnFindKeyword("[OTHER]");
-  item(other1, dlg.txtOTHER1);
-  const int other2 = other1 == 0 ? 0 : SaveIES::gfnFindKeywordFrom("[OTHER]", other1 + 1);
-  item(other2, dlg.txtOTHER2);
+  const HeaderLines found = FindHeaderLines();
+  QLineEdit* const boxes[] = {dlg.txtTEST, dlg.txtLUMCAT, dlg.txtLUMINAIRE, dlg.txtLAMP,
+                              dlg.txtMORE, dlg.txtOTHER1, dlg.txtOTHER2};
+  for (int i = 0; i < 7; ++i) item(found[i], boxes[i]);
+  const int lamp = found[kLamp], other1 = found[kOther1], other2 = found[kOther2];
   if ((other1 != 0 && other1 != lamp + 2) || (other2 != 0 && other2 != lamp + 3)) misplaced = true;
 
   // The volt-amps entry shows the stored volt-amps, or the input watts as a first guess.
@@ -147,11 +187,14 @@ bool gfnWriteTM14File() {
                rt::vbOKOnly);
     return false;
   }
+  SaveNotice::Changes changes;
   try {
     if (!Compose()) return false;
+    changes = Changes();
   } catch (const std::exception&) {
     return false;  // a record that cannot be composed is not written
   }
+  if (!SaveNotice::gfnConfirmChanges("CIBSE TM14", r.Filename, changes)) return false;
   return SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output.Text(), SaveIES::MessageTable::TM14AndEULUMDAT);
 }
 

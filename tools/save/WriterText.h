@@ -2,6 +2,8 @@
 // Number and keyword texts shared by the TM14 and EULUMDAT writers.
 #include <string>
 
+#include "runtime/Array.h"
+
 namespace SaveText {
 
 // General form for files: the shortest text of the value (7 significant digits for a Single, 15
@@ -12,5 +14,9 @@ std::string GenD(double value);
 
 // The text of a keyword line: everything after its first "]", blanks trimmed at both ends.
 std::string KeywordText(const std::string& line);
+
+// Makes keyword line 1 the given format line ("CIBSE/1", "EULUMDAT"): an empty line 1 or one that
+// names a format is replaced; a keyword or text line keeps its place below the new line 1.
+void gsbSetFormatLine(rt::Array1<std::string>& keywords, const std::string& line);
 
 }  // namespace SaveText

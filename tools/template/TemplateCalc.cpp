@@ -15,6 +15,7 @@ namespace TemplateMod {
 rt::Array1<IsolineSegment> IsolineSegments(0);
 rt::Array1<IsolineLabel> IsolineLabels(0);
 float MaxCalculatedValue = 0;
+bool TemplateCalculated = false;
 float CurrentLumensPerLamp = 0;
 std::string TemplateDescText;
 
@@ -105,6 +106,7 @@ void gsbCalcTemplate(PhotometricRecord& r) {
 
   photocalc::PhotometricCalculator calc;
   calc.SetUnits(s.InputUnits, s.OutputUnits, 0);
+  TemplateCalculated = false;
   if (!(grid.Step > 0)) {
     // No template fits the paper at this scale: nothing of an earlier scale stays on show.
     IsolineSegments.ReDim(0);
@@ -120,6 +122,7 @@ void gsbCalcTemplate(PhotometricRecord& r) {
   rt::Array2<float> illuminance(g.NumX, g.NumY);
   gsbSumIlluminance(calc, r, g, illuminance, 0);
   MaxCalculatedValue = calc.SummarizeGrid(illuminance).Maximum;
+  TemplateCalculated = true;
   IsolineSegments.ReDim(0);
   IsolineLabels.ReDim(0);
   if (values.Count() == 0) return;

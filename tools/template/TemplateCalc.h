@@ -28,6 +28,9 @@ struct IsolineLabel {
 extern rt::Array1<IsolineSegment> IsolineSegments;  // 1..n
 extern rt::Array1<IsolineLabel> IsolineLabels;      // 1..n
 extern float MaxCalculatedValue;                    // output units
+// The last calculation had a grid on the paper (false before the first one, and when not one grid
+// step fits: nothing was calculated then).
+extern bool TemplateCalculated;
 // The lamp lumens typed in the window: 0 or less takes the file's, -1 marks absolute photometry.
 extern float CurrentLumensPerLamp;
 // The window's descriptive line (txtTemplateDesc).

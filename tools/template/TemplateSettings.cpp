@@ -98,6 +98,20 @@ SettingDef textDef(std::string key, std::string section, SettingGroup g, std::fu
   return d;
 }
 
+}  // namespace
+
+float gfnUsualScale(int inputUnits) { return inputUnits != 0 ? 100 : 10; }
+
+float gfnSmallestScale(int inputUnits) { return inputUnits != 0 ? 15 : 1; }
+
+float gfnLargestScale(int inputUnits) { return inputUnits != 0 ? 2400 : 200; }
+
+bool gfnScaleDrawable(int inputUnits, float scale) {
+  return scale >= gfnSmallestScale(inputUnits) && scale <= gfnLargestScale(inputUnits);
+}
+
+namespace {
+
 std::vector<SettingDef> makeDefs() {
   const SettingGroup G = GeneralGroup, S = SetupGroup, O = OutputGroup;
   std::vector<SettingDef> d;
@@ -108,6 +122,8 @@ std::vector<SettingDef> makeDefs() {
   d.push_back(boolDef("DisableCopyButtons", G, [](V& v) -> bool& { return v.DisableCopyButtons; }, false));
   d.push_back(singleDef("LLF", G, [](V& v) -> float& { return v.LLF; }, 1));
   d.push_back(singleDef("Scale", G, [](V& v) -> float& { return v.Scale; }, 10));
+  // In metres the feet's 10 would be a ratio of 1:10, which no template is drawn at.
+  d.back().Default = [](V& v) { v.Scale = gfnUsualScale(v.InputUnits); };
   d.push_back(singleDef("InitMH", S, [](V& v) -> float& { return v.InitMH; }, 10));
   d.push_back(wholeDef<int>("GridIncr", kSection, G, [](V& v) -> int& { return v.GridIncr; }, 0));
   d.push_back(wholeDef<int>("GridLines", kSection, G, [](V& v) -> int& { return v.GridLines; }, 1));

@@ -80,6 +80,14 @@ std::string gfnRegionalText(float value);
 // The leading number of a text written with gDecimalPoint (0 when it starts with none).
 double gfnRegionalValue(const std::string& text);
 
+// The scales of each input unit: the one a template starts from where it has none (10 feet per
+// inch, or the ratio 1:100), and the range the template window draws (1 to 200 feet per inch, or
+// 1:15 to 1:2400).
+float gfnUsualScale(int inputUnits);
+float gfnSmallestScale(int inputUnits);
+float gfnLargestScale(int inputUnits);
+bool gfnScaleDrawable(int inputUnits, float scale);
+
 // The working values the template window starts from, set by gsbLoadSettings.
 extern float CurrentMH;
 extern std::string CurrentArrangement;

@@ -84,9 +84,7 @@ PhotometricRecord& workingRecord() {
   return ReportSupport::WorkingRecords(1);
 }
 
-bool scaleInRange(float scale) {
-  return TemplateSettings.InputUnits != 0 ? scale >= 15 && scale <= 2400 : scale >= 1 && scale <= 200;
-}
+bool scaleInRange(float scale) { return gfnScaleDrawable(TemplateSettings.InputUnits, scale); }
 
 }  // namespace
 
@@ -387,6 +385,10 @@ void frmTemplate::msbInitTemplate() {
   gsbReadKeywordList(platform::KnownFolders::ProgramResource("Keywords.txt"));
   gsbDefaultSettings(true, true, true);
   gsbLoadSettings();
+  // A scale kept from the other units (the feet's 10 read as a ratio of 1:10, say) would start a
+  // template that nothing draws: it starts from the usual scale of these units.
+  if (TemplateSettings.Scale < gfnSmallestScale(TemplateSettings.InputUnits))
+    TemplateSettings.Scale = gfnUsualScale(TemplateSettings.InputUnits);
   ReportFrame::gBannerFilename = TemplateSettings.BannerFilename;
   msbUnitCaptions();
   msbArrangementLoad();
@@ -519,18 +521,21 @@ void frmTemplate::msbDraw(platform::PictureBox* target) {
 
 void frmTemplate::StartAutoUpdate() { tmrAutoUpdate.start(); }
 
+bool frmTemplate::msbRefuseSmallScale() {
+  const int units = TemplateSettings.InputUnits;
+  if (TemplateSettings.Scale >= gfnSmallestScale(units)) return false;
+  labPlotChanged->show();
+  if (units != 0)
+    rt::MsgBox("Invalid Metric Ratio, must be >=" + rt::Str(gfnSmallestScale(units)) + ". Please change.", rt::vbOKOnly,
+               "Invalid Metric Ratio");
+  else
+    rt::MsgBox("Invalid scale, must be >=" + rt::Str(gfnSmallestScale(units)) + ". Please change.", rt::vbOKOnly,
+               "Invalid Scale");
+  return true;
+}
+
 void frmTemplate::cmdReplot_Click() {
-  const bool metres = TemplateSettings.InputUnits != 0;
-  const float scale = TemplateSettings.Scale;
-  if (metres ? scale < 15 : scale < 1) {
-    labPlotChanged->show();
-    if (metres)
-      rt::MsgBox("Invalid Metric Ratio, must be >=" + rt::Str(15) + ". Please change.", rt::vbOKOnly, "Invalid Metric Ratio");
-    else
-      rt::MsgBox("Invalid scale, must be >=" + rt::Str(1) + ". Please change.", rt::vbOKOnly, "Invalid Scale");
-    return;
-  }
-  msbRefresh(picIsoCD);
+  if (!msbRefuseSmallScale()) msbRefresh(picIsoCD);
 }
 
 void frmTemplate::tmrAutoUpdate_Timer() {
@@ -765,8 +770,8 @@ void frmTemplate::txtScale_Change() {
   TemplateSettingsValues& s = TemplateSettings;
   s.Scale = float(BoxValue(txtScale));
   const bool metres = s.InputUnits != 0;
-  if (!(s.Scale > 0)) s.Scale = metres ? 100 : 10;
-  const float largest = metres ? 2400 : 200, reset = metres ? 100 : 10;
+  if (!(s.Scale > 0)) s.Scale = gfnUsualScale(s.InputUnits);
+  const float largest = gfnLargestScale(s.InputUnits), reset = gfnUsualScale(s.InputUnits);
   if (s.Scale > largest) {
     rt::MsgBox(std::string(metres ? "Sorry, the largest ratio you can enter with Input Units = Meters is"
                                   : "Sorry, the largest scale you can enter with Input Units = Feet is") +
@@ -988,6 +993,17 @@ void frmTemplate::ShowPrintDialog() {
   // A load or an edit of the last 500 ms has its recalculation still to come: it runs now, so that
   // nothing printed dates from before it.
   if (tmrAutoUpdate.isActive()) tmrAutoUpdate_Timer();
+  // A template that was not calculated at the scale shown would print as an empty frame stating a
+  // maximum of 0: it is not printed, and the user learns why.
+  if (msbRefuseSmallScale()) return;
+  if (!TemplateCalculated) {
+    const std::string scale = TemplateSettings.InputUnits != 0 ? "Metric Ratio" : "Scale";
+    rt::MsgBox("No template can be calculated at this " + scale +
+                   " and Mounting Height: the paper holds less than one grid step. Please change the " + scale +
+                   " or the Mounting Height.",
+               rt::vbExclamation + rt::vbOKOnly, "Print");
+    return;
+  }
   frmTemplatePrintDetails dlg(this);
   dlg.ShowModal(QStringLiteral("frmTemplatePrintDetails"));
 }

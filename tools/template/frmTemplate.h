@@ -59,6 +59,8 @@ class frmTemplate : public frmReportTool {
 
   // Event handlers.
   void cmdReplot_Click();
+  // Below the smallest scale the window draws: shows the changed notice and says so (true).
+  bool msbRefuseSmallScale();
   void tmrAutoUpdate_Timer();
   void cmdEnlarge_Click();
   void cmdReduce_Click();

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QWindow>
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
@@ -382,11 +381,7 @@ void frmView::handleStart() {
 
 void frmView::make3DViewOnceShown() {
   view3DWaits_ = true;
-  QWindow* window = windowHandle();
-  if (window && window->isExposed())
-    QMetaObject::invokeMethod(this, [this] { make3DView(); }, Qt::QueuedConnection);
-  else if (window)
-    window->installEventFilter(this);
+  platform::Windows::AfterExposed(this, [this] { make3DView(); });
 }
 
 void frmView::make3DView() {
@@ -607,15 +602,6 @@ void frmView::txtVert_Change(int i) {
 }
 
 bool frmView::eventFilter(QObject* watched, QEvent* event) {
-  // The window's first expose: it has been painted once the expose is handled, then the 3-D view
-  // is made.
-  if (watched == windowHandle()) {
-    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-      windowHandle()->removeEventFilter(this);
-      QMetaObject::invokeMethod(this, [this] { make3DView(); }, Qt::QueuedConnection);
-    }
-    return false;
-  }
   // A click selects the whole angle, so that a typed one replaces it. The press is taken here
   // (the box has the focus by then): the box's own press would place the caret, and a press
   // inside a selection would clear it at the release.

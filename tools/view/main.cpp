@@ -2,6 +2,7 @@
 // its sample.
 #include <QApplication>
 
+#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "tools/view/frmView.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  platform::UseLazyStandardIcons();
   // The window stays hidden until "START": a message box closing must not end the tool.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

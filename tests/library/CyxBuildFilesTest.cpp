@@ -1,0 +1,180 @@
+// The library builder's choice of files, run as the program: a row for every file the library tool
+// reads (the files lying in the folder itself under a branch of the folder's name), a line on the
+// standard error for every file it leaves out, a file with LF line ends listed as the host's
+// CR LF copy of it, and no library at all when nothing is left to list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform_core/TempFolder.h"
+#include "LibraryFixture.h"
+#include "readers/VeldraMain.h"
+#include "runtime/MessageHook.h"
+#include "tools/library/CatalyxDetails.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string WithoutCr(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+
+// Runs the builder on folder into cyx: its exit code and what it wrote to the standard error.
+struct BuildRun {
+  int code = -1;
+  std::string errors;
+};
+BuildRun Build(const fs::path& folder, const fs::path& cyx) {
+  const fs::path errors = folder.parent_path() / "errors.txt";
+  const std::string command = "'" + std::string(VELDRA_BIN_DIR) + "/cyxbuild' '" + folder.string() + "' '" +
+                              cyx.string() + "' 2> '" + errors.string() + "'";
+  BuildRun r;
+  const int status = std::system(command.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.errors = Bytes(errors);
+  return r;
+}
+
+class CyxBuildFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return int(rt::vbOK); });
+    const std::string fixtures = VELDRA_FIXTURES;
+    root_ = fs::path(scratch_.path()) / "Street lights";
+    // A file in the folder itself, one in a branch, a text and a picture, one EULUMDAT and one IES
+    // file with LF line ends, and an IES file whose data end early.
+    Write(root_ / "top.ies", Bytes(fixtures + "/readers/type_c.ies"));
+    Write(root_ / "Roadway" / "area.ies", Bytes(fixtures + "/save/lm63-2002.ies"));
+    Write(root_ / "README.txt", "Photometry of the street lights\n");
+    Write(root_ / "Roadway" / "picture.png", "\x89PNG\r\n");
+    lfLdt_ = WithoutCr(Bytes(fixtures + "/eulumdat/isym1.ldt"));
+    Write(root_ / "Roadway" / "panel.ldt", lfLdt_);
+    Write(root_ / "Roadway" / "lf.ies", Bytes(fixtures + "/readers/lf_only.ies"));
+    Write(root_ / "Roadway" / "short.ies", "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000\r\n");
+  }
+  void TearDown() override { rt::SetMsgBoxHook({}); }
+
+  TempFolder scratch_;
+  fs::path root_;
+  std::string lfLdt_;
+};
+
+TEST_F(CyxBuildFiles, ListsWhatTheLibraryToolReadsAndSaysWhatItLeavesOut) {
+  const fs::path cyx = fs::path(scratch_.path()) / "street.cyx";
+  const BuildRun run = Build(root_, cyx);
+  ASSERT_EQ(run.code, 0) << run.errors;
+  const auto rows = libfixture::FileRows(cyx.string());
+  // Text -> the stored name and the tree path.
+  const struct { const char* text; const char* filename; const char* fullpath; } listed[] = {
+      {"top.ies", "\\top.ies", "Street lights\\top.ies"},
+      {"area.ies", "\\Roadway\\area.ies", "Roadway\\area.ies"},
+      {"panel_Repaired.ldt", "\\Roadway\\panel_Repaired.ldt", "Roadway\\panel_Repaired.ldt"},
+      {"lf_Repaired.ies", "\\Roadway\\lf_Repaired.ies", "Roadway\\lf_Repaired.ies"},
+  };
+  ASSERT_EQ(rows.size(), std::size(listed)) << run.errors;
+  for (const auto& l : listed) {
+    SCOPED_TRACE(l.text);
+    ASSERT_TRUE(rows.count(l.text));
+    EXPECT_EQ(rows.at(l.text).at("Filename"), l.filename);
+    EXPECT_EQ(rows.at(l.text).at("Fullpath"), l.fullpath);
+    // The library tool previews and sends every row: its own reader reads the file without a word.
+    VeldraMain::ScratchRecords.ReDim(1);
+    std::string error;
+    EXPECT_FALSE(Catalyx::gfnReadLibraryFile(root_.string(), l.filename, error, true).empty());
+    EXPECT_EQ(error, "");
+  }
+  // The repaired copy is the file's lines with CR LF line ends (the host ends it with one more);
+  // the file itself is left as it was.
+  const std::string copy = Bytes(root_ / "Roadway" / "panel_Repaired.ldt");
+  for (std::size_t at = copy.find('\n'); at != std::string::npos; at = copy.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && copy[at - 1] == '\r') << "a lone LF at " << at;
+  EXPECT_EQ(WithoutCr(copy).substr(0, lfLdt_.size()), lfLdt_);
+  EXPECT_LE(WithoutCr(copy).size(), lfLdt_.size() + 1);
+  EXPECT_EQ(Bytes(root_ / "Roadway" / "panel.ldt"), lfLdt_);
+  // Each file without a row is named, with the reason.
+  for (const char* name : {"README.txt", "picture.png", "short.ies"})
+    EXPECT_NE(run.errors.find(std::string(name) + ": skipped, "), std::string::npos) << name << "\n" << run.errors;
+  EXPECT_NE(run.errors.find("picture.png: skipped, not a photometric file"), std::string::npos);
+  EXPECT_NE(run.errors.find("short.ies: skipped, the library tool cannot read it: Premature end"), std::string::npos);
+  EXPECT_NE(run.errors.find("panel.ldt: its lines do not end in CR LF; listed as its repaired copy panel_Repaired.ldt"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(root_ / "Roadway" / "short_Repaired.ies"));
+
+  // Built again, the folder holding the copies now: the same rows, each file once.
+  const fs::path again = fs::path(scratch_.path()) / "again.cyx";
+  const BuildRun second = Build(root_, again);
+  ASSERT_EQ(second.code, 0) << second.errors;
+  const auto rebuilt = libfixture::FileRows(again.string());
+  ASSERT_EQ(rebuilt.size(), rows.size());
+  for (const auto& [text, columns] : rows) EXPECT_EQ(rebuilt.at(text).at("Filename"), columns.at("Filename"));
+}
+
+// A file the library tool does not read even with CR LF line ends gets no row and leaves no copy:
+// the repair is tried away from the library's folder first.
+TEST_F(CyxBuildFiles, AFileUnreadableWithItsLineEndsRepairedLeavesNoCopy) {
+  Write(root_ / "Roadway" / "short_lf.ies", "IESNA:LM-63-2002\nTILT=NONE\n1 1000\n");
+  const BuildRun run = Build(root_, fs::path(scratch_.path()) / "street.cyx");
+  ASSERT_EQ(run.code, 0) << run.errors;
+  EXPECT_NE(run.errors.find("short_lf.ies: skipped, the library tool cannot read it, with its line ends repaired"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_FALSE(fs::exists(root_ / "Roadway" / "short_lf_Repaired.ies"));
+}
+
+// Nothing to list: no library, and the builder says why.
+TEST_F(CyxBuildFiles, AFolderWithoutPhotometricFilesGivesNoLibraryAndSaysWhy) {
+  const fs::path empty = fs::path(scratch_.path()) / "Empty";
+  Write(empty / "README.txt", "nothing yet\n");
+  Write(empty / "Pictures" / "pole.png", "\x89PNG\r\n");
+  const fs::path cyx = fs::path(scratch_.path()) / "empty.cyx";
+  const BuildRun run = Build(empty, cyx);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_FALSE(fs::exists(cyx));
+  EXPECT_NE(run.errors.find("README.txt: skipped, not a photometric file"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("pole.png: skipped, not a photometric file"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("no library written"), std::string::npos) << run.errors;
+}
+
+// A folder the user may not write takes no repaired copy: the LF file is left out and said so,
+// and no copy goes anywhere else (the library could not name one outside its folder).
+TEST_F(CyxBuildFiles, AReadOnlyFolderLeavesAnLfFileOutAndSaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  const fs::path folder = root_ / "Roadway";
+  ::chmod(folder.c_str(), 0555);
+  const BuildRun run = Build(root_, fs::path(scratch_.path()) / "street.cyx");
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_EQ(run.code, 0) << run.errors;
+  EXPECT_NE(run.errors.find("panel.ldt: skipped, its lines do not end in CR LF, and its folder takes no repaired copy"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_FALSE(fs::exists(folder / "panel_Repaired.ldt"));
+  const auto rows = libfixture::FileRows((fs::path(scratch_.path()) / "street.cyx").string());
+  EXPECT_EQ(rows.count("panel_Repaired.ldt") + rows.count("panel.ldt"), 0u);
+  EXPECT_EQ(rows.count("area.ies"), 1u);
+}
+
+}  // namespace
