@@ -3,6 +3,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <string>
+#include <vector>
+
 #include "exchange/ToolFrameTools.h"
 #include "host/VeldraMain.h"
 #include "host/frmVeldra.h"
@@ -46,12 +49,19 @@ int gfnAddScratchRecords(int& replaced) {
       }
     if (found) {
       const PhotometricRecord& loaded = LoadedRecords(found);
-      // A file of the same name from elsewhere must not silently replace unsaved work.
-      if (loaded.Saved == 0 && rt::UCase(loaded.Filename) != rt::UCase(ScratchRecords(s).Filename) &&
-          rt::MsgBox("The loaded file " + loaded.Filename + " has unsaved changes. Replace it with " +
-                         ScratchRecords(s).Filename + "?",
-                     kWarn + rt::vbYesNo, "Add Data") != rt::vbYes)
-        continue;
+      const PhotometricRecord& incoming = ScratchRecords(s);
+      // Unsaved work is replaced only when the user says so: by a file of the same name from
+      // elsewhere, or by unsaved data sent under its own path (a second converted copy).
+      const bool samePath = rt::UCase(loaded.Filename) == rt::UCase(incoming.Filename);
+      if (loaded.Saved == 0 && (!samePath || incoming.Saved == 0)) {
+        const std::string question =
+            samePath ? "The loaded file " + loaded.Filename +
+                           " has unsaved changes, and new unsaved data has arrived under the same name. Replace "
+                           "the loaded file with it?"
+                     : "The loaded file " + loaded.Filename + " has unsaved changes. Replace it with " +
+                           incoming.Filename + "?";
+        if (rt::MsgBox(question, kWarn + rt::vbYesNo, "Add Data") != rt::vbYes) continue;
+      }
       ToolFrame::gsbCopyRecord(ScratchRecords, s, LoadedRecords, found, 0);
       replaced = -1;
     } else if (LoadedRecords.Count() > 24) {
@@ -160,6 +170,21 @@ void gsbCloseCheckedFiles() {
                  "selected (checked) files?",
                  kWarn + rt::vbYesNo, "Close Photometric File(s)") != rt::vbYes)
     return;
+  // Closing drops what has not been saved, so it is asked first, as Exit asks.
+  std::vector<std::string> unsaved;
+  for (int i = 1; i <= l->count() && i <= LoadedRecords.Count(); ++i)
+    if (l->item(i - 1)->checkState() == Qt::Checked && LoadedRecords(i).Saved == 0)
+      unsaved.push_back(nameWithExtension(LoadedRecords(i).Filename));
+  if (!unsaved.empty()) {
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t i = 0; i < unsaved.size() && i < kNamed; ++i) names += (i ? ", " : "") + unsaved[i];
+    if (unsaved.size() > kNamed) names += " and " + std::to_string(unsaved.size() - kNamed) + " more";
+    if (rt::MsgBox("The selected (checked) files include unsaved files (" + names +
+                       "); closing them loses their changes. Do you still want to close them?",
+                   kWarn + rt::vbYesNo + rt::vbDefaultButton2, "Close Photometric File(s)") != rt::vbYes)
+      return;
+  }
   const bool all = checked == l->count();
   PhotometricRecords kept(0), closed(0);
   {

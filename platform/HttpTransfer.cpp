@@ -50,17 +50,23 @@ bool HttpTransfer::Execute(const QString& address) {
         fail(Failure::Timeout, QStringLiteral("The transfer did not end within %1 seconds.").arg(totalMs_ / 1000));
     });
   }
-  if (minimumBytes_ > 0 && minimumWindowMs_ > 0) {
+  if ((minimumBytes_ > 0 || minimumAverage_ > 0) && minimumWindowMs_ > 0) {
     windowStartBytes_ = 0;
+    started_.start();
     auto* window = new QTimer(reply);
     connect(window, &QTimer::timeout, this, [this, reply] {
       if (reply != reply_) return;
       // What the network layer holds but has not handed over yet counts as arrived.
       const qint64 arrived = received_ + reply->bytesAvailable();
-      if (arrived - windowStartBytes_ < minimumBytes_) {
+      if (minimumBytes_ > 0 && arrived - windowStartBytes_ < minimumBytes_) {
         fail(Failure::Timeout, QStringLiteral("The server sent fewer than %1 bytes in %2 seconds.")
                                    .arg(minimumBytes_)
                                    .arg(minimumWindowMs_ / 1000.0));
+        return;
+      }
+      if (minimumAverage_ > 0 && arrived * 1000 < minimumAverage_ * started_.elapsed()) {
+        fail(Failure::Timeout,
+             QStringLiteral("The server sent fewer than %1 bytes a second on average.").arg(minimumAverage_));
         return;
       }
       windowStartBytes_ = arrived;

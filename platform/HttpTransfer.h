@@ -12,12 +12,15 @@
 // Redirects are followed only within the address's origin (scheme, host and port): a redirect
 // elsewhere ends the transfer as refused. A transfer ends at the overall time limit however
 // slowly its data still comes, and as timed out when fewer than the minimum bytes arrive in any
-// window of the minimum rate (a server that trickles), however fast it was before.
+// window of the minimum rate (a server that trickles), however fast it was before, or when at the
+// end of a window its data has come at less than the minimum average since the start (a transfer
+// that would take days).
 //
 // The network layer holds at most kReadBufferBytes of the body that the sink or GetChunk's
 // buffer has not taken yet: it waits for them, so a download's memory does not grow with the
 // speed of the server or the load of the machine.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QNetworkReply>
 #include <QPointer>
@@ -52,6 +55,9 @@ class HttpTransfer : public QObject {
     minimumBytes_ = bytes;
     minimumWindowMs_ = ms;
   }
+  // The slowest average from the start, in bytes a second, looked at at the end of each window of
+  // the minimum rate (0, the default: none).
+  void SetMinimumAverageRate(qint64 bytesPerSecond) { minimumAverage_ = bytesPerSecond; }
   void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
   // Takes each piece of the body in order as it arrives; a sink that answers false stops the
   // transfer, with nothing reported after it (as Cancel). An empty sink holds the body for GetChunk.
@@ -85,6 +91,8 @@ class HttpTransfer : public QObject {
   qint64 minimumBytes_ = kMinimumRateBytes;
   int minimumWindowMs_ = kMinimumRateWindowMs;
   qint64 windowStartBytes_ = 0;
+  qint64 minimumAverage_ = 0;
+  QElapsedTimer started_;
   QUrl origin_;
   qint64 maxBytes_ = qint64{64} << 20;
   Sink sink_;

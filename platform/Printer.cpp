@@ -159,7 +159,8 @@ bool Printer::mayReplace(const QString& path) const {
   struct stat target {};
   if (!askPdf_ || (docsEnded_ == 0 && ::stat(name.constData(), &target) == 0)) return true;
   return MsgBox(path + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
-                rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2, QStringLiteral("Print to PDF File")) == rt::vbYes;
+                rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2,
+                QStringLiteral("Print to PDF File")) == rt::vbYes;
 }
 
 void Printer::startPdfFile() {

@@ -384,8 +384,8 @@ void SettingsStore::Impl::open() {
       for (const std::string& c : columns) cols += (cols.empty() ? "" : ", ") + c;
       held += std::string(held.empty() ? "" : ", ") + "table setting (" + cols + ")";
     }
-    throw StoreError("The settings store " + path + " is a database of another layout, not a settings store (it holds " +
-                         held + ")",
+    throw StoreError("The settings store " + path +
+                         " is a database of another layout, not a settings store (it holds " + held + ")",
                      StoreError::Foreign);
   }
   if (!readOnly) {

@@ -27,10 +27,9 @@ void lcsFigures(photocalc::PhotometricCalculator& calc, const PhotometricRecord&
   double total = 0;
   for (float v : f.ZoneLumens) total += gfnLcsRound(v);
   f.ZoneTotal = float(total);
-  const double lamps = double(r.NumLamps) * r.LumensPerLamp;
-  f.PctLampAvailable = lamps > 0;
+  f.PctLampAvailable = gfnHasLampShares(r.LumensPerLamp, f.LampLumens);
   for (size_t k = 0; k < f.ZoneLumens.size(); ++k) {
-    if (f.PctLampAvailable) f.PctLamp[k] = float(f.ZoneLumens[k] / lamps * 100);
+    if (f.PctLampAvailable) f.PctLamp[k] = float(f.ZoneLumens[k] / f.LampLumens * 100);
     if (f.ZoneTotal > 0) f.PctLuminaire[k] = f.ZoneLumens[k] / f.ZoneTotal * 100;
   }
   // The table is read at the first rating, so that a missing file is told once and only where a
@@ -101,6 +100,8 @@ Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(Pho
   if (f.LERAvailable) f.LER = f.LuminaireEfficiency / 100 * r.TotalLumens * r.BallastFactor / r.InputWatts;
   return f;
 }
+
+bool gfnHasLampShares(float lumensPerLamp, double lampLumens) { return lumensPerLamp != -1 && lampLumens > 0; }
 
 void gsbFindRoadMaxCandela(PhotometricRecord& r) {
   const ReportSupport::MaxCandelaScan s = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::Last);

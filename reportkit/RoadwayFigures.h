@@ -38,7 +38,7 @@ struct Figures {
   LCSRating::ZoneLumens ZoneLumens{};  // FL FM FH FVH BL BM BH BVH UL UH, unrounded
   float ZoneTotal = 0;                 // the zones' sum, each first rounded by gfnLcsRound
   LCSRating::ZoneLumens PctLamp{};     // % of lamps x lumens per lamp
-  bool PctLampAvailable = false;       // lamps x lumens per lamp > 0 (not absolute photometry)
+  bool PctLampAvailable = false;       // gfnHasLampShares: relative, lamps x lumens per lamp > 0
   LCSRating::ZoneLumens PctLuminaire{};  // % of ZoneTotal (0 when it is 0)
   std::string RatingTitle, Rating;     // the rating table's title and the rating
 
@@ -53,6 +53,11 @@ struct Figures {
 // threshold table (the Type V table for "Type V" and "Type VS"), in every program.
 Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(PhotometricRecord&)>& findMaxima,
                               LCSRating::LCSRatingTable& table);
+
+// The one rule for shares of lamp lumens (the LCS zones' %Lamp), wherever zones are shown: a file
+// of relative photometry (lumens per lamp not -1) whose lamp lumens, lamps x lumens per lamp, are
+// above 0; any other file's shares read "N.A.".
+bool gfnHasLampShares(float lumensPerLamp, double lampLumens);
 
 // The roadway tool's maxima of r: MaxCandela and MaxCandelaBelow90 with their angles; among equal
 // values the last in scan order (horizontal outer, vertical inner) wins.

@@ -2,7 +2,8 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on a free port, answered from the test's own
 // event loop: each path has a status, a content type and a body; a path may also stall (never
 // answer), send no Content-Length, redirect (Location), carry further header lines (Set-Cookie)
-// or trickle its body (after a first part at once), or send a long body without a length. Every request's path is recorded.
+// or trickle its body (after a first part at once), or send a long body without a length, or
+// announce a length its body does not reach. Every request's path is recorded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@ class LocalHttpServer : public QObject {
     int trickleFrom = 0;    // with trickleMs: the body's first so many bytes at once
     QList<QByteArray> headers;  // further header lines, such as "Set-Cookie: a=b"
     qint64 endless = 0;     // no Content-Length: this many bytes as fast as the client takes them
+    qint64 announced = -1;  // the Content-Length sent in place of the body's (a body cut short)
   };
 
   LocalHttpServer() {
@@ -81,7 +83,8 @@ class LocalHttpServer : public QObject {
     if (r.stall) return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
     reply += "Content-Type: " + r.contentType + "\r\n";
-    if (!r.noLength && r.endless == 0) reply += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (!r.noLength && r.endless == 0)
+      reply += "Content-Length: " + QByteArray::number(r.announced >= 0 ? r.announced : r.body.size()) + "\r\n";
     if (!r.location.isEmpty()) reply += "Location: " + r.location + "\r\n";
     for (const QByteArray& h : r.headers) reply += h + "\r\n";
     reply += "Connection: close\r\n\r\n";

@@ -4,21 +4,23 @@
 # veldra_refuse_unquotable_prefix(<prefix>): stops the installation before it writes anything when
 # the prefix holds a character that the installed files cannot carry: a control character (the
 # desktop entry's and the machine registry's values are one line each), a backslash (CMake's
-# install takes it as a folder separator in some places and not in others) or a semicolon (a list
-# separator to CMake).
+# install takes it as a folder separator in some places and not in others), a semicolon (a list
+# separator to CMake) or a percent sign (a desktop entry writes it "%%", which GLib's launcher
+# takes as two when it looks for the program, so that it never starts one).
 #
 # veldra_write_desktop_entry(<template> <file> <bin>): writes the entry of the template with
 # "%BIN%" replaced by the bin folder, quoted for the inside of the double-quoted Exec argument
 # that the template gives ("%BIN%/program"): by the quoting rules of desktop entries a double quote,
-# a backtick, a dollar sign and a backslash there take a backslash before them, every backslash is
-# then doubled by the rule for string values, and a percent sign is doubled as no field code. The
-# file gets mode 0644, whatever the umask.
+# a backtick, a dollar sign and a backslash there take a backslash before them, and every backslash
+# is then doubled by the rule for string values. The file gets mode 0644, whatever the umask.
 function(veldra_refuse_unquotable_prefix prefix)
   set(bad "")
   if(prefix MATCHES "\\\\")
     set(bad "a backslash")
   elseif(prefix MATCHES ";")
     set(bad "a semicolon")
+  elseif(prefix MATCHES "%")
+    set(bad "a percent sign")
   else()
     foreach(code RANGE 1 31)
       string(ASCII ${code} c)
@@ -65,7 +67,6 @@ function(veldra_write_desktop_entry template file bin)
   foreach(c "\"" "`" "$")
     string(REPLACE "${c}" "\\\\${c}" quoted "${quoted}")
   endforeach()
-  string(REPLACE "%" "%%" quoted "${quoted}")
   file(READ "${template}" text)
   string(REPLACE "%BIN%" "${quoted}" text "${text}")
   veldra_write_file("${file}" "${text}")

@@ -97,6 +97,45 @@ TEST_F(SenderTest, UpdatedDataKeepsCheckMarks) {
   EXPECT_EQ(window_->lstLoadedFilesList->item(1)->checkState(), Qt::Unchecked);
 }
 
+// A second conversion of a file sends its copy under the first copy's path: an unsaved first
+// copy is replaced only when the user says so; a saved one, whose data the disk holds, is replaced
+// without a question.
+TEST_F(HostTest, ASecondConvertedCopyAsksBeforeReplacingTheUnsavedFirst) {
+  auto copy = [](const char* data, int saved) {
+    PhotometricRecord r = rec("/d/Copy_lum1.ies", saved);
+    r.OptionalData = data;
+    return r;
+  };
+  const struct {
+    int firstSaved;
+    int answer;
+    const char* kept;
+    std::size_t asked;
+  } cases[] = {{0, rt::vbNo, "first", 1}, {0, rt::vbYes, "second", 1}, {-1, rt::vbNo, "second", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstSaved) + "/" + std::to_string(c.answer));
+    // Each case's conversion tool, which the host's "Close" answer ends.
+    const std::string instance = std::to_string(&c - cases + 1);
+    addRunningTool("Transmuter", instance);
+    LoadedRecords.ReDim(0);
+    load({rec("/d/lum1.ies"), copy("first", c.firstSaved)});
+    shown_.clear();
+    answers_ = {c.answer};
+    send({copy("second", -1)}, "SendNewDataClose*,Transmuter," + instance);
+    ASSERT_EQ(shown_.size(), c.asked);
+    if (c.asked) {
+      EXPECT_EQ(shown_[0].title, "Add Data");
+      EXPECT_NE(shown_[0].prompt.find("/d/Copy_lum1.ies has unsaved changes, and new unsaved data has arrived"),
+                std::string::npos)
+          << shown_[0].prompt;
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"/d/lum1.ies", "/d/Copy_lum1.ies"}));
+    EXPECT_EQ(LoadedRecords(2).OptionalData, c.kept);
+    EXPECT_EQ(LoadedRecords(2).Saved, c.kept == std::string("first") ? c.firstSaved : 0);
+    EXPECT_EQ(key("Transmuter|" + instance), "Close");
+  }
+}
+
 TEST_F(SenderTest, NewDataAtTheLimitShowsAddDataAndDoesNotAnswer) {
   std::vector<PhotometricRecord> many;
   for (int i = 1; i <= 25; ++i) many.push_back(rec("/a/f" + std::to_string(i) + ".ies"));

@@ -21,6 +21,7 @@
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "tests/EventWait.h"
+#include "tests/FolderWait.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
 
 namespace fs = std::filesystem;
@@ -160,19 +161,29 @@ int runCommand(const std::string& program, const std::vector<std::string>& args)
 }
 
 // A prefix with characters that a shell or the desktop would take as their own gives an entry that
-// validates and starts the program at that prefix; one whose characters the installed files cannot
-// name is refused before anything is written.
+// validates and that GLib's launcher starts, the program at that prefix; one whose characters the
+// installed files cannot name (a percent sign among them: GLib looks for the program without
+// reading "%%" as one) is refused before anything is written.
 TEST(InstalledFiles, TheDesktopEntryQuotesAnyPrefixAndAnUnquotableOneIsRefusedBeforeAnyWrite) {
   const fs::path scratch = fs::temp_directory_path() / ("veldra-prefixes-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
-  for (const char* odd : {"with space", "a \"quote\"", "$(touch gone)", "`id`", "100%f", "it's"}) {
+  const std::string started = (scratch / "started").string();
+  for (const char* odd : {"with space", "a \"quote\"", "$(touch gone)", "`id`", "it's", "semi:colon & more"}) {
     const std::string bin = (scratch / odd / "bin").string();
     const std::string entry = (scratch / "entry.desktop").string();
     ASSERT_EQ(runCommand(VELDRA_CMAKE, {"-DOUT=" + entry, "-DBIN=" + bin, "-P", VELDRA_WRITE_DESKTOP_ENTRY}), 0) << odd;
     EXPECT_EQ(runCommand("/usr/bin/desktop-file-validate", {entry}), 0) << odd << "\n" << readText(entry);
     EXPECT_EQ(ExecProgram(readText(entry)), bin + "/VeldraDesk") << odd;
+    // A stand-in for the program that says it was started.
+    fs::create_directories(bin);
+    std::ofstream(bin + "/VeldraDesk") << "#!/bin/sh\necho started > '" << started << "'\n";
+    fs::permissions(bin + "/VeldraDesk", fs::perms::owner_all);
+    fs::remove(started);
+    EXPECT_EQ(runCommand("/usr/bin/gio", {"launch", entry}), 0) << odd << "\n" << readText(entry);
+    EXPECT_TRUE(waitForFolder(scratch.string(), [&] { return readText(started) == "started\n"; }, 30)) << odd;
   }
-  for (const char* refused : {"back\\slash", "semi;colon", "line\nbreak"}) {
+  EXPECT_FALSE(fs::exists(scratch / "gone"));
+  for (const char* refused : {"back\\slash", "semi;colon", "line\nbreak", "100%f"}) {
     const std::string prefix = (scratch / refused).string();
     EXPECT_NE(runCommand(VELDRA_CMAKE, {"--install", VELDRA_BUILD_DIR, "--prefix", prefix}), 0) << refused;
     EXPECT_FALSE(fs::exists(prefix)) << refused;

@@ -465,6 +465,35 @@ TEST_F(CatalyxInstallTest, AnInstallStoppedHalfWayIsCleanedOrRolledBackAtTheNext
   EXPECT_FALSE(fs::exists(files() + "/.install-Zz9876"));
 }
 
+// The record keeps every name as the installation wrote it (blanks at its start, "%", line breaks),
+// and a file of its name that is not whole or not a record reads as none: its folder is the user's.
+TEST_F(CatalyxInstallTest, TheRecordKeepsEveryNameAndAnythingElseReadsAsNone) {
+  InstallRecord r;
+  r.copy = "Outdoor-{1-2}.cyx";
+  r.folders = {"img", "sub dir"};
+  r.files = {{" lead.ies", 10, 0x0123456789abcdefull}, {"100%.ies", 0, 0}, {"a\nb\r.ies", 7, ~0ull},
+             {"sub dir/x y.ies", 3, 42}};
+  r.aside = ".replaced-Outdoor-abc123";
+  ASSERT_TRUE(WriteRecord(files(), r));
+  const std::optional<InstallRecord> back = ReadRecord(files());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->copy, r.copy);
+  EXPECT_EQ(back->folders, r.folders);
+  EXPECT_EQ(back->aside, r.aside);
+  ASSERT_EQ(back->files.size(), r.files.size());
+  for (std::size_t i = 0; i < r.files.size(); ++i) {
+    EXPECT_EQ(back->files[i].path, r.files[i].path);
+    EXPECT_EQ(back->files[i].size, r.files[i].size) << r.files[i].path;
+    EXPECT_EQ(back->files[i].hash, r.files[i].hash) << r.files[i].path;
+  }
+  for (const char* text : {"", "catalyx-install 1", "catalyx-install 2\n", "catalyx-install 1\nfolder img",
+                           "catalyx-install 1\nremove everything\n", "catalyx-install 1\nfile 10 zz a.ies\n",
+                           "catalyx-install 1\nfolder 100%.ies\n"}) {
+    std::ofstream(files() + "/.catalyx-install", std::ios::binary | std::ios::trunc) << text;
+    EXPECT_FALSE(ReadRecord(files())) << text;
+  }
+}
+
 TEST_F(CatalyxInstallTest, ALibraryWhoseNameHoldsALineBreakIsNotRegistered) {
   for (const char* name : {"Street\nLights.cyx", "Street\rLights.cyx"}) {
     const std::string master = files() + "/" + name;

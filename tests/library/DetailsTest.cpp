@@ -54,6 +54,8 @@ TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
   PhotometricRecord r = Zones(0.05f);
   r.FL = 12.34f;
   r.FM = 0;
+  r.LumensPerLamp = 1000;
+  r.TotalLumens = 2000;  // the lamp lumens the builder stores
   const std::string text = Catalyx::gfnLCSSummaryText(r, Catalyx::gfnRatingLine("N.A.", ""));
   EXPECT_EQ(text,
             "LCS Zone\t\tLumens\t%Lamp\t%Lum\r\n"
@@ -69,10 +71,17 @@ TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
             "Uplight: High (100-180)\t0.1\t0.1\t0.1\r\n"
             "Total\t\t\t13.1\t1.0\t100.0\r\n"
             "N.A.\t\t");
-  r.LumensPerLamp = -1;
-  const std::string absolute = Catalyx::gfnLCSSummaryText(r, "R");
-  EXPECT_NE(absolute.find("Front: Low (0-30)\t\t12.3\tN.A.\t0.1\r\n"), std::string::npos);
-  EXPECT_NE(absolute.find("Total\t\t\t13.1\tN.A.\t100.0\r\nR"), std::string::npos);
+  // No shares of lamp lumens, by the roadway figures' rule: absolute photometry, and lumens per
+  // lamp without lamps (no lamp lumens).
+  const struct { const char* name; float lumensPerLamp, lampLumens; } none[] = {{"absolute", -1, 12566},
+                                                                              {"no lamps", 1000, 0}};
+  for (const auto& c : none) {
+    r.LumensPerLamp = c.lumensPerLamp;
+    r.TotalLumens = c.lampLumens;
+    const std::string shown = Catalyx::gfnLCSSummaryText(r, "R");
+    EXPECT_NE(shown.find("Front: Low (0-30)\t\t12.3\tN.A.\t0.1\r\n"), std::string::npos) << c.name;
+    EXPECT_NE(shown.find("Total\t\t\t13.1\tN.A.\t100.0\r\nR"), std::string::npos) << c.name;
+  }
 }
 
 // A library file whose name gives no photometric format is refused with the readers' message,

@@ -505,23 +505,35 @@ TEST_F(ManagerTest, AnEndlessBodyFailsItsPackageOnlyWithoutFillingTheMemory) {
   EXPECT_FALSE(fs::exists(downloads() + "/C.pdp"));
 }
 
-// A package whose data comes more slowly than the transfer's minimum rate (shortened here to
-// 1 KB a second) fails as a timed-out one does: its files are removed and the run goes on.
-TEST_F(ManagerTest, APackageThatTricklesFailsAtTheMinimumRateAndTheRunGoesOn) {
+// A package whose data comes more slowly than the transfer's minimum rate (its window shortened
+// here to half a second), one that keeps that rate but comes at less than a package's minimum
+// average (a 256 MB package at 300 bytes a second would take ten days), and one whose body ends
+// short of the size the reply announced each fail as a timed-out one does: their files are
+// removed and the run goes on.
+TEST_F(ManagerTest, APackageTooSlowOrShortFailsAndTheRunGoesOn) {
   const std::string bytes = Package("B", "B.cyx", "");
   ServePackage("/svc/uploads/f/A.pdp", std::string(4000, 'a'), 25);  // 40 bytes a second
+  LocalHttpServer::Route slow;
+  slow.body = QByteArray(20000, 'd');
+  slow.trickleFrom = 1000;  // a kilobyte at once, then some 250 bytes a second
+  slow.trickleMs = 4;
+  server_.set("/svc/uploads/f/D.pdp", slow);
+  ServePackage("/svc/uploads/f/C.pdp", std::string(3000, 'c'));
   ServePackage("/svc/uploads/f/B.pdp", bytes);
-  Serve("<SID>7</SID>" + Entry("f", "A.pdp", 4000, "A") + Entry("f", "B.pdp", bytes.size(), "B"));
+  Serve("<SID>7</SID>" + Entry("f", "A.pdp", 4000, "A") + Entry("f", "D.pdp", 20000, "D") +
+        Entry("f", "C.pdp", 5000, "C") + Entry("f", "B.pdp", bytes.size(), "B"));
   auto m = Manager();
-  m->Inet2->SetMinimumRate(1024, 1000);
+  m->Inet2->SetMinimumRate(100, 500);
   answers_ = {rt::vbYes};
   m->show();
   EXPECT_EQ(CloseNextReport(60000),
             "Download Photometric Database Files Problem Report:\n\n"
-            "Filename: A.pdp - Not downloaded (The server sent fewer than 1024 bytes in 1 seconds.)\n\n"
+            "Filename: A.pdp - Not downloaded (The server sent fewer than 100 bytes in 0.5 seconds.)\n\n"
+            "Filename: D.pdp - Not downloaded (The server sent fewer than 4096 bytes a second on average.)\n\n"
+            "Filename: C.pdp - Not downloaded (The package ended after 3000 of its 5000 bytes.)\n\n"
             "Filename: B.pdp - Successfully downloaded (can add using Advanced option)\n\n");
-  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp"));
-  EXPECT_FALSE(fs::exists(downloads() + "/A.pdp.ini"));
+  for (const char* gone : {"A.pdp", "A.pdp.ini", "D.pdp", "D.pdp.ini", "C.pdp", "C.pdp.ini"})
+    EXPECT_FALSE(fs::exists(downloads() + "/" + gone)) << gone;
   EXPECT_EQ(readText(downloads() + "/B.pdp"), bytes);
 }
 
@@ -533,17 +545,19 @@ TEST_F(ManagerTest, CancelRemovesThePartialPackageAndShowsThePageAgain) {
   Serve(reply);
   const QByteArray plain = "<html><body>subscriptions</body></html>";
   auto m = Manager();
-  // Cancel arrives while the chunks are written; the service's page then offers nothing more.
+  // Cancel arrives while the chunks are written; the page shown again holds the same reply.
   QObject::connect(m->pgbDownload, &QProgressBar::valueChanged, m.get(), [&](int value) {
     if (value < 10 || !m->Downloading || m->CancelRun) return;
-    server_.set("/svc/subscriber.php?sID=7", 200, "text/html", plain);
     m->cmdCancel->click();
   });
   m->show();
-  // The page offered again has finished loading before the next run navigates to it once more.
   ASSERT_TRUE(waitEvents(
       [&] { return server_.requestCount("/svc/subscriber.php?sID=7") == 2 && !m->Downloading && !m->WebBrowser1->Busy(); },
       30000));
+  // Cancel stops the run: the reply of the page it loads again does not start it once more.
+  waitEvents([] { return false; }, 500);
+  EXPECT_FALSE(m->Downloading);
+  EXPECT_EQ(server_.requestCount("/svc/uploads/f/A.pdp"), 1);
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(m->fraProgressDownload->isHidden());
   EXPECT_FALSE(m->WebBrowser1->isHidden());

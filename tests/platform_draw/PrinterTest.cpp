@@ -196,7 +196,8 @@ TEST(Printer, APdfFileIsWrittenWholeOrItsFailureIsToldAndNothingIsLeft) {
 // rights bind).
 TEST(Printer, AFolderWithoutTheRightToWriteIsNamed) {
   testApp();
-  const QString folder = testOutputDir() + "/printer-no-right";
+  // Run as another user, the test has only its scratch home (TMPDIR) to write in.
+  const QString folder = QDir::tempPath() + "/printer-no-right";
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

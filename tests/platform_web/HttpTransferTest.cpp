@@ -243,17 +243,22 @@ TEST_F(HttpTransferTest, TransferThatTricklesEndsAtTheOverallLimit) {
 }
 
 // The minimum rate ends a transfer whose data comes too slowly in any window, also after a fast
-// start, and never one whose data keeps coming fast enough, however long it takes.
-TEST_F(HttpTransferTest, TheMinimumRateCutsATrickleButNotASteadyTransfer) {
+// start, and never one whose data keeps coming fast enough, however long it takes; the minimum
+// average ends one that keeps the minimum in every window but comes too slowly on the whole.
+TEST_F(HttpTransferTest, TheMinimumRatesCutATrickleButNotASteadyTransfer) {
   struct Case {
     const char* name;
     int atOnce, trickled, trickleMs;  // the body: so many bytes at once, then a byte every trickleMs
     qint64 minimumBytes;              // in each second
-    int end;
+    qint64 minimumAverage;            // bytes a second from the start
+    const char* failed;               // the reason, empty for a transfer that ends whole
   } cases[] = {
-      {"40 bytes a second, below the minimum", 0, 2400, 25, 80, HttpTransfer::icError},
-      {"a fast first second, then a byte a second", 64 * 1024, 100, 1000, 1024, HttpTransfer::icError},
-      {"100 bytes a second over three seconds", 0, 300, 10, 10, HttpTransfer::icResponseCompleted},
+      {"40 bytes a second, below the minimum", 0, 2400, 25, 80, 0, "The server sent fewer than 80 bytes in 1 seconds."},
+      {"a fast first second, then a byte a second", 64 * 1024, 100, 1000, 1024, 0,
+       "The server sent fewer than 1024 bytes in 1 seconds."},
+      {"100 bytes a second over three seconds, above both", 0, 300, 10, 10, 50, ""},
+      {"100 bytes a second, above the minimum, below the average", 0, 3000, 10, 10, 1000,
+       "The server sent fewer than 1000 bytes a second on average."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,22 +269,40 @@ TEST_F(HttpTransferTest, TheMinimumRateCutsATrickleButNotASteadyTransfer) {
     server->set("/trickle", r);
     HttpTransfer t;
     t.SetMinimumRate(c.minimumBytes, 1000);
+    t.SetMinimumAverageRate(c.minimumAverage);
     t.SetRequestTimeout(30);
     QByteArray taken;
     t.SetSink([&](const QByteArray& data) {
       taken += data;
       return true;
     });
-    EXPECT_EQ(run(t, server->url("/trickle"), 90000).end(), c.end) << t.ResponseInfo().toStdString();
-    if (c.end == HttpTransfer::icResponseCompleted) {
+    const int end = run(t, server->url("/trickle"), 90000).end();
+    if (!*c.failed) {
+      EXPECT_EQ(end, HttpTransfer::icResponseCompleted) << t.ResponseInfo().toStdString();
       EXPECT_EQ(taken, r.body);
     } else {
+      EXPECT_EQ(end, HttpTransfer::icError);
       EXPECT_EQ(t.LastFailure(), Failure::Timeout);
-      EXPECT_EQ(t.ResponseInfo().toStdString(),
-                "The server sent fewer than " + std::to_string(c.minimumBytes) + " bytes in 1 seconds.");
+      EXPECT_EQ(t.ResponseInfo().toStdString(), c.failed);
       EXPECT_GE(taken.size(), c.atOnce);
       EXPECT_LT(taken.size(), r.body.size());
     }
+  }
+}
+
+// A body that ends before the length its reply announced is a failed transfer, not a whole one.
+TEST_F(HttpTransferTest, ABodyShorterThanItsAnnouncedLengthFails) {
+  for (const bool sink : {false, true}) {
+    SCOPED_TRACE(sink ? "into a sink" : "held");
+    LocalHttpServer::Route r;
+    r.body = bytes(3000);
+    r.announced = 5000;
+    server->set("/short", r);
+    HttpTransfer t;
+    if (sink) t.SetSink([](const QByteArray&) { return true; });
+    EXPECT_EQ(run(t, server->url("/short")).end(), HttpTransfer::icError);
+    EXPECT_EQ(t.LastFailure(), Failure::Connection);
+    EXPECT_TRUE(chunks(t).isEmpty());
   }
 }
 

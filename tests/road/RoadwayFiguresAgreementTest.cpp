@@ -2,8 +2,8 @@
 // them: the roadway report's printed LCS block, the comparison's LCS rows as its print takes them,
 // and the library tool's LCS summary of the library that the library builder writes, loaded as the
 // library browser loads a row, both of the file rewritten as IES and of the file itself as the
-// builder reads it (an LF file through its repaired copy). Zone lumens, the zone total and the
-// BUG rating agree to the last printed digit, for every file: all rate by the lateral class, the
+// builder reads it (an LF file through its repaired copy). Zone lumens, their shares of the lamp
+// lumens (one rule for "N.A."), the zone total and the BUG rating agree to the last printed digit, for every file: all rate by the lateral class, the
 // library by the one it stores, and no file with zones is left out of any of them.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Printed {
-  std::vector<std::string> zones;  // FL .. UH lumens
+  std::vector<std::string> zones;     // FL .. UH lumens
+  std::vector<std::string> pctLamp;   // FL .. UH % of lamp lumens ("N.A." without lamp lumens)
   std::string total, rating;
   std::string lateral;  // the library's stored lateral class
 };
@@ -56,7 +57,8 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
     fs::create_directories(home_ + "/user");
   }
 
-  // The roadway report's printed LCS block: each zone's lumens, the total and the rating.
+  // The roadway report's printed LCS block: each zone's lumens and share of the lamp lumens, the
+  // total and the rating.
   Printed road(const PhotometricRecord& file) {
     printer_->KillDoc();
     rec_.Clear();
@@ -65,11 +67,14 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
     ::RoadReportMod::gsbPrintSummaryPage(nullptr, nullptr);
     const auto texts = printed();
     Printed p;
-    for (size_t i = 0; i + 1 < texts.size(); ++i) {
+    for (size_t i = 0; i + 2 < texts.size(); ++i) {
       const std::string t = texts[i].text.trimmed().toStdString();
       const std::string next = texts[i + 1].text.trimmed().toStdString();
       for (const char* zone : LCSRating::ZoneNames)
-        if (t.rfind(std::string(zone) + " - ", 0) == 0) p.zones.push_back(next);
+        if (t.rfind(std::string(zone) + " - ", 0) == 0) {
+          p.zones.push_back(next);
+          p.pctLamp.push_back(texts[i + 2].text.trimmed().toStdString());
+        }
       if (t == "Total") p.total = next;
       if (!t.empty() && t == ::RoadReportMod::gLCSRatingTitle) p.rating = next;
     }
@@ -82,7 +87,10 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
     Compare::ReceivedRecords(1) = file;
     Printed p;
     EXPECT_TRUE(Compare::gsbLoadFiles()) << file.Filename;
-    for (int k = 0; k < LCSRating::ZoneCount; ++k) p.zones.push_back(rt::Trim(Compare::gfnGetData(2100 + 3 * k, 1, 0)));
+    for (int k = 0; k < LCSRating::ZoneCount; ++k) {
+      p.zones.push_back(rt::Trim(Compare::gfnGetData(2100 + 3 * k, 1, 0)));
+      p.pctLamp.push_back(rt::Trim(Compare::gfnGetData(2101 + 3 * k, 1, 0)));
+    }
     p.total = rt::Trim(Compare::gfnGetData(2130, 1, 0));
     p.rating = rt::Trim(Compare::gfnGetData(2131, 1, 0));
     return p;
@@ -108,7 +116,10 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
         if (!c.empty()) cells.push_back(c);
       if (cells.size() < 2) continue;
       if (cells[0] == "Total") p.total = cells[1];
-      else if (cells[0].find('(') != std::string::npos) p.zones.push_back(cells[1]);
+      else if (cells[0].find('(') != std::string::npos && cells.size() > 2) {
+        p.zones.push_back(cells[1]);
+        p.pctLamp.push_back(cells[2]);
+      }
     }
     return p;
   }
@@ -144,6 +155,7 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
     const Printed shown = compare(f.record);
     ASSERT_EQ(printed.zones.size(), 10u);
     EXPECT_EQ(shown.zones, printed.zones);
+    EXPECT_EQ(shown.pctLamp, printed.pctLamp);
     EXPECT_EQ(shown.total, printed.total);
     EXPECT_FALSE(printed.rating.empty());
     EXPECT_EQ(shown.rating, printed.rating);
@@ -173,6 +185,7 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
       ASSERT_EQ(stored->zones.size(), 10u);
       for (size_t k = 0; k < 10; ++k)  // the library's summary shows light that rounds to 0 as 0.0
         EXPECT_EQ(stored->zones[k], printed.zones[k] == "< 0.05" ? "0.0" : printed.zones[k]) << k;
+      EXPECT_EQ(stored->pctLamp, printed.pctLamp);
       EXPECT_EQ(stored->total, printed.total);
       EXPECT_EQ(stored->lateral, lateral);
       EXPECT_EQ(stored->rating, printed.rating);

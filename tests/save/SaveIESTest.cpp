@@ -6,9 +6,14 @@
 
 #include <cmath>
 
+#include <QLineEdit>
+
 #include "SaveFixture.h"
+#include "TestApp.h"
+#include "open/OpenFixture.h"
 #include "runtime/Convert.h"
 #include "tools/save/SaveIES.h"
+#include "tools/save/frmIESLabels.h"
 
 namespace {
 
@@ -165,23 +170,101 @@ TEST_F(SaveIESFixtures, WritesEachEditionByteForByteAndReadsBackTheSameRecord) {
   }
 }
 
-TEST_F(SaveIESFixtures, RecordWithoutFormatLineKeepsItsFirstKeywordLine) {
+// A record that gets the LM-63-2002 format line from the writer gets the keyword lines that edition
+// requires: the dialog asks for those it lacks, and adds what the user types.
+class SaveIESRequiredLabels : public SaveIESFixtures {
+ protected:
+  void SetUp() override {
+    SaveIESFixtures::SetUp();
+    testApp();
+    frmIESLabels::ShowHook = [this](frmIESLabels& d) {
+      offered.clear();
+      for (QLineEdit* box : {d.txtTest, d.txtTestLab, d.txtManufac, d.txtIssueDate})
+        if (box->isVisibleTo(&d)) offered.push_back(box->accessibleName().toStdString());
+      if (!answer) return d.cmdCancel_Click();
+      answer(d);
+      d.cmdOK_Click();
+    };
+  }
+  void TearDown() override {
+    frmIESLabels::ShowHook = nullptr;
+    SaveIESFixtures::TearDown();
+  }
+  std::vector<std::string> offered;
+  std::function<void(frmIESLabels&)> answer;
+};
+
+TEST_F(SaveIESRequiredLabels, RecordWithoutFormatLineKeepsItsFirstKeywordLine) {
   PhotometricRecord r = smallRecord({"[TEST] Old file", "[LUMINAIRE] Lum"}, 12, 0.123456, 123.5);
   r.Filename = dir_ + "/no-format-line.ies";
   setCurrent(r);
+  answer = [](frmIESLabels& d) {
+    d.txtTestLab->setText("Lab of the test");
+    d.txtManufac->setText("Maker");
+    d.txtIssueDate->setText("2024-05-01");
+  };
   ASSERT_TRUE(SaveIES::gfnWriteIESFile());
+  EXPECT_EQ(offered, (std::vector<std::string>{"[TESTLAB] Photometric laboratory", "[MANUFAC] Manufacturer",
+                                               "[ISSUEDATE] Issue date"}));
   EXPECT_EQ(readFile(r.Filename), readFile(kFixtures + "no-format-line.ies"));
   EXPECT_EQ(Stashor::CurrentRecord().Keywords,
-            keywords({"IESNA:LM-63-2002", "[TEST] Old file", "[LUMINAIRE] Lum"}));
+            keywords({"IESNA:LM-63-2002", "[TEST] Old file", "[LUMINAIRE] Lum", "[TESTLAB] Lab of the test",
+                      "[MANUFAC] Maker", "[ISSUEDATE] 2024-05-01"}));
 }
 
-TEST_F(SaveIESFixtures, AnotherFormatLineIsReplacedInFileAndRecord) {
+TEST_F(SaveIESRequiredLabels, AnotherFormatLineIsReplacedAndCancelWritesNothing) {
   PhotometricRecord r = smallRecord({"CIBSE/1", "[LAMP] L"}, 1, 2, 3);
   r.Filename = dir_ + "/from-tm14.ies";
   setCurrent(r);
+  EXPECT_FALSE(SaveIES::gfnWriteIESFile());
+  EXPECT_EQ(offered.size(), 4u);
+  EXPECT_FALSE(std::filesystem::exists(r.Filename));
+  EXPECT_EQ(Stashor::CurrentRecord().Keywords, keywords({"CIBSE/1", "[LAMP] L"}));
+  // Boxes left empty give the keywords alone.
+  answer = [](frmIESLabels&) {};
   ASSERT_TRUE(SaveIES::gfnWriteIESFile());
-  EXPECT_EQ(readFile(r.Filename).substr(0, 28), "IESNA:LM-63-2002\r\n[LAMP] L\r\n");
-  EXPECT_EQ(Stashor::CurrentRecord().Keywords, keywords({"IESNA:LM-63-2002", "[LAMP] L"}));
+  const std::string head =
+      "IESNA:LM-63-2002\r\n[LAMP] L\r\n[TEST]\r\n[TESTLAB]\r\n[MANUFAC]\r\n[ISSUEDATE]\r\nTILT=NONE\r\n";
+  EXPECT_EQ(readFile(r.Filename).substr(0, head.size()), head);
+  EXPECT_EQ(Stashor::CurrentRecord().Keywords,
+            keywords({"IESNA:LM-63-2002", "[LAMP] L", "[TEST]", "[TESTLAB]", "[MANUFAC]", "[ISSUEDATE]"}));
+}
+
+// The case that made it needed: an IES file written from an EULUMDAT file (which has [TEST],
+// [MANUFAC] and [ISSUEDATE] but no test laboratory) opens in the opening tool without its warning
+// that an LM-63-2002 file lacks a required keyword.
+TEST_F(SaveIESRequiredLabels, AnIesFileFromAnEulumdatFileOpensWithoutTheMissingKeywordWarning) {
+  const std::string source = dir_ + "/lum.ldt";
+  std::filesystem::copy_file(std::string(VELDRA_FIXTURES) + "/eulumdat/isym0.ldt", source);
+  std::string path = source, message;
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::gsbReadEulumdatFile(path, message, 1);
+  ASSERT_EQ(message, "");
+  PhotometricRecord r = VeldraMain::ScratchRecords(1);
+  r.Filename = dir_ + "/lum.ies";
+  setCurrent(r);
+  answer = [](frmIESLabels& d) { d.txtTestLab->setText("Photometry Lab 7"); };
+  ASSERT_TRUE(SaveIES::gfnWriteIESFile());
+  EXPECT_EQ(offered, std::vector<std::string>{"[TESTLAB] Photometric laboratory"});
+  const std::string text = readFile(r.Filename);
+  const opentest::ReadOutcome opened = opentest::ReadText(text, 0, r.Filename);
+  EXPECT_EQ(opentest::AllFindings(opened).find("34 IES:LM-63-2002 files must have"), std::string::npos)
+      << opentest::AllFindings(opened);
+  EXPECT_NE(text.find("\r\n[TESTLAB] Photometry Lab 7\r\n"), std::string::npos);
+}
+
+// An IES edition the record already names is its own: nothing is asked, even where a 2002 file
+// lacks a keyword that edition requires (the save does not make it so).
+TEST_F(SaveIESRequiredLabels, EditionTheRecordNamesIsNotAskedFor) {
+  for (const char* line1 : {"IESNA:LM-63-2002", "IESNA:LM-63-1995", "IESNA91"}) {
+    SCOPED_TRACE(line1);
+    PhotometricRecord r = smallRecord({line1, "[TEST] T"}, 1, 2, 3);
+    r.Filename = dir_ + "/kept.ies";
+    setCurrent(r);
+    offered = {"not asked"};
+    ASSERT_TRUE(SaveIES::gfnWriteIESFile());
+    EXPECT_EQ(offered, std::vector<std::string>{"not asked"});
+  }
 }
 
 TEST(IESNumberForms, SingleAndCandelaTexts) {

@@ -83,10 +83,11 @@ TEST_F(StashorEndToEnd, SaveUnderANewNameIsReportedAsNewWithTheRecordInItsSlot) 
   std::string readMessage;
   ASSERT_EQ(ToolFrame::gfnReadRecords(readMessage), 0) << readMessage;
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, newPath);
-  // The dialog opened in the old folder with the old name and the IES filter.
+  // The dialog opened in the old folder with the old name, its extension included, and the IES
+  // filter.
   const std::string log = readFile(dir_ + "/dialogs.log");
   EXPECT_NE(log.find("Save Photometric File As..."), std::string::npos) << log;
-  EXPECT_NE(log.find("\"fileName\":\"lum\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"fileName\":\"lum.ies\""), std::string::npos) << log;
 }
 
 TEST_F(StashorEndToEnd, ReportsFollowTheChosenName) {

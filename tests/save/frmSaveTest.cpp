@@ -1,13 +1,16 @@
 // frmSave's commands in this process, and the older post-and-wait.
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -18,6 +21,7 @@
 #include "platform/CommonDialog.h"
 #include "runtime/Clock.h"
 #include "tools/save/frmEULUMDAT.h"
+#include "tools/save/frmIESLabels.h"
 #include "tools/save/frmSave.h"
 #include "tools/save/frmTM14.h"
 #include "WindowFit.h"
@@ -227,6 +231,83 @@ TEST_F(frmSaveCommands, TypedNameChoosesTheWriterByItsFormat) {
   }
 }
 
+// A name that holds dots of its own ("lum_S05_3.140-3M.ies") keeps them whole: saved again as it
+// stands, and when the user picks the EULUMDAT filter in the dialog (keys on its file-type box),
+// only the extension changes. A dialog answered by script with the bare dotted name and another
+// filter gets the filter's extension added, the dotted part kept.
+TEST_F(frmSaveCommands, ANameWithDotsKeepsThemWhicheverFilterIsPicked) {
+  frmEULUMDAT::ShowHook = [](frmEULUMDAT& d) { d.cmdOK_Click(); };
+  struct Case {
+    const char* name;
+    int downs;               // Down presses on the file-type box: 0 keeps IES, 2 picks EULUMDAT
+    const char* scripted;    // a scripted answer in place of the real dialog, else null
+    const char* written;
+  };
+  const Case cases[] = {{"as it stands", 0, nullptr, "lum_S05_3.140-3M.ies"},
+                        {"EULUMDAT picked", 2, nullptr, "lum_S05_3.140-3M.ldt"},
+                        {"scripted EULUMDAT", 0, "lum_S05_3.140-3M|filter=3", "lum_S05_3.140-3M.ldt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string sub = dir_ + "/" + std::to_string(&c - cases);
+    std::filesystem::create_directory(sub);
+    const std::string oldPath = sub + "/lum_S05_3.140-3M.ies";
+    std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_relative_photometry.ies", oldPath);
+    std::string p = oldPath, message;
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::gsbReadIESFile(p, message, 1);
+    ASSERT_EQ(message, "");
+    Stashor::gCurrentRecord = 1;
+    Stashor::LoadedFileCount = 1;
+    if (c.scripted) platform::CommonDialogScript::Answer(QString::fromLatin1(sub.c_str()) + "/" + c.scripted);
+
+    QPointer<QWidget> answered, replaceAnswered;
+    int dialogs = 0;
+    QTimer hands;
+    QObject::connect(&hands, &QTimer::timeout, [&] {
+      ToolFrame::gfnTakeCommand("VeldraZV", "");
+      // Saved again under its own name, the dialog asks before it replaces the file: Yes.
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (box->isVisible() && box != replaceAnswered) {
+          replaceAnswered = box;
+          QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Y); });
+        }
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible() || dialog == answered) return;
+      if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+      answered = dialog;
+      // A dialog that comes back (the name was refused) is cancelled.
+      if (++dialogs > 1) return QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+      QTimer::singleShot(0, dialog, [dialog, downs = c.downs] {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_NE(name, nullptr);
+        types->setFocus();
+        for (int i = 0; i < downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+    });
+    hands.start(10);
+    frmSave f;
+    f.gfnDoStuff();
+    hands.stop();
+    platform::CommonDialogScript::Reset();
+
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(sub)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected{c.written};
+    if (std::string(c.written) != "lum_S05_3.140-3M.ies") expected.push_back("lum_S05_3.140-3M.ies");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    EXPECT_LE(dialogs, 1) << "the name was refused";
+  }
+  frmEULUMDAT::ShowHook = nullptr;
+}
+
 }  // namespace
 
 // The header dialogs at their starting size: no label, box or row smaller than it needs, so that
@@ -236,4 +317,6 @@ TEST_F(frmSaveCommands, HeaderDialogsGiveEveryChildTheRoomItNeeds) {
   EXPECT_EQ(LayoutFaults(tm14), "") << "TM14";
   frmEULUMDAT eulumdat;
   EXPECT_EQ(LayoutFaults(eulumdat), "") << "EULUMDAT";
+  frmIESLabels ies;
+  EXPECT_EQ(LayoutFaults(ies), "") << "IES";
 }

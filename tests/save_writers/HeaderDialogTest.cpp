@@ -3,9 +3,11 @@
 #include <stdlib.h>
 
 #include <QComboBox>
-#include <cmath>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <cmath>
 
 #include "platform/Windows.h"
 #include "tests/readers_eulum_tm14/ReaderFiles.h"
@@ -14,7 +16,10 @@
 #include "tools/save/HeaderDialogScript.h"
 #include "tools/save/SaveEULUMDAT.h"
 #include "tools/save/SaveTM14.h"
+#include "tests/UserInput.h"
+#include "tools/save/SaveIES.h"
 #include "tools/save/frmEULUMDAT.h"
+#include "tools/save/frmIESLabels.h"
 #include "tools/save/frmSave.h"
 #include "tools/save/frmTM14.h"
 
@@ -62,6 +67,7 @@ class ScriptedHeaderDialogs : public WriterTest {
   void TearDown() override {
     frmTM14::ShowHook = nullptr;
     frmEULUMDAT::ShowHook = nullptr;
+    frmIESLabels::ShowHook = nullptr;
     unsetenv("VELDRA_DIALOG_SCRIPT");
     unsetenv("VELDRA_DIALOG_LOG");
     WriterTest::TearDown();
@@ -70,7 +76,7 @@ class ScriptedHeaderDialogs : public WriterTest {
 };
 
 TEST_F(ScriptedHeaderDialogs, AnswersTypeIntoTheBoxesOrCancel) {
-  dir.write("dialogs.txt", "OK|txtDA=7|Combo1=1|txtBase=0.5\nCANCEL\nOK|txtManufac=Maker\n");
+  dir.write("dialogs.txt", "OK|txtDA=7|Combo1=1|txtBase=0.5\nCANCEL\nOK|txtManufac=Maker\nOK|txtTestLab=Lab 9\n");
   Stashor::gsbScriptHeaderDialogs();
   ASSERT_TRUE(frmTM14::ShowHook);
   ASSERT_TRUE(frmEULUMDAT::ShowHook);
@@ -96,13 +102,23 @@ TEST_F(ScriptedHeaderDialogs, AnswersTypeIntoTheBoxesOrCancel) {
   ASSERT_TRUE(SaveEULUMDAT::gfnWriteEULUMDATFile());
   EXPECT_EQ(splitLines(readBytes(dir.file("c.ldt")))[0], "Maker");
 
+  // The IES dialog offers the one keyword the record lacks of those LM-63-2002 requires.
+  PhotometricRecord tm14 = r;
+  tm14.Keywords(1) = "CIBSE/1";
+  tm14.Keywords(3) = "[MANUFAC] m";
+  tm14.Keywords(4) = "[ISSUEDATE] d";
+  Current(tm14, "e.ies");
+  ASSERT_TRUE(SaveIES::gfnWriteIESFile());
+  EXPECT_NE(readBytes(dir.file("e.ies")).find("\r\n[TESTLAB] Lab 9\r\n"), std::string::npos);
+
   // A used-up script cancels.
   Current(TypeC({0, 90}, {0, 90}, [](float, float) { return 50.0; }), "d.ldt");
   EXPECT_FALSE(SaveEULUMDAT::gfnWriteEULUMDATFile());
 
   // The log names each dialog with what it offered and the answer taken.
   const std::string log = readBytes(dir.file("dialogs.log"));
-  EXPECT_EQ(splitLines(log).size(), 4u) << log;
+  EXPECT_EQ(splitLines(log).size(), 5u) << log;
+  EXPECT_NE(log.find("\"boxes\":{\"txtTestLab\":\"\"},\"dialog\":\"frmIESLabels\""), std::string::npos) << log;
   EXPECT_NE(log.find("\"dialog\":\"frmTM14\""), std::string::npos) << log;
   EXPECT_NE(log.find("\"txtVA\":\"30\""), std::string::npos) << log;  // the input watts offered
   EXPECT_NE(log.find("\"answer\":\"CANCEL\""), std::string::npos) << log;
@@ -114,6 +130,71 @@ TEST_F(ScriptedHeaderDialogs, NothingChangesWithoutAScript) {
   Stashor::gsbScriptHeaderDialogs();
   EXPECT_FALSE(frmTM14::ShowHook);
   EXPECT_FALSE(frmEULUMDAT::ShowHook);
+  EXPECT_FALSE(frmIESLabels::ShowHook);
+}
+
+// The TM14 dialog's OK with required fields left empty, as a user meets it: the message names
+// every field still to fill in (the volt-amps must be a number), the cursor goes to the first, the
+// dialog stays and nothing is stored; filled in, OK stores the lines and closes it.
+TEST_F(WriterTest, Tm14DialogNamesTheFieldsStillToFillIn) {
+  PhotometricRecord r = TypeC({0}, {0, 90}, [](float, float) { return 50.0; });
+  Current(r, "names.tml");
+  frmTM14 d;
+  d.ClearFields();
+  ASSERT_TRUE(userinput::showActive(d));
+  const struct { QLineEdit* box; const char* typed; } typed[] = {
+      {d.txtTEST, "T-1"}, {d.txtLUMINAIRE, "Lum"}, {d.txtLAMP, "LED"}, {d.txtVA, "abc"},
+      {d.txtBase, "0.5"}, {d.txtSide, "0.1"}, {d.txtEnd, "0.1"}};
+  for (const auto& t : typed) {
+    userinput::clickAt(t.box);
+    userinput::typeKeys(QString::fromLatin1(t.typed));
+  }
+  userinput::clickAt(d.cmdOK);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].prompt,
+            "Some of the required fields have not been filled out.\r\n\r\nPlease fill in: Line 3: [LUMCAT], Input "
+            "Volt-Amps (a number), Design Attitude.");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.txtLUMCAT->hasFocus());
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Keywords, r.Keywords) << "nothing stored";
+
+  userinput::typeKeys(QStringLiteral("CAT-9"));
+  userinput::clickAt(d.txtVA);
+  userinput::press(Qt::Key_A, Qt::ControlModifier);
+  userinput::typeKeys(QStringLiteral("33"));
+  userinput::clickAt(d.txtDA);
+  userinput::typeKeys(QStringLiteral("0"));
+  userinput::clickAt(d.cmdOK);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(SaveIES::gfnFindKeyword("[LUMCAT] CAT-9"), 3);
+  EXPECT_NE(d.RtnStr().find("\r\nCAT-9\r\n"), std::string::npos);
+}
+
+// The EULUMDAT and TM14 dialogs open with their headings, in bold, whole.
+TEST_F(WriterTest, HeaderDialogsShowTheirHeadings) {
+  frmEULUMDAT eulumdat;
+  frmTM14 tm14;
+  frmIESLabels ies;
+  const std::pair<QWidget*, const char*> cases[] = {
+      {&eulumdat, "EULUMDAT Format Requires These Labels To Be Included:"},
+      {&tm14, "TM-14 Format Requires Including These Labels:"},
+      {&ies, "IES LM-63-2002 Format Requires These Labels To Be Included:"}};
+  for (const auto& [dialog, heading] : cases) {
+    SCOPED_TRACE(heading);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QLabel* found = nullptr;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (l->text() == QString::fromLatin1(heading)) found = l;
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isVisible());
+    EXPECT_TRUE(found->font().bold());
+    EXPECT_GE(found->width(), found->sizeHint().width()) << "cut at its right";
+    for (QGroupBox* frame : dialog->findChildren<QGroupBox*>())
+      EXPECT_LT(found->geometry().top(), frame->geometry().top()) << "above the boxes";
+    dialog->hide();
+  }
 }
 
 }  // namespace

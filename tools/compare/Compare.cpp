@@ -73,11 +73,13 @@ void gsbResetState() {
 
 // ---- Maximum scans and the drivers -----------------------------------------------------
 
-void gsbFindMaxCandela(int s) {
+namespace {
+
+// Takes the scan's maximum into slot s; only a value above 0 is taken: a web without one keeps the
+// angles and indexes it had.
+void takeMax(int s, const ReportSupport::MaxCandelaScan& scan) {
   PhotometricRecord& r = slot(s);
-  const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::First);
   r.MaxCandela = scan.Max;
-  // Only a value above 0 is taken: a web without one keeps the angles and indexes it had.
   if (scan.HorIndex == 0) return;
   r.MaxCandelaVertAngle = scan.VertAngle;
   r.MaxCandelaHorAngle = scan.HorAngle;
@@ -85,8 +87,14 @@ void gsbFindMaxCandela(int s) {
   MaxHorIndex(s) = scan.HorIndex;
 }
 
-void gsbFindMaxBelow90(PhotometricRecord& r) {
+}  // namespace
+
+void gsbFindMaxCandela(int s) { takeMax(s, ReportSupport::gfnScanMaxCandela(slot(s), ReportSupport::MaxTie::First)); }
+
+void gsbFindMaxCandelaAndBelow90(int s) {
+  PhotometricRecord& r = slot(s);
   const auto scan = ReportSupport::gfnScanMaxCandela(r, ReportSupport::MaxTie::First);
+  takeMax(s, scan);
   r.MaxCandelaBelow90 = scan.MaxBelow90;
   if (scan.MaxBelow90 <= 0) return;
   r.MaxCandelaBelow90VertAngle = scan.Below90VertAngle;

@@ -128,7 +128,8 @@ void gsbResetState();
 // The maximum scans of the drivers: the first of equal values stays, and a web without a value
 // above 0 keeps the angles (and indexes) it had.
 void gsbFindMaxCandela(int slot);        // MaxCandela with its angles and indexes
-void gsbFindMaxBelow90(PhotometricRecord& r);
+// The same, and from the same scan MaxCandelaBelow90 with its angles (the roadway values').
+void gsbFindMaxCandelaAndBelow90(int slot);
 // TotalLumens of slot s as the load settles it; fileIndex names the received record.
 void gsbLampLumens(int slot, int fileIndex);
 // The symmetry code of a record by the load's table; previous when no row matches.

@@ -8,10 +8,7 @@ namespace Compare::RoadReportMod {
 bool RoadConvertFlag = false;
 LCSRating::LCSRatingTable LCSRatingTable;
 
-void gsbFindRoadMaxCandela() {
-  gsbFindMaxCandela(CurrentFileIndex);
-  gsbFindMaxBelow90(CompareRecords(CurrentFileIndex));
-}
+void gsbFindRoadMaxCandela() { gsbFindMaxCandelaAndBelow90(CurrentFileIndex); }
 
 void CalcRoadReport() {
   PhotometricRecord& r = CompareRecords(CurrentFileIndex);

@@ -76,7 +76,8 @@ std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& rat
       {"Uplight: Low (90-100)", 1, r.UL, r.ULptLamp, r.ULptLum},
       {"Uplight: High (100-180)", 1, r.UH, r.UHptLamp, r.UHptLum},
   };
-  const bool absolute = r.LumensPerLamp < 0;
+  // The roadway figures' one rule for shares of lamp lumens, on the lamp lumens the row stores.
+  const bool noLampShares = !Roadway::gfnHasLampShares(r.LumensPerLamp, r.TotalLumens);
   std::string t = "LCS Zone" + kTab + kTab + "Lumens" + kTab + "%Lamp" + kTab + "%Lum" + kCrLf;
   // The stored figures print by the roadway figures' number rule, so that a zone and the totals
   // show the digits the roadway report shows.
@@ -84,13 +85,13 @@ std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& rat
   for (const Zone& z : zones) {
     t += z.Label + std::string(static_cast<std::size_t>(z.Tabs), '\t');
     t += Roadway::gfnLcsText(z.Lumens) + kTab;
-    t += (absolute ? std::string("N.A.") : Roadway::gfnLcsText(z.Lamp)) + kTab;
+    t += (noLampShares ? std::string("N.A.") : Roadway::gfnLcsText(z.Lamp)) + kTab;
     t += Roadway::gfnLcsText(z.Lum) + kCrLf;
     totalLumens += Roadway::gfnLcsRound(z.Lumens);
     totalLamp += Roadway::gfnLcsRound(z.Lamp);
   }
   t += "Total" + kTab + kTab + kTab + Roadway::gfnLcsTotalText(totalLumens) + kTab;
-  t += (absolute ? std::string("N.A.") : Roadway::gfnLcsTotalText(totalLamp)) + kTab;
+  t += (noLampShares ? std::string("N.A.") : Roadway::gfnLcsTotalText(totalLamp)) + kTab;
   t += gfnFormatNumber(100, 1) + kCrLf;
   t += ratingLine;
   return t;

@@ -53,6 +53,9 @@ QUrl PackageAddress(const QUrl& base, const std::string& folder, const std::stri
 
 // The largest package a reply may announce: a library with its pictures and photometric files.
 constexpr int kMaxPackageBytes = 256 << 20;
+// The slowest average a package's download keeps, in bytes a second (a 56k modem's pace is about
+// 5000): the largest package may take up to some 18 hours, never days.
+constexpr long long kMinimumPackageRate = 4096;
 
 // Whole percent of the run, 0 to 100; 0 when the run announces no bytes.
 int Percent(long long received, long long total);

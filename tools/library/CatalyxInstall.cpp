@@ -360,7 +360,10 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
   std::vector<std::string> clashes;
   std::set<Identity> known;
   if (isFolder) {
-    held = Holdings(folder, ReadRecord(folder));
+    bool whole = true;
+    held = Holdings(folder, ReadRecord(folder), &whole);
+    // A part of the folder that cannot be read could hold the user's files: it is not replaced.
+    if (!whole) return fail(Outcome::NotReplaced, "the folder " + folder + " cannot be read whole");
     for (const Held& h : held) {
       if (!h.folder) known.insert({h.device, h.inode});
       if (h.own || std::any_of(clashes.begin(), clashes.end(), [&](const std::string& c) { return Under(h.path, c); }))

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -106,14 +107,15 @@ std::optional<InstallRecord> ReadRecord(const std::string& folder) {
     const std::string word = line.substr(0, blank);
     std::string rest = line.substr(blank + 1), path;
     if (word == "file") {
+      // "<size> <hash> <path>": the path is the rest of the line, blanks at its start included.
       InstallRecord::File f;
-      unsigned long long size = 0, hash = 0;
-      int used = 0;
-      if (std::sscanf(rest.c_str(), "%llu %16llx %n", &size, &hash, &used) != 2 || used <= 0 ||
-          !Unescaped(rest.substr(std::size_t(used)), f.path))
-        return std::nullopt;
-      f.size = size;
-      f.hash = hash;
+      const std::size_t first = rest.find(' '), second = first == std::string::npos ? first : rest.find(' ', first + 1);
+      char* end = nullptr;
+      if (second == std::string::npos) return std::nullopt;
+      f.size = std::strtoull(rest.c_str(), &end, 10);
+      if (end != rest.c_str() + first) return std::nullopt;
+      f.hash = std::strtoull(rest.c_str() + first + 1, &end, 16);
+      if (end != rest.c_str() + second || !Unescaped(rest.substr(second + 1), f.path)) return std::nullopt;
       record.files.push_back(std::move(f));
       continue;
     }
@@ -163,8 +165,9 @@ bool WriteRecord(const std::string& folder, const InstallRecord& record) {
   return true;
 }
 
-std::vector<Held> Holdings(const std::string& folder, const std::optional<InstallRecord>& record) {
+std::vector<Held> Holdings(const std::string& folder, const std::optional<InstallRecord>& record, bool* whole) {
   std::vector<Held> held;
+  if (whole != nullptr) *whole = true;
   // A package may hold thousands of files: they are looked up by path, not one after another.
   std::unordered_map<std::string, const InstallRecord::File*> files;
   std::unordered_set<std::string> folders;
@@ -177,7 +180,10 @@ std::vector<Held> Holdings(const std::string& folder, const std::optional<Instal
     Held h;
     h.path = it->path().lexically_relative(folder).generic_string();
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    if (::lstat(it->path().c_str(), &st) != 0) {
+      if (whole != nullptr) *whole = false;
+      continue;
+    }
     h.folder = S_ISDIR(st.st_mode);
     h.regular = S_ISREG(st.st_mode);
     h.mode = st.st_mode;
@@ -199,6 +205,7 @@ std::vector<Held> Holdings(const std::string& folder, const std::optional<Instal
     }
     held.push_back(std::move(h));
   }
+  if (ec && whole != nullptr) *whole = false;
   return held;
 }
 

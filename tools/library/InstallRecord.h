@@ -57,7 +57,9 @@ struct Held {
   bool own = false;  // written by the installation whose record the folder holds, and unchanged
 };
 // The entries of folder, each marked own by the record when it is the record itself, a recorded
-// folder, the recorded copy, or a recorded file of the same size and bytes.
-std::vector<Held> Holdings(const std::string& folder, const std::optional<InstallRecord>& record);
+// folder, the recorded copy, or a recorded file of the same size and bytes; whole (when given)
+// tells whether every entry could be read.
+std::vector<Held> Holdings(const std::string& folder, const std::optional<InstallRecord>& record,
+                           bool* whole = nullptr);
 
 }  // namespace CatalyxInstall

@@ -230,15 +230,18 @@ std::optional<fs::path> ListedFile(const fs::path& p, const std::string& folder,
   if (!read(folder, stored, message)) return skipped("the library tool cannot open it there (it opens no link)");
   if (message.empty()) return p;
   // The host's line-end rule: a file with a line end other than CR LF is read from its repaired copy.
+  const std::string refused = "the library tool cannot read it: " + OneLine(message);
   std::string path = p.string(), check;
-  if (VeldraMain::gfnCheckLineEnds(path, check, -1) != 0) return skipped("the library tool cannot read it: " + OneLine(message));
+  if (VeldraMain::gfnCheckLineEnds(path, check, -1) != 0) return skipped(refused);
   const fs::path trialFolder = scratch / "line-ends";
-  fs::remove_all(trialFolder);
-  fs::create_directories(trialFolder);
   std::string trial = (trialFolder / p.filename()).string();
-  {
+  try {
+    fs::remove_all(trialFolder);
+    fs::create_directories(trialFolder);
     const std::string bytes = VeldraMain::detail::ReadPhotometricBytes(p.string()).bytes;
     std::ofstream(trial, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  } catch (const std::exception&) {
+    return skipped(refused);  // a file that cannot be read whole is the reader's finding
   }
   if (!RepairLineEnds(trial, check) || !read(trialFolder.string(), "\\" + fs::path(trial).filename().string(), message) ||
       !message.empty())

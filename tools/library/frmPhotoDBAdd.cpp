@@ -479,6 +479,12 @@ void frmPhotoDBAdd::msbCookieDelete() { platform::DeleteWebCookies(ServiceAddres
 
 void frmPhotoDBAdd::WebBrowser1_DownloadComplete() {
   if (sstHVN->currentIndex() != 0 || Downloading) return;
+  // The page a cancelled run loads again still holds the reply that started the run: it is not
+  // read, or Cancel would start the same run at once. A page the user goes to next is.
+  if (pageAfterCancel_) {
+    pageAfterCancel_ = false;
+    return;
+  }
   // Only a page of the service itself is trusted with a reply that writes files.
   const QUrl page(WebBrowser1->LocationURL());
   if (!platform::SameWebOrigin(page, ServiceAddress)) return;
@@ -572,6 +578,7 @@ void frmPhotoDBAdd::msbDoDownload() {
     ++CurrentIndex;
     filesMade_ = false;
     firstChunk_ = true;
+    packageBytes_ = 0;
     pending_.clear();
     if (CurrentIndex < 0) {
       cancelledRun();
@@ -614,9 +621,10 @@ void frmPhotoDBAdd::msbDoDownload() {
     Inet2->Cancel();
     // The package is taken up to the size the reply announced, no further, and streams into its
     // file as it arrives; it takes as long as it needs while the data keeps coming at the
-    // transfer's minimum rate.
+    // transfer's minimum rate and at the package's minimum average.
     Inet2->SetMaxBytes(std::max(0, p.size));
     Inet2->SetTotalTimeout(0);
+    Inet2->SetMinimumAverageRate(CatalyxDownload::kMinimumPackageRate);
     Inet2->SetSink([this](const QByteArray& data) { return receive(data); });
     if (!Inet2->Execute(CatalyxDownload::PackageAddress(ServiceAddress, p.folder, p.file).toString(QUrl::FullyEncoded))) {
       failPackage("The package's address is refused");
@@ -644,6 +652,7 @@ bool frmPhotoDBAdd::takeChunk(const QByteArray& chunk) {
     CurrentIndex = 9999;
     return next();
   }
+  packageBytes_ += chunk.size();
   ReceivedBytes += 1024;
   const int percent = CatalyxDownload::Percent(ReceivedBytes, TotalBytes);
   pgbDownload->setValue(std::min(percent, pgbDownload->maximum()));
@@ -701,6 +710,13 @@ void frmPhotoDBAdd::Inet2_StateChanged(int state) {
     CurrentIndex = 9999;
   }
   file_ = -1;
+  // A body that ended short of the size the reply announced is half a package, not a package.
+  if (CurrentIndex >= 1 && CurrentIndex <= int(Packages.size())) {
+    const CatalyxDownload::Package& p = Packages[std::size_t(CurrentIndex - 1)];
+    if (p.downloaded && packageBytes_ < p.size)
+      failPackage("The package ended after " + std::to_string(packageBytes_) + " of its " + std::to_string(p.size) +
+                  " bytes.");
+  }
   msbDoDownload();
 }
 
@@ -754,6 +770,7 @@ void frmPhotoDBAdd::cancelledRun() {
   fraProgressDownload->hide();
   sstHVN->setCurrentIndex(0);
   Downloading = false;
+  pageAfterCancel_ = ServiceAddress.isValid();
   msbLoadPDPFileswww();
   WebBrowser1->show();
   QCoreApplication::processEvents();

@@ -117,5 +117,7 @@ class frmPhotoDBAdd : public QDialog {
   int file_ = -1;
   bool filesMade_ = false;    // the current package's files exist (a failure removes them)
   bool firstChunk_ = true;    // no chunk of the current package taken yet
+  long long packageBytes_ = 0;  // bytes of the current package written
   QByteArray pending_;        // arrived bytes short of a whole chunk
+  bool pageAfterCancel_ = false;  // the subscription page that a cancel loads again offers no run
 };

@@ -8,6 +8,7 @@
 
 #include "platform/ScriptedActions.h"
 #include "tools/save/frmEULUMDAT.h"
+#include "tools/save/frmIESLabels.h"
 #include "tools/save/frmTM14.h"
 
 namespace Stashor {
@@ -55,6 +56,16 @@ void gsbScriptHeaderDialogs() {
                          {"txtC90", d.txtC90},         {"txtC180", d.txtC180},     {"txtC270", d.txtC270},
                          {"txtTemp", d.txtTemp},       {"txtCri", d.txtCri}};
     if (answer(QStringLiteral("frmEULUMDAT"), d.windowTitle(), boxes, nullptr))
+      d.cmdOK_Click();
+    else
+      d.cmdCancel_Click();
+  };
+  frmIESLabels::ShowHook = [](frmIESLabels& d) {
+    Boxes boxes;
+    for (const auto& [name, box] : Boxes{{"txtTest", d.txtTest}, {"txtTestLab", d.txtTestLab},
+                                         {"txtManufac", d.txtManufac}, {"txtIssueDate", d.txtIssueDate}})
+      if (box->isVisibleTo(&d)) boxes.emplace_back(name, box);
+    if (answer(QStringLiteral("frmIESLabels"), d.windowTitle(), boxes, nullptr))
       d.cmdOK_Click();
     else
       d.cmdCancel_Click();

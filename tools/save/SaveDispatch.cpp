@@ -39,7 +39,9 @@ void frmSave::gfnDoStuff() {
     const int preselected = filterFor(FormatForPath(oldPath));
 
     dlgCommon.DialogTitle = QStringLiteral("Save Photometric File As...");
-    dlgCommon.FileName = platform::ToQString(name);
+    // The name is offered with its extension, so that a name holding dots of its own
+    // ("lum_S05_3.140-3M.ies") keeps them whole whichever filter the user picks.
+    dlgCommon.FileName = platform::ToQString(name + extension);
     dlgCommon.InitDir = platform::ToQString(folder);
     dlgCommon.DefaultExt = platform::ToQString(extension.empty() ? extension : extension.substr(1));
     dlgCommon.Flags = platform::cdlOFNHideReadOnly | platform::cdlOFNOverwritePrompt |
@@ -57,11 +59,14 @@ void frmSave::gfnDoStuff() {
       if (chosen.filterIndex != preselected) {
         std::string chosenName = path, chosenFolder, chosenExt;
         VeldraMain::gsbSplitPath(chosenName, chosenFolder, chosenExt);
-        // The filter's extension, in the spelling the user typed where the filter has two.
+        // The filter's extension, in the spelling the user typed where the filter has two. It
+        // takes the place of a photometric file's extension only: what follows another last
+        // dot is part of the name.
         const std::string typed = rt::UCase(chosenExt);
         std::string newExt = ".ies";
         if (chosen.filterIndex == 2) newExt = typed == ".TML" ? ".tml" : ".cib";
         if (chosen.filterIndex == 3) newExt = typed == ".EXL" ? ".exl" : ".ldt";
+        if (!HostReadsFormat(FormatForPath(path))) chosenName += chosenExt;
         path = chosenFolder + chosenName + newExt;
       }
       format = FormatForPath(path);

@@ -3,12 +3,15 @@
 #include "tools/save/SaveIES.h"
 
 #include <new>
+#include <vector>
 
 #include "readers/IesLineWrap.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "tools/save/WriterShim.h"
+#include "tools/save/frmIESLabels.h"
 
 namespace SaveIES {
 namespace {
@@ -50,6 +53,20 @@ bool gfnWriteIESFile() {
   try {
     PhotometricRecord& r = Stashor::CurrentRecord();
     filename = r.Filename;
+    // A record that the format-line rule gives the LM-63-2002 line (one read from a TM14 or
+    // EULUMDAT file, or from an IES file without format line) gets the keyword lines that edition
+    // requires: the user is asked for those it lacks first, and Cancel leaves the record as it was.
+    const std::string line1 = r.Keywords.Count() >= 1 ? r.Keywords(1) : std::string();
+    if (line1 != IesLineWrap::kFormat1991 && line1 != IesLineWrap::kFormat1995 &&
+        line1 != IesLineWrap::kFormat2002) {
+      const std::vector<std::string> missing = frmIESLabels::MissingKeywords();
+      if (!missing.empty()) {
+        frmIESLabels& dialog = frmIESLabels::Instance();
+        dialog.PrepareForRecord(missing);
+        dialog.ShowModal();
+        if (gDialogCancelled) return false;
+      }
+    }
     const int limit = IesLineWrap::ApplyFormatLine(r.Keywords);
     text = gfnComposeIES(r, limit);
   } catch (const rt::RuntimeError& e) {

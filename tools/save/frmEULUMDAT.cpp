@@ -56,6 +56,11 @@ frmEULUMDAT::frmEULUMDAT(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
   auto* outer = new QGridLayout(this);
   auto* left = new QVBoxLayout;
+  auto* heading = new QLabel("EULUMDAT Format Requires These Labels To Be Included:", this);
+  QFont bold("MS Sans Serif", 12);
+  bold.setBold(true);
+  heading->setFont(bold);
+  left->addWidget(heading);
   auto frame = [&](const char* title, const auto& specs, int limit) {
     auto* box = new QGroupBox(title, this);
     auto* grid = new QGridLayout(box);

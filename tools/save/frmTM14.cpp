@@ -41,6 +41,7 @@ frmTM14::frmTM14(QWidget* parent) : QDialog(parent) {
   auto field = [&](QGridLayout* grid, int row, const char* label, int limit) {
     auto* edit = new QLineEdit;
     if (limit > 0) edit->setMaxLength(limit);
+    edit->setAccessibleName(label);  // the name a refusal on OK gives the field
     grid->addWidget(new QLabel(label), row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
@@ -143,13 +144,29 @@ void frmTM14::msbSetKeywordAfter(const std::string& anchor, const std::string& k
 
 void frmTM14::cmdOK_Click() {
   auto text = [](QLineEdit* e) { return platform::FromQString(e->text()); };
-  auto refuse = [] { rt::MsgBox("Some of the required fields have not been filled out.", rt::vbOKOnly); };
+  // Every required field is looked at before anything is stored, and the refusal names each one
+  // still to fill in (the volt-amps must be a number) and puts the cursor in the first.
+  const std::string va = rt::Trim(text(txtVA));
+  std::string unfilled;
+  QLineEdit* firstUnfilled = nullptr;
+  for (QLineEdit* box : {txtTEST, txtLUMCAT, txtLUMINAIRE, txtLAMP, txtVA, txtDA, txtBase, txtSide, txtEnd}) {
+    const bool filled = box == txtVA ? !va.empty() && rt::IsNumeric(va) : !text(box).empty();
+    if (filled) continue;
+    unfilled += (unfilled.empty() ? "" : ", ") + platform::FromQString(box->accessibleName()) +
+                (box == txtVA && !va.empty() ? " (a number)" : "");
+    if (!firstUnfilled) firstUnfilled = box;
+  }
+  if (firstUnfilled) {
+    rt::MsgBox("Some of the required fields have not been filled out.\r\n\r\nPlease fill in: " + unfilled + ".",
+               rt::vbOKOnly);
+    firstUnfilled->setFocus();
+    return;
+  }
   std::string header = "CIBSE/1\r\n";
   const struct { QLineEdit* box; const char* keyword; } required[] = {
       {txtTEST, "[TEST]"}, {txtLUMCAT, "[LUMCAT]"}, {txtLUMINAIRE, "[LUMINAIRE]"}, {txtLAMP, "[LAMP]"}};
   bool first = true;
   for (const auto& f : required) {
-    if (text(f.box).empty()) return refuse();
     if (!first) header += "\r\n";
     first = false;
     header += text(f.box);
@@ -177,19 +194,13 @@ void frmTM14::cmdOK_Click() {
   }
   header += "\r\n";
   // The volt-amps are their own figure: they go to their keyword line, the input watts stay.
-  const std::string va = rt::Trim(text(txtVA));
-  if (va.empty() || !rt::IsNumeric(va)) return refuse();
   msbSetKeyword("[_TM14_VA]", va);
-  if (text(txtDA).empty()) return refuse();
   msbSetKeyword("[_TM14_DESIGNANGLE]", text(txtDA));
   const int shape = Combo1->currentIndex();
   msbSetKeyword("[_TM14_GSC]", std::to_string(shape < 0 ? 100 : kShapeCodes[shape]));
   const struct { QLineEdit* box; const char* keyword; } areas[] = {
       {txtBase, "[_TM14_LUMBASE]"}, {txtSide, "[_TM14_LUMSIDE]"}, {txtEnd, "[_TM14_LUMEND]"}};
-  for (const auto& a : areas) {
-    if (text(a.box).empty()) return refuse();
-    msbSetKeyword(a.keyword, text(a.box));
-  }
+  for (const auto& a : areas) msbSetKeyword(a.keyword, text(a.box));
   gDialogCancelled = false;
   rtnStr_ = header;
   hide();
