@@ -14,6 +14,7 @@
 #include "platform/KnownFolders.h"
 #include "readers/PhotometricFile.h"
 #include "readers/ReaderTexts.h"
+#include "readers/ValueText.h"
 #include "readers/VeldraMain.h"
 #include "runtime/FileDescriptor.h"
 #include "runtime/MessageHook.h"
@@ -172,9 +173,9 @@ void showRepairs(const std::vector<Repair>& repairs) {
   if (repairs.size() == 1) {
     rt::MsgBox(
         "This file is not formatted correctly; all lines must end with a Carriage Return and "
-        "Line Feed (CR+LF):\r" + repairs[0].path + "\r\rThis file has been automagically repaired and saved "
-        "as: \r" + repairs[0].copy + "\r\rYou may want to contact the supplier of the file and inform "
-        "them of this problem. Thank you!",
+        "Line Feed (CR+LF):\r" + rt::PathText(repairs[0].path) + "\r\rThis file has been automagically repaired "
+        "and saved as: \r" + rt::PathText(repairs[0].copy) + "\r\rYou may want to contact the supplier of the file "
+        "and inform them of this problem. Thank you!",
         rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
     return;
   }
@@ -186,7 +187,9 @@ void showRepairs(const std::vector<Repair>& repairs) {
     gsbSplitPath(name, folder, extension);
     std::string copyName = r.copy, copyFolder, copyExtension;
     gsbSplitPath(copyName, copyFolder, copyExtension);
-    lines += r.path + "   saved as: " + (copyFolder == folder ? copyName + copyExtension : r.copy) + "\r";
+    // The names as the user sees them, in the suite's code page.
+    lines += rt::PathText(r.path) + "   saved as: " + rt::PathText(copyFolder == folder ? copyName + copyExtension : r.copy) +
+             "\r";
   }
   rt::MsgBox("These " + std::to_string(repairs.size()) +
                  " files are not formatted correctly; all lines must end with a Carriage Return and Line Feed "
@@ -231,6 +234,12 @@ int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& messa
   if (!hasLoneLineEnd(file.bytes)) return -1;
   if (noRepair != 0) {
     message = forbidden;
+    return 0;
+  }
+  // A file that holds a NUL byte is no text: a "repaired" copy of it would be junk beside it.
+  if (const std::size_t nul = file.bytes.find('\0'); nul != std::string::npos) {
+    message = "The file is not a text file (line " + std::to_string(LineOfIndex(file.bytes, nul)) +
+              " holds a NUL byte), so it is no photometric file: it is neither repaired nor read.";
     return 0;
   }
   try {

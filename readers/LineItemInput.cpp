@@ -22,7 +22,10 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
-LineItemInput::LineItemInput(std::string bytes, Commas commas) : text_(std::move(bytes)), commas_(commas) {}
+LineItemInput::LineItemInput(std::string bytes, Commas commas) : text_(std::move(bytes)), commas_(commas) {
+  // A byte-order mark is no part of the first line: it would stand before the maker's name.
+  DropByteOrderMark(text_);
+}
 
 void LineItemInput::advanceTo(std::size_t pos) {
   for (; pos_ < pos; ++pos_)

@@ -398,6 +398,8 @@ namespace {
 
 // The reading core of both builds, on the text in memory, into r as it stands.
 void readIESText(PhotometricRecord& r, std::string text, Findings& findings) {
+  // A byte-order mark is no part of the first line: it would stand before its keyword.
+  detail::DropByteOrderMark(text);
   // The last value is a view into the text; its own text is made only for the finding.
   std::string_view lastValue;
   try {

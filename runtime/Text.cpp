@@ -263,4 +263,42 @@ void gsbSplitPath(std::string& path, std::string& folder, std::string& extension
     path = path.substr(start);
 }
 
+namespace {
+// The characters that Windows-1252 holds at 0x80..0x9F (0 where it holds none).
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char cp1252Of(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252High[i] != 0 && kCp1252High[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+}  // namespace
+
+std::string PathText(std::string_view path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size();) {
+    const unsigned char b = static_cast<unsigned char>(path[i]);
+    const int length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    bool valid = b < 0x80 || (length > 1 && i + length <= path.size());
+    for (int k = 1; valid && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(path[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out += static_cast<char>(b);  // not UTF-8: the byte as it is
+      ++i;
+      continue;
+    }
+    out += cp1252Of(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
 }  // namespace rt

@@ -38,6 +38,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // extension keeps its dot; the last dot of the whole text counts, a folder's too (the name then
 // keeps no extension). A path longer than 32767 characters raises 6.
 void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
+// A path of the file system (UTF-8 here) as the suite's Windows-1252 text, for messages that
+// name a file: each character the code page holds becomes its byte ("ü" one byte, not the two
+// that show as "Ã¼"), any other character "?"; bytes that are no UTF-8 stay as they are.
+std::string PathText(std::string_view path);
 
 inline constexpr const char* vbCrLf = "\r\n";
 inline constexpr const char* vbCr = "\r";

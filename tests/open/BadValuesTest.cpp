@@ -3,6 +3,10 @@
 // the table), and the record not opened as sound.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -177,6 +181,38 @@ TEST(OpeningToolNumbers, FormsAndSeparators) {
     for (const float expected : c.values) EXPECT_FLOAT_EQ(modOpen::gfnReadNumber(c.text, pos), expected);
     EXPECT_EQ(!modOpen::gFindings.empty(), c.finding) << ::testing::PrintToString(modOpen::gFindings);
   }
+}
+
+// A byte-order mark before the first line: the opening tool reads the format line as written
+// (no "Descriptive line without Keyword." for it) and the EULUMDAT maker without the mark.
+TEST(OpeningToolFiles, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  const std::string dirName = ::testing::TempDir() + "/veldra_bom_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dirName);
+  const std::string bom = "\xEF\xBB\xBF";
+  modOpen::gConsoleHandler = [](int, const std::string&) { return modOpen::ChooseCancel; };
+  {
+    std::string path = dirName + "/bom.ies";
+    std::ofstream(path, std::ios::binary) << bom + joinLines(opentest::CleanLines());
+    PhotometricRecord r;
+    EXPECT_EQ(modOpen::gfnOpenFile(r, path), 1) << ::testing::PrintToString(modOpen::gFindings);
+    EXPECT_EQ(r.Keywords(1), "IESNA:LM-63-1995");
+  }
+  {
+    const modOpen::ReaderOutcome o = modOpen::gfnReadEulumdatPath([&] {
+      std::vector<std::string> l = {"Maker", "1", "1", "1", "0", "3", "45", "R-1", "Lum", "CAT", "f.ldt", "2024",
+                                    "1200", "200", "80", "600", "300", "50", "51", "52", "53", "95.5", "80.25",
+                                    "1.0", "0", "1", "1", "T5", "1000", "840", "1B", "60"};
+      for (int i = 0; i < 10; ++i) l.push_back("0.5");
+      for (const char* v : {"0", "0", "45", "90", "100", "50", "10"}) l.push_back(v);
+      const std::string path = dirName + "/bom.ldt";
+      std::ofstream(path, std::ios::binary) << bom + joinLines(l);
+      return path;
+    }());
+    EXPECT_EQ(o.result, modOpen::Clean) << ::testing::PrintToString(o.findings);
+    EXPECT_EQ(o.record.Keywords(2), "[MANUFAC] Maker");
+  }
+  modOpen::gConsoleHandler = nullptr;
+  std::filesystem::remove_all(dirName);
 }
 
 }  // namespace

@@ -260,4 +260,33 @@ TEST(IesDiagnosis, HugeCountsEndTheReadingInsteadOfAllocating) {
   EXPECT_EQ(ReadText(Join(l)).result, 2);
 }
 
+// A value the record cannot hold ends the reading with a sentence that names it, on its line.
+TEST(IesDiagnosis, AStopSaysWhatStoppedIt) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> edit;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"lamp count beyond 16 bits", [](auto& l) { SetLamp(l, "99999 1000 1 3 2 1 1 0.5 0.5 0"); },
+       "Line:  5 ERROR: 23 Reading stopped: the value read for number of lamps is too large for its field."},
+      {"tilt pairs beyond the text",
+       [](auto& l) {
+         l[3] = "TILT=INCLUDE";
+         l.insert(l.begin() + 4, {"1", "30000", "0 90", "1 1"});
+       },
+       "Line:  6 ERROR: 23 Reading stopped: the value read for Included tilt factors asks for more values than the "
+       "file holds."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> l = CleanLines();
+    c.edit(l);
+    const ReadOutcome o = ReadText(Join(l));
+    EXPECT_EQ(o.result, 2);
+    ASSERT_FALSE(o.findings.empty());
+    EXPECT_EQ(o.findings.back(), c.finding);
+  }
+}
+
 }  // namespace

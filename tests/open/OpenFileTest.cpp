@@ -89,6 +89,16 @@ TEST_F(OpenFile, SizeLimit) {
   EXPECT_EQ(messages.back(), "Cannot open File.: File is too big (1000.001k) to be an IES photometric file.");
 }
 
+// A binary file named like a photometric file is refused without a junk repaired copy.
+TEST_F(OpenFile, ABinaryFileGetsNoRepairedCopy) {
+  std::string path = Write("picture.ies", std::string("\x89PNG\r\n\x1a\nIHDR\n\0\0\x01\n", 15));
+  EXPECT_EQ(Open(path), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "picture_Repaired.ies"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("The file is not a text file (line 2 holds a NUL byte)"), std::string::npos) << messages[0];
+  EXPECT_TRUE(consoles.empty());
+}
+
 // A file too big to open gets no repaired copy beside it, whatever its line ends.
 TEST_F(OpenFile, AFileTooBigIsRefusedWithoutARepairedCopy) {
   std::string path = Write("big.ies", std::string(1024001, '\n'));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "tests/readers_eulum_tm14/LdtText.h"
@@ -97,6 +98,31 @@ TEST(HostCommas, SeparatingCommasStillSeparate) {
   VeldraMain::gsbReadTM(path, message, 0);
   EXPECT_EQ(message, "");
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Candela(2, 3), 22);
+}
+
+// A byte-order mark before the first line is no part of it in any reader: the format line, the
+// maker's name and the TM14 identifier are read as the file writes them.
+TEST(ByteOrderMark, IsNoPartOfTheFirstLine) {
+  rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return rt::vbOK; });
+  ScratchDir dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string message;
+  std::string path = dir.write("t.ies", bom + "IESNA:LM-63-2002\r\n[MANUFAC] Maker\r\nTILT=NONE\r\n"
+                                        "1 1000 1 3 2 1 1 0 0 0\r\n1 1 100\r\n0 45 90\r\n0 90\r\n100 80 10\r\n100 70 5\r\n");
+  VeldraMain::gsbReadIESFile(path, message, 0);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Keywords(1), "IESNA:LM-63-2002");
+  Ldt l;
+  path = dir.write("l.ldt", bom + l.text());
+  VeldraMain::gsbReadEulumdatFile(path, message, 0);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Keywords(2), "[MANUFAC] Maker & Co.");
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Manufac, "Maker & Co.");
+  Tm t;
+  path = dir.write("t.cib", bom + t.text());
+  VeldraMain::gsbReadTM(path, message, 0);
+  EXPECT_EQ(message, "");  // "CIBSE/1" is found behind the mark
+  rt::SetMsgBoxHook({});
 }
 
 }  // namespace

@@ -115,6 +115,37 @@ TEST(CheckLineEndsRefusals, NoRepairGivesDelimiterMessageWithoutCopyOrBox) {
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"lamp.ies"});
 }
 
+// A binary file whose bytes hold line feeds is not repaired into a junk copy beside it, in either
+// program's build; the message says why and names the line of its first NUL.
+TEST(CheckLineEndsRefusals, ABinaryFileIsNeitherRepairedNorRead) {
+  ScratchDir dir;
+  BoxRecorder rec;
+  for (const VeldraMain::LineEndBuild build : {VeldraMain::LineEndBuild::Host, VeldraMain::LineEndBuild::OpeningTool}) {
+    std::string path = dir.write("picture.ies", std::string("\x89PNG\r\n\x1a\nIHDR\n\0\0\x01\n", 15));
+    std::string message;
+    EXPECT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0, build), 0);
+    EXPECT_EQ(message, "The file is not a text file (line 2 holds a NUL byte), so it is no photometric file: it is "
+                       "neither repaired nor read.");
+    EXPECT_EQ(path, dir.file("picture.ies"));
+  }
+  EXPECT_TRUE(rec.boxes.empty());
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"picture.ies"});
+}
+
+// The repair notice names the files as the user sees their names, not their UTF-8 bytes.
+TEST(RepairedCopy, TheNoticeShowsTheNameAsItIsWritten) {
+  ScratchDir dir;
+  BoxRecorder rec;
+  std::string path = dir.write("Leuchte f\xC3\xBCr Stra\xC3\x9F" "e.ies", "a\nb\n");
+  std::string message;
+  ASSERT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), -1);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  // "ü" and "ß" as the code page's one byte each, which the box shows as the letters.
+  EXPECT_NE(rec.boxes[0].prompt.find("Leuchte f\xFCr Stra\xDF" "e_Repaired.ies"), std::string::npos) << rec.boxes[0].prompt;
+  EXPECT_EQ(rec.boxes[0].prompt.find("\xC3"), std::string::npos) << rec.boxes[0].prompt;
+  EXPECT_EQ(path, dir.file("Leuchte f\xC3\xBCr Stra\xC3\x9F" "e_Repaired.ies"));  // the path itself stays UTF-8
+}
+
 TEST(CheckLineEndsRefusals, MissingFileNamesTheSystemReason) {
   ScratchDir dir;
   BoxRecorder rec;

@@ -79,6 +79,20 @@ TEST(Text, CaseOfAsciiAndWindows1252Letters) {
   EXPECT_FALSE(rt::EqualsNoCase("abc", "ab"));
 }
 
+TEST(Text, PathTextOfAUtf8Name) {
+  const struct {
+    const char* path;
+    const char* text;
+  } cases[] = {
+      {"/data/plain.ies", "/data/plain.ies"},
+      {"/data/L\xC3\xBCm.ies", "/data/L\xFCm.ies"},        // one byte for "ü"
+      {"/data/\xE2\x82\xAC.ldt", "/data/\x80.ldt"},        // the euro sign at 0x80
+      {"/data/\xE6\x97\xA5.ies", "/data/?.ies"},            // a character the code page lacks
+      {"/data/\xFF\xC3.ies", "/data/\xFF\xC3.ies"},        // bytes that are no UTF-8 stay
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::PathText(c.path), c.text) << c.path;
+}
+
 TEST(Text, SplitJoinReplace) {
   using V = std::vector<std::string>;
   EXPECT_EQ(rt::Split(""), V{});

@@ -5,6 +5,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "readers/PhotometricFile.h"
+#include "readers/ValueText.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
@@ -92,6 +93,9 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) st.st_mtime = 0;
     std::string text = std::move(file.bytes);
+    // A byte-order mark is no part of the first line: it would stand before the format line or
+    // the maker's name, in the record and in every file saved from it.
+    VeldraMain::detail::DropByteOrderMark(text);
     char date[32] = "";
     std::tm tm{};
     if (::localtime_r(&st.st_mtime, &tm)) std::strftime(date, sizeof date, "%m/%d/%Y %H:%M:%S", &tm);

@@ -114,6 +114,17 @@ bool fitsText(long long count, long long length) { return count >= 0 && count <=
 
 struct ReadEnd {};  // the reading ends here; the final rule follows
 
+// A failure that ends the reading, in words: the value read last (gsReadItem) is the cause.
+std::string whyStopped(const rt::RuntimeError& e) {
+  switch (e.number()) {
+    case rt::errOverflow: return "the value read for " + gsReadItem + " is too large for its field";
+    case rt::errSubscriptOutOfRange:
+      return "the value read for " + gsReadItem + " asks for more values than the file holds";
+    case rt::errTypeMismatch: return "the answer given to the repair is not a number";
+    default: return e.description();
+  }
+}
+
 class IesRead {
  public:
   IesRead(PhotometricRecord& r, const std::string& text, long long length, long long& pos, bool repair)
@@ -588,7 +599,7 @@ int IesRead::Run() {
     // A cancelled repair, the end of the text in a line read, or a value the record cannot
     // hold: the record is incomplete, so it is never reported clean.
     if (e.number() != errUserCancelled && !gfnEndedByLineReader(e.number()))
-      gsbAddFinding(23, glLineNumber, "Reading stopped: " + e.description(), 0);
+      gsbAddFinding(23, glLineNumber, "Reading stopped: " + whyStopped(e) + ".", 0);
     result_ = 2;
   } catch (const std::bad_alloc&) {
     gsbAddFinding(23, glLineNumber, "Reading stopped: " + rt::errorDescription(rt::errOutOfMemory), 0);

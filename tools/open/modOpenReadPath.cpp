@@ -2,6 +2,7 @@
 #include <string>
 
 #include "readers/PhotometricFile.h"
+#include "readers/ValueText.h"
 #include "runtime/RuntimeError.h"
 #include "tools/open/modOpen.h"
 
@@ -16,7 +17,8 @@ ReaderOutcome readPath(const std::string& path, int (*reader)(PhotometricRecord&
   glLineNumber = 0;
   gsbClearFindings();
   try {
-    const std::string text = VeldraMain::detail::ReadPhotometricBytes(path, kMaxOpenFileBytes).bytes;
+    std::string text = VeldraMain::detail::ReadPhotometricBytes(path, kMaxOpenFileBytes).bytes;
+    VeldraMain::detail::DropByteOrderMark(text);
     o.result = reader(o.record, text);
   } catch (const rt::RuntimeError& e) {
     gsbAddFinding(42, 0, e.description(), 0);
