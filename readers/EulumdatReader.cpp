@@ -2,9 +2,9 @@
 // tool's preview): the header as keyword and pseudo-keyword lines, the lamp sets, the C and gamma
 // angles, the symmetry expansion into Type C planes, cd/klm to cd, the checks and the maximum
 // candela, into ScratchRecords(1).
-#include <new>
-#include <stdexcept>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "readers/EulumdatRules.h"
@@ -12,6 +12,7 @@
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
+#include "readers/ScratchReading.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/TextFile.h"
@@ -27,9 +28,6 @@ using detail::NumberOf;
 using detail::SingleOf;
 
 constexpr const char* kCrLf = "\r\n";
-
-// The reading ends with a message already in the error text.
-struct Stop {};
 
 class EulumdatReading {
  public:
@@ -101,21 +99,21 @@ class EulumdatReading {
     for (const char* keyword :
          {"[_EULUM_LUMINAIRE_LENGTH] ", "[_EULUM_LUMINAIRE_WIDTH] ", "[_EULUM_LUMINAIRE_HEIGHT] "}) {
       line = in.ReadLine();
-      Millimetres(line);  // a number, or the read fails as for the other dimensions
+      Metres(line);  // a number, or the read fails as for the other dimensions
       Pseudo(keyword + line);
     }
     line = in.ReadLine();                    // 16
-    r_.Length = Millimetres(line);
+    r_.Length = Metres(line);
     Pseudo("[_EULUM_AREALENGTH] " + line);
     line = in.ReadLine();  // 17
-    r_.Width = Millimetres(line);
+    r_.Width = Metres(line);
     if (r_.Width == 0) {  // circular luminous area: IES marks its diameter negative
       r_.Width = -r_.Length;
       r_.Length = -r_.Length;
     }
     Pseudo("[_EULUM_AREAWIDTH] " + line);
     line = in.ReadLine();  // 18
-    r_.Height = Millimetres(line);
+    r_.Height = Metres(line);
     Pseudo("[_EULUM_C0_LUM] " + line);
     Pseudo("[_EULUM_C90_LUM] " + in.ReadLine());     // 19
     Pseudo("[_EULUM_C180_LUM] " + in.ReadLine());    // 20
@@ -160,7 +158,8 @@ class EulumdatReading {
     for (int i = 0; i <= 9; ++i) Pseudo("[_EULUM_DR_" + std::to_string(i) + "] " + in.ReadItem());
   }
 
-  static float Millimetres(const std::string& line) { return rt::CSng(NumberOf(line) / 1000.0); }
+  // A dimension line of the file, in millimetres, as metres.
+  static float Metres(const std::string& line) { return rt::CSng(NumberOf(line) / 1000.0); }
 
   void ReadPhotometry(LineItemInput& in) {
     const int mc = r_.NumHorAngles;
@@ -193,13 +192,15 @@ class EulumdatReading {
     // cd/klm to cd for the flux of lamp set 1; the conversion factor stays in Multiplier.
     const float scale = library_ ? LibraryScale() : detail::EulumdatLumenScale(r_);
 
-    // Intensities plane by plane; the grid grows only with values the file really holds.
+    // Intensities plane by plane, into a grid sized once: for the counts, or for what the rest
+    // of the file can hold (a value and its line end take two bytes at least) when that is less.
     std::vector<float> grid;
+    grid.reserve(std::min(static_cast<std::size_t>(planes) * static_cast<std::size_t>(ng), in.Remaining() / 2 + 1));
     bool anyLight = false;
     for (int h = 1; h <= planes; ++h) {
       for (int v = 1; v <= ng; ++v) {
         if (in.NoMoreItems()) return EndWith("End of file reading candela values.");
-        const std::string item = in.ReadItem();
+        const std::string_view item = in.NextItem();
         const double x = NumberOf(item);
         // A value that leaves the single range in candela is refused, not read as infinite.
         if (!detail::FitsSingle(x * scale)) return EndWith(detail::PrematureEndFinding(item));
@@ -229,7 +230,7 @@ class EulumdatReading {
 
   void EndWith(const std::string& finding) {
     Append(finding);
-    throw Stop{};
+    throw detail::ReadingStopped{};
   }
 
   void MaximumAndPole(int pole) {
@@ -264,59 +265,24 @@ class EulumdatReading {
   long mcLine_ = 0, ngLine_ = 0;
 };
 
-// The reader; bytes, when given, are the file's bytes that the caller read (library build only).
-void readEulumdat(std::string& path, std::string& message, int noRepair, ReaderBuild build, std::string* bytes) {
-  const bool library = build == ReaderBuild::Library;
-  message.clear();
-  try {
-    if (!library) {
-      ScratchRecords.ReDim(1);
-      ScratchRecords(1).Keywords.ReDim(0);
-    } else {
-      if (ScratchRecords.Count() < 1) ScratchRecords.ReDimPreserve(1);
-      ScratchRecords(1).MaxCandela = 0;
-    }
-  } catch (...) {
-  }
-
-  // The path may be element 1's own Filename, which the reading sets.
-  const std::string file = path;
-  try {
-    std::string text;
-    if (library) {
-      if (bytes != nullptr) {
-        if (!detail::FitsLibraryRules(*bytes, message)) return;
-        text = std::move(*bytes);
-      } else if (!detail::ReadForLibrary(file, message, text)) {
-        return;
-      }
-    } else if (!detail::ReadForReader(path, message, noRepair, text)) {
-      return;
-    }
-    EulumdatReading(ScratchRecords(1), message, build).Run(library ? file : path, std::move(text));
-  } catch (const Stop&) {
-  } catch (const rt::RuntimeError& e) {
-    message += e.description() + kCrLf;
-  } catch (const std::bad_alloc&) {
-    message += rt::errorDescription(rt::errOutOfMemory) + kCrLf;
-  } catch (const std::length_error&) {
-    message += rt::errorDescription(rt::errOutOfMemory) + kCrLf;
-  }
+void parseEulumdat(PhotometricRecord& r, std::string& message, ReaderBuild build, const std::string& path,
+                   std::string text) {
+  EulumdatReading(r, message, build).Run(path, std::move(text));
 }
 
 }  // namespace
 
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
-  readEulumdat(path, message, noRepair, build, nullptr);
+  detail::ReadIntoScratch(path, message, noRepair, build, nullptr, parseEulumdat);
 }
 
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) {
-  readEulumdat(path, message, noRepair, ReaderBuild::Host, nullptr);
+  detail::ReadIntoScratch(path, message, noRepair, ReaderBuild::Host, nullptr, parseEulumdat);
 }
 
 void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string& message) {
   std::string file = path;
-  readEulumdat(file, message, 0, ReaderBuild::Library, &bytes);
+  detail::ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parseEulumdat);
 }
 
 }  // namespace VeldraMain

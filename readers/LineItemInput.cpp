@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,17 @@ namespace VeldraMain::detail {
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// What is skipped before an item (blanks and line ends) and what may end one (those and the
+// comma), looked up per byte.
+enum : unsigned char { kSkip = 1, kEnds = 2 };
+constexpr auto kClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (const unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSkip | kEnds;
+  t[static_cast<unsigned char>(',')] = kEnds;
+  return t;
+}();
+unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 LineItemInput::LineItemInput(std::string bytes, Commas commas) : text_(std::move(bytes)), commas_(commas) {
@@ -39,46 +51,52 @@ std::string LineItemInput::ReadLine() {
   lastLine_ = line_;
   if (end - pos_ > kMaxHeaderLineChars)
     throw FileRefused(rt::errOverflow, "Line " + std::to_string(line_) + ": " + HeaderLineTooLongText(end - pos_) + ".");
-  lastText_ = text_.substr(pos_, end - pos_);
+  lastText_ = std::string_view(text_).substr(pos_, end - pos_);
   if (cr == std::string::npos) {
     pos_ = text_.size();
   } else {
     advanceTo(cr + 1);
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
   }
-  return lastText_;
+  return std::string(lastText_);
 }
 
-std::string LineItemInput::ReadItem() {
+std::string_view LineItemInput::NextItem() {
+  const char* const t = text_.data();
+  const std::size_t n = text_.size();
   std::size_t p = pos_;
-  while (p < text_.size() && (isBlank(text_[p]) || isLineEnd(text_[p]))) ++p;
-  advanceTo(p);
-  if (pos_ >= text_.size()) rt::raise(rt::errInputPastEndOfFile);
-  const std::size_t start = pos_;
-  auto endsItem = [this](std::size_t i) {
-    const char c = text_[i];
-    if (isBlank(c) || isLineEnd(c)) return true;
-    return c == ',' && commas_ == Commas::Separate && !decimalCommas_.IsDecimalComma(text_, i);
-  };
-  while (p < text_.size() && !endsItem(p)) ++p;
+  for (; p < n && (classOf(t[p]) & kSkip); ++p)
+    if (t[p] == '\r') ++line_;
+  pos_ = p;
+  if (p >= n) rt::raise(rt::errInputPastEndOfFile);
+  const std::size_t start = p;
+  for (;;) {
+    while (p < n && !(classOf(t[p]) & kEnds)) ++p;
+    // A comma that does not separate is part of the item.
+    if (p < n && t[p] == ',' && (commas_ == Commas::NeverSeparate || decimalCommas_.IsDecimalComma(text_, p))) {
+      ++p;
+      continue;
+    }
+    break;
+  }
   lastLine_ = line_;
-  if (p - start > kMaxNumberChars)
-    throw FileRefused(rt::errOverflow, "Line " + std::to_string(line_) + ": " +
-                                           NumberTooLongText(std::string_view(text_).substr(start, p - start)) + ".");
-  lastText_ = text_.substr(start, p - start);
+  lastText_ = std::string_view(t + start, p - start);
+  if (lastText_.size() > kMaxNumberChars)
+    throw FileRefused(rt::errOverflow, "Line " + std::to_string(line_) + ": " + NumberTooLongText(lastText_) + ".");
   // Take the delimiter that closes the item: blanks, then one comma or one line end.
-  while (p < text_.size() && isBlank(text_[p])) ++p;
-  if (p < text_.size()) {
-    if (text_[p] == ',') {
+  while (p < n && isBlank(t[p])) ++p;
+  if (p < n) {
+    if (t[p] == ',') {
       ++p;
-    } else if (text_[p] == '\r') {
+    } else if (t[p] == '\r') {
       ++p;
-      if (p < text_.size() && text_[p] == '\n') ++p;
-    } else if (text_[p] == '\n') {
+      ++line_;
+      if (p < n && t[p] == '\n') ++p;
+    } else if (t[p] == '\n') {
       ++p;
     }
   }
-  advanceTo(p);
+  pos_ = p;
   return lastText_;
 }
 
@@ -104,16 +122,16 @@ std::string LineItemInput::Explain(const rt::RuntimeError& e) const {
   }
 }
 
-double NumberOf(const std::string& text) {
+double NumberOf(std::string_view text) {
   double d;
   if (SignedPlainDecimal(text, d)) return d;
   d = rt::CDbl(text);
   if (!std::isfinite(d)) rt::raise(rt::errTypeMismatch);
   return d;
 }
-float SingleOf(const std::string& text) { return rt::CSng(NumberOf(text)); }
-int Int16Of(const std::string& text) { return rt::CInt(NumberOf(text)); }
-int Int32Of(const std::string& text) { return rt::CLng(NumberOf(text)); }
+float SingleOf(std::string_view text) { return rt::CSng(NumberOf(text)); }
+int Int16Of(std::string_view text) { return rt::CInt(NumberOf(text)); }
+int Int32Of(std::string_view text) { return rt::CLng(NumberOf(text)); }
 
 std::string FileDateTimeText(const std::string& path) {
   struct stat st {};

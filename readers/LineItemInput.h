@@ -6,6 +6,7 @@
 // raises 62 "Input past end of file".
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "readers/ValueText.h"
 #include "runtime/RuntimeError.h"
@@ -23,13 +24,17 @@ class LineItemInput {
   // A line longer than any header line, or an item longer than any number, raises a
   // FileRefused (PhotometricFile.h) that says so with its line.
   std::string ReadLine();
-  std::string ReadItem();
+  std::string ReadItem() { return std::string(NextItem()); }
+  // The next item as a view into the text, valid as long as this input lives.
+  std::string_view NextItem();
   // No further item: only blanks, tabs and line ends remain (or nothing).
   bool NoMoreItems() const;
+  // Bytes not read yet: no more than about half as many items can follow.
+  std::size_t Remaining() const { return text_.size() - pos_; }
 
   // The 1-based line of the line or item read last, and its text.
   long LastLine() const { return lastLine_; }
-  const std::string& LastText() const { return lastText_; }
+  std::string_view LastText() const { return lastText_; }
   // A failed conversion of the text read last, or the end of the text, in a sentence that names
   // the line ("Line 4 holds "x" where a number belongs."); other failures keep their description
   // after the line.
@@ -42,17 +47,17 @@ class LineItemInput {
   std::size_t pos_ = 0;
   long line_ = 1;  // the line of pos_
   long lastLine_ = 1;
-  std::string lastText_;
+  std::string_view lastText_;  // into text_
   Commas commas_;
   DecimalCommas decimalCommas_;
 };
 
 // Number conversions of a line or item text; anything but a finite number raises 13 "Type
 // mismatch", a value outside its field raises 6 "Overflow".
-double NumberOf(const std::string& text);
-float SingleOf(const std::string& text);
-int Int16Of(const std::string& text);
-int Int32Of(const std::string& text);
+double NumberOf(std::string_view text);
+float SingleOf(std::string_view text);
+int Int16Of(std::string_view text);
+int Int32Of(std::string_view text);
 
 // The file's date and time of last change in the general date form ("5/1/2023 3:04:05 PM").
 std::string FileDateTimeText(const std::string& path);

@@ -2,13 +2,14 @@
 // host's and the photometric library tool's preview), and the completion of its angle sets.
 #include "readers/Tm14Reader.h"
 
-#include <new>
-#include <stdexcept>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
+#include "readers/ScratchReading.h"
 #include "readers/ScratchSort.h"
 #include "readers/VeldraMain.h"
 #include "readers/ReaderTexts.h"
@@ -27,8 +28,6 @@ using detail::NumberOf;
 using detail::SingleOf;
 
 constexpr const char* kCrLf = "\r\n";
-
-struct Stopped {};
 
 class Tm14Reading {
  public:
@@ -81,7 +80,7 @@ class Tm14Reading {
   }
   [[noreturn]] void StopWith(const std::string& finding, bool crLf) {
     Append(finding, crLf);
-    throw Stopped{};
+    throw detail::ReadingStopped{};
   }
 
   void ReadText(LineItemInput& in) {
@@ -161,8 +160,10 @@ class Tm14Reading {
   void ReadIntensities(LineItemInput& in) {
     const int nh = r_.NumHorAngles;
     const int nv = r_.NumVertAngles;
-    // Values are gathered first, so that the grid never outgrows what the file holds.
+    // Values are gathered first, so that the grid never outgrows what the file holds: sized once,
+    // for the counts or for what the rest of the file can hold (two bytes a value at least).
     std::vector<double> values;
+    values.reserve(std::min(static_cast<std::size_t>(nh) * static_cast<std::size_t>(nv), in.Remaining() / 2 + 1));
     bool anyPositive = false;
     bool nadirMismatch = false;
     float reference = 0;
@@ -170,7 +171,7 @@ class Tm14Reading {
     for (int h = 1; h <= nh; ++h) {
       for (int v = 1; v <= nv; ++v) {
         if (in.NoMoreItems()) StopWith("End of file reading candela values.", false);
-        const std::string item = in.ReadItem();
+        const std::string_view item = in.NextItem();
         const double x = NumberOf(item);
         const double cd = x * r_.NumLamps;
         // A value that leaves the single range with the lamp count applied is refused.
@@ -350,59 +351,24 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
 
 namespace {
 
-// The reader; bytes, when given, are the file's bytes that the caller read (library build only).
-void readTM(std::string& path, std::string& message, int noRepair, ReaderBuild build, std::string* bytes) {
-  const bool library = build == ReaderBuild::Library;
-  try {
-    if (!library) {
-      ScratchRecords.ReDim(1);
-      ScratchRecords(1).Keywords.ReDim(0);
-    } else if (ScratchRecords.Count() < 1) {
-      ScratchRecords.ReDimPreserve(1);
-    }
-    ScratchRecords(1).MaxCandela = 0;
-  } catch (...) {
-  }
-  message.clear();
-
-  // The path may be element 1's own Filename, which the reading sets.
-  const std::string file = path;
-  try {
-    std::string text;
-    if (library) {
-      if (bytes != nullptr) {
-        if (!detail::FitsLibraryRules(*bytes, message)) return;
-        text = std::move(*bytes);
-      } else if (!detail::ReadForLibrary(file, message, text)) {
-        return;
-      }
-    } else if (!detail::ReadForReader(path, message, noRepair, text)) {
-      return;
-    }
-    Tm14Reading(ScratchRecords(1), message, build).Run(library ? file : path, std::move(text));
-  } catch (const Stopped&) {
-  } catch (const rt::RuntimeError& e) {
-    message = e.description() + kCrLf;
-  } catch (const std::bad_alloc&) {
-    message = rt::errorDescription(rt::errOutOfMemory) + kCrLf;
-  } catch (const std::length_error&) {
-    message = rt::errorDescription(rt::errOutOfMemory) + kCrLf;
-  }
+void parseTm14(PhotometricRecord& r, std::string& message, ReaderBuild build, const std::string& path,
+              std::string text) {
+  Tm14Reading(r, message, build).Run(path, std::move(text));
 }
 
 }  // namespace
 
 void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
-  readTM(path, message, noRepair, build, nullptr);
+  detail::ReadIntoScratch(path, message, noRepair, build, nullptr, parseTm14);
 }
 
 void gsbReadTM(std::string& path, std::string& message, int noRepair) {
-  readTM(path, message, noRepair, ReaderBuild::Host, nullptr);
+  detail::ReadIntoScratch(path, message, noRepair, ReaderBuild::Host, nullptr, parseTm14);
 }
 
 void gsbReadTMText(const std::string& path, std::string bytes, std::string& message) {
   std::string file = path;
-  readTM(file, message, 0, ReaderBuild::Library, &bytes);
+  detail::ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parseTm14);
 }
 
 }  // namespace VeldraMain

@@ -27,12 +27,14 @@ bool DecimalCommas::IsDecimalComma(std::string_view text, std::size_t comma) {
     std::size_t first = b, last = e;
     while (first < last && isBlank(text[first])) ++first;
     while (last > first && isBlank(text[last - 1])) --last;
-    bool blanks = false, commasInside = true;
-    for (std::size_t i = first; i < last; ++i) {
-      if (isBlank(text[i])) blanks = true;
+    // A line without blanks between its values (most lines that hold commas) is decided by the
+    // first look for one.
+    bool blanks = false;
+    for (std::size_t i = first; i < last && !blanks; ++i) blanks = isBlank(text[i]);
+    bool commasInside = true;
+    for (std::size_t i = first; blanks && commasInside && i < last; ++i)
       if (text[i] == ',' && (i == first || i + 1 == last || !isDigit(text[i - 1]) || !isDigit(text[i + 1])))
         commasInside = false;
-    }
     data_ = text.data();
     begin_ = b;
     end_ = e;

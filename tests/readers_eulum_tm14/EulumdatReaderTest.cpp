@@ -242,6 +242,8 @@ TEST(EulumdatChecks, Findings) {
       "Line 4 holds \"40000\", a number too large for its field.\r\n");
   add("Mc 0", [](Ldt& l) { l.mc = "0"; l.cAngles.clear(); l.planes = 0; },
       "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
+  add("finding, then text for Mc", [](Ldt& l) { l.isym = "9"; l.mc = "many"; },
+      "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\nLine 4 holds \"many\" where a number belongs.\r\n");
   // Found at read time rather than in the calculation.
   add("Isym 9", [](Ldt& l) { l.isym = "9"; }, "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\n");
   add("Isym -1", [](Ldt& l) { l.isym = "-1"; }, "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\n");

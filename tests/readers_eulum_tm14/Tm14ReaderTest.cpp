@@ -146,6 +146,12 @@ TEST(Tm14Reader, Findings) {
   add("intensity beyond a single", [](Tm& t) { t.cd = {"100,1,1e308", "100,1,2", "100,1,2"}; },
       "Premature end of file. Check file format, data may not be delimited properly (Last value read - "
       "1e308).\r\n");
+  // A failure of the reading adds its sentence, on a line of its own, to what was found before.
+  add("finding, then the end of the file", [](Tm& t) { t.type = "9"; t.tail = false; },
+      "Photometric type must be type C, type B or type A.\r\n"
+      "The file ends after line 28, before all of its data is read.\r\n");
+  add("open finding, then text for a number", [](Tm& t) { t.v = {"0", "10", "10", "90"}; t.cd = {"100,1,2,x"}; },
+      "Vertical angles are not in ascending order\r\nLine 27 holds \"x\" where a number belongs.\r\n");
   add("type 3 passes unchecked", [](Tm& t) { t.type = "3"; t.v = {"5", "7"}; t.h = {"33"}; t.cd = {"1,2"}; }, "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

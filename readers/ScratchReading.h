@@ -1,0 +1,28 @@
+#pragma once
+// What the EULUMDAT and TM14 readers do around their parse, in both builds: element 1 of
+// ScratchRecords made ready, the file's text fetched with the build's rules, and the error path
+// that ends a failed reading.
+#include <string>
+
+#include "readers/PhotometricRecord.h"
+#include "readers/VeldraMain.h"
+
+namespace VeldraMain::detail {
+
+// Thrown by a parse that has put its last finding into the message: the reading ends there.
+struct ReadingStopped {};
+
+// A reader's parse of text into record, appending its findings to message.
+using ScratchParse = void (*)(PhotometricRecord& record, std::string& message, ReaderBuild build,
+                              const std::string& path, std::string text);
+
+// Clears message and readies ScratchRecords(1): the host's build makes it afresh with an empty
+// keyword list, the library's keeps what it holds; MaxCandela is 0 in both. The text is the
+// file's (the host: through the exponent rule and the line-end check, path then naming a
+// repaired copy; the library: through its two rules), or bytes when given (library build only).
+// A failure of the reading adds its description and CR LF to the findings already made (on a
+// line of its own), so that nothing found before it is lost.
+void ReadIntoScratch(std::string& path, std::string& message, int noRepair, ReaderBuild build,
+                     std::string* bytes, ScratchParse parse);
+
+}  // namespace VeldraMain::detail
