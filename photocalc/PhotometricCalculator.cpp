@@ -90,23 +90,24 @@ const HeldState& Loaded() {
 
 void Fail(const std::string& what) { rt::raise(rt::errInvalidProcedureCall, what); }
 
-void CheckAscending(const std::vector<double>& a, const char* what) {
-  for (std::size_t i = 1; i < a.size(); ++i)
-    if (a[i] < a[i - 1]) Fail(std::string(what) + " angles are not in ascending order");
+// Works out anew what the held state keeps for its web and the file it was converted from.
+void Rehold() {
+  HeldState& s = State();
+  const PhotometricWeb& own = s.file ? *s.file : s.web;
+  s.grid = CGrid::FromWeb(own);
+  s.fileMax = LargestOf(own);
+  s.loaded = true;
+  s.zonal.reset();
+  s.flux.reset();
+  ++Generation();
 }
 
 // Holds `web`, converted on load from `file` when one is given.
 void Hold(PhotometricWeb web, std::optional<PhotometricWeb> file = std::nullopt) {
   HeldState& s = State();
-  const PhotometricWeb& own = file ? *file : web;
-  s.grid = CGrid::FromWeb(own);
-  s.fileMax = LargestOf(own);
   s.web = std::move(web);
   s.file = std::move(file);
-  s.loaded = true;
-  s.zonal.reset();
-  s.flux.reset();
-  ++Generation();
+  Rehold();
 }
 
 // The held web's whole flux, unscaled.
@@ -280,9 +281,9 @@ LoadPhotometryArgs LoadPhotometryArgs::FromRecord(const PhotometricRecord& r, in
   a.PhotometricType = r.PhotometricType;
   a.NumVertAngles = r.NumVertAngles;
   a.NumHorAngles = r.NumHorAngles;
-  a.VertAngles = r.VertAngles;
-  a.HorAngles = r.HorAngles;
-  a.Candela = r.Candela;
+  a.VertAngles.ReadFrom(r.VertAngles);
+  a.HorAngles.ReadFrom(r.HorAngles);
+  a.Candela.ReadFrom(r.Candela);
   a.CandelaScale = r.CandelaFactor;
   a.TotalLumens = r.TotalLumens;
   a.ConvertTypeB = convertTypeB;
@@ -321,60 +322,114 @@ double PhotometricCalculator::HeldLampLumens() {
   return LampLumens(s, s.scale * TotalFlux());
 }
 
+namespace {
+
+void CheckAscending(const ArgArray<rt::Array1<float>>& a, int n, const char* what) {
+  for (int i = 2; i <= n; ++i)
+    if (a(i) < a(i - 1)) Fail(std::string(what) + " angles are not in ascending order");
+}
+
+// Whether the arguments' arrays hold their counts, and the held web has their shape.
+bool FitsHeldShape(const PhotometricWeb& w, const LoadPhotometryArgs& a) {
+  const rt::Array2<double>& cd = a.Candela.get();
+  return a.VertAngles.get().Count() >= a.NumVertAngles && a.HorAngles.get().Count() >= a.NumHorAngles &&
+         cd.IsAllocated() && cd.UBound(1) >= a.NumHorAngles && cd.UBound(2) >= a.NumVertAngles &&
+         w.hor.size() == static_cast<std::size_t>(a.NumHorAngles) &&
+         w.vert.size() == static_cast<std::size_t>(a.NumVertAngles);
+}
+
+// Puts the arguments' type, angles and candela into w, of their shape, writing only what differs;
+// false when nothing did.
+bool Refill(PhotometricWeb& w, const LoadPhotometryArgs& a) {
+  bool changed = w.type != a.PhotometricType;
+  w.type = a.PhotometricType;
+  auto put = [&changed](double& to, double from) {
+    // NaN never equals itself: it is written, and counts as a change, as a fresh web would.
+    if (to == from) return;
+    to = from;
+    changed = true;
+  };
+  for (int v = 1; v <= a.NumVertAngles; ++v) put(w.vert[v - 1], a.VertAngles(v));
+  for (int h = 1; h <= a.NumHorAngles; ++h) put(w.hor[h - 1], a.HorAngles(h));
+  const rt::Array2<double>& cd = a.Candela.get();
+  for (int h = 1; h <= a.NumHorAngles; ++h) {
+    std::vector<double>& plane = w.cd[h - 1];
+    for (int v = 1; v <= a.NumVertAngles; ++v) put(plane[v - 1], cd(h, v));
+  }
+  return changed;
+}
+
+}  // namespace
+
 void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
   rt::ClearVectorUpperState();
   if (a.PhotometricType != TypeC && a.PhotometricType != TypeB && a.PhotometricType != TypeA)
     Fail("Invalid photometric type " + std::to_string(a.PhotometricType));
   if (a.NumVertAngles < 1 || a.NumHorAngles < 1) Fail("No angles in the photometric web");
-  PhotometricWeb web;
-  web.type = a.PhotometricType;
-  for (int v = 1; v <= a.NumVertAngles; ++v) web.vert.push_back(a.VertAngles(v));
-  for (int h = 1; h <= a.NumHorAngles; ++h) web.hor.push_back(a.HorAngles(h));
-  CheckAscending(web.vert, "Vertical");
-  CheckAscending(web.hor, "Horizontal");
-  web.cd.assign(web.hor.size(), std::vector<double>(web.vert.size(), 0.0));
-  for (int h = 1; h <= a.NumHorAngles; ++h)
-    for (int v = 1; v <= a.NumVertAngles; ++v) web.cd[h - 1][v - 1] = a.Candela(h, v);
-
-  std::optional<PhotometricWeb> file;  // the web as handed over, when a conversion changes it
-  if (a.ConvertStandardTypeB != 0 || (a.ConvertTypeB != 0 && web.type == TypeB)) {
-    const Largest m = LargestOf(web);
-    std::vector<double> hor, vert;
-    const bool standard = a.ConvertStandardTypeB != 0;
-    if (standard) StandardTypeBSets(m, hor, vert);
-    else LoadConversionSets(m, hor, vert);
-    PhotometricWeb converted = Resample(web, standard ? TypeB : TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
-    if (standard && m.cd > 0) {
-      // The cell at the maximum's angles holds the file's value itself, not one interpolated a
-      // hundredth of a degree beside it.
-      double h = 0, v = 0;
-      StandardTypeBAngles(m.dir, h, v);
-      const auto at = [](const std::vector<double>& set, double x) { return std::find(set.begin(), set.end(), x) - set.begin(); };
-      const auto i = at(converted.hor, h), j = at(converted.vert, v);
-      if (i < std::ptrdiff_t(converted.hor.size()) && j < std::ptrdiff_t(converted.vert.size()))
-        converted.cd[std::size_t(i)][std::size_t(j)] = m.cd;
-    }
-    file = std::move(web);
-    web = std::move(converted);
-  }
   HeldState& s = State();
   const double scale = a.CandelaScale > 0 ? a.CandelaScale : 1.0;
+  const bool convert = a.ConvertStandardTypeB != 0 || (a.ConvertTypeB != 0 && a.PhotometricType == TypeB);
   // The web held already with the same scale (the comparison's drivers load one record in turn,
   // and a tool loads the web a conversion gave it as its record now holds it) keeps its grid, the
   // file it was converted from and what was worked out for it; other lamps only change the
   // efficiencies. A conversion is held already only from the same file: two files alike below the
   // horizontal give one standard type B web.
-  const auto same = [](const PhotometricWeb& x, const PhotometricWeb& y) {
-    return x.type == y.type && x.hor == y.hor && x.vert == y.vert && x.cd == y.cd;
-  };
-  const bool held = s.loaded && s.scale == scale && same(s.web, web) && (!file || (s.file && same(*s.file, *file)));
+  bool held = false;
+  PhotometricWeb web;
+  std::optional<PhotometricWeb> file;  // the web as handed over, when a conversion changes it
+  const bool inPlace = !convert && s.loaded && FitsHeldShape(s.web, a);
+  if (inPlace) {
+    // A web of the held shape goes into the held web's memory, only what differs written.
+    CheckAscending(a.VertAngles, a.NumVertAngles, "Vertical");
+    CheckAscending(a.HorAngles, a.NumHorAngles, "Horizontal");
+    held = !Refill(s.web, a) && s.scale == scale;
+  } else {
+    web.type = a.PhotometricType;
+    for (int v = 1; v <= a.NumVertAngles; ++v) web.vert.push_back(a.VertAngles(v));
+    for (int h = 1; h <= a.NumHorAngles; ++h) web.hor.push_back(a.HorAngles(h));
+    CheckAscending(a.VertAngles, a.NumVertAngles, "Vertical");
+    CheckAscending(a.HorAngles, a.NumHorAngles, "Horizontal");
+    web.cd.assign(web.hor.size(), std::vector<double>(web.vert.size(), 0.0));
+    for (int h = 1; h <= a.NumHorAngles; ++h)
+      for (int v = 1; v <= a.NumVertAngles; ++v) web.cd[h - 1][v - 1] = a.Candela(h, v);
+    if (convert) {
+      const Largest m = LargestOf(web);
+      std::vector<double> hor, vert;
+      const bool standard = a.ConvertStandardTypeB != 0;
+      if (standard) StandardTypeBSets(m, hor, vert);
+      else LoadConversionSets(m, hor, vert);
+      PhotometricWeb converted = Resample(web, standard ? TypeB : TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
+      if (standard && m.cd > 0) {
+        // The cell at the maximum's angles holds the file's value itself, not one interpolated a
+        // hundredth of a degree beside it.
+        double h = 0, v = 0;
+        StandardTypeBAngles(m.dir, h, v);
+        const auto at = [](const std::vector<double>& set, double x) { return std::find(set.begin(), set.end(), x) - set.begin(); };
+        const auto i = at(converted.hor, h), j = at(converted.vert, v);
+        if (i < std::ptrdiff_t(converted.hor.size()) && j < std::ptrdiff_t(converted.vert.size()))
+          converted.cd[std::size_t(i)][std::size_t(j)] = m.cd;
+      }
+      file = std::move(web);
+      web = std::move(converted);
+    }
+    const auto same = [](const PhotometricWeb& x, const PhotometricWeb& y) {
+      return x.type == y.type && x.hor == y.hor && x.vert == y.vert && x.cd == y.cd;
+    };
+    held = s.loaded && s.scale == scale && same(s.web, web) && (!file || (s.file && same(*s.file, *file)));
+  }
   if (held && !(s.numLamps == a.NumLamps && s.lumensPerLamp == a.LumensPerLamp && s.totalLumens == a.TotalLumens))
     s.zonal.reset();
   s.scale = scale;
   s.numLamps = a.NumLamps;
   s.lumensPerLamp = a.LumensPerLamp;
   s.totalLumens = a.TotalLumens;
-  if (!held) Hold(std::move(web), std::move(file));
+  if (held) return;
+  if (inPlace) {
+    s.file.reset();
+    Rehold();
+  } else {
+    Hold(std::move(web), std::move(file));
+  }
 }
 
 PhotometricWebOut PhotometricCalculator::GetPhotometricWeb() {

@@ -8,6 +8,7 @@
 // Methods and their public sources: docs/photometry.md.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "photocalc/PhotometricWeb.h"
@@ -16,6 +17,42 @@
 
 namespace photocalc {
 
+// An array of LoadPhotometry's arguments: read where a record holds it (so that a load from a
+// record copies no grid), or held here once it is assigned, dimensioned or written to. The record
+// must outlive the arguments that read it.
+template <class A>
+class ArgArray {
+ public:
+  ArgArray() = default;
+  ArgArray& operator=(const A& a) {
+    own_ = a;
+    from_ = nullptr;
+    return *this;
+  }
+  void ReadFrom(const A& a) {
+    from_ = &a;
+    own_ = A{};
+  }
+  const A& get() const { return from_ ? *from_ : own_; }
+  template <class... Upper>
+  void ReDim(Upper... upper) {
+    from_ = nullptr;
+    own_.ReDim(upper...);
+  }
+  template <class... I>
+  const auto& operator()(I... i) const { return get()(i...); }
+  template <class... I>
+  auto& operator()(I... i) { return own()(i...); }
+
+ private:
+  A& own() {
+    if (from_) own_ = *std::exchange(from_, nullptr);
+    return own_;
+  }
+  const A* from_ = nullptr;
+  A own_;
+};
+
 // LoadPhotometry's arguments, in the order the callers pass them.
 struct LoadPhotometryArgs {
   int NumLamps = 0;
@@ -23,9 +60,9 @@ struct LoadPhotometryArgs {
   int PhotometricType = TypeC;    // 1 type C, 2 type B, 3 type A
   int NumVertAngles = 0;
   int NumHorAngles = 0;
-  rt::Array1<float> VertAngles;
-  rt::Array1<float> HorAngles;
-  rt::Array2<double> Candela;     // (h, v)
+  ArgArray<rt::Array1<float>> VertAngles;
+  ArgArray<rt::Array1<float>> HorAngles;
+  ArgArray<rt::Array2<double>> Candela;  // (h, v)
   float CandelaScale = 1;         // multiplies every candela value; 0 or less counts as 1
   float TotalLumens = 0;          // -1: unknown
   int ConvertTypeB = 0;           // -1: convert a type B web to type C
@@ -34,6 +71,7 @@ struct LoadPhotometryArgs {
   // The record's fields in caller order, with its candela-scale field.
   static LoadPhotometryArgs FromRecord(const PhotometricRecord& r, int convertTypeB = 0,
                                        int convertStandardTypeB = 0);
+  static LoadPhotometryArgs FromRecord(const PhotometricRecord&& r, int = 0, int = 0) = delete;
 };
 
 struct PhotometricWebOut {
