@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace VeldraMain::detail {
 
@@ -9,6 +10,15 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The index of the first byte a or b in text[from, to), or to.
+std::size_t findEither(std::string_view text, std::size_t from, std::size_t to, char a, char b) {
+  const char* const t = text.data();
+  const void* atA = std::memchr(t + from, a, to - from);
+  const std::size_t endA = atA ? static_cast<std::size_t>(static_cast<const char*>(atA) - t) : to;
+  const void* atB = std::memchr(t + from, b, endA - from);
+  return atB ? static_cast<std::size_t>(static_cast<const char*>(atB) - t) : endA;
+}
 }  // namespace
 
 void DropByteOrderMark(std::string& text) {
@@ -21,16 +31,14 @@ bool DecimalCommas::IsDecimalComma(std::string_view text, std::size_t comma) {
   if (data_ != text.data() || comma < begin_ || comma >= end_) {
     std::size_t b = comma;
     while (b > 0 && !isLineEnd(text[b - 1])) --b;
-    std::size_t e = comma;
-    while (e < text.size() && !isLineEnd(text[e])) ++e;
+    const std::size_t e = findEither(text, comma, text.size(), '\r', '\n');
     // Blanks between values, and every comma of the line between two digits.
     std::size_t first = b, last = e;
     while (first < last && isBlank(text[first])) ++first;
     while (last > first && isBlank(text[last - 1])) --last;
     // A line without blanks between its values (most lines that hold commas) is decided by the
     // first look for one.
-    bool blanks = false;
-    for (std::size_t i = first; i < last && !blanks; ++i) blanks = isBlank(text[i]);
+    const bool blanks = findEither(text, first, last, ' ', '\t') < last;
     bool commasInside = true;
     for (std::size_t i = first; blanks && commasInside && i < last; ++i)
       if (text[i] == ',' && (i == first || i + 1 == last || !isDigit(text[i - 1]) || !isDigit(text[i + 1])))
