@@ -179,3 +179,36 @@ TEST(ZonalCache, ANewLoadOrAConversionReplacesWhatIsKept) {
 }
 
 }  // namespace
+
+// A web of the held web's shape goes into the held web in place: what is kept of the web before
+// must not outlive it, whichever cells changed, and the record it was loaded from stays as it is.
+TEST(ZonalCache, AWebOfTheHeldShapeReplacesWhatIsKept) {
+  const auto indoor = corpustest::ReadCorpusIES(kFiles[0]);
+  if (!indoor) GTEST_SKIP() << "no corpus";
+  PhotometricRecord tilted = *indoor;  // more light toward the horizontal, the same angles
+  for (int h = 1; h <= tilted.NumHorAngles; ++h)
+    for (int v = 1; v <= tilted.NumVertAngles; ++v) tilted.Candela(h, v) *= 1.0 + v / 10.0;
+  PhotometricRecord oneCell = *indoor;  // one value of the web changed, as an edit leaves it
+  oneCell.Candela(1, 2) += 100;
+  const ZonalLumensResult indoorFresh = FreshZonal(*indoor, 3);
+  const double indoorLumens = PhotometricCalculator::HeldLuminaireLumens();
+  const ZonalLumensResult tiltedFresh = FreshZonal(tilted, 3);
+  const ZonalLumensResult oneCellFresh = FreshZonal(oneCell, 3);
+  EXPECT_GT(tiltedFresh.UpwardEfficiency, indoorFresh.UpwardEfficiency);
+
+  PhotometricCalculator calc;
+  const PhotometricRecord* const order[] = {&*indoor, &tilted, &oneCell, &*indoor};
+  for (const PhotometricRecord* r : order) {
+    calc.LoadPhotometry(LoadPhotometryArgs::FromRecord(*r));
+    const ZonalLumensResult& fresh = r == &tilted ? tiltedFresh : r == &oneCell ? oneCellFresh : indoorFresh;
+    ExpectSameZonal(calc.CalcZonalLumens(3), fresh);
+    EXPECT_EQ(calc.GetPhotometricWeb().Candela(1, 2), r->Candela(1, 2));
+  }
+  EXPECT_EQ(PhotometricCalculator::HeldLuminaireLumens(), indoorLumens);
+
+  LoadPhotometryArgs args = LoadPhotometryArgs::FromRecord(*indoor);
+  args.Candela(1, 2) = -5;
+  EXPECT_EQ(indoor->Candela(1, 2), oneCell.Candela(1, 2) - 100);
+  calc.LoadPhotometry(args);
+  EXPECT_EQ(calc.GetPhotometricWeb().Candela(1, 2), -5);
+}
