@@ -193,9 +193,9 @@ class EulumdatReading {
     const float scale = library_ ? LibraryScale() : detail::EulumdatLumenScale(r_);
 
     // Intensities plane by plane, into a grid sized once: for the counts, or for what the rest
-    // of the file can hold (a value and its line end take two bytes at least) when that is less.
+    // of the file can hold when that is less.
     std::vector<float> grid;
-    grid.reserve(std::min(static_cast<std::size_t>(planes) * static_cast<std::size_t>(ng), in.Remaining() / 2 + 1));
+    grid.reserve(std::min(static_cast<std::size_t>(planes) * static_cast<std::size_t>(ng), in.MostItemsLeft()));
     bool anyLight = false;
     for (int h = 1; h <= planes; ++h) {
       for (int v = 1; v <= ng; ++v) {

@@ -29,8 +29,9 @@ class LineItemInput {
   std::string_view NextItem();
   // No further item: only blanks, tabs and line ends remain (or nothing).
   bool NoMoreItems() const;
-  // Bytes not read yet: no more than about half as many items can follow.
-  std::size_t Remaining() const { return text_.size() - pos_; }
+  // The most items the rest of the text can hold: each takes a byte and all but the last a
+  // delimiter.
+  std::size_t MostItemsLeft() const { return (text_.size() - pos_ + 1) / 2; }
 
   // The 1-based line of the line or item read last, and its text.
   long LastLine() const { return lastLine_; }

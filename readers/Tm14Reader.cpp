@@ -161,9 +161,9 @@ class Tm14Reading {
     const int nh = r_.NumHorAngles;
     const int nv = r_.NumVertAngles;
     // Values are gathered first, so that the grid never outgrows what the file holds: sized once,
-    // for the counts or for what the rest of the file can hold (two bytes a value at least).
+    // for the counts or for what the rest of the file can hold.
     std::vector<double> values;
-    values.reserve(std::min(static_cast<std::size_t>(nh) * static_cast<std::size_t>(nv), in.Remaining() / 2 + 1));
+    values.reserve(std::min(static_cast<std::size_t>(nh) * static_cast<std::size_t>(nv), in.MostItemsLeft()));
     bool anyPositive = false;
     bool nadirMismatch = false;
     float reference = 0;
