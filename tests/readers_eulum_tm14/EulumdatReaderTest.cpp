@@ -165,6 +165,35 @@ TEST(EulumdatHeader, TwoLampSetsAndCircularArea) {
   EXPECT_EQ(rec.Candela(2, 2), 3 * 21.0);
 }
 
+// Lines 13 to 18 hold millimetres; the record holds the luminous area's in metres, and a
+// luminaire dimension that is no number fails the reading with its line.
+TEST(EulumdatHeader, DimensionLinesInMillimetresGiveMetres) {
+  const struct {
+    int line;
+    std::string text;
+    float length, width, height;
+    std::string message;
+  } cases[] = {
+      {16, "1500", 1.5f, 0.3f, 0.05f, ""},
+      {17, "0", -0.6f, -0.6f, 0.05f, ""},  // a circle of 600 mm
+      {18, "12.5", 0.6f, 0.3f, 0.0125f, ""},
+      {13, "long", 0, 0, 0, "Line 13 holds \"long\" where a number belongs.\r\n"},
+      {15, "", 0, 0, 0, "Line 15 holds \"\" where a number belongs.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> lines = splitLines(Ldt{}.text());
+    lines[c.line - 1] = c.text;
+    ScratchDir dir;
+    ASSERT_EQ(readText(dir, crlf(lines)).message, c.message);
+    if (!c.message.empty()) continue;
+    const PhotometricRecord& rec = ScratchRecords(1);
+    EXPECT_FLOAT_EQ(rec.Length, c.length);
+    EXPECT_FLOAT_EQ(rec.Width, c.width);
+    EXPECT_FLOAT_EQ(rec.Height, c.height);
+  }
+}
+
 TEST(EulumdatIntensities, LampSetFluxScalesToCandela) {
   struct Case {
     std::vector<std::string> set;
