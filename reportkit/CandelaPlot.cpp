@@ -38,7 +38,8 @@ void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double
       px = x;
       py = y;
     }
-    if (ringLabels) pen.Label(m, m + spacing * i, rules.ringLabel(i / 4.0 * extent));
+    // Each ring's value stands just inside it beside the vertical axis, clear of both lines.
+    if (ringLabels) pen.Label(m + R / 100, m + spacing * i - R / 200, rules.ringLabel(i / 4.0 * extent));
   }
 }
 
