@@ -38,8 +38,10 @@ void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double
       px = x;
       py = y;
     }
-    // Each ring's value stands just inside it beside the vertical axis, clear of both lines.
-    if (ringLabels) pen.Label(m + R / 100, m + spacing * i - R / 200, rules.ringLabel(i / 4.0 * extent));
+    // Each ring's value stands at the top of its ring by the vertical axis; clear of both lines
+    // (just inside the ring) where the rules ask.
+    const double clear = rules.ringValuesClear ? R / 200 : 0;
+    if (ringLabels) pen.Label(m + 2 * clear, m + spacing * i - clear, rules.ringLabel(i / 4.0 * extent));
   }
 }
 

@@ -318,7 +318,7 @@ TEST(CandelaPlot, CartesianConesFollowTheSymmetryClass) {
 
 }  // namespace
 
-// The ring values of a polar grid in a plot box of a report tab's size: each stands beside the
+// The ring values of a report tool's polar grid in a plot box of a tab's size: each stands beside the
 // vertical axis just inside the top of its ring, touching neither line there, whatever the
 // figures' width (up to the seven digits of a floodlight).
 TEST(PolarGrid, RingValuesStandClearOfTheAxisAndTheirRing) {
@@ -329,7 +329,8 @@ TEST(PolarGrid, RingValuesStandClearOfTheAxisAndTheirRing) {
     platform::Surface surface{target};
     surface.Scale(0, 1000, 1001, -1000);
     SurfacePen pen(surface, 1);
-    const PolarRules rules{0.0174532925, [](double v) { return std::to_string(std::lround(v)); }};
+    PolarRules rules{0.0174532925, [](double v) { return std::to_string(std::lround(v)); }};
+    rules.ringValuesClear = true;  // the report tools' rule
     gsbPolarGrid(pen, rules, true, extent);
     ASSERT_EQ(target.texts.size(), 4u);
     const double axis = surface.ToPixels(500, 0).x();
