@@ -221,7 +221,9 @@ void printTable(const std::vector<int>& items, bool banner, const platform::Imag
 }  // namespace
 
 void msbPrintCmpTable(const platform::ImageControl* banner) {
-  printTable(ReportTemplates.at(std::size_t(CurrentReportIndex)).Items, banner != nullptr, banner);
+  // A template outside the list prints nothing, as every other error of the table.
+  if (CurrentReportIndex < 0 || std::size_t(CurrentReportIndex) >= ReportTemplates.size()) return;
+  printTable(ReportTemplates[std::size_t(CurrentReportIndex)].Items, banner != nullptr, banner);
 }
 
 int gfnCmpTablePages(const std::vector<int>& items, bool banner) {
