@@ -309,8 +309,9 @@ void gsbLoadWindowPlacement() {
   const int state = readWhole("WindowState", "2");
   const std::string pane = platform::GetSetting(kApp, "Startup", "DisplayWidth", std::to_string(w->PaneWidthTwips()));
   const double paneTwips = rt::Val(pane);
-  // A width that is no number, or not wider than the pane can be dragged, keeps the design width.
-  w->SetPaneWidthTwips(paneTwips >= 1752 && paneTwips < 1e6 ? static_cast<int>(std::nearbyint(paneTwips)) : 1752);
+  // A width that is no number, or not wider than the pane can be dragged, gives the starting width.
+  w->SetPaneWidthTwips(paneTwips >= 1752 && paneTwips < 1e6 ? static_cast<int>(std::nearbyint(paneTwips))
+                                                            : w->StartPaneWidthTwips());
   if (state == 0 && width > 0 && height > 0) {
     auto px = [](int twips) { return static_cast<int>(std::nearbyint(twips / 15.0)); };
     w->setWindowState(Qt::WindowNoState);

@@ -1,6 +1,7 @@
 #include "host/frmHint.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QPalette>
 
 #include "host/DialogGeometry.h"
@@ -46,6 +47,17 @@ frmHint::frmHint(QWidget* parent) : QDialog(parent) {
   cmdOk->setGeometry(TwipsRect(6540, 4890, 1215, 375));
   cmdOk->setAutoDefault(false);
   connect(cmdOk, &QPushButton::clicked, this, &frmHint::cmdOk_Click);
+  // The check box's sentence reads whole in this desktop's font: the box takes the width it
+  // needs, "Close" moves beside it and the window, its frame and the text box widen with them.
+  const int gap = platform::TwipsToPixels(60);
+  chkHint->resize(std::max(chkHint->width(), chkHint->sizeHint().width()), chkHint->height());
+  cmdOk->move(std::max(cmdOk->x(), chkHint->geometry().right() + 1 + gap), cmdOk->y());
+  const int wide = std::max(width(), cmdOk->geometry().right() + 1 + gap);
+  if (wide > width()) {
+    setFixedWidth(wide);
+    fraHint->resize(wide - 2 * fraHint->x(), fraHint->height());
+    txtHint->resize(fraHint->width() - 2 * txtHint->x(), txtHint->height());
+  }
   VeldraMain::FitFixedDialog(this);
   Form_Load();
 }

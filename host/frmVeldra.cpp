@@ -14,7 +14,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -150,7 +153,7 @@ frmVeldra::frmVeldra() {
   txtLumData->setPalette(QPalette(palette().color(QPalette::Button)));
   picDisplay->installEventFilter(this);
   picDisplay->setMouseTracking(true);
-  SetPaneWidthTwips(kDesignPaneTwips);
+  SetPaneWidthTwips(StartPaneWidthTwips());
 
   sstToolbar = new ToolbarControl(this);
   defineFixedTools();
@@ -213,6 +216,23 @@ long long frmVeldra::HostHandle() { return toolArea->Handle(); }
 
 int frmVeldra::PaneWidthTwips() const { return picDisplay->width() * kTwips; }
 int frmVeldra::PaneWidthPixels() const { return pixels(PaneWidthTwips()); }
+
+int frmVeldra::StartPaneWidthTwips() const {
+  const QStyle* style = lstLoadedFilesList->style();
+  QStyleOptionViewItem item;
+  item.initFrom(lstLoadedFilesList);
+  item.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                  QStyleOptionViewItem::HasDisplay;
+  const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lstLoadedFilesList);
+  item.decorationSize = QSize(icon, icon);
+  item.text = QString(26, QLatin1Char('n'));
+  item.font = lstLoadedFilesList->font();
+  item.fontMetrics = lstLoadedFilesList->fontMetrics();
+  const int row = style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), lstLoadedFilesList).width();
+  const int list = row + 2 * lstLoadedFilesList->frameWidth() +
+                   style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstLoadedFilesList);
+  return std::max(kDesignPaneTwips, (list + pixels(120)) * kTwips);
+}
 
 void frmVeldra::SetPaneWidthTwips(int twips) {
   picDisplay->setFixedWidth(pixels(twips));

@@ -93,6 +93,9 @@ class frmVeldra : public QMainWindow {
   int PaneWidthTwips() const;
   int PaneWidthPixels() const;
   void SetPaneWidthTwips(int twips);
+  // The pane's starting width: the design's, or, when that is more, what the list needs to show a
+  // file name of 26 characters whole beside its check box and icon in this desktop's font.
+  int StartPaneWidthTwips() const;
   long long HostHandle();
 
   int PendingItem = 0;

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fstream>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "tools/compare/ComparePrintPages.h"
 #include "tools/compare/frmCmp.h"
 #include "tools/compare/frmPrint.h"
+#include "tools/compare/frmSet.h"
 #include "tools/compare/frmSettings.h"
 
 using namespace Compare;
@@ -493,6 +495,32 @@ TEST_F(ComparePrintDialogTest, OnlyPlotPagesStartPortraitAndAFailedCopyIsAbandon
   EXPECT_EQ(platform::MsgBoxScript::Log()[0].title, "Print Error");
   EXPECT_EQ(printer_.DocumentsEnded(), 0);
   EXPECT_FALSE(printer_.Printing());
+}
+
+// The report setup's page estimate is the number of pages that a print with the print dialog's
+// defaults holds, with and without the banner's room: a template that runs over two landscape
+// pages and its plot page show 3, not the one page its count of items suggests.
+TEST_F(ComparePrintDialogTest, TheSetupsPageEstimateIsThePagesThePrintHolds) {
+  for (const char* banner : {"0", "1"}) {
+    SCOPED_TRACE(std::string("banner ") + banner);
+    platform::SaveSetting(AppName, ToolName, "IncludeBanner", banner);
+    frmSet setup(*window_);
+    setup.Form_Load();
+    ASSERT_GE(ReportTemplates.at(std::size_t(CurrentReportIndex)).Items.size(), 40u);
+    const QString shown = setup.labSize->text();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Estimated Print size: (\\d+) Page\\(s\\)$")).match(shown);
+    ASSERT_TRUE(m.hasMatch()) << shown.toStdString();
+    const int before = printer_.DocumentsEnded();
+    frmPrint& dlg = frmPrint::Instance(window_.get());
+    ASSERT_EQ(dlg.chkBan->isChecked(), std::string(banner) == "1");
+    dlg.OKButton_Click();
+    ASSERT_EQ(printer_.DocumentsEnded(), before + 1);
+    const std::string pages = pageShapes(printer_.PdfDocument(before + 1));
+    EXPECT_EQ(m.captured(1).toInt(), int(pages.size())) << pages;
+    EXPECT_GE(pages.size(), 3u) << pages;
+    frmPrint::Unload();
+  }
 }
 
 TEST_F(ComparePrintDialogTest, CustomBannerIsReadFromAndWrittenToTheSettings) {

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QImage>
+#include <functional>
 
 #include "CompareFixture.h"
 #include "UserInput.h"
@@ -164,6 +166,40 @@ TEST_F(CompareWindowTest, EachWheelEventMovesTheTopRowByOneWhateverItsDelta) {
     bar->setValue(c.from);
     sendWheel(c.target, c.delta);
     EXPECT_EQ(bar->value(), c.to) << c.where;
+  }
+}
+
+// With three files the last column ends where the vertical scroll bar begins, and the file names
+// stay in view, in their colours, over the rows that the wheel scrolls beneath them.
+TEST_F(CompareWindowTest, TheFileNamesStayInViewAndTheLastColumnEndsAtTheScrollBar) {
+  loadThree();
+  ASSERT_TRUE(userinput::showActive(*form_));
+  platform::GridView* g = form_->grid;
+  EXPECT_TRUE(g->verticalScrollBar()->isVisible());
+  EXPECT_LE(g->columnViewportPosition(3) + g->columnWidth(3), g->viewport()->width());
+  EXPECT_GE(g->columnViewportPosition(3) + g->columnWidth(3), g->viewport()->width() - 3) << "a gap beside the bar";
+  const QRect strip(g->viewport()->mapTo(g, QPoint(0, 0)), QSize(g->viewport()->width(), g->rowHeight(0)));
+  struct Colour {
+    const char* name;
+    std::function<bool(const QColor&)> is;
+  };
+  const Colour colours[] = {
+      {"red", [](const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }},
+      {"green", [](const QColor& c) { return c.green() > 80 && c.red() < 70 && c.blue() < 70; }},
+      {"blue", [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; }},
+  };
+  for (int notches : {0, 6}) {
+    SCOPED_TRACE(std::to_string(notches) + " notches down");
+    for (int i = 0; i < notches; ++i) sendWheel(g->viewport(), -120);
+    QApplication::processEvents();
+    EXPECT_EQ(g->verticalScrollBar()->value(), notches);
+    const QImage shot = g->grab().toImage();
+    for (const Colour& c : colours) {
+      int n = 0;
+      for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x) n += c.is(shot.pixelColor(x, y)) ? 1 : 0;
+      EXPECT_GT(n, 10) << c.name << " name missing from the grid's top";
+    }
   }
 }
 

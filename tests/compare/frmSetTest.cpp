@@ -102,12 +102,6 @@ class ReportSetupTest : public CompareTest {
   std::unique_ptr<frmSet> dialog_;
 };
 
-TEST(ReportSetupPages, EstimateRoundsHalfToEvenAndShowsAtLeastOne) {
-  const std::pair<int, int> cases[] = {{0, 1},  {1, 1},   {24, 1},  {25, 1},  {71, 1},
-                                       {72, 2}, {120, 2}, {121, 3}, {168, 4}, {169, 4}};
-  for (const auto& [items, pages] : cases) EXPECT_EQ(gfnSetupPageEstimate(items), pages) << items;
-}
-
 TEST_F(ReportSetupTest, OpeningFillsTheListsFromTheCurrentTemplate) {
   CurrentReportIndex = 3;  // "Road Report"
   frmSet& d = open();
@@ -117,8 +111,10 @@ TEST_F(ReportSetupTest, OpeningFillsTheListsFromTheCurrentTemplate) {
   EXPECT_FALSE(d.cmdSaveReport->isEnabled());
   EXPECT_FALSE(d.chkNormalize->isChecked());
   EXPECT_EQ(d.labLumens->text(), "Original Total Lamp Lumens: 2000, 3000");
+  std::vector<std::string> plots;
+  for (int i = 0; i < main_->lstInclude->count(); ++i) plots.push_back(main_->lstInclude->item(i)->text().toStdString());
   EXPECT_EQ(d.labSize->text().toStdString(),
-            "Estimated Print size: " + std::to_string(gfnSetupPageEstimate(int(ReportTemplates[3].Items.size()))) +
+            "Estimated Print size: " + std::to_string(gfnSetupPageEstimate(ReportTemplates[3].Items, plots)) +
                 " Page(s)");
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Matchwell", "currentReport"), "3");
   // The source list holds exactly the codes with an item; the template's are ticked.

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "DialogFixture.h"
+#include "../WindowFit.h"
 #include "host/frmGlobalSystemSettings.h"
 #include "host/frmHint.h"
 #include "host/frmVeldra.h"
@@ -66,7 +67,13 @@ TEST_F(HintWindowTest, LayoutTextAndTopmost) {
   EXPECT_TRUE(hint.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(hint.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(hint.minimumSize(), hint.maximumSize()) << "fixed size";
-  EXPECT_EQ(hint.size(), QSize(521, 363));
+  // The design's size, widened where this desktop's font needs it: the check box's sentence reads
+  // whole beside "Close", all of it inside the window.
+  EXPECT_GE(hint.width(), 521);
+  EXPECT_EQ(hint.height(), 363);
+  EXPECT_GE(hint.chkHint->width(), hint.chkHint->sizeHint().width()) << "the sentence is cut";
+  EXPECT_LT(hint.chkHint->geometry().right(), hint.cmdOk->geometry().left());
+  EXPECT_EQ(LayoutFaults(hint), "");
   EXPECT_FALSE(hint.isModal());
   EXPECT_TRUE(hint.txtHint->isReadOnly());
   EXPECT_EQ(hint.txtHint->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -80,21 +80,26 @@ TEST_F(DeskProcessTest, ToolStartedFromTheCommandLineShowsInsideAndItsChangeCome
   ASSERT_NE(window, 0) << "the host ended: " << P::ExitCode(hostPid_).value_or(-1) << " " << readText(msgLog_);
 
   // The queued tool starts on both files (loaded from the command line, saved and checked), sits
-  // embedded in the host window and is moved to the right of the file pane (1752 twips = 117 px).
+  // embedded in the host window and is moved to the right of the file pane (at least the design's
+  // 1752 twips = 117 px; wider where this desktop's font needs it).
   const std::string log = home_ + "/data/Glimpser-1.log";
   ASSERT_TRUE(waitFor([&] { return readText(log).find("got Start") != std::string::npos; })) << readText(log);
   EXPECT_NE(readText(log).find("ready embedded"), std::string::npos) << readText(log);
   EXPECT_NE(readText(log).find("loaded 0 2 " + files_[0] + ";" + files_[1] + "\n"), std::string::npos) << readText(log);
-  EXPECT_NE(readText(log).find("moved 117 0"), std::string::npos) << readText(log);
+  const std::size_t moved = readText(log).find("moved ");
+  ASSERT_NE(moved, std::string::npos) << readText(log);
+  const int pane = std::atoi(readText(log).substr(moved + 6).c_str());
+  EXPECT_GE(pane, 117) << readText(log);
+  EXPECT_NE(readText(log).find("moved " + std::to_string(pane) + " 0"), std::string::npos) << readText(log);
   toolPid_ = std::atoi(readText(log).substr(4).c_str());
   ASSERT_GT(toolPid_, 0);
 
-  // The tool area starts below the menu and tool bar: its top left is where "MoveWin" 117, 0 lands.
+  // The tool area starts below the menu and tool bar: its top left is where "MoveWin" pane, 0 lands.
   const QRect hostRect = W::Rect(window);
   QRect onScreen;
   EXPECT_TRUE(waitFor([&] {
     onScreen = boxOf(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), kToolColour);
-    return onScreen.size() == QSize(200, 150) && onScreen.left() == hostRect.left() + 117 &&
+    return onScreen.size() == QSize(200, 150) && onScreen.left() == hostRect.left() + pane &&
            onScreen.top() > hostRect.top() + 20;
   })) << "colour at " << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x" << onScreen.height()
       << ", host at " << hostRect.x() << "," << hostRect.y() << " " << hostRect.width() << "x" << hostRect.height();

@@ -15,6 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -22,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "LibraryFixture.h"
@@ -601,6 +606,38 @@ TEST_F(BrowserTest, ThePreviewOffersLCSByTheRowAndReadsTheFileOfTheSameNameWithP
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, libs_ + "Roadway/Area/pv_point_opening.PDE");
   EXPECT_GT(VeldraMain::ScratchRecords(1).NumVertAngles, 0);
   EXPECT_EQ(form.optPolarType1->isEnabled(), VeldraMain::ScratchRecords(1).PhotometricType == 1);
+}
+
+// The classification and LCS texts stand in columns on the screen: each column's texts start at
+// one x on every line, however many tabs the line's label took.
+TEST_F(BrowserTest, TheClassificationAndLCSColumnsLineUp) {
+  install(1, "Corpus", {"--calc"});
+  frmPhotoDBNew& form = start();
+  form.cbxParentNodes->setCurrentIndex(form.cbxParentNodes->findText("B2"));
+  ASSERT_TRUE(userinput::showActive(form));
+  form.msbDisplayNode("Roadway\\Area\\pv_metric_units.ies");
+  for (QPlainTextEdit* box : {form.txtClassification, form.txtLCSSummary}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    userinput::clickAt(form.sstTab1->tabBar(), form.sstTab1->tabBar()->tabRect(form.sstTab1->indexOf(box)).center());
+    ASSERT_EQ(form.sstTab1->currentWidget(), box);
+    std::map<int, std::map<int, std::string>> starts;  // column -> x of its texts -> a line there
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) {
+      const QString t = b.text();
+      int column = 0;
+      for (int i = 0; i < t.size(); ++i) {
+        if (t[i] != '\t' || (i + 1 < t.size() && t[i + 1] == '\t')) continue;
+        QTextCursor c(b);
+        c.setPosition(b.position() + i + 1);
+        starts[++column][box->cursorRect(c).left()] = t.toStdString();
+      }
+    }
+    ASSERT_GE(starts.size(), 1u);
+    for (const auto& [column, xs] : starts) {
+      std::string lines;
+      for (const auto& [x, line] : xs) lines += std::to_string(x) + ": " + line + "\n";
+      EXPECT_EQ(xs.size(), 1u) << "column " << column << " starts at\n" << lines;
+    }
+  }
 }
 
 TEST_F(BrowserTest, ADoubleClickSendsAShownFileAndOnlyChecksAFolder) {

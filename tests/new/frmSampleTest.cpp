@@ -179,7 +179,9 @@ TEST_F(WindowTest, CandelaValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnT
   EXPECT_TRUE(shown_.empty());
 }
 
-TEST_F(WindowTest, TabWalksDownTheTiltAndKeywordGrids) {
+// Tab walks the tilt grid's cells row by row (an angle, then its factor), and down the keyword
+// grid's description column.
+TEST_F(WindowTest, TabWalksTheTiltGridByRowsAndTheKeywordGridDown) {
   form->gsbShowPage(1);
   showActive();
   userinput::clickAt(form->lmpTxtNumAngles);
@@ -188,16 +190,25 @@ TEST_F(WindowTest, TabWalksDownTheTiltAndKeywordGrids) {
   clickCell(tilt, 0, 0);
   typeKeys("0");
   press(Qt::Key_Tab);
+  EXPECT_EQ(at(tilt), std::make_pair(0, 1));
+  typeKeys("0.5");
+  press(Qt::Key_Tab);
   EXPECT_EQ(at(tilt), std::make_pair(1, 0));
   typeKeys("45");
   press(Qt::Key_Tab);
-  EXPECT_EQ(at(tilt), std::make_pair(2, 0));
+  EXPECT_EQ(at(tilt), std::make_pair(1, 1));
   press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(at(tilt), std::make_pair(1, 0));
   press(Qt::Key_Tab);
+  typeKeys("0.75");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(tilt), std::make_pair(2, 0));
   typeKeys("90");
   press(Qt::Key_Return);
+  EXPECT_EQ(form->Tilt.Angles(1), 0);
+  EXPECT_FLOAT_EQ(form->Tilt.Factors(1), 0.5f);
   EXPECT_EQ(form->Tilt.Angles(2), 45);
+  EXPECT_FLOAT_EQ(form->Tilt.Factors(2), 0.75f);
   EXPECT_EQ(form->Tilt.Angles(3), 90);
 
   form->msbFillKeywordTable();

@@ -521,27 +521,32 @@ TEST_F(OpenWindows, LegendPlanesFollowTheSymmetry) {
   EXPECT_EQ(LegendLines(*frmOpen::gfnLegendText(Eulumdat(2, 7, 4, 2, 0)))[2], " 3: ? unknown sym");
 }
 
+// EULUMDAT text stands beside its legend, which shows every line whole in this desktop's font;
+// IES text takes the legend's room. The source ends where the window's width puts it.
 TEST_F(OpenWindows, ManualWindowLayoutFollowsTheFileType) {
   main->resize(750, 500);
   const int w = 750 * 15;
   struct Case {
     PhotometricFormat type;
     bool legend;
-    int sourceLeft, sourceWidthTwips;
   };
-  const Case cases[] = {{PhotometricFormat::Eulumdat, true, 124, w - 3480},
-                        {PhotometricFormat::IES, false, 4, w - 1740}};
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{PhotometricFormat::Eulumdat, true}, Case{PhotometricFormat::IES, false}}) {
     SCOPED_TRACE(int(c.type));
     main->SetSourceText(Eulumdat(1, 0, 4, 3, 2, 41));
     main->rtbLineNo->setPlainText("old");
     bool legendVisible = false, labelVisible = false;
-    QRect source;
+    QRect source, legend;
+    int legendRoom = 0, widestLegendLine = 0;
     std::string legendStart;
     When(main.get(), [&] {
       legendVisible = main->rtbLineNo->isVisible();
       labelVisible = main->Label2->isVisible();
       source = main->rtbSource->geometry();
+      legend = main->rtbLineNo->geometry();
+      legendRoom = main->rtbLineNo->viewport()->width() - 2 * int(main->rtbLineNo->document()->documentMargin());
+      const QFontMetrics metrics(main->rtbLineNo->font());
+      for (QTextBlock b = main->rtbLineNo->document()->begin(); b.isValid(); b = b.next())
+        widestLegendLine = std::max(widestLegendLine, metrics.horizontalAdvance(b.text()));
       legendStart = main->rtbLineNo->document()->firstBlock().text().toStdString();
       main->butRetry->click();
     });
@@ -550,8 +555,16 @@ TEST_F(OpenWindows, ManualWindowLayoutFollowsTheFileType) {
     EXPECT_EQ(main->lstError->count(), 0);
     EXPECT_EQ(legendVisible, c.legend);
     EXPECT_EQ(labelVisible, c.legend);
-    EXPECT_EQ(source.left(), c.sourceLeft);
-    EXPECT_EQ(source.width(), platform::TwipsToPixels(c.sourceWidthTwips));
+    if (c.legend) {
+      EXPECT_LE(widestLegendLine, legendRoom) << "a legend line is cut";
+      EXPECT_EQ(source.left(), legend.right() + 1);
+      EXPECT_EQ(source.left() + source.width(), platform::TwipsToPixels(w - 1620));
+      EXPECT_LE(main->Label3->geometry().left(), source.left() + platform::TwipsToPixels(60));
+      EXPECT_GE(main->Label3->geometry().left(), source.left());
+    } else {
+      EXPECT_EQ(source.left(), 4);
+      EXPECT_EQ(source.width(), platform::TwipsToPixels(w - 1740));
+    }
     EXPECT_EQ(legendStart, c.legend ? " 1: Company Ident." : "old");
     EXPECT_FALSE(main->tmrScrollParity.isActive());
   }

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "TestApp.h"
+#include "UserInput.h"
+#include "platform/Printer.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/frmRoadAbout.h"
 
@@ -54,6 +62,59 @@ TEST(PrinterChoice, CancelChangesNothingAndOkAppliesTheSettings) {
   EXPECT_EQ(qp.copyCount(), 3);
   EXPECT_EQ(qp.duplex(), QPrinter::DuplexNone);
   SetPrintSetupDialog({});
+}
+
+// The set-up form itself, driven by keys and clicks: it offers a printer, paper, orientation,
+// copies and two-sided printing with OK and Cancel; nothing in it prints or names a file, and
+// output named as a PDF file stays where it was named.
+TEST(PrinterChoice, TheSetupFormSetsThePaperAndOrientationAndPrintsNothing) {
+  testApp();
+  QTemporaryDir dir;
+  const QString pdf = dir.path() + "/out.pdf";
+  platform::Printer& current = platform::Printer::Current();
+  current.SetPdfOutput(pdf);
+  QPrinter& qp = current.qprinter();
+  qp.setPageOrientation(QPageLayout::Portrait);
+  qp.setPageSize(QPageSize(QPageSize::Letter));
+  qp.setCopyCount(1);
+  QWidget owner;
+  ASSERT_TRUE(userinput::showActive(owner));
+
+  QStringList buttons, printers;
+  int textBoxes = -1;
+  userinput::clickInNextDialog("cmdOk", [&](QWidget* d) {
+    for (QPushButton* b : d->findChildren<QPushButton*>()) buttons << b->text().remove('&');
+    textBoxes = 0;
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+      if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget())) ++textBoxes;
+    auto* list = d->findChild<QComboBox*>("cbxPrinter");
+    for (int i = 0; list && i < list->count(); ++i) printers << list->itemText(i);
+    userinput::clickAt(d->findChild<QRadioButton*>("optLandscape"));
+    userinput::press(Qt::Key_S, Qt::AltModifier);
+    userinput::typeKeys("A4");
+    userinput::press(Qt::Key_C, Qt::AltModifier);
+    userinput::press(Qt::Key_A, Qt::ControlModifier);
+    userinput::typeKeys("2");
+  });
+  EXPECT_EQ(gfnPrintSetup(&owner), -1);
+  buttons.sort();
+  EXPECT_EQ(buttons, QStringList({"Cancel", "OK"}));
+  EXPECT_EQ(textBoxes, 0) << "a box for a file name";
+  EXPECT_TRUE(printers.contains(platform::Printer::PdfPrinterName())) << printers.join(", ").toStdString();
+  EXPECT_EQ(qp.pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(qp.pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(qp.copyCount(), 2);
+  EXPECT_EQ(current.PdfOutput(), pdf);
+  EXPECT_FALSE(QFileInfo::exists(pdf)) << "the set-up printed";
+
+  // Cancel after a change keeps what OK set.
+  userinput::clickInNextDialog("cmdCancel", [](QWidget* d) {
+    userinput::clickAt(d->findChild<QRadioButton*>("optPortrait"));
+  });
+  EXPECT_EQ(gfnPrintSetup(&owner), 0);
+  EXPECT_EQ(qp.pageLayout().orientation(), QPageLayout::Landscape);
+  qp.setCopyCount(1);
+  current.SetPdfOutput({});
 }
 
 TEST(ColourChoice, CancelOrErrorKeepsTheColour) {

@@ -15,7 +15,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -147,6 +151,31 @@ TEST_F(TemplateWindow, AnEditIsTakenByTheNextRefresh) {
   EXPECT_EQ(IsolineSegments.Count(), 0);
   EXPECT_EQ(TemplateSettings.IsoColor[3], colour);
   EXPECT_TRUE(form.txtIsoVal[2]->text().isEmpty());
+}
+
+// The specifications are right-aligned and indented 50 twips (3.3 pixels) on the left: every
+// line ends at the right edge of the box's text area, none starts within the indent.
+TEST_F(TemplateWindow, SpecificationsEndAtTheRightEdgeAndKeepTheirIndentOnTheLeft) {
+  frmTemplate form;
+  start(form, constantWeb(1000));
+  form.show();
+  QApplication::processEvents();
+  QTextDocument* doc = form.rtbChars->document();
+  doc->documentLayout()->documentSize();  // lays the whole text out
+  const double textRight = doc->textWidth() - doc->documentMargin();
+  double leftmost = 1e9, gap = 0;
+  int lines = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    if (b.text().isEmpty()) continue;
+    for (int i = 0; i < b.layout()->lineCount(); ++i, ++lines) {
+      const QRectF r = b.layout()->lineAt(i).naturalTextRect().translated(b.layout()->position());
+      leftmost = std::min(leftmost, r.left() - doc->documentMargin());
+      gap = std::max(gap, textRight - r.right());
+    }
+  }
+  ASSERT_GE(lines, 7);
+  EXPECT_LT(gap, 1.0) << "a line ends " << gap << " px short of the right edge";
+  EXPECT_GE(leftmost, 50.0 / 15 - 0.5) << "a line starts " << leftmost << " px from the left edge";
 }
 
 TEST_F(TemplateWindow, TheBoxesKeepTheirLimits) {

@@ -4,6 +4,7 @@
 
 #include "platform/ImageControl.h"
 #include "platform/Printer.h"
+#include "platform/RecordingTarget.h"
 #include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "reportkit/PrintedPages.h"
@@ -122,13 +123,16 @@ void gsbPrintCmpFooter() {
   ReportPages::gColumnFull = kept;
 }
 
-void msbPrintCmpTable(const platform::ImageControl* banner) {
+namespace {
+
+// The value table of items: banner leaves the banner's room at the head of each page, where
+// picture (when given) is printed.
+void printTable(const std::vector<int>& items, bool banner, const platform::ImageControl* picture) {
   platform::Printer& printer = ReportPages::PagePrinter();
   platform::Surface& s = printer.surface();
   try {
     s.Font.setPointSizeF(10);
-    const ReportTemplate& report = ReportTemplates.at(std::size_t(CurrentReportIndex));
-    if (report.Items.empty()) return;
+    if (items.empty()) return;
     const int files = std::clamp(CompareFileCount, 0, 3);
     std::array<std::string, 3> names;
     for (int f = 1; f <= files; ++f) names[std::size_t(f - 1)] = gfnFileName(CompareRecords(f).Filename);
@@ -139,7 +143,7 @@ void msbPrintCmpTable(const platform::ImageControl* banner) {
       s.CurrentX = 720;
       y = 720;
       if (banner) {
-        ReportPages::gsbPrintImage(*banner, 6.5f, 1.25f, 720, 720);
+        if (picture) ReportPages::gsbPrintImage(*picture, 6.5f, 1.25f, 720, 720);
         y = 2880;
       }
       s.CurrentY = y;
@@ -167,10 +171,10 @@ void msbPrintCmpTable(const platform::ImageControl* banner) {
 
     const double bottom = printer.ScaleHeight() - 1440;
     std::size_t next = 0;
-    while (next < report.Items.size()) {
+    while (next < items.size()) {
       startPage();
-      while (y < bottom && next < report.Items.size()) {
-        const int code = report.Items[next++];
+      while (y < bottom && next < items.size()) {
+        const int code = items[next++];
         std::array<std::string, 4> rest;
         s.CurrentY = y;
         rest[0] = gfnGetData(code, 1, 1);
@@ -212,6 +216,38 @@ void msbPrintCmpTable(const platform::ImageControl* banner) {
     // Any other error ends the table without a message; the run goes on with the plot pages.
     s.ForeColor = 0;
   }
+}
+
+}  // namespace
+
+void msbPrintCmpTable(const platform::ImageControl* banner) {
+  // A template outside the list prints nothing, as every other error of the table.
+  if (CurrentReportIndex < 0 || std::size_t(CurrentReportIndex) >= ReportTemplates.size()) return;
+  printTable(ReportTemplates[std::size_t(CurrentReportIndex)].Items, banner != nullptr, banner);
+}
+
+int gfnCmpTablePages(const std::vector<int>& items, bool banner) {
+  platform::Printer& paper = ReportPages::PagePrinter();
+  platform::Printer counting;
+  platform::RecordingTarget pages(QSize(1, 1));
+  counting.qprinter().setPageSize(paper.qprinter().pageLayout().pageSize());
+  counting.RecordInto(&pages);
+  counting.SetOrientation(QPageLayout::Landscape);
+  const int number = ReportPages::gPageNumber;
+  ReportPages::SetPagePrinter(&counting);
+  ReportPages::gsbSetPageLayout();
+  try {
+    printTable(items, banner, nullptr);
+  } catch (...) {
+    // A printer fault: the pages laid out so far.
+  }
+  ReportPages::SetPagePrinter(&paper == &platform::Printer::Current() ? nullptr : &paper);
+  ReportPages::gPageNumber = number;
+  counting.KillDoc();
+  if (pages.calls.empty()) return 0;
+  return 1 + int(std::count_if(pages.calls.begin(), pages.calls.end(), [](const platform::RecordingTarget::Call& c) {
+           return c.kind == platform::RecordingTarget::Call::Page;
+         }));
 }
 
 bool gfnParsePlotEntry(const std::string& entry, std::array<std::string, 3>& planes, std::array<std::string, 3>& cones) {

@@ -52,6 +52,9 @@ int gfnMaxInt(int a, int b, int c);
 // An error ends the table without a message, except a fault of the printer itself, which is
 // passed on so that the copy is abandoned.
 void msbPrintCmpTable(const platform::ImageControl* banner);
+// The pages the value table of these items takes on the page printer's paper, with or without
+// the banner's room on each page: the table laid out as it prints, on a printer that records.
+int gfnCmpTablePages(const std::vector<int>& items, bool banner);
 
 // What the plot pages read of the comparison window.
 struct PlotPagesInput {

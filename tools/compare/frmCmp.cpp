@@ -111,9 +111,31 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   grid->SetWrapAnywhere();
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // Always there, so that the file columns end where it begins whatever the template's length.
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  gridHead = new platform::GridView(grid);
+  gridHead->setObjectName(QStringLiteral("gridHead"));
+  gridHead->setModel(gridModel);
+  gridHead->horizontalHeader()->hide();
+  gridHead->verticalHeader()->hide();
+  gridHead->SetWrapAnywhere();
+  gridHead->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridHead->setSelectionMode(QAbstractItemView::NoSelection);
+  gridHead->setFocusPolicy(Qt::NoFocus);
+  gridHead->setFrameShape(QFrame::NoFrame);
+  gridHead->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridHead->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridHead->hide();
+  connect(grid->horizontalHeader(), &QHeaderView::sectionResized, gridHead,
+          [this](int column, int, int size) { gridHead->setColumnWidth(column, size); });
+  connect(grid->horizontalScrollBar(), &QAbstractSlider::valueChanged, gridHead->horizontalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(grid->verticalHeader(), &QHeaderView::sectionResized, this, [this] { placeGridHead(); });
+  connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { placeGridHead(); });
   // Every wheel event over the grid, its scroll bar or the window moves the grid's top row by one
   // (MouseWheel), and the grid does not scroll by itself as well.
   grid->viewport()->installEventFilter(this);
+  gridHead->viewport()->installEventFilter(this);
   grid->verticalScrollBar()->installEventFilter(this);
   installEventFilter(this);
   tabCore->addTab(tab0, QStringLiteral("Compare Report"));
@@ -510,10 +532,9 @@ void frmCmp::gsbFillReport() {
     gridModel->clear();
     gridModel->setRowCount(int(t.Items.size()) + 1);
     gridModel->setColumnCount(n + 1);
-    const int gridTwips = PixelsToTwips(grid->width());
-    const int fileColumn = gfnFileColumnWidth(gridTwips, n);
+    const int fileColumn = PixelsToTwips(fileColumnPixels());
     grid->setColumnWidth(0, TwipsToPixels(3200));
-    for (int j = 1; j <= n; ++j) grid->setColumnWidth(j, TwipsToPixels(fileColumn));
+    for (int j = 1; j <= n; ++j) grid->setColumnWidth(j, fileColumnPixels());
     auto* head = new QStandardItem(QStringLiteral("Description"));
     QFont bold = grid->font();
     bold.setBold(true);
@@ -542,6 +563,7 @@ void frmCmp::gsbFillReport() {
       }
       fitRowHeight(r, height);
     }
+    placeGridHead();
   } catch (const std::exception& e) {
     rt::MsgBox("Error in Fill Report " + std::to_string(rt::errorNumberOf(e)) + rt::errorTextOf(e), rt::vbOKOnly,
                rt::AppTitle());
@@ -554,7 +576,7 @@ void frmCmp::gsbResizeReport() {
     if (CurrentReportIndex < 0 || CurrentReportIndex >= int(ReportTemplates.size())) return;
     const ReportTemplate& t = ReportTemplates[CurrentReportIndex];
     if (gridModel->rowCount() != int(t.Items.size()) + 1) return;
-    const int fileColumn = gfnFileColumnWidth(PixelsToTwips(grid->width()), CompareFileCount);
+    const int fileColumn = PixelsToTwips(fileColumnPixels());
     for (std::size_t k = 0; k < t.Items.size(); ++k) {
       const int r = int(k) + 1, code = t.Items[k];
       int height = gfnCellHeight(TextWidthTwips(q(gfnGetData(code, 1, 1))), 3200);
@@ -573,6 +595,32 @@ void frmCmp::fitRowHeight(int row, int twips) {
   grid->setRowHeight(row, std::max(TwipsToPixels(twips), grid->HeightForRow(row)));
 }
 
+int frmCmp::fileColumnPixels() const {
+  const int room = grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width();
+  return std::max(1, (room - TwipsToPixels(3200)) / std::max(1, Compare::CompareFileCount));
+}
+
+void frmCmp::placeGridHead() {
+  if (gridModel->rowCount() < 2 || gridModel->columnCount() < 1) {
+    gridHead->hide();
+    return;
+  }
+  // The heading covers whole rows: those at the top that its own height reaches into.
+  const int need = grid->rowHeight(0);
+  int tall = 0;
+  for (int row = std::max(0, grid->rowAt(0)); row >= 0 && row < gridModel->rowCount() && tall < need; ++row)
+    tall += grid->rowHeight(row);
+  tall = std::max(tall, need);
+  // The heading shows its row alone.
+  for (int row = 1; row < gridModel->rowCount(); ++row)
+    if (!gridHead->isRowHidden(row)) gridHead->setRowHidden(row, true);
+  gridHead->setRowHeight(0, tall);
+  const QRect v = grid->viewport()->geometry();
+  gridHead->setGeometry(v.x(), v.y(), v.width(), std::min(tall, v.height()));
+  gridHead->show();
+  gridHead->raise();
+}
+
 void frmCmp::MouseWheel(int, int rotation, int, int) {
   QScrollBar* bar = grid->verticalScrollBar();
   const int top = bar->value();
@@ -586,7 +634,8 @@ void frmCmp::MouseWheel(int, int rotation, int, int) {
 
 bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel &&
-      (watched == grid->viewport() || watched == grid->verticalScrollBar() || watched == this)) {
+      (watched == grid->viewport() || watched == gridHead->viewport() || watched == grid->verticalScrollBar() ||
+       watched == this)) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const Qt::MouseButtons b = wheel->buttons();
     const Qt::KeyboardModifiers m = wheel->modifiers();
@@ -596,6 +645,7 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
     MouseWheel(keys, wheel->angleDelta().y(), at.x(), at.y());
     return true;
   }
+  if (watched == grid->viewport() && event->type() == QEvent::Resize) placeGridHead();
   // Only what the user does to the canvas builds a pending view; its resize and paint wait for it.
   const QEvent::Type type = event->type();
   const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
@@ -879,7 +929,8 @@ void frmCmp::Form_Resize() {
   tabCore->resize(px(l.TabWidth), px(l.TabHeight));
   grid->resize(px(l.GridWidth), px(l.GridHeight));
   grid->setColumnWidth(0, px(3200));
-  for (int j = 1; j <= Compare::CompareFileCount; ++j) grid->setColumnWidth(j, px(l.FileColumnWidth));
+  for (int j = 1; j <= Compare::CompareFileCount; ++j) grid->setColumnWidth(j, fileColumnPixels());
+  placeGridHead();
   pic2d->resize(px(l.PlotSide), px(l.PlotSide));
   Canvas3D->resize(px(l.CanvasWidth), px(l.CanvasHeight));
   cmdCopy->move(px(l.CopyLeft), px(l.CopyTop));

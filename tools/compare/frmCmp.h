@@ -47,6 +47,9 @@ class frmCmp : public QMainWindow {
   QLabel* labNormalized;
   platform::GridView* grid;
   QStandardItemModel* gridModel;
+  // The heading row (file names) kept in view: laid over the top of the grid's rows, which
+  // scroll beneath it.
+  platform::GridView* gridHead;
   // Tab 1: the 2-D plot.
   QCheckBox* chkVert;
   QCheckBox* chkHorz;
@@ -153,6 +156,11 @@ class frmCmp : public QMainWindow {
  private:
   // The row at least that tall (twips), and as tall as its wrapped texts need.
   void fitRowHeight(int row, int twips);
+  // The width of each file column: the file columns share what the grid shows beside the
+  // description column, inside its frame and beside its vertical scroll bar.
+  int fileColumnPixels() const;
+  // The heading over the rows at the grid's top: as tall as the whole rows it covers.
+  void placeGridHead();
   void appendCmds(const std::string& text);
   void showFiles();
   // START: the window shows first; its files are loaded (the three reports computed, the grid

@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QListWidgetItem>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -23,15 +25,19 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "tools/compare/Compare.h"
+#include "tools/compare/ComparePrintPages.h"
 #include "tools/compare/frmCmp.h"
 
 namespace Compare {
 
 bool NormalizeChanged = false;
 
-int gfnSetupPageEstimate(int items) {
-  const int pages = int(std::nearbyint(double(items) / 48));  // the default rounding: half to even
-  return pages == 0 ? 1 : pages;
+int gfnSetupPageEstimate(const std::vector<int>& items, const std::vector<std::string>& plots) {
+  const bool banner = rt::Val(platform::GetSetting(AppName, ToolName, "IncludeBanner", "0")) != 0;
+  int pages = ComparePrint::gfnCmpTablePages(items, banner);
+  std::array<std::string, 3> planes, cones;
+  for (const std::string& plot : plots) pages += ComparePrint::gfnParsePlotEntry(plot, planes, cones) ? 1 : 0;
+  return std::max(1, pages);
 }
 
 void gsbShowReportSetup(QWidget* owner) {
@@ -259,7 +265,14 @@ void frmSet::msbLoadReportItems() {
     item->setCheckState(mfnInReportList(codeOf(item)) ? Qt::Checked : Qt::Unchecked);
   }
   --filling_;
-  labSize->setText(q("Estimated Print size: " + std::to_string(gfnSetupPageEstimate(lstReport->count())) + " Page(s)"));
+  msbShowEstimate();
+}
+
+void frmSet::msbShowEstimate() {
+  std::vector<std::string> plots;
+  for (int i = 0; i < main_.lstInclude->count(); ++i) plots.push_back(s(main_.lstInclude->item(i)->text()));
+  labSize->setText(q("Estimated Print size: " + std::to_string(Compare::gfnSetupPageEstimate(ReportCodes(), plots)) +
+                     " Page(s)"));
   labSize->adjustSize();
 }
 
@@ -317,9 +330,7 @@ std::vector<int> frmSet::ReportCodes() const {
 
 void frmSet::changed() {
   cmdSaveReport->setEnabled(true);
-  labSize->setText(q("Estimated Print size: " + std::to_string(Compare::gfnSetupPageEstimate(lstReport->count())) +
-                     " Page(s)"));
-  labSize->adjustSize();
+  msbShowEstimate();
 }
 
 // ---- adding, removing and moving items ------------------------------------------------------------

@@ -6,6 +6,7 @@
 // modally over the main window; only NormalizeChanged lives on between openings.
 #include <QDialog>
 #include <string>
+#include <vector>
 
 #include "platform/FormWidgets.h"
 
@@ -17,8 +18,10 @@ namespace Compare {
 // the tool runs.
 extern bool NormalizeChanged;
 
-// The estimated printed pages of a template of n items: n / 48 rounded half to even, at least 1.
-int gfnSetupPageEstimate(int items);
+// The pages a print of the report takes with the print dialog's defaults: the value table of
+// these items as it prints on the current paper (with the banner's room when the banner is
+// included), and one page for each plot listed for printing; at least 1.
+int gfnSetupPageEstimate(const std::vector<int>& items, const std::vector<std::string>& plots);
 
 // Shows the dialog modally over the main window (Compare::gShowReportSetup).
 void gsbShowReportSetup(QWidget* owner);
@@ -95,6 +98,7 @@ class frmSet : public QDialog {
  private:
   void appendReportEntry(const std::string& label, int code);
   void changed();  // Save enabled, page estimate updated
+  void msbShowEstimate();
   void exchange(int p, int q);
   void finishClose();
   frmCmp& main_;

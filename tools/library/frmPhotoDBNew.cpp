@@ -14,8 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -75,6 +78,31 @@ namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
 constexpr int kCheckedRole = Qt::UserRole + 1;  // the check state the handlers last saw
+
+// A text of columns parted by tabs, shown with its columns lined up in the box's font: each run
+// of tabs steps to the next column, and a column stands clear of the widest text before it (the
+// texts' tab counts line up only in the font they were counted for).
+void showColumns(QPlainTextEdit& box, const QString& text) {
+  static const QRegularExpression tabs(QStringLiteral("\t+"));
+  QString shown = text;
+  shown.replace(tabs, QStringLiteral("\t"));
+  const QFontMetricsF metrics(box.font());
+  std::vector<qreal> widths;
+  for (const QString& line : shown.split('\n')) {
+    const QStringList fields = line.split('\t');
+    for (qsizetype k = 0; k + 1 < fields.size(); ++k) {
+      if (widths.size() <= std::size_t(k)) widths.resize(std::size_t(k) + 1, 0);
+      widths[std::size_t(k)] = std::max(widths[std::size_t(k)], metrics.horizontalAdvance(fields[k]));
+    }
+  }
+  QList<qreal> stops;
+  qreal x = 0;
+  for (qreal w : widths) stops.append(x += w + 2 * metrics.averageCharWidth());
+  box.setPlainText(shown);
+  QTextOption option = box.document()->defaultTextOption();
+  option.setTabArray(stops);
+  box.document()->setDefaultTextOption(option);
+}
 
 std::string Get(const std::string& section, const std::string& key, const std::string& def = {}) {
   return platform::GetSetting(Catalyx::LibraryAppName, section, key, def);
@@ -865,13 +893,13 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
       optPolarType1->setEnabled(true);
       Catalyx::gsbCalcLCS(1);
       rating = Catalyx::gfnRatingLine(Catalyx::LCSRatingTable.Title, Catalyx::LCSRatingText);
-      txtLCSSummary->setPlainText(Q(Catalyx::gfnLCSSummaryText(ScratchRecords(1), rating)));
+      showColumns(*txtLCSSummary, Q(Catalyx::gfnLCSSummaryText(ScratchRecords(1), rating)));
     } else {
       if (!optPolarType0->isChecked()) optPolarType0->click();
       optPolarType1->setEnabled(false);
       txtLCSSummary->setPlainText(Catalyx::NoLCSText);
     }
-    txtClassification->setPlainText(Q(Catalyx::gfnClassificationText(ScratchRecords(1), rating)));
+    showColumns(*txtClassification, Q(Catalyx::gfnClassificationText(ScratchRecords(1), rating)));
   } else {
     fileFound_ = false;
     txtDescription->setPlainText(Q(r.Description));

@@ -289,7 +289,6 @@ QWidget* frmSample::buildTiltPage() {
     if (e.Number && row + 1 <= list.Count()) list(row + 1) = *e.Number;
   });
   lmpGridTiltMultiplier->setModel(tiltModel_);
-  lmpGridTiltMultiplier->SetTabWalksDown(true);
   columns->addWidget(lmpGridTiltMultiplier, 1);
   v->addWidget(frame, 1);
   addButtons(page, 1, "cmdBack15", "cmdNext15", "cmdHelp15", "cmdCancel15");

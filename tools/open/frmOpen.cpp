@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -165,8 +166,9 @@ int frmOpen::Hang(PhotometricFormat format) {
       tmrScrollParity.start();
       rtbLineNo->move(TwipsToPixels(60), rtbLineNo->y());
       rtbLineNo->show();
-      rtbSource->setGeometry(TwipsToPixels(1860), rtbSource->y(), TwipsToPixels(w - 3480), rtbSource->height());
+      rtbSource->show();
       lsbUpdatemarker();
+      placeBesideLegend();
     }
   }
   hanging_ = true;
@@ -275,6 +277,22 @@ void frmOpen::lsbUpdatemarker() {
   c.setPosition(0);
   rtbLineNo->setTextCursor(c);
   rtbLineNo->ensureCursorVisible();
+  placeBesideLegend();
+}
+
+void frmOpen::placeBesideLegend() {
+  const QFontMetrics metrics(rtbLineNo->font());
+  int widest = 0;
+  for (QTextBlock b = rtbLineNo->document()->begin(); b.isValid(); b = b.next())
+    widest = std::max(widest, metrics.horizontalAdvance(b.text()));
+  const int frame = 2 * rtbLineNo->frameWidth() + int(std::ceil(2 * rtbLineNo->document()->documentMargin()));
+  const int bar = rtbLineNo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rtbLineNo);
+  rtbLineNo->resize(std::max(TwipsToPixels(1800), widest + frame + bar + metrics.averageCharWidth()),
+                    rtbLineNo->height());
+  const int left = rtbLineNo->geometry().right() + 1;
+  Label3->move(left + TwipsToPixels(60), Label3->y());
+  const int right = TwipsToPixels(width() * platform::kTwipsPerPixel - 1620);
+  rtbSource->setGeometry(left, rtbSource->y(), std::max(1, right - left), rtbSource->height());
 }
 
 void frmOpen::resizeEvent(QResizeEvent* event) {
@@ -301,7 +319,8 @@ void frmOpen::Form_Resize() {
     // The source view beside the line numbers (EULUMDAT, and the window as built) keeps to the
     // room beside them, so that it never reaches past the window's edge.
     const bool beside = FileType == PhotometricFormat::Eulumdat || !rtbLineNo->isHidden();
-    rtbSource->resize(beside ? TwipsToPixels(w - 3480) : lstError->width(), rtbSource->height());
+    if (beside) placeBesideLegend();
+    else rtbSource->resize(lstError->width(), rtbSource->height());
   }
   imgResize->move(TwipsToPixels(w - 330), TwipsToPixels(h - 735));
 }

@@ -72,6 +72,9 @@ class frmOpen : public QMainWindow {
 
  private:
   void caretFollow();
+  // The legend as wide as its longest line (the design's width at least), the source view and its
+  // caption beside it, the source's right edge where the window's width puts it.
+  void placeBesideLegend();
   bool hanging_ = false;
   QEventLoop* hangLoop_ = nullptr;
   QTextCursor legendMark_;

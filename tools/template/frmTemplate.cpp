@@ -574,12 +574,13 @@ void frmTemplate::msbUpdateSpecifications() {
   std::string text;
   for (const std::string& l : lines) text += l + ReportFrame::gCrLf;
   RTBModule::gsbAppendSpan(*rtbChars, 0, text, 0);
-  // Right-aligned paragraphs with a 50-twip indent.
+  // Right-aligned paragraphs indented 50 twips from the box's left edge: the lines reach the right
+  // edge, and a line that wraps keeps that room on the left.
   QTextCursor c(rtbChars->document());
   c.select(QTextCursor::Document);
   QTextBlockFormat f;
   f.setAlignment(Qt::AlignRight);
-  f.setRightMargin(50.0 / 15);
+  f.setLeftMargin(50.0 / platform::kTwipsPerPixel);
   c.mergeBlockFormat(f);
 }
 

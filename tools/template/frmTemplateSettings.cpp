@@ -203,8 +203,9 @@ frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
     fi->addWidget(shpIso[size_t(k)], row, column * 3 + 2);
   }
   fi->addWidget(cmdClearValues = button("cmdClearValues", "Clear Values"), 7, 3, 1, 3);
-  sl->addWidget(fraIsolines, 0, 1);
-  sl->addWidget(cmdResetSetup = button("cmdResetSetup", "Reset Defaults"), 1, 1, Qt::AlignRight);
+  // The isolines under the luminaire set-up, so that the dialog fits a screen 1280 pixels wide.
+  sl->addWidget(fraIsolines, 1, 0);
+  sl->addWidget(cmdResetSetup = button("cmdResetSetup", "Reset Defaults"), 2, 0, Qt::AlignRight);
   sstSettings->addTab(setupTab, QStringLiteral("Setup And Isolines"));
 
   // ---- Output Related ----
