@@ -164,12 +164,9 @@ class MailboxWake : public QObject {
   }
 
  private:
+  // A tick of the timer's own, outside its schedule (one that arrives inside a tick is held back by
+  // the filter); none for a timer that was stopped.
   void tick() {
-    if (ticking_) {
-      missed_ = true;
-      return;
-    }
-    // A tick of the timer's own, outside its schedule; none for a timer that was stopped.
     if (timer_.isActive()) QCoreApplication::postEvent(&timer_, new QTimerEvent(timer_.timerId()));
   }
 
