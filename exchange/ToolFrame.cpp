@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/SettingsStore.h"
+#include "platform/StoreBells.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
@@ -172,7 +173,14 @@ std::string gfnMailboxKey(const std::string& toolName, const std::string& instan
 }
 
 void gsbPostCommand(const std::string& toolName, const std::string& instanceKey, const std::string& text) {
-  platform::SaveSetting(ExchangeApplication, ExchangeSection, gfnMailboxKey(toolName, instanceKey), text);
+  const std::string mailbox = gfnMailboxKey(toolName, instanceKey);
+  platform::SaveSetting(ExchangeApplication, ExchangeSection, mailbox, text);
+  gsbRingMailbox(mailbox);
+}
+
+void gsbRingMailbox(const std::string& mailbox) {
+  platform::SettingsStore::Instance().AfterCommit(
+      [section = ExchangeSection, mailbox] { platform::RingStoreBell(ExchangeApplication, section, mailbox); });
 }
 
 std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::string& instanceKey,
@@ -196,7 +204,10 @@ std::string gfnTakeCommandWithTexts(const std::string& toolName, const std::stri
 }
 
 bool gfnPostIfFree(const std::string& mailbox, const std::string& text) {
-  return platform::SettingsStore::Instance().PostSetting(ExchangeApplication, ExchangeSection, mailbox, text);
+  if (!platform::SettingsStore::Instance().PostSetting(ExchangeApplication, ExchangeSection, mailbox, text))
+    return false;
+  gsbRingMailbox(mailbox);
+  return true;
 }
 
 std::string gfnTakeCommand(const std::string& toolName, const std::string& instanceKey) {

@@ -31,7 +31,7 @@ extern std::string ExchangeSection;
 // Number of slots the record reader walks (the host: 25; a tool: field 5 of its command line).
 // The reader lowers it to 25 when it is larger.
 extern int FilesToRead;
-// Pause after each tool ended by gfnCloseAllTools, in seconds (setting SleepIntervalDE).
+// The longest gfnCloseAllTools waits for the tools it asked to end, in seconds (setting SleepIntervalDE).
 extern float SleepIntervalDE;
 // Help files: path 1 for topics of 100 and more, path 2 for smaller ones.
 extern std::string HelpPath1;
@@ -169,6 +169,9 @@ int gfnFileExists(const std::string& path);
 std::string gfnMailboxKey(const std::string& toolName, const std::string& instanceKey);
 // Saves text into a mailbox of the exchange section (no wait), over whatever it holds.
 void gsbPostCommand(const std::string& toolName, const std::string& instanceKey, const std::string& text);
+// Wakes the receiver of a mailbox that watches it (gsbStartPolling) once what was saved so far is
+// committed (platform/StoreBells.h); every post does this after its save.
+void gsbRingMailbox(const std::string& mailbox);
 // Saves text into a mailbox only when it is empty, in one step; false when it still holds a
 // command that its receiver has not taken (several senders share the host's mailbox).
 bool gfnPostIfFree(const std::string& mailbox, const std::string& text);

@@ -51,6 +51,7 @@ int writeWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::strin
         written = gfnWriteRecords(firstSlot, lastSlot, firstRecord);
         if (written > 0)
           posted = !command || store.PostSetting(ExchangeApplication, ExchangeSection, mailbox, *command);
+        if (posted && command) gsbRingMailbox(mailbox);
       });
     } catch (const std::exception& e) {
       errorText = e.what();

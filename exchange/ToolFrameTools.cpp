@@ -3,7 +3,10 @@
 #include "exchange/ToolFrameTools.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +20,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoreBells.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Clock.h"
@@ -118,12 +122,70 @@ void gsbWaitForTake(const std::string& mailbox, double seconds) {
   }
 }
 
-void gsbStartPolling(QTimer& timer) {
+namespace {
+
+// Makes a mailbox's poll timer tick as soon as the mailbox's bell rings. A tick never runs inside
+// one in progress (whose handler may wait with events flowing, or show a modal dialog): a bell
+// heard meanwhile makes the next tick come right after it.
+class MailboxWake : public QObject {
+ public:
+  MailboxWake(QTimer& timer, const std::string& mailbox)
+      : QObject(&timer), timer_(timer), watch_(ExchangeApplication, ExchangeSection, mailbox) {
+    if (watch_.Descriptor() < 0) return;
+    auto* notifier = new QSocketNotifier(watch_.Descriptor(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+      if (watch_.Rang()) tick();
+    });
+    timer.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &timer_ || e->type() != QEvent::Timer) return false;
+    if (delivering_) {
+      delivering_ = false;
+      return false;
+    }
+    if (ticking_) {
+      missed_ = true;
+      return true;
+    }
+    // The tick is delivered from here, so that its end is known whatever its handler does.
+    const QPointer<MailboxWake> self(this);
+    ticking_ = delivering_ = true;
+    QCoreApplication::sendEvent(&timer_, e);
+    if (!self) return true;  // the handler ended the timer with its window
+    ticking_ = false;
+    if (missed_) {
+      missed_ = false;
+      tick();
+    }
+    return true;
+  }
+
+ private:
+  // A tick of the timer's own, outside its schedule (one that arrives inside a tick is held back by
+  // the filter); none for a timer that was stopped.
+  void tick() {
+    if (timer_.isActive()) QCoreApplication::postEvent(&timer_, new QTimerEvent(timer_.timerId()));
+  }
+
+  QTimer& timer_;
+  platform::StoreBellWatch watch_;
+  bool ticking_ = false, delivering_ = false, missed_ = false;
+};
+
+}  // namespace
+
+void gsbWakeOnPost(QTimer& timer, const std::string& mailbox) { new MailboxWake(timer, mailbox); }
+
+void gsbStartPolling(QTimer& timer, const std::string& toolName, const std::string& instanceKey) {
   const int interval = timer.interval();
   // While the first tick's handler runs (a modal dialog among what it may open), Qt does not fire
   // the timer again, so the zero interval never spins; the tick's end sets the interval.
   QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, interval] { timer.setInterval(interval); },
                    Qt::SingleShotConnection);
+  if (!instanceKey.empty()) gsbWakeOnPost(timer, gfnMailboxKey(toolName, instanceKey));
   timer.start(0);
 }
 
@@ -318,15 +380,23 @@ int gfnAnyToolOpen() {
 
 int gfnCloseAllTools() {
   ClosingTools = -1;
+  // Every live instance is asked to end at once, and the pause ends as soon as the last of them
+  // has: closing many tools costs no more than the slowest of them, at most SleepIntervalDE.
+  std::vector<int> ending;
   for (int i = 1; i <= RunningTools.Count(); ++i) {
     if (RunningTools.InstanceKey(i) == ClosedInstanceKey) continue;
     const long long pid = pidOf(i);
-    // A polite close first; what still runs after the pause is ended.
-    if (pid > 0) platform::Processes::PoliteClose(static_cast<int>(pid));
-    gsbWaitSeconds(SleepIntervalDE);
-    if (pid > 0 && platform::Processes::IsAlive(static_cast<int>(pid)))
-      platform::Processes::Terminate(static_cast<int>(pid));
+    if (pid > 0 && platform::Processes::PoliteClose(static_cast<int>(pid))) ending.push_back(static_cast<int>(pid));
   }
+  const double start = rt::MonotonicSeconds();
+  for (;;) {
+    handleEvents();
+    std::erase_if(ending, [](int pid) { return !platform::Processes::IsAlive(pid); });
+    if (ending.empty() || rt::MonotonicSeconds() - start > static_cast<double>(SleepIntervalDE)) break;
+    platform::Processes::Wait(ending.front(), 0.002);
+  }
+  // What still runs after the pause is ended.
+  for (int pid : ending) platform::Processes::Terminate(pid);
   ClosingTools = 0;
   RunningTools = RunningToolTable{};
   return -1;

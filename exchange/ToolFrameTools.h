@@ -41,9 +41,16 @@ int gfnPostAndWait(const std::string& toolName, const std::string& instanceKey, 
 // Pauses for more than the given seconds on the monotonic clock, handling events at least once.
 void gsbWaitSeconds(float seconds);
 
+// Makes a mailbox's poll timer tick at once, outside its schedule, whenever a post rings the
+// mailbox's bell (gsbRingMailbox), so that a command is taken as soon as it is posted; the
+// timer's own ticks stay as the poll for a bell not heard. A tick never runs inside another:
+// a post during a tick is taken right after it. Nothing while the timer is stopped.
+void gsbWakeOnPost(QTimer& timer, const std::string& mailbox);
+
 // Starts a tool's mailbox timer with its first tick as soon as events flow, then every interval:
 // the "Start" that the host posts while the tool starts is taken at once, not an interval later.
-void gsbStartPolling(QTimer& timer);
+// With an instance key, the mailbox of toolName and instanceKey wakes it (gsbWakeOnPost).
+void gsbStartPolling(QTimer& timer, const std::string& toolName, const std::string& instanceKey);
 
 // Opens the help at a topic: HelpPath1 for topics of 100 and more, HelpPath2 below. A help path
 // "<folder>/<name>.chm" stands for the HTML help folder "<folder>/<name>/" with one page
@@ -87,8 +94,9 @@ void gsbBroadcastDataChanged(const std::string& senderInstanceKey);
 void gsbBroadcastDeleteFile(const std::string& path);
 // -1 when the window of any started tool exists, else 0.
 int gfnAnyToolOpen();
-// Ends every instance not marked closed (a polite close, then a terminate), pausing
-// SleepIntervalDE after each, and empties the table. Returns -1.
+// Ends every instance not marked closed: asks all of them at once to end, waits with events flowing
+// until they have or SleepIntervalDE has passed, terminates what still runs, and empties the table.
+// Returns -1.
 int gfnCloseAllTools();
 
 }  // namespace ToolFrame

@@ -167,6 +167,7 @@ frmVeldra::frmVeldra() {
   connect(tmrDataExchange, &QTimer::timeout, this, &frmVeldra::tmrDataExchange_Timer);
   Form_Load();
   tmrDataExchange->start();
+  ToolFrame::gsbWakeOnPost(*tmrDataExchange, ToolFrame::HostMailboxKey);
 }
 
 frmVeldra::~frmVeldra() {

@@ -108,6 +108,7 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* stmts[kStmtCount] = {};
   int depth = 0;  // open Transaction() calls
+  std::vector<std::function<void()>> afterCommit;  // what the outermost open Transaction() runs once committed
   bool readOnly = false;
   dev_t device = 0;  // the file opened, to notice when the path names another one
   ino_t inode = 0;
@@ -588,6 +589,7 @@ void SettingsStore::Transaction(const std::function<void()>& work) {
     // Undo this call's work; an outer call's earlier work stays for the outer call to decide.
     if (outer) {
       d.quiet(kRollback);
+      d.afterCommit.clear();
     } else {
       d.quiet(kRollbackTo);
       d.quiet(kRelease);
@@ -605,10 +607,23 @@ void SettingsStore::Transaction(const std::function<void()>& work) {
     sqlite3_reset(s);
     return r;
   });
+  std::vector<std::function<void()>> committed = std::move(d.afterCommit);
+  d.afterCommit.clear();
   if (rc != SQLITE_DONE) {
     d.quiet(kRollback);
     d.fail(rc, "committing");
   }
+  for (const auto& f : committed) f();
+}
+
+void SettingsStore::AfterCommit(std::function<void()> then) {
+  std::unique_lock lock(impl_->mutex);
+  if (impl_->depth > 0) {
+    impl_->afterCommit.push_back(std::move(then));
+    return;
+  }
+  lock.unlock();
+  then();
 }
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,

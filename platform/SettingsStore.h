@@ -73,6 +73,9 @@ class SettingsStore {
   // Runs work inside one write transaction: other processes see all of its saves or none.
   // An exception from work rolls back and propagates. Nested calls join the outer transaction.
   void Transaction(const std::function<void()>& work);
+  // Runs then once what was saved so far is committed: at once outside a transaction, else after
+  // the outermost Transaction() commits (never when it rolls back).
+  void AfterCommit(std::function<void()> then);
 
  private:
   struct Impl;

@@ -171,7 +171,7 @@ void frmReportTool::Form_Load() {
     gsbLog("SetWindowLong:" + rt::Str(previousStyle));
   }
   platform::Windows::Publish(this);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, Tool.ToolName, gInstanceKey);
 }
 
 void frmReportTool::FitToFonts() {

@@ -1,9 +1,9 @@
 // The waits of the host's post-and-wait and of its tool care, in seconds of the clock: a post that
 // no one takes (just over PostWaitSeconds), one taken 150 ms after it is posted, one taken by a
-// running test tool that polls every 100 ms (well under a second), the tools' older post-and-wait
-// not taken (just over 3 s) and taken after 200 ms, a pause of 0.2 s, closing two tools with a
-// pause of 0.3 s after each (just over 0.6 s), and a start that never succeeds (just over its 5 s
-// of tries).
+// running test tool, which its post wakes (a few milliseconds; its poll every 100 ms is the
+// fallback), the tools' older post-and-wait not taken (just over 3 s) and taken after 200 ms, a
+// pause of 0.2 s, closing two tools (as long as the slower takes to end, at most the pause of
+// 0.3 s), and a start that never succeeds (just over its 5 s of tries).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

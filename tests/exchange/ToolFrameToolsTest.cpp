@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,87 @@ TEST_F(ToolsTest, AStartThatNeverSucceedsIsReportedAndMakesNoEntry) {
   EXPECT_EQ(gfnStartTool(kTool, 7, 4242, -1, instance, instanceKey), 0);  // no such registry entry
 }
 
+// A poll of an hour: what reaches the tick within the tests' waits came through the mailbox's bell.
+constexpr int kHourMs = 3600 * 1000;
+
+TEST_F(ToolsTest, EveryWayOfPostingWakesThePollOfItsMailboxAtOnce) {
+  QTimer timer;
+  timer.setInterval(kHourMs);
+  int ticks = 0;
+  std::vector<std::string> got;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    const std::string c = gfnTakeCommand("Streetlux", "3");
+    if (!c.empty()) got.push_back(c);
+  });
+  gsbStartPolling(timer, "Streetlux", "3");
+  ASSERT_TRUE(waitFor([&] { return ticks == 1; }));  // the first tick comes at once
+
+  gsbPostCommand("Streetlux", "3", "MoveWin,1,2,-1,-1");
+  EXPECT_TRUE(waitFor([&] { return got.size() == 1; }));
+  ASSERT_TRUE(gfnPostIfFree("Streetlux|3", "DataChanged"));
+  EXPECT_TRUE(waitFor([&] { return got.size() == 2; }));
+  // Records with their command, in one transaction: the bell rings once both are in.
+  ScratchRecords.ReDim(1);
+  ScratchRecords(1) = makeRecord("/x/a.ies", 1, 2);
+  std::string error;
+  EXPECT_EQ(gfnSendRecordsAndWait(1, 1, 1, "Streetlux", "3", "Start", error), 1) << error;
+  EXPECT_TRUE(waitFor([&] { return got.size() == 3; }));
+  // Another mailbox's post is not this one's.
+  gsbPostCommand("Streetlux", "4", "Close");
+  gsbPostCommand("Streetlux", "3", "Unsaved");
+  EXPECT_TRUE(waitFor([&] { return got.size() == 4; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"MoveWin,1,2,-1,-1", "DataChanged", "Start", "Unsaved"}));
+  EXPECT_EQ(key("Streetlux|4"), "Close");
+
+  // A stopped poll stays stopped: the bell, heard at once, makes no tick.
+  timer.stop();
+  const int before = ticks;
+  gsbPostCommand("Streetlux", "3", "Close");
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, before);
+  EXPECT_EQ(key("Streetlux|3"), "Close");
+}
+
+TEST_F(ToolsTest, APostDuringATickIsTakenRightAfterItAndNeverInsideIt) {
+  QTimer timer;
+  timer.setInterval(kHourMs);
+  int ticks = 0, depth = 0, deepest = 0;
+  std::vector<std::string> got;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    deepest = std::max(deepest, ++depth);
+    const std::string c = gfnTakeCommand("Streetlux", "3");
+    if (!c.empty()) got.push_back(c);
+    if (c == "DataChanged") {
+      // Events flow inside this tick (as in a wait or a modal dialog) while the next post rings.
+      gsbPostCommand("Streetlux", "3", "MoveWin,1,2,-1,-1");
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(got.size(), 1u);
+    }
+    --depth;
+  });
+  gsbStartPolling(timer, "Streetlux", "3");
+  ASSERT_TRUE(waitFor([&] { return ticks == 1; }));
+  gsbPostCommand("Streetlux", "3", "DataChanged");
+  EXPECT_TRUE(waitFor([&] { return got.size() == 2; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"DataChanged", "MoveWin,1,2,-1,-1"}));
+  EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(ToolsTest, ARunningToolTakesAHostCommandAsSoonAsItIsPosted) {
+  setenv("VELDRA_TESTTOOL_POLL_MS", std::to_string(kHourMs).c_str(), 1);
+  const std::string key = startReadyTool();
+  unsetenv("VELDRA_TESTTOOL_POLL_MS");
+  // The first command may meet the tool's first tick; the second only its bell.
+  gsbMoveTool(kTool, key, 5, 6);
+  ASSERT_TRUE(waitForLog(key, "got MoveWin,5,6,-1,-1"));
+  gsbMoveTool(kTool, key, 7, 8);
+  EXPECT_TRUE(waitForLog(key, "got MoveWin,7,8,-1,-1"));
+}
+
 TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
   ASSERT_EQ(startReadyTools(3), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(gfnAnyToolOpen(), -1);
@@ -250,8 +332,9 @@ TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
   const int pid1 = static_cast<int>(RunningTools.ProcessId(1));
   const int pid2 = static_cast<int>(RunningTools.ProcessId(2));
   const int pid3 = static_cast<int>(RunningTools.ProcessId(3));
+  // The wait lets events flow: what runs meanwhile sees the closing flag.
   bool closingSeen = false;
-  QTimer::singleShot(100, [&] { closingSeen = ClosingTools == -1; });
+  QTimer::singleShot(0, [&] { closingSeen = ClosingTools == -1; });
 
   EXPECT_EQ(gfnCloseAllTools(), -1);
   EXPECT_TRUE(closingSeen);

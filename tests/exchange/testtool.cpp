@@ -4,7 +4,7 @@
 // name (the program's file name), painted solid ToolColour (so that a screenshot finds it), inside
 // the host window of field 1 when field 2 asks for embedding, publishes it, reads the exchange
 // records once as the tool programs do at start-up, and polls its mailbox
-// "<tool name>|<instance key>" every 100 ms. It knows:
+// "<tool name>|<instance key>" as the tool programs do (every 100 ms, and at once when a post wakes it). It knows:
 //   START        reads the exchange records, appends " changed by <tool>|<key>" to the first
 //                one's OptionalData, writes them all back from slot 1 and posts
 //                "SendUpdatedDataClose*,<tool>,<key>" to the host
@@ -17,6 +17,8 @@
 // "read <code> <count> <message>", "sent <text>", "moved <x> <y>", "ignored <word>". It ends itself when no START has come
 // within 60 seconds. A command line that it refuses ends it with exit code 2. The log's first line
 // is "pid <process id>".
+// VELDRA_TESTTOOL_POLL_MS sets another interval of its poll (a test that only a post's wake may
+// deliver a command).
 // With VELDRA_TESTTOOL_HOLD set in its environment it answers START only once the file
 // "<user data folder>/<tool>-<key>.go" exists (at most 30 seconds later), so that a test can look at
 // its window before the data goes back and the tool closes.
@@ -145,7 +147,9 @@ int main(int argc, char** argv) {
       logLine("ignored " + word);
     }
   });
-  poll.start(100);
+  poll.setInterval(qEnvironmentVariableIsSet("VELDRA_TESTTOOL_POLL_MS") ? qEnvironmentVariableIntValue("VELDRA_TESTTOOL_POLL_MS")
+                                                                       : 100);
+  ToolFrame::gsbStartPolling(poll, toolName, args.InstanceKey);
   QTimer::singleShot(60000, [&] {
     if (!started) app.quit();
   });

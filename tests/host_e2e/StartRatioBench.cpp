@@ -1,6 +1,6 @@
 // A program's start against a plain Qt window's: each iteration starts the plain window
 // (plain_window: a bare main window of the host's shape, a menu bar, a tool bar of 16 actions and a
-// list) and the program, in turn first one and then the other, each on a fresh per-user folder,
+// list) and the program, each round in another order, each on a fresh per-user folder,
 // and times each from its process start until its window is usable, so that the load of a busy
 // machine falls on both alike: for a tool its window mapped on the X display; for the host its
 // window mapped and its program answering a ping, which it does only once it has built its tool
@@ -12,6 +12,8 @@
 // Programs: VeldraDesk with no files, the library tool on one installed library, and every tool
 // of the host's tool bar as the host starts it, on one file where it takes files (the tools are
 // started with the six fields of a host window of this process).
+// With VELDRA_START_BEFORE_BIN naming another build's program folder, each round also starts that
+// build's program (before_ms, before_ratio, before_cpu_ms), so that a change is seen in one run.
 // Runs on a real display: xvfb-run -a -s "-screen 0 1600x1200x24" start_ratio_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -45,7 +47,9 @@ namespace P = platform::Processes;
 
 namespace {
 
-constexpr int kRounds = 5;
+// Rounds of each program: a multiple of two and three, so that each of what a round starts comes
+// first, between and last alike often.
+constexpr int kRounds = 6;
 
 xcb_connection_t* connection() {
   static int argc = 1;
@@ -134,8 +138,16 @@ double median(std::vector<double> v) {
 // shows a GL view).
 enum class Plain { Window, GlWindow };
 
-// Alternates the plain window and the program, the one first in odd rounds and the other in even
-// ones; prepare(home) readies each fresh home. answering: both are timed until they answer a ping.
+// Another build's program folder (VELDRA_START_BEFORE_BIN, as /work/old/build/bin) whose programs
+// join each round, so that a change is measured before and after in one run: empty when unset.
+std::string beforeBinDir() {
+  const char* dir = getenv("VELDRA_START_BEFORE_BIN");
+  return dir ? dir : "";
+}
+
+// Alternates the plain window and the program (and the program of the before build, when named),
+// each round in another order; prepare(home) readies each fresh home. answering: all are timed
+// until they answer a ping.
 void Alternate(benchmark::State& state, const std::function<Start(const std::string& home)>& prepare,
                Plain yardstick = Plain::Window, bool answering = false) {
   Start plainStart = yardstick == Plain::Window
@@ -147,47 +159,46 @@ void Alternate(benchmark::State& state, const std::function<Start(const std::str
     state.SkipWithError("no X11 display");
     return;
   }
-  std::vector<double> plain, program, plainCpu, programCpu;
+  const std::string before = beforeBinDir();
+  // What each round starts: the plain window, the program, the before build's program.
+  const int kinds = before.empty() ? 2 : 3;
+  std::vector<double> ms[3], cpu[3];
+  const char* names[3] = {"plain", "program", "before"};
   int n = 0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       ++n;
-      Timing p, q;
-      const auto plainRun = [&] {
-        const std::string home = freshHome("plain", n);
-        p = timeToWindow(c, plainStart);
-        fs::remove_all(home);
-      };
-      const auto programRun = [&] {
-        const std::string home = freshHome("program", n);
-        Start s = prepare(home);
+      for (int i = 0; i < kinds; ++i) {
+        // Round n starts them in the order n, n+1, ... (mod kinds).
+        const int kind = (n + i) % kinds;
+        const std::string home = freshHome(names[kind], n);
+        Start s = kind == 0 ? plainStart : prepare(home);
+        if (kind == 2) s.program = before + "/" + s.program;
         s.answering = answering;
-        q = timeToWindow(c, s);
+        const Timing t = timeToWindow(c, s);
         fs::remove_all(home);
-      };
-      if (n % 2 == 1) {
-        plainRun();
-        programRun();
-      } else {
-        programRun();
-        plainRun();
+        if (t.ms < 0) {
+          const char* what[3] = {"the plain window was not shown", "the program's window was not shown",
+                                 "the before build's window was not shown"};
+          state.SkipWithError(what[kind]);
+          return;
+        }
+        ms[kind].push_back(t.ms);
+        cpu[kind].push_back(t.cpuMs);
       }
-      if (p.ms < 0 || q.ms < 0) {
-        state.SkipWithError(p.ms < 0 ? "the plain window was not shown" : "the program's window was not shown");
-        return;
-      }
-      plain.push_back(p.ms);
-      program.push_back(q.ms);
-      plainCpu.push_back(p.cpuMs);
-      programCpu.push_back(q.cpuMs);
     }
   }
-  state.counters["plain_ms"] = median(plain);
-  state.counters["program_ms"] = median(program);
-  state.counters["ratio"] = median(program) / median(plain);
+  state.counters["plain_ms"] = median(ms[0]);
+  state.counters["program_ms"] = median(ms[1]);
+  state.counters["ratio"] = median(ms[1]) / median(ms[0]);
   // Processor time is less swayed by a busy machine than the time on the clock.
-  state.counters["plain_cpu_ms"] = median(plainCpu);
-  state.counters["program_cpu_ms"] = median(programCpu);
+  state.counters["plain_cpu_ms"] = median(cpu[0]);
+  state.counters["program_cpu_ms"] = median(cpu[1]);
+  if (kinds == 3) {
+    state.counters["before_ms"] = median(ms[2]);
+    state.counters["before_ratio"] = median(ms[2]) / median(ms[0]);
+    state.counters["before_cpu_ms"] = median(cpu[2]);
+  }
 }
 
 void BM_HostAgainstPlain(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/KnownFolders.h"
 #include "runtime/RuntimeError.h"
@@ -155,6 +156,30 @@ TEST_F(SettingsStoreTest, OtherConnectionSeesWritesAndDeletionsAtOnce) {
   store.DeleteSetting("VeldraDesk", "Data Exchange");
   EXPECT_EQ(other.GetSetting("VeldraDesk", "Data Exchange", "Active", "False"), "False");
   EXPECT_TRUE(other.GetAllSettings("VeldraDesk", "Data Exchange").empty());
+}
+
+TEST_F(SettingsStoreTest, AfterCommitRunsOnceOthersSeeTheSavesAndNeverAfterARollback) {
+  SettingsStore other(dbPath);
+  std::vector<std::string> seen;
+  const auto look = [&] { seen.push_back(other.GetSetting("VeldraDesk", "Data Exchange", "Streetlux|3", "none")); };
+  store.AfterCommit(look);  // outside a transaction: at once
+  EXPECT_EQ(seen, (std::vector<std::string>{"none"}));
+
+  store.Transaction([&] {
+    store.SaveSetting("VeldraDesk", "Data Exchange", "Streetlux|3", "Start");
+    store.Transaction([&] { store.AfterCommit(look); });
+    EXPECT_EQ(seen.size(), 1u);
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"none", "Start"}));
+
+  EXPECT_THROW(store.Transaction([&] {
+    store.SaveSetting("VeldraDesk", "Data Exchange", "Streetlux|3", "Close");
+    store.AfterCommit(look);
+    throw std::runtime_error("writer failed");
+  }),
+               std::runtime_error);
+  store.Transaction([] {});
+  EXPECT_EQ(seen, (std::vector<std::string>{"none", "Start"}));
 }
 
 TEST_F(SettingsStoreTest, TransactionIsSeenWholeOrNotAtAll) {

@@ -383,7 +383,7 @@ void frmCmp::Form_Load() {
   if (Compare::Run.EmbedFlag && Compare::Run.HostWindow != 0) platform::Windows::Embed(this, Compare::Run.HostWindow);
   platform::Windows::Publish(this);
   tabCore->setCurrentIndex(0);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, Compare::ToolName, Compare::Run.InstanceKey);
 }
 
 void frmCmp::appendCmds(const std::string& text) {

@@ -151,7 +151,7 @@ frmEdit::frmEdit() {
   tmrFlip.setInterval(100);
   tmrFlip.setSingleShot(true);
   connect(&tmrFlip, &QTimer::timeout, this, [this] { tmrFlip_Timer(); });
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, EditCore::ToolName, EditCore::Run.InstanceKey);
 
   // Controls answer to their form names (scripted actions find them so).
   const std::pair<QWidget*, const char*> names[] = {

@@ -357,7 +357,7 @@ void frmPhotoDBNew::Form_Load() {
   optPolarType_Click();
   if (EmbedFlag && HostWindow != 0) platform::Windows::Embed(this, HostWindow);
   platform::Windows::Publish(this);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, Catalyx::ToolName, Catalyx::InstanceKey);
   platform::WatchScriptedActions(this, QStringLiteral("frmPhotoDBNew"));
 }
 

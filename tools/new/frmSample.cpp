@@ -528,7 +528,7 @@ void frmSample::Form_Load() {
   for (const char* name : modNew::ShapeNames) lmpCmbShape->addItem(QString::fromLatin1(name));
   lmpCmbShape->setCurrentIndex(0);
   lmpCmbShape_Click(0);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, modNew::ToolName, modNew::Run.InstanceKey);
 }
 
 // ---- Pages, cancel and finish --------------------------------------------------------------------

@@ -129,7 +129,7 @@ int Main(QApplication& app, int argc, char** argv) {
     }
   });
   tmrDataExchange.setInterval(100);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, kToolName, receiveKey);
   return app.exec();
 }
 

@@ -76,7 +76,7 @@ void frmSave::Form_Load() {
   // The window is never shown; embedded, it lives inside the host window.
   if (Stashor::Run.EmbedFlag && Stashor::Run.HostWindow != 0) platform::Windows::Embed(this, Stashor::Run.HostWindow);
   platform::Windows::Publish(this);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, Stashor::ToolName, Stashor::Run.InstanceKey);
 }
 
 void frmSave::closeEvent(QCloseEvent* event) {

@@ -264,7 +264,7 @@ frmView::~frmView() = default;
 void frmView::Form_Load() {
   if (TView::Run.EmbedFlag && TView::Run.HostWindow != 0) platform::Windows::Embed(this, TView::Run.HostWindow);
   platform::Windows::Publish(this);
-  ToolFrame::gsbStartPolling(tmrDataExchange);
+  ToolFrame::gsbStartPolling(tmrDataExchange, TView::ToolName, TView::Run.InstanceKey);
   platform::WatchScriptedActions(this, QStringLiteral("frmView"));
 }
 
