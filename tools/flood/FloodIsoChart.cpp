@@ -16,13 +16,13 @@ namespace {
 
 constexpr double kLeft = 175, kBottom = 80, kCell = 50;
 
-// Where the grid lies: the Part's 9 x 18 cells of 50 for horizontal angles 0..90, or, when the
+// Where the grid lies: 9 x 18 cells of 50 for horizontal angles 0..90, or, when the
 // lines cover both sides, 18 x 18 square cells of 25 for -90..90, centred on the same middle
 // height, so that a degree is as long across as up in either layout.
 struct Layout {
   double left = kLeft, bottom = kBottom, cell = kCell;
   int across = 9;
-  double firstH = 0;  // the first horizontal label, in scaled degrees
+  double firstH = 0;  // the first horizontal label's angle at scale 1
 };
 
 Layout layoutOf(bool bothSides) {
@@ -40,15 +40,9 @@ void drawChart(ReportSupport::PlotDrawer& d, double scale, const Layout& g) {
 
   d.Pen(0, hairline, platform::StyleSolid);
   // Every third line carries its angle: along the bottom, then up the left side.
-  for (int k = 0; k <= g.across; k += 3) {
-    const double value = g.firstH + 10 * k;
-    d.Text(g.left + g.cell * k, g.bottom, value == 0 ? "0" : gfnChartLabel(value, scale), 0);
-  }
+  for (int k = 0; k <= g.across; k += 3) d.Text(g.left + g.cell * k, g.bottom, gfnChartLabel(g.firstH + 10 * k, scale), 0);
   d.Text(g.left, g.bottom - 37.5, "Horizontal Angles", 0);
-  for (int k = 0; k <= 18; k += 3) {
-    const double value = -90 + 10 * k;
-    d.Text(g.left - 50, g.bottom + g.cell * k + 5, value == 0 ? "0" : gfnChartLabel(value, scale), 0);
-  }
+  for (int k = 0; k <= 18; k += 3) d.Text(g.left - 50, g.bottom + g.cell * k + 5, gfnChartLabel(-90 + 10 * k, scale), 0);
   d.Text(5, 555, "Vertical", 0);
   d.Text(5, 525, "Angles", 0);
 
