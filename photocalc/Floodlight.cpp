@@ -1,9 +1,10 @@
 // ClassifyFloodlight and CalcLumenGrid: beam (50 %) and field (10 %) angles with the NEMA beam
 // types, and the beam, field, luminaire and zone lumens of a floodlight.
 //
-// Both work in type B angles about the beam axis: H out of the vertical measuring plane, V turning
-// that plane; the solid angle is cos H dH dV. A type B web is read at its own angles, any other
-// web toward the same directions.
+// Both work in type B angles: H out of the vertical measuring plane, V turning that plane; the solid
+// angle is cos H dH dV. A type B web is read at its own angles, any other web toward the same
+// directions. The beam axis is the direction of the largest candela; the spreads are measured along
+// the web's angle lines through it, the lines the axial candela tables print.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -33,7 +34,9 @@ struct TypeBLookup {
   }
 };
 
-// The beam axis: in the horizontal angle nearest 0, the vertical angle of the largest candela.
+// The beam axis: the direction of the largest candela. A type B or A web's largest tabulated value
+// (the first of equal ones, horizontal angles outermost) at its own angles; any other web's largest
+// candela over the type B hemisphere, sampled every half degree, with the web's nearest angles.
 struct BeamAxis {
   int horIndex = 1, vertIndex = 1;  // 1-based, into the web's angles
   double h = 0, v = 0, candela = 0;
@@ -42,37 +45,65 @@ struct BeamAxis {
 BeamAxis FindBeamAxis(const TypeBLookup& b) {
   const PhotometricWeb& web = b.web;
   BeamAxis a;
-  for (std::size_t i = 1; i < web.hor.size(); ++i)
-    if (std::fabs(web.hor[i]) < std::fabs(web.hor[a.horIndex - 1])) a.horIndex = static_cast<int>(i) + 1;
   if (web.type == TypeB || web.type == TypeA) {
-    a.h = web.hor[a.horIndex - 1];
-    for (std::size_t j = 1; j < web.vert.size(); ++j)
-      if (web.cd[a.horIndex - 1][j] > web.cd[a.horIndex - 1][a.vertIndex - 1]) a.vertIndex = static_cast<int>(j) + 1;
-    a.v = web.vert[a.vertIndex - 1];
-    a.candela = b.At(a.h, a.v);
+    double most = 0;
+    for (std::size_t i = 0; i < web.hor.size(); ++i)
+      for (std::size_t j = 0; j < web.vert.size(); ++j)
+        if (web.cd[i][j] > most) most = web.cd[i][j], a.horIndex = int(i) + 1, a.vertIndex = int(j) + 1;
+    a.h = web.hor[std::size_t(a.horIndex - 1)];
+    a.v = web.vert[std::size_t(a.vertIndex - 1)];
+    a.candela = b.scale * most;
     return a;
   }
-  a.h = 0;  // any other web: the largest candela in the plane H = 0, sampled every half degree
-  for (double v = -90; v <= 90 + 1e-9; v += 0.5)
-    if (double cd = b.At(0, v); cd > a.candela) { a.candela = cd; a.v = v; }
-  for (std::size_t j = 1; j < web.vert.size(); ++j)
-    if (std::fabs(web.vert[j] - a.v) < std::fabs(web.vert[a.vertIndex - 1] - a.v)) a.vertIndex = static_cast<int>(j) + 1;
+  for (double h = -90; h <= 90 + 1e-9; h += 0.5)
+    for (double v = -90; v <= 90 + 1e-9; v += 0.5)
+      if (double cd = b.At(h, v); cd > a.candela) a.candela = cd, a.h = h, a.v = v;
+  const auto nearest = [](const std::vector<double>& set, double x) {
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < set.size(); ++i)
+      if (std::fabs(set[i] - x) < std::fabs(set[k] - x)) k = i;
+    return int(k) + 1;
+  };
+  a.horIndex = nearest(web.hor, a.h);
+  a.vertIndex = nearest(web.vert, a.v);
   return a;
 }
 
-// From the axis outward along H (dir 0) or V (dir 1), sign +1 or -1: the angle at which the candela
-// first falls below `level`, or the edge of the hemisphere when it never does.
+// The horizontal angle the lumen zones run outward from: the web's angle nearest 0 (the middle of a
+// web from -90 to 90, the first of one that starts at 0), whose two sides the zones average.
+int ZoneHorIndex(const PhotometricWeb& web) {
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < web.hor.size(); ++i)
+    if (std::fabs(web.hor[i]) < std::fabs(web.hor[k])) k = i;
+  return int(k) + 1;
+}
+
+// Candela along the line through the axis: across H at the axis's V (dir 0), or across V at its H
+// (dir 1), in the web's own angles for a type B or A web; the lines the axial candela tables print.
+double Along(const TypeBLookup& b, const BeamAxis& a, int dir, double angle) {
+  const double h = dir == 0 ? angle : a.h, v = dir == 0 ? a.v : angle;
+  if (b.web.type == TypeB || b.web.type == TypeA) return b.scale * b.web.Intensity(h, v);
+  return b.At(h, v);
+}
+
+// From the axis outward along H or V, sign +1 or -1, as far as the edge of the hemisphere: the
+// outermost angle at which the candela is still `level` (linear between the samples), or the edge
+// itself when the candela there is at the level or above. A dip below the level between two peaks
+// above it stays inside the spread.
 double Crossing(const TypeBLookup& b, const BeamAxis& a, int dir, int sign, double level) {
   const double start = dir == 0 ? a.h : a.v;
-  double prevAngle = start, prev = a.candela;
+  double edge = start, prevAngle = start, prev = a.candela;
   for (int k = 1;; ++k) {
     double angle = start + sign * k * kProfileStep;
-    if (sign * angle > 90.0 + 1e-9) return sign * 90.0;
-    double cur = dir == 0 ? b.At(angle, a.v) : b.At(a.h, angle);
-    if (cur < level) {
-      double t = prev == cur ? 0.0 : (prev - level) / (prev - cur);
-      return prevAngle + (angle - prevAngle) * t;
+    if (sign * angle > 90.0 + 1e-9) angle = sign * 90.0;
+    const double cur = Along(b, a, dir, angle);
+    if (prev >= level && cur < level) {
+      const double t = (prev - level) / (prev - cur);
+      edge = prevAngle + (angle - prevAngle) * t;
+    } else if (cur >= level) {
+      edge = angle;
     }
+    if (angle == sign * 90.0) return edge;
     prevAngle = angle;
     prev = cur;
   }
@@ -210,8 +241,10 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   r.FieldLumens = static_cast<float>(fieldLumens);
   r.BeamLumens = static_cast<float>(std::min(sumBeam * cell, fieldLumens));
 
-  // Zones between neighbouring angles, from the beam axis outward, averaged with the mirror zone.
-  const int axis = a.horIndex - 1;
+  // Zones between neighbouring angles, from the web's middle outward, averaged with the mirror zone.
+  r.ZoneHorIndex = ZoneHorIndex(web);
+  const int axis = r.ZoneHorIndex - 1;
+  const double middle0 = web.hor[std::size_t(axis)];
   const int u1 = static_cast<int>(web.hor.size()) - axis, u2 = static_cast<int>(web.vert.size());
   r.ZoneLumens.ReDim(u1, u2);
   r.InsideField.ReDim(u1, u2);
@@ -226,7 +259,7 @@ LumenGridResult PhotometricCalculator::CalcLumenGrid() {
   ParallelFor(u1 > 1 ? std::size_t(u1 - 1) : 0, [&](std::size_t, std::size_t row) {
     const int i = static_cast<int>(row) + 1;
     const double h1 = web.hor[axis + i - 1], h2 = web.hor[axis + i];
-    const double m1 = 2 * a.h - h2, m2 = 2 * a.h - h1;  // the mirror zone
+    const double m1 = 2 * middle0 - h2, m2 = 2 * middle0 - h1;  // the mirror zone
     const bool mirrored = web.hor.front() == 0.0 ? true : (m1 >= web.hor.front() - 1e-9 && m2 <= web.hor.back() + 1e-9);
     const bool withMirror = mirrored && !(m1 == h1 && m2 == h2);
     const HorCells across = Across(web, h1, h2);

@@ -538,7 +538,9 @@ const ZonalCache& Zonal() {
       }
     }
   r.CIEType = CieType(down, total);
-  r.LuminaireLumens = static_cast<float>(total);
+  // The file's one lumen figure, the one every report prints (HeldLuminaireLumens), not the sum of
+  // the zones' singles.
+  r.LuminaireLumens = static_cast<float>(s.scale * TotalFlux());
   s.zonal = std::move(cache);
   return *s.zonal;
 }

@@ -83,7 +83,8 @@ Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(Pho
   f.StreetUpLumens = cu.StreetUpLumens;
   f.HouseDownLumens = cu.HouseDownLumens;
   f.HouseUpLumens = cu.HouseUpLumens;
-  f.LuminaireLumens = f.StreetDownLumens + f.StreetUpLumens + f.HouseDownLumens + f.HouseUpLumens;
+  // The file's one lumen figure, as every report prints it (the four sides add up to it).
+  f.LuminaireLumens = float(photocalc::PhotometricCalculator::HeldLuminaireLumens());
   if (f.LampPctAvailable) {
     f.DownwardEfficiency = float((f.StreetDownLumens + f.HouseDownLumens) / f.LampLumens * 100);
     f.LuminaireEfficiency = float(f.LuminaireLumens / f.LampLumens * 100);

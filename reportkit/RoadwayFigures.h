@@ -29,7 +29,7 @@ struct Figures {
   float MaxCd80To90Pct = 0, MaxCdAt90Pct = 0;
   rt::Array1<float> WidthRatios, CUHouseSide, CUStreetSide;  // 1..RatioCount
   float StreetDownLumens = 0, StreetUpLumens = 0, HouseDownLumens = 0, HouseUpLumens = 0;
-  float LuminaireLumens = 0;                           // the sum of those four
+  float LuminaireLumens = 0;                           // the file's, what those four add up to
   float DownwardEfficiency = 0, LuminaireEfficiency = 0;  // % of LampLumens
   float UpwardWasteRatio = 0;                          // fraction of LuminaireLumens
   bool ULRAvailable = false;                           // LuminaireLumens > 0

@@ -16,6 +16,9 @@ inline std::string LongNameFixture() {
          "/report/AREA_LIGHT_600X600_OPAL_DIFFUSER_SQUARE_WITH_GLASS-MEASURED_CIE_4K.ies";
 }
 
+// A floor uplighter (EULUMDAT, corpus): 98 % of its light above the horizontal, the rest below.
+inline std::string UplightReportFile() { return std::string(VELDRA_CORPUS) + "/ldt/qle_floor_uplight.ldt"; }
+
 // The file read by the host's readers, with its candela multiplied as the report frame takes it;
 // message receives the reader's complaint (empty when it reads).
 inline PhotometricRecord ReportTestFile(std::string path, std::string& message) {

@@ -4,7 +4,9 @@
 // isocandela levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "FloodFixture.h"
 
@@ -14,6 +16,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kA = 10, kB = 6, kI0 = 10000;
+
+std::string dec1(double v) { return ReportSupport::gfnFormatDecimals(v, 1); }
 
 TEST_F(FloodTest, GaussianBeamAnglesTypesAndLumens) {
   showGauss();
@@ -50,6 +54,47 @@ TEST_F(FloodTest, HalfMaximumIsolineLiesOnTheBeamEllipse) {
       EXPECT_LT(std::fabs(r - r / rho), 2.5) << x << ", " << y;
     }
   }
+}
+
+// A flood aimed at H -35, V 45 (triangles in H and V, exact between the 5-degree angles): the
+// report's spreads, NEMA types and axial tables are about its maximum, its lumen grid still starts at
+// H 0, and its half-maximum line, H -35 +- 20, is traced on the negative side, not cut at 0. A web
+// mirror-symmetric about H 0 keeps the chart of 0..90.
+TEST_F(FloodTest, AnAsymmetricFloodIsReportedAboutItsMaximum) {
+  auto tri = [](double x, double c, double w) { return std::max(0.0, 1 - std::fabs(x - c) / w); };
+  show(web(2, steps(-90, 90, 5), steps(-90, 90, 5), [&](double h, double v) { return 1000 * tri(h, -35, 40) * tri(v, 45, 20); }));
+  FloodReportSettings.SetBool("10PMaxCd", false);
+  CalcFloodReport();
+  EXPECT_FALSE(ConvertedToStandardArray);
+  EXPECT_EQ(dec1(HorBeamAngle), "40.0");
+  EXPECT_EQ(dec1(VertBeamAngle), "20.0");
+  EXPECT_EQ(dec1(HorFieldAngle), "72.0");
+  EXPECT_EQ(dec1(VertFieldAngle), "36.0");
+  EXPECT_EQ(NemaTypeH + " H x " + NemaTypeV + " V", "5 H x 3 V");
+  const PhotometricRecord& r = gfnWorkingRecord();
+  EXPECT_EQ(r.HorAngles(BeamAxisHorIndex), -35.0f);
+  EXPECT_EQ(r.VertAngles(BeamAxisVertIndex), 45.0f);
+  EXPECT_EQ(r.HorAngles(LumenGridHorIndex), 0.0f);
+  // The axial rows list the maximum's plane and cone: 1000 cd on both at the axis.
+  const auto rows = gfnAxialRows();
+  const int vRow = r.NumVertAngles - BeamAxisVertIndex, hRow = r.NumHorAngles - BeamAxisHorIndex;
+  EXPECT_EQ(rows[size_t(vRow)][2], "45");
+  EXPECT_EQ(rows[size_t(vRow)][3], "1000");
+  EXPECT_EQ(rows[size_t(hRow)][0], "-35");
+  EXPECT_EQ(rows[size_t(hRow)][1], "1000");
+  EXPECT_EQ(gfnLumenCells().Captions[1], "0");
+
+  EXPECT_TRUE(IsoBothSides);
+  ASSERT_GT(IsoSegments.Count(), 8);
+  double left = 0, right = -90;
+  for (int i = 1; i <= IsoSegments.Count(); ++i)
+    for (double x : {IsoSegments(i).X1, IsoSegments(i).X2}) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_NEAR(left, -55, 1.5);
+  EXPECT_NEAR(right, -15, 1.5);
+
+  showGauss();
+  CalcFloodReport();
+  EXPECT_FALSE(IsoBothSides);
 }
 
 TEST_F(FloodTest, IsocandelaLevelsThatAreOn) {
@@ -205,6 +250,30 @@ TEST_F(FloodTest, ZoneLumenLayoutReversesColumnsAndTotals) {
   EXPECT_TRUE(InsideFieldMarks(1, 2));
   EXPECT_FALSE(InsideFieldMarks(1, 1));
   EXPECT_FALSE(InsideFieldMarks(3, 2));
+}
+
+// Printed totals are the sums of the printed parts: a zone row of three 0.334 lm zones totals
+// 0.99 as printed, not 1.00; the spill printed is the printed luminaire lumens less the printed
+// field lumens (100.4 and 50.6 print 100 and 51: spill 49, though 100.4 - 50.6 prints 50).
+TEST_F(FloodTest, PrintedTotalsAreTheSumsOfThePrintedParts) {
+  rt::Array2<float> zones(2, 4);
+  rt::Array2<int> marks(2, 4);
+  for (int j = 1; j <= 3; ++j) zones(1, j) = 0.334f;
+  gsbLayOutLumenGrid(zones, marks);
+  EXPECT_EQ(ReportSupport::gfnFormatDecimals(LumenGrid(1, 4), 2), "0.99");
+  EXPECT_EQ(ReportSupport::gfnFormatDecimals(LumenGrid(2, 1), 2), "0.33");
+  EXPECT_EQ(ReportSupport::gfnFormatDecimals(LumenGrid(2, 4), 2), "0.99");  // of the column totals
+
+  show(web(2, steps(0, 90, 10), steps(-90, 90, 10), beam));
+  CalcFloodReport();
+  LuminaireLumens = 100.4f;
+  FieldLumens = 50.6f;
+  SpillLumens = LuminaireLumens - FieldLumens;
+  std::map<std::string, std::string> shown;
+  for (const TextRow& row : gfnCharacteristicRows()) shown[row.Label] = row.Value;
+  EXPECT_EQ(shown["Luminaire Lumens"], "100");
+  EXPECT_EQ(shown["Field Lumens"], "51");
+  EXPECT_EQ(shown["Spill Lumens"], "49");
 }
 
 TEST_F(FloodTest, ZeroLampLumensShowNotApplicableAndKeepTheGrid) {

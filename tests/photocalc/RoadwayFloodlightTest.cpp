@@ -278,6 +278,56 @@ TEST_F(Flood, BeamAndFieldAnglesAndNemaTypes) {
   EXPECT_EQ(f.HorBeamAngle, 0.0f);
 }
 
+// Beams whose largest candela lies off the web's middle, built of triangles with their corners on
+// the 5-degree angles, so that the candela between two angles is exact and every crossing follows by
+// hand: tri(x; c, w) = max(0, 1 - |x - c| / w) reaches a fraction p at c +- (1 - p) w.
+TEST_F(Flood, SpreadsAndAxisAboutTheLargestCandela) {
+  auto tri = [](double x, double c, double w) { return std::max(0.0, 1 - std::fabs(x - c) / w); };
+  struct Case {
+    const char* name;
+    std::function<double(double, double)> cd;
+    double beamH, beamV, fieldH, fieldV;
+    const char *nemaH, *nemaV;
+    double axisH, axisV, maximum;
+  } cases[] = {
+      // Aimed at H -35, V 45: spreads 2 x 20 and 2 x 10 at half, 2 x 36 and 2 x 18 at a tenth.
+      {"off-axis maximum", [&](double h, double v) { return 1000 * tri(h, -35, 40) * tri(v, 45, 20); },
+       40, 20, 72, 36, "5", "3", -35, 45, 1000},
+      // Twin peaks, 4560 cd at H 0 and 5287 cd at H 20, never below half the larger between them:
+      // the levels are 2643.5 and 528.7, the left edges where the 4560 peak falls to them,
+      // 30 (1 - 2643.5 / 4560) and 30 (1 - 528.7 / 4560) left of H 0.
+      {"twin peaks",
+       [&](double h, double v) { return std::max(4560 * tri(h, 0, 30), 5287 * tri(h, 20, 30)) * tri(v, 0, 30); },
+       15 + 20 + 30 * (1 - 2643.5 / 4560), 30, 27 + 20 + 30 * (1 - 528.7 / 4560), 54, "5", "4", 20, 0, 5287},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(Web(TypeB, Range(-90, 90, 5), Range(-90, 90, 5), c.cd));
+    const FloodlightClassification f = calc.ClassifyFloodlight();
+    EXPECT_NEAR(f.HorBeamAngle, c.beamH, 0.01);
+    EXPECT_NEAR(f.VertBeamAngle, c.beamV, 0.01);
+    EXPECT_NEAR(f.HorFieldAngle, c.fieldH, 0.01);
+    EXPECT_NEAR(f.VertFieldAngle, c.fieldV, 0.01);
+    EXPECT_EQ(f.NemaTypeH, c.nemaH);
+    EXPECT_EQ(f.NemaTypeV, c.nemaV);
+    EXPECT_EQ(f.MaxCandela, c.maximum);
+    const LumenGridResult g = calc.CalcLumenGrid();
+    EXPECT_EQ(g.BeamAxisHorIndex, int((c.axisH + 90) / 5) + 1);
+    EXPECT_EQ(g.BeamAxisVertIndex, int((c.axisV + 90) / 5) + 1);
+    EXPECT_EQ(g.ZoneHorIndex, 19);  // the zones still start at H 0
+    // A zone is inside the field where its centre reaches a tenth of the maximum.
+    const int i = int((c.axisH - 0) / 5), j = int((c.axisV + 90) / 5) + 1;
+    if (i >= 1) {
+      EXPECT_EQ(g.InsideField(i, j), 1);
+    }
+  }
+  // The spread runs to the edge of the hemisphere where the light does not fall to the level.
+  Load(Web(TypeB, Range(-90, 90, 5), Range(-90, 90, 5), [&](double h, double v) { return 1000 * tri(h, 60, 60) * tri(v, 0, 20); }));
+  const FloodlightClassification f = calc.ClassifyFloodlight();
+  EXPECT_NEAR(f.HorBeamAngle, 90 - 30, 0.01);
+  EXPECT_NEAR(f.HorFieldAngle, 90 - 6, 0.01);
+}
+
 TEST_F(Flood, LumenGridLumensZonesAndAxis) {
   Load(Beam(5, 5));
   LumenGridResult g = calc.CalcLumenGrid();

@@ -19,13 +19,19 @@
 #include "WriteAsIes.h"
 #include "library/LibraryFixture.h"
 #include "road/RoadPrinterFixture.h"
+#include "runtime/Convert.h"
 #include "runtime/Text.h"
 #include "tools/compare/Compare.h"
 #include "tools/compare/CompareReportMods.h"
 #include "tools/library/Catalyx.h"
 #include "tools/library/CatalyxDetails.h"
 #include "tools/library/PhotoDB.h"
+#include "tools/flood/FloodReportMod.h"
+#include "tools/flood/FloodReportSettings.h"
+#include "tools/interior/IndoorReportMod.h"
+#include "tools/interior/IndoorReportSettings.h"
 #include "tools/road/RoadReportPages.h"
+#include "ReportTestFiles.h"
 
 namespace {
 
@@ -194,6 +200,63 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
   PhotoDB::gsbCloseLibrary();
   EXPECT_GE(withZones, 20);
   EXPECT_EQ(libraryRows + unreadable, 2 * withZones);
+  rt::SetMsgBoxHook({});
+}
+
+// One figure per file: the roadway, interior and floodlight reports and the comparison print one
+// luminaire lumens and one maximum candela for a file, whatever web each resamples it to (a type B
+// file becomes type C for the roadway and interior figures and the standard type B array for the
+// floodlight's; a file with light above the horizontal keeps it in every one). The maximum is the
+// file's largest value times its multiplier, found here by a scan of the file (the lumens against
+// closed forms: CorpusLumensTest and the tools' own calculation tests).
+TEST_F(RoadwayFiguresAgree, EveryReportPrintsTheFilesMaximumAndLumens) {
+  rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return int(rt::vbOK); });
+  const std::string files[] = {std::string(VELDRA_FIXTURES) + "/flood/gauss_beam.ies", UplightReportFile(),
+                               BrightFloodFixture()};
+  auto valueOf = [](const auto& rows, const std::string& label) {
+    for (const auto& row : rows)
+      if (row.Label == label) return rt::Trim(row.Value);
+    return std::string("missing " + label);
+  };
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::string message;
+    const PhotometricRecord file = ReportTestFile(path, message);
+    ASSERT_EQ(message, "");
+    double largest = 0;
+    for (int h = 1; h <= file.NumHorAngles; ++h)
+      for (int v = 1; v <= file.NumVertAngles; ++v) largest = std::max(largest, file.Candela(h, v));
+    const std::string maximum = rt::CStrSingle(largest);
+
+    show(file);
+    ::RoadReportMod::CalcRoadReport();
+    const auto road = ::RoadReportMod::gfnPrintedCharacteristics();
+    const std::string lumens = valueOf(road, "Luminaire Lumens");
+    EXPECT_EQ(valueOf(road, "Maximum Candela"), maximum);
+
+    ReportSupport::WorkingRecords(1) = file;
+    IndoorReportMod::gsbDefaultSettings();
+    IndoorReportMod::gsbFindMaxCandela();
+    IndoorReportMod::CalcIndoorReport();
+    EXPECT_EQ(valueOf(IndoorReportMod::gfnCharacteristicRows(true), "Luminaire Lumens"), lumens);
+    EXPECT_EQ(rt::CStrSingle(ReportSupport::WorkingRecords(1).MaxCandela), maximum);
+
+    ReportSupport::WorkingRecords(1) = file;
+    FloodReportMod::gsbDefaultSettings();
+    FloodReportMod::ConvertedFromTypeC = FloodReportMod::ConvertedToStandardArray = false;
+    FloodReportMod::gsbFindMaxCandela();
+    FloodReportMod::CalcFloodReport();
+    const auto flood = FloodReportMod::gfnCharacteristicRows();
+    EXPECT_EQ(valueOf(flood, "Luminaire Lumens"), lumens);
+    EXPECT_EQ(valueOf(flood, "Maximum Candela"), maximum);
+
+    Compare::ReceivedRecords.ReDim(1);
+    Compare::ReceivedRecords(1) = file;
+    ASSERT_TRUE(Compare::gsbLoadFiles());
+    for (int code : {1002, 2003, 3006}) EXPECT_EQ(rt::Trim(Compare::gfnGetData(code, 1, 0)), lumens) << code;
+    for (int code : {407, 3014}) EXPECT_EQ(rt::Trim(Compare::gfnGetData(code, 1, 0)), maximum) << code;
+
+  }
   rt::SetMsgBoxHook({});
 }
 

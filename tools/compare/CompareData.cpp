@@ -356,7 +356,11 @@ bool floodItem(int code, int c, Item& item) {
     case 3009: item = {"Beam Efficiency", [c] { return efficiency(c, &FloodValue::BeamEfficiency); }}; return true;
     case 3010: item = {"Field Lumens", [c] { return R(flood(c).FieldLumens, 0); }}; return true;
     case 3011: item = {"Field Efficiency", [c] { return efficiency(c, &FloodValue::FieldEfficiency); }}; return true;
-    case 3012: item = {"Spill Lumens", [c] { return R(flood(c).SpillLumens, 0); }}; return true;
+    case 3012:
+      // The printed luminaire lumens less the printed field lumens: the rows add up.
+      item = {"Spill Lumens",
+              [c] { return R(rt::Round(flood(c).LuminaireLumens) - rt::Round(flood(c).FieldLumens), 0); }};
+      return true;
     case 3013: item = {"Spill Efficiency", [c] { return efficiency(c, &FloodValue::SpillEfficiency); }}; return true;
     case 3014: item = {"Maximum Candela", [c] { return general(record(c).MaxCandela); }}; return true;
     case 3015:

@@ -39,15 +39,14 @@ void CalcIndoorReport() {
   v.Length = r.Length;
   v.Height = r.Height;
 
-  // The sum starts from nothing at every run: a recalculation after a normalisation gives the
+  v.LuminaireLumens = zonal.LuminaireLumens;  // the file's one lumen figure
+  // The sums start from nothing at every run: a recalculation after a normalisation gives the
   // new lumens, not the old ones added to them.
-  v.LuminaireLumens = 0;
   v.ZoneSums = {};
   v.ZoneLumens = {};
   for (int z = 1; z <= 18; ++z) {
     const float lumens = zonal.ZonalLumens(z);
     v.TenDegreeZones[size_t(z)] = lumens;
-    v.LuminaireLumens += lumens;
     for (size_t s = 0; s < ZoneSumRanges.size(); ++s)
       if (z >= ZoneSumRanges[s][0] && z <= ZoneSumRanges[s][1]) v.ZoneSums[s] += lumens;
   }

@@ -16,29 +16,40 @@ namespace {
 
 constexpr double kLeft = 175, kBottom = 80, kCell = 50;
 
-void drawChart(ReportSupport::PlotDrawer& d, double scale) {
+// Where the grid lies: 9 x 18 cells of 50 for horizontal angles 0..90, or, when the
+// lines cover both sides, 18 x 18 square cells of 25 for -90..90, centred on the same middle
+// height, so that a degree is as long across as up in either layout.
+struct Layout {
+  double left = kLeft, bottom = kBottom, cell = kCell;
+  int across = 9;
+  double firstH = 0;  // the first horizontal label's angle at scale 1
+};
+
+Layout layoutOf(bool bothSides) {
+  if (!bothSides) return {};
+  return {kLeft, kBottom + 225, kCell / 2, 18, -90};
+}
+
+void drawChart(ReportSupport::PlotDrawer& d, double scale, const Layout& g) {
   const bool paper = d.printer();
   const int hairline = paper ? 0 : 1;
+  const double right = g.left + g.across * g.cell, top = g.bottom + 18 * g.cell;
   d.Pen(paper ? 0 : platform::RGB(192, 192, 192), hairline, platform::StyleSolid);
-  for (int k = 0; k <= 18; ++k) d.Line(kLeft, kBottom + kCell * k, kLeft + 9 * kCell, kBottom + kCell * k);
-  for (int k = 0; k <= 9; ++k) d.Line(kLeft + kCell * k, kBottom, kLeft + kCell * k, kBottom + 18 * kCell);
+  for (int k = 0; k <= 18; ++k) d.Line(g.left, g.bottom + g.cell * k, right, g.bottom + g.cell * k);
+  for (int k = 0; k <= g.across; ++k) d.Line(g.left + g.cell * k, g.bottom, g.left + g.cell * k, top);
 
   d.Pen(0, hairline, platform::StyleSolid);
-  struct Label {
-    double value;  // a number times the scale, or NaN for the text
-    const char* text;
-    double x, y;
-  };
-  const double n = std::nan("");
-  const Label labels[] = {{n, "0", 175, 80},      {30, "", 325, 80},      {60, "", 475, 80},     {90, "", 625, 80},
-                          {n, "Horizontal Angles", 175, 42.5},           {-90, "", 125, 85},    {-60, "", 125, 235},
-                          {-30, "", 125, 385},    {n, "0", 125, 535},     {30, "", 125, 685},    {60, "", 125, 835},
-                          {90, "", 125, 985},     {n, "Vertical", 5, 555}, {n, "Angles", 5, 525}};
-  for (const Label& l : labels) d.Text(l.x, l.y, std::isnan(l.value) ? l.text : gfnChartLabel(l.value, scale), 0);
+  // Every third line carries its angle: along the bottom, then up the left side.
+  for (int k = 0; k <= g.across; k += 3) d.Text(g.left + g.cell * k, g.bottom, gfnChartLabel(g.firstH + 10 * k, scale), 0);
+  d.Text(g.left, g.bottom - 37.5, "Horizontal Angles", 0);
+  for (int k = 0; k <= 18; k += 3) d.Text(g.left - 50, g.bottom + g.cell * k + 5, gfnChartLabel(-90 + 10 * k, scale), 0);
+  d.Text(5, 555, "Vertical", 0);
+  d.Text(5, 525, "Angles", 0);
 
   const int weight = int(FloodReportSettings.Num("IsoLineWeight"));
-  auto px = [&](double degrees) { return kLeft + kCell * degrees / (10 * scale); };
-  auto py = [&](double degrees) { return kBottom + 450 + kCell * degrees / (10 * scale); };
+  const double zeroX = g.left - g.firstH / 10 * g.cell, zeroY = g.bottom + 9 * g.cell;
+  auto px = [&](double degrees) { return zeroX + g.cell * degrees / (10 * scale); };
+  auto py = [&](double degrees) { return zeroY + g.cell * degrees / (10 * scale); };
   for (int i = 1; i <= IsoSegments.Count(); ++i) {
     const IsoSegment& s = IsoSegments(i);
     // A weight of 0 draws the thinnest line: on screen one pixel.
@@ -74,7 +85,7 @@ void gsbDrawIsocandela(platform::Surface* hDC, platform::PictureBox& picIsoCD, i
   // Paper maps from the chart space itself, so that a chart never drawn on screen prints alike.
   errorText = ReportSupport::gfnDrawPlot(hDC, picIsoCD.surface(), mode, 0, 1000, w / h * 1000 + 1, -1000, left, top,
                                            width, height, font, ReportPages::gGraphFontSize,
-                                           [&](ReportSupport::PlotDrawer& d) { drawChart(d, scale); });
+                                           [&](ReportSupport::PlotDrawer& d) { drawChart(d, scale, layoutOf(IsoBothSides)); });
 }
 
 }  // namespace FloodReportMod

@@ -27,8 +27,10 @@ bool EfficienciesKnown = true;
 rt::Array2<float> LumenGrid(0, 0);
 rt::Array2<int> InsideFieldMarks(0, 0);
 int BeamAxisHorIndex = 1, BeamAxisVertIndex = 1;
+int LumenGridHorIndex = 1;
 rt::Array1<IsoSegment> IsoSegments(0);
 rt::Array1<IsoLabel> IsoLabels(0);
+bool IsoBothSides = false;
 
 const char* const kIndirectWarning =
     "The selected luminaire has a totally indirect distribution. This type of distribution will yield "
@@ -63,14 +65,17 @@ void gsbLayOutLumenGrid(const rt::Array2<float>& zones, const rt::Array2<int>& m
   LumenGrid.ReDim(u1, u2);
   InsideFieldMarks.ReDim(u1, u2);
   std::vector<double> columnSums(size_t(u2) + 1, 0.0);
+  // The totals add the zones as they are shown, with 2 decimals, so that a printed total is the sum
+  // of the printed zones.
+  auto shown = [](float v) { return rt::Val(dec(v, 2)); };
   for (int i = 1; i <= u1 - 1; ++i) {
     double rowSum = 0;
     for (int j = 1; j <= u2; ++j) {
       const int c = u2 - j;
       LumenGrid(i, c) = zones(i, j);
       InsideFieldMarks(i, c) = marks(i, j) != 0 ? -1 : 0;
-      rowSum += zones(i, j);
-      columnSums[size_t(c)] += zones(i, j);
+      rowSum += shown(zones(i, j));
+      columnSums[size_t(c)] += shown(zones(i, j));
     }
     LumenGrid(i, u2) = float(rowSum);
   }
@@ -149,9 +154,23 @@ void CalcFloodReport() {
   TotalEfficiency = EfficienciesKnown ? LuminaireLumens / TotalLampLumens * 100 : 0;
   BeamAxisHorIndex = grid.BeamAxisHorIndex;
   BeamAxisVertIndex = grid.BeamAxisVertIndex;
+  LumenGridHorIndex = grid.ZoneHorIndex;
   gsbLayOutLumenGrid(grid.ZoneLumens, grid.InsideField);
 
   gsbCalcIsocandela();
+}
+
+bool gfnMirroredAboutH0(const photocalc::PhotometricWeb& web) {
+  if (web.hor.empty() || web.hor.front() >= 0) return true;  // one side, the other its mirror
+  const size_t n = web.hor.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (web.hor[i] != -web.hor[n - 1 - i]) return false;
+    for (size_t j = 0; j < web.vert.size(); ++j) {
+      const double a = web.cd[i][j], b = web.cd[n - 1 - i][j];
+      if (std::fabs(a - b) > 1e-6 * std::max(std::fabs(a), std::fabs(b))) return false;
+    }
+  }
+  return true;
 }
 
 void gsbCalcIsocandela() {
@@ -169,8 +188,11 @@ void gsbCalcIsocandela() {
     }
   }
 
+  // A web that differs either side of H 0 is traced over both sides, so that no line is cut at 0.
+  IsoBothSides = !gfnMirroredAboutH0(photocalc::PhotometricCalculator::HeldWeb());
   photocalc::PhotometricCalculator calc;
-  const photocalc::GridDefinition g = calc.DefineGrid(2.5f, 2.5f, 0, {0, -90, 0, 90, -90, 0, 90, 90, 0});
+  const photocalc::GridDefinition g =
+      calc.DefineGrid(2.5f, 2.5f, 0, {IsoBothSides ? -90.0 : 0.0, -90, 0, 90, -90, 0, 90, 90, 0});
   const rt::Array2<double> cd = calc.GetCandelaGrid();
 
   IsoSegments.ReDim(0);
@@ -224,6 +246,9 @@ std::vector<TextRow> gfnCharacteristicRows() {
   const PhotometricRecord& r = gfnWorkingRecord();
   const bool absolute = r.LumensPerLamp == -1;
   auto efficiency = [&](float v) { return absolute || !EfficienciesKnown ? std::string("N.A.") : dec(v, 0) + " %"; };
+  // The spill printed is the printed luminaire lumens less the printed field lumens, so that the
+  // rows add up.
+  auto shown = [](float v) { return rt::Val(dec(v, 0)); };
   std::string perLamp = "N.A. (absolute)";
   if (!absolute)
     perLamp = trimmed(r.LumensPerLamp) + (r.NumLamps < 2 ? std::string(" (1 lamp)") : " (" + rt::CStr(r.NumLamps) + " lamps)");
@@ -240,7 +265,7 @@ std::vector<TextRow> gfnCharacteristicRows() {
           {"Beam Efficiency", efficiency(BeamEfficiency)},
           {"Field Lumens", dec(FieldLumens, 0)},
           {"Field Efficiency", efficiency(FieldEfficiency)},
-          {"Spill Lumens", dec(SpillLumens, 0)},
+          {"Spill Lumens", dec(shown(LuminaireLumens) - shown(FieldLumens), 0)},
           {"Luminaire Lumens", dec(LuminaireLumens, 0)},
           {"Total Efficiency", efficiency(TotalEfficiency)},
           {"Total Luminaire Watts", ReportSupport::gfnRegionalNumberText(r.InputWatts, true)},
@@ -273,7 +298,7 @@ std::vector<std::string> gfnLumenLabels() {
 LumenCells gfnLumenCells() {
   const PhotometricRecord& r = gfnWorkingRecord();
   LumenCells t;
-  const int n = std::max(0, r.NumHorAngles - BeamAxisHorIndex + 1);
+  const int n = std::max(0, r.NumHorAngles - LumenGridHorIndex + 1);
   t.Columns = 2 * n + 1;
   t.Rows = 2 * r.NumVertAngles;
   t.Cells.assign(size_t(t.Rows), std::vector<std::string>(size_t(t.Columns)));
@@ -294,7 +319,7 @@ LumenCells gfnLumenCells() {
     }
   }
   t.Captions.assign(size_t(t.Columns), "");
-  for (int c = 1, h = BeamAxisHorIndex; c < t.Columns; c += 2, ++h) t.Captions[size_t(c)] = rt::CStr(r.HorAngles(h));
+  for (int c = 1, h = LumenGridHorIndex; c < t.Columns; c += 2, ++h) t.Captions[size_t(c)] = rt::CStr(r.HorAngles(h));
   if (t.Columns > 1) t.Captions[size_t(t.Columns - 1)] = "Totals";
   return t;
 }
@@ -345,7 +370,7 @@ std::string gfnLumenCopyText() {
   t += "Total Field Lumens = " + dec(FieldLumens / 2.0f, 2) + kCrLf;
   t += std::string("* Indicates Values Inside Field Edge") + kCrLf;
   t += " \t";
-  for (int h = BeamAxisHorIndex; h <= r.NumHorAngles; ++h) t += plain(r.HorAngles(h)) + (h < r.NumHorAngles ? "\t\t" : "\tTotal");
+  for (int h = LumenGridHorIndex; h <= r.NumHorAngles; ++h) t += plain(r.HorAngles(h)) + (h < r.NumHorAngles ? "\t\t" : "\tTotal");
   t += kCrLf;
   const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
   for (int j = 1; j <= u2; ++j) {

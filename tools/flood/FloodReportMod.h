@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "photocalc/PhotometricWeb.h"
 #include "readers/PhotometricRecord.h"
 #include "runtime/Array.h"
 
@@ -40,9 +41,16 @@ extern float BeamEfficiency, FieldEfficiency, TotalEfficiency;  // per cent
 extern bool EfficienciesKnown;  // False when the lamp lumens are 0 and the divisions were skipped
 extern rt::Array2<float> LumenGrid;        // (0..U1, 0..U2): zones, row totals in U2, column totals in U1
 extern rt::Array2<int> InsideFieldMarks;   // same bounds; -1 inside the field edge
+// The beam axis, the largest candela's angle indexes: the axial candela tables run through it.
 extern int BeamAxisHorIndex, BeamAxisVertIndex;
+// The horizontal angle index the lumen zones start at (the web's angle nearest 0, whose two sides
+// the zones average): the lumen grid's first caption.
+extern int LumenGridHorIndex;
 extern rt::Array1<IsoSegment> IsoSegments;  // 1..m
 extern rt::Array1<IsoLabel> IsoLabels;      // 1..p
+// The last tracing covered horizontal angles -90 to 90 (a web that is not mirror-symmetric about
+// H 0), not only 0 to 90: the chart then shows both sides.
+extern bool IsoBothSides;
 
 // The indirect distribution warning (title "Flood Report").
 extern const char* const kIndirectWarning;
@@ -56,6 +64,8 @@ bool gfnHorAnglesSymmetric();
 // The whole floodlight calculation of the working record; the isocandela lines last. The window
 // shows kIndirectWarning afterwards when TotallyIndirect is set.
 void CalcFloodReport();
+// True when the web's candela at -H equals that at H everywhere (a web of one side counts so).
+bool gfnMirroredAboutH0(const photocalc::PhotometricWeb& web);
 // The isocandela lines of the levels that are on, over the photometry the last calculation held.
 void gsbCalcIsocandela();
 // The layout step of the zone lumens: rows 1..U1-1 with their columns reversed into 0..U2-1 and

@@ -138,7 +138,7 @@ void gsbPrintCandelaPages() {
 
 void gsbPrintLumenPage() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  const int n = r.NumHorAngles - BeamAxisHorIndex + 1;
+  const int n = r.NumHorAngles - LumenGridHorIndex + 1;
   const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
   auto cell = [&](int k, int row) {
     return rt::Trim(ReportSupport::gfnFormatDecimals(LumenGrid(k, row), 2) + (InsideFieldMarks(k, row) ? " *" : ""));
@@ -148,7 +148,7 @@ void gsbPrintLumenPage() {
   for (int k = 1; k <= u1; ++k)
     for (int row = 1; row <= u2; ++row) values.push_back(cell(k, row));
   for (int v = 1; v <= r.NumVertAngles; ++v) bold.push_back(rt::CStr(r.VertAngles(v)));
-  for (int h = BeamAxisHorIndex; h <= r.NumHorAngles; ++h) bold.push_back(rt::CStr(r.HorAngles(h)));
+  for (int h = LumenGridHorIndex; h <= r.NumHorAngles; ++h) bold.push_back(rt::CStr(r.HorAngles(h)));
   const ReportPages::TableColumns wide = ReportPages::gfnTableColumns(
       468, 10, std::max(ReportPages::gfnWidestText(values, false), ReportPages::gfnWidestText(bold, true)), 2);
   const ReportPages::TableColumns head = ReportPages::gfnTableColumns(
@@ -163,7 +163,7 @@ void gsbPrintLumenPage() {
   gsbPrintAtColumn("Average Of Right And Left Sides" + kCrLf, 0, 0, 0);
   for (const std::string& line : gfnLumenLabels()) gsbPrintAtColumn(line + kCrLf, 0, 0, 0);
   gsbPrintAtColumn("* Indicates Values Inside Field Edge" + kCrLf + kCrLf, 0, 0, 0);
-  int j = BeamAxisHorIndex;
+  int j = LumenGridHorIndex;
   for (int first = 1; first <= n; first += perBlock) {
     const int last = std::min(first + perBlock - 1, n);
     continueAt(blockLimit, 0, kWidth, cont);

@@ -147,6 +147,8 @@ void CalcIndoorReport() {
       {&Z::Zone20_40, {20, 40}},   {&Z::Zone20_50, {20, 50}}, {&Z::Zone40_70, {40, 70}}, {&Z::Zone60_80, {60, 80}},
       {&Z::Zone70_80, {70, 80}},   {&Z::Zone80_90, {80, 90}}, {&Z::Zone110_180, {110, 180}}};
   for (const auto& [field, range] : zones) z.*field = calc.CalcZoneLumens(range.first, range.second);
+  // The whole, 0-180, is the file's one lumen figure, the one every report prints.
+  z.Zone0_180 = zonal.LuminaireLumens;
 
   const photocalc::SpacingCriteria sc = calc.CalcSpacingCriteria(zonal.Spacing);
   SpacingCriterion0_180 = float(ToolFrame::gfnRound(sc.Along0_180, 2));
