@@ -99,6 +99,7 @@ std::size_t SolidMesh::Draw() const {
       at[i] = {ceilOf(x - 0.5 - kMargin), floorOf(x - 0.5 + kMargin), ceilOf(y - 0.5 - kMargin),
                floorOf(y - 0.5 + kMargin), true};
   }
+  // Sized once to every triangle, so that no frame fills it anew; the drawn ones come first.
   std::vector<std::uint32_t>& drawn = scratch_.drawn;
   drawn.resize(corners_.size());
   std::uint32_t* out = drawn.data();
@@ -113,8 +114,8 @@ std::size_t SolidMesh::Draw() const {
     out[2] = corners_[t + 2];
     out += 3;
   }
-  drawn.resize(static_cast<std::size_t>(out - drawn.data()));
-  if (drawn.empty()) return 0;
+  const auto count = static_cast<std::size_t>(out - drawn.data());
+  if (count == 0) return 0;
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glDisable(GL_LIGHTING);
   if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
@@ -123,11 +124,11 @@ std::size_t SolidMesh::Draw() const {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn.size()), GL_UNSIGNED_INT, drawn.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, drawn.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
   glPopAttrib();
-  return drawn.size() / 3;
+  return count / 3;
 }
 
 }  // namespace view3d
