@@ -1,5 +1,6 @@
 #include "view3d/DragFrames.h"
 
+#include <cmath>
 #include <vector>
 
 namespace view3d {
@@ -15,18 +16,11 @@ std::vector<int> kept(int count, int step) {
 
 long keptCount(int count, int step) { return count < 1 ? 0 : (count - 1 + step - 1) / step + 1; }
 
-}  // namespace
-
-int gfnDragStep(int horAngles, int vertAngles) {
-  int step = 1;
-  while (keptCount(horAngles, step) * keptCount(vertAngles, step) > kDragGridPoints) ++step;
-  return step;
-}
-
-PhotometricRecord gfnDragRecord(const PhotometricRecord& r, int step) {
+// A copy with every horStep-th horizontal and vertStep-th vertical angle.
+PhotometricRecord thinned(const PhotometricRecord& r, int horStep, int vertStep) {
   PhotometricRecord out = r;
-  if (step <= 1) return out;
-  const std::vector<int> h = kept(r.NumHorAngles, step), v = kept(r.NumVertAngles, step);
+  if (horStep <= 1 && vertStep <= 1) return out;
+  const std::vector<int> h = kept(r.NumHorAngles, horStep), v = kept(r.NumVertAngles, vertStep);
   out.NumHorAngles = static_cast<int>(h.size());
   out.NumVertAngles = static_cast<int>(v.size());
   out.HorAngles.ReDim(out.NumHorAngles);
@@ -38,5 +32,24 @@ PhotometricRecord gfnDragRecord(const PhotometricRecord& r, int step) {
     for (int j = 1; j <= out.NumVertAngles; ++j) out.Candela(i, j) = r.Candela(h[i - 1], v[j - 1]);
   return out;
 }
+
+}  // namespace
+
+int gfnDragStep(int horAngles, int vertAngles) {
+  int step = 1;
+  while (keptCount(horAngles, step) * keptCount(vertAngles, step) > kDragGridPoints) ++step;
+  return step;
+}
+
+PhotometricRecord gfnDragRecord(const PhotometricRecord& r, int step) { return thinned(r, step, step); }
+
+int gfnLineStep(const PhotometricRecord& r) {
+  if (r.NumHorAngles < 3) return 1;
+  const double spacing = std::fabs(double(r.HorAngles(r.NumHorAngles)) - r.HorAngles(1)) / (r.NumHorAngles - 1);
+  if (!(spacing > 0) || spacing >= kLinePlaneSpacing) return 1;
+  return static_cast<int>(std::ceil(kDenseLineSpacing / spacing - 1e-9));
+}
+
+PhotometricRecord gfnLineRecord(const PhotometricRecord& r) { return thinned(r, gfnLineStep(r), 1); }
 
 }  // namespace view3d

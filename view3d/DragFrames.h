@@ -42,4 +42,14 @@ int gfnDragStep(int horAngles, int vertAngles);
 // those angles; every other field as the record has it.
 PhotometricRecord gfnDragRecord(const PhotometricRecord& record, int step);
 
+// The planes of a line figure. Lines of planes closer than kLinePlaneSpacing degrees cover every
+// pixel of the solid, which then shows as one flat shape: such a web draws every step-th plane (the
+// last always kept), at least kDenseLineSpacing degrees apart. A coarser web draws every plane.
+inline constexpr double kLinePlaneSpacing = 2.5;
+inline constexpr double kDenseLineSpacing = 5;
+// The step between the planes drawn (1: every plane), by the mean spacing of the horizontal angles.
+int gfnLineStep(const PhotometricRecord& record);
+// A copy of the record with the planes of gfnLineStep (every vertical angle kept).
+PhotometricRecord gfnLineRecord(const PhotometricRecord& record);
+
 }  // namespace view3d

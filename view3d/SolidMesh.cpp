@@ -43,6 +43,13 @@ void SolidMesh::Load(const Figure& fig) {
   green_ = first.green;
   blue_ = first.blue;
   alpha_ = first.alpha;
+  std::size_t vertices = 0, triangles = 0;
+  for (const Primitive& p : fig) {
+    vertices += p.vertices.size();
+    triangles += p.vertices.size() > 2 ? p.vertices.size() - 2 : 0;
+  }
+  xyz_.reserve(3 * vertices);
+  corners_.reserve(3 * triangles);
   for (const Primitive& p : fig) {
     const auto base = static_cast<std::uint32_t>(xyz_.size() / 3);
     for (const Vertex& v : p.vertices) xyz_.insert(xyz_.end(), {v.x, v.y, v.z});
@@ -92,17 +99,23 @@ std::size_t SolidMesh::Draw() const {
       at[i] = {ceilOf(x - 0.5 - kMargin), floorOf(x - 0.5 + kMargin), ceilOf(y - 0.5 - kMargin),
                floorOf(y - 0.5 + kMargin), true};
   }
+  // Sized once to every triangle, so that no frame fills it anew; the drawn ones come first.
   std::vector<std::uint32_t>& drawn = scratch_.drawn;
-  drawn.clear();
+  drawn.resize(corners_.size());
+  std::uint32_t* out = drawn.data();
   for (std::size_t t = 0; t < corners_.size(); t += 3) {
     const Corner &a = at[corners_[t]], &b = at[corners_[t + 1]], &c = at[corners_[t + 2]];
     if (a.known && b.known && c.known &&
         (std::min({a.fromX, b.fromX, c.fromX}) > std::max({a.toX, b.toX, c.toX}) ||
          std::min({a.fromY, b.fromY, c.fromY}) > std::max({a.toY, b.toY, c.toY})))
       continue;
-    drawn.insert(drawn.end(), &corners_[t], &corners_[t] + 3);
+    out[0] = corners_[t];
+    out[1] = corners_[t + 1];
+    out[2] = corners_[t + 2];
+    out += 3;
   }
-  if (drawn.empty()) return 0;
+  const auto count = static_cast<std::size_t>(out - drawn.data());
+  if (count == 0) return 0;
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glDisable(GL_LIGHTING);
   if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
@@ -111,11 +124,11 @@ std::size_t SolidMesh::Draw() const {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn.size()), GL_UNSIGNED_INT, drawn.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, drawn.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
   glPopAttrib();
-  return drawn.size() / 3;
+  return count / 3;
 }
 
 }  // namespace view3d

@@ -194,6 +194,8 @@ std::unique_ptr<Compare::CompareView3D> largestWebView(frmCmp& form, int width, 
 // A still frame, turned by 2 degrees each time, and a frame while the mouse drags.
 void stillFrames(benchmark::State& state, Compare::CompareView3D& view) {
   auto& cxxx = dynamic_cast<CXXX&>(view);
+  // The first frame of a view also compiles the renderer's shaders.
+  view.Draw();
   for (auto _ : state) {
     cxxx.OrientAngle += 2;
     view.Draw();

@@ -1,7 +1,8 @@
 // The report a user waits for after clicking the tool: the whole report load (lumens completion,
 // roadway calculation with the isolines, Summary tab and the tab visibility) for the corpus roadway
 // file and for a web as large as the corpus's largest (361 horizontal by 263 vertical angles, built
-// directly, as that file does not read as shipped); and the redraw of the polar, iso and LCS plots on
+// directly, as that file does not read as shipped); the rebuild after the settings dialog's Ok on
+// that web (the dialog made, answered by an action script's Ok, and the report rebuilt); and the redraw of the polar, iso and LCS plots on
 // their tabs for the corpus roadway file, which every keystroke in an angle or value box costs; and
 // the whole printed report of that file to PDF.
 #include <benchmark/benchmark.h>
@@ -12,10 +13,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "platform/MsgBox.h"
+#include "platform/ScriptedActions.h"
 #include "platform/Printer.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/PrintedPages.h"
@@ -91,6 +94,30 @@ void BM_ReportLoad_Web361x263(benchmark::State& state) {
   loadReport(state, r);
 }
 
+// Settings..., Ok in the dialog, and the report rebuilt with the settings taken; a fixed number of
+// times, each answered by a line of the script (which is rewritten as each line is taken).
+constexpr int kSettingsOks = 20;
+void BM_SettingsOk_Web361x263(benchmark::State& state) {
+  prepare();
+  static const PhotometricRecord r = largeRecord();
+  frmRoadReport form;
+  ReportSupport::WorkingRecords.ReDim(1);
+  ReportSupport::WorkingRecords(1) = r;
+  form.LoadReport();
+  QTemporaryDir dir;
+  const std::string script = dir.filePath("actions.txt").toStdString();
+  {
+    std::ofstream out(script);
+    for (int i = 0; i < kSettingsOks + 1; ++i) out << "[frmRoadReportSettings] cmdOk\n";
+  }
+  setenv(platform::ActionScriptVar, script.c_str(), 1);
+  for (auto _ : state) {
+    form.cmdSettings_Click();
+    if (ReportSupport::gDialogCancelled == -1) state.SkipWithError("the dialog was not answered");
+  }
+  unsetenv(platform::ActionScriptVar);
+}
+
 // The report window with the report of the corpus roadway file loaded.
 std::unique_ptr<frmRoadReport> corpusReport() {
   prepare();
@@ -142,5 +169,6 @@ BENCHMARK(BM_Redraw_PolarCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_IsoPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_LCSGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportLoad_Web361x263)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsOk_Web361x263)->Unit(benchmark::kMillisecond)->Iterations(kSettingsOks);
 
 }  // namespace

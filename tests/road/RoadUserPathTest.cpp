@@ -1,6 +1,7 @@
 // The roadway report window as a user drives it, with real clicks: the Candela Array tab gives its
 // grid the focus; a ticked or typed polar plane and Replot show their plot at once, as the tab's
-// fresh draw shows it; and on a system without printers Print... -> Ok -> the save dialog's Save
+// fresh draw shows it; Settings... -> Ok shows the report a fresh load with those settings shows;
+// and on a system without printers Print... -> Ok -> the save dialog's Save
 // writes the report's pages into a PDF file of the documents folder (a Cancel there prints nothing).
 #include <gtest/gtest.h>
 
@@ -32,7 +33,9 @@
 #include "reportkit/frmPrintDetails.h"
 #include "runtime/MessageHook.h"
 #include "road/RoadFixture.h"
+#include "tools/road/RoadReportMod.h"
 #include "tools/road/frmRoadReport.h"
+#include "tools/road/frmRoadReportSettings.h"
 
 namespace {
 
@@ -165,6 +168,56 @@ TEST_F(RoadUserPathTest, ATickATypedPlaneAndReplotShowTheirPlotAtOnce) {
   }
   EXPECT_EQ(form.txtHorAngle[1]->text(), QStringLiteral("45"));
   EXPECT_EQ(RoadReportMod::RoadReportSettings.Num("MHBasis"), 20);
+}
+
+// A new mounting height and iso-value typed into the settings dialog, then Ok: the report shows
+// what a window started afresh on the file with those settings shows, tab by tab.
+TEST_F(RoadUserPathTest, SettingsOkShowsTheReportAFreshLoadShows) {
+  frmRoadReport form;
+  startWindow(form);
+  const QImage isoBefore = form.picIsoCD->Picture();
+  ModalHands hands([](QWidget* w) {
+    auto* d = qobject_cast<frmRoadReportSettings*>(w);
+    if (!d) return;
+    QTabBar* pages = d->sstSettings->tabBar();
+    userinput::clickAt(pages, pages->tabRect(1).center());  // Isolines
+    for (auto [box, text] : {std::pair{d->txtMHBasis, "35"}, {d->txtIsoVal[1], "3"}}) {
+      userinput::clickAt(box);
+      QApplication::processEvents();
+      userinput::press(Qt::Key_A, Qt::ControlModifier);
+      userinput::typeKeys(QString::fromLatin1(text));
+    }
+    userinput::clickAt(d->cmdOk);
+  });
+  userinput::clickAt(form.cmdSettings);
+  ASSERT_EQ(RoadReportMod::RoadReportSettings.Num("MHBasis"), 35);
+  ASSERT_EQ(RoadReportMod::RoadReportSettings.Num("IsoVal2"), 3);
+  EXPECT_NE(form.picIsoCD->Picture(), isoBefore) << "the isolines follow the new mounting height";
+  struct Shown {
+    QImage iso, polar, lcs, cu;
+    QString description, characteristics, lcsTable, cell;
+    int segments;
+  };
+  const auto shown = [](frmRoadReport& f) {
+    return Shown{f.picIsoCD->Picture(), f.picPhotoMore->Picture(), f.picLCS->Picture(), f.picCUGraph->Picture(),
+                 f.rtbDesc->toPlainText(), f.rtbChars->toPlainText(), f.rtbChars2->toPlainText(),
+                 QString::fromStdString(f.CandelaCell(5, 3)), int(RoadReportMod::gIsoSegments.Count())};
+  };
+  const Shown after = shown(form);
+  frmRoadReport fresh;
+  StartOnCorpusFile(fresh, kRoadFile);
+  ASSERT_EQ(fresh.FailedLoads, 0);
+  const Shown expected = shown(fresh);
+  EXPECT_EQ(after.iso, expected.iso);
+  EXPECT_EQ(after.polar, expected.polar);
+  EXPECT_EQ(after.lcs, expected.lcs);
+  EXPECT_EQ(after.cu, expected.cu);
+  EXPECT_EQ(after.description, expected.description);
+  EXPECT_EQ(after.characteristics, expected.characteristics);
+  EXPECT_EQ(after.lcsTable, expected.lcsTable);
+  EXPECT_EQ(after.cell, expected.cell);
+  EXPECT_EQ(after.segments, expected.segments);
+  EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
 }
 
 TEST_F(RoadUserPathTest, WithoutAPrinterPrintOkAndSaveWriteThePagesIntoAPdfFile) {

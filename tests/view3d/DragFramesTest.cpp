@@ -1,4 +1,5 @@
-// The drag copy of a web: its step from the grid's size and the angles and values it keeps.
+// The drag copy of a web: its step from the grid's size and the angles and values it keeps; the
+// planes a line figure draws of a dense web.
 #include "view3d/DragFrames.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,30 @@ TEST(DragRecord, KeepsEveryStepthAngleAndTheLast) {
   const PhotometricRecord whole = view3d::gfnDragRecord(r, 1);
   EXPECT_EQ(whole.NumHorAngles, 8);
   EXPECT_EQ(view3d::gfnDragRecord(grid(1, 5), 2).NumHorAngles, 1);
+}
+
+// Planes 2.5 degrees apart or more are all drawn; a denser web's are drawn 5 degrees apart or more,
+// from the first to the last, whatever the range.
+TEST(LineRecord, ADenseWebDrawsPlanesFiveDegreesApart) {
+  struct Row {
+    float first, spacing;
+    int planes, step, drawn;
+  };
+  for (const Row& row : {Row{0, 22.5f, 17, 1, 17}, Row{0, 5, 73, 1, 73}, Row{0, 2.5f, 145, 1, 145},
+                         Row{0, 2, 181, 3, 61}, Row{0, 1, 361, 5, 73}, Row{0, 1, 91, 5, 19}, Row{-90, 0.5f, 361, 10, 37},
+                         Row{0, 0, 1, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(row.planes) + " planes " + std::to_string(row.spacing) + " apart");
+    PhotometricRecord r = grid(row.planes, 7);
+    for (int i = 1; i <= row.planes; ++i) r.HorAngles(i) = row.first + row.spacing * float(i - 1);
+    EXPECT_EQ(view3d::gfnLineStep(r), row.step);
+    const PhotometricRecord lines = view3d::gfnLineRecord(r);
+    ASSERT_EQ(lines.NumHorAngles, row.drawn);
+    EXPECT_EQ(lines.NumVertAngles, 7);
+    EXPECT_EQ(lines.HorAngles(1), r.HorAngles(1));
+    EXPECT_EQ(lines.HorAngles(row.drawn), r.HorAngles(row.planes));
+    for (int i = 2; i <= row.drawn; ++i) EXPECT_GE(lines.HorAngles(i) - lines.HorAngles(i - 1), row.step > 1 ? 5 : row.spacing);
+    EXPECT_EQ(lines.Candela(row.drawn, 7), r.Candela(row.planes, 7));
+  }
 }
 
 }  // namespace

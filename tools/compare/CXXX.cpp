@@ -55,6 +55,11 @@ int CXXX::gfnDragStep(int f) {
   return view3d::gfnDragStep(r.NumHorAngles, r.NumVertAngles);
 }
 
+int CXXX::gfnLineDragStep(int f) {
+  const PhotometricRecord lines = view3d::gfnLineRecord(Compare::CompareRecords(f));
+  return view3d::gfnDragStep(lines.NumHorAngles, lines.NumVertAngles);
+}
+
 void CXXX::InitGL() {
   if (!OpenContext(links_.Canvas3D)) return;
   // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
@@ -95,10 +100,8 @@ void CXXX::InitWEB() {
       const float* c = colours[f - 1];
       CreateSolid(SolidLists[f], f, c[0], c[1], c[2]);
       CreateLine(LineLists[f], f, c[0], c[1], c[2]);
-      if (gfnDragStep(f) > 1) {
-        CreateSolid(SolidDragLists[f], f, c[0], c[1], c[2], true);
-        CreateLine(LineDragLists[f], f, c[0], c[1], c[2], true);
-      }
+      if (gfnDragStep(f) > 1) CreateSolid(SolidDragLists[f], f, c[0], c[1], c[2], true);
+      if (gfnLineDragStep(f) > 1) CreateLine(LineDragLists[f], f, c[0], c[1], c[2], true);
     }
     step = "create MaxCD";
     CreateMaxCD();
@@ -130,7 +133,15 @@ CXXXFigures::Figure fileFigure(int f, bool drag,
 }  // namespace
 
 void CXXX::CreateLine(long& listId, int f, float r, float g, float b, bool drag) {
-  listId = view3d::gfnCompileFigure([&] { return fileFigure(f, drag, CXXXFigures::BuildLine, r, g, b); }, false);
+  listId = view3d::gfnCompileFigure(
+      [&] {
+        // A dense web draws fewer planes (view3d::gfnLineRecord), and drags from a copy of those.
+        const CXXXFigures::FileInput in = gfnFileInput(f);
+        const PhotometricRecord lines = view3d::gfnLineRecord(in.record);
+        const PhotometricRecord shown = drag ? view3d::gfnDragRecord(lines, gfnLineDragStep(f)) : lines;
+        return CXXXFigures::BuildLine({shown, in.symmetryClass, in.scale, in.maxHorIndex, in.maxVertIndex}, r, g, b);
+      },
+      false);
 }
 
 void CXXX::CreatePoint(long& listId, int f, float r, float g, float b) {
@@ -141,8 +152,12 @@ void CXXX::CreateSolid(long& listId, int f, float r, float g, float b, bool drag
   // A failure ends the solid without a message; the other figures are still built.
   try {
     const CXXXFigures::Figure fig = fileFigure(f, drag, CXXXFigures::BuildSolid, r, g, b);
+    if (!drag && f >= 1 && f <= 3) {
+      SolidMeshes[f].Load(fig);
+      // The mesh draws every still frame of the solid: its list would never be called.
+      if (!SolidMeshes[f].Empty()) return;
+    }
     listId = view3d::gfnCompileFigure([&] { return fig; }, false);
-    if (!drag && f >= 1 && f <= 3) SolidMeshes[f].Load(fig);
   } catch (const std::exception&) {
   }
 }

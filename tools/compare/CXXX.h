@@ -71,7 +71,8 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   void Stabilize() override;
 
   // Each compiles into its member (the context must be current); with drag, the figure of the
-  // file's drag copy (view3d::gfnDragRecord).
+  // file's drag copy (view3d::gfnDragRecord). The line figure of a dense web draws fewer planes
+  // (view3d::gfnLineRecord).
   void CreateWRS_C();
   void CreateWRS_B();
   void CreateLine(long& listId, int file, float r, float g, float b, bool drag = false);
@@ -81,12 +82,14 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   // The scale of the line and solid figures and a file's figure input.
   static double gfnCommonScale();
   static CXXXFigures::FileInput gfnFileInput(int file);
-  // The drag step of a file's web (1: drawn whole while dragging).
+  // The drag step of a file's web, and of its line figure's planes (1: drawn whole while dragging).
   static int gfnDragStep(int file);
+  static int gfnLineDragStep(int file);
 
   // --- state -----------------------------------------------------------------------------------
   long ReferenceListC = 0, ReferenceListB = 0, RoomList = 0;
-  std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};  // 1..3
+  // 1..3; a solid's list is 0 where its mesh draws it.
+  std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};
   // The figures of the drag frames, 1..3; 0 where a file's web is drawn whole while dragging.
   std::array<long, 4> LineDragLists{}, SolidDragLists{};
   // Each file's solid as a still frame draws it, 1..3 (empty where its list is drawn).

@@ -453,7 +453,14 @@ void frmRoadReport::msbLoadReport() {
 
   ReportSupport::gsbCompleteTotalLumens(r);
   msbCopyButtonDisplay();
-  CalcRoadReport();
+  // The figures come from the file alone; the isolines also from the settings.
+  if (SettingsReload() && figuresOfRecord_) {
+    gsbCalcIsolines();
+  } else {
+    figuresOfRecord_ = candelaOfRecord_ = false;
+    CalcRoadReport();
+    figuresOfRecord_ = true;
+  }
 
   const bool summary = RoadReportSettings.Bool("InclSummary");
   SetTabVisible(0, summary);
@@ -477,7 +484,10 @@ void frmRoadReport::msbFillPlotTabs() {
   }
 
   SetTabVisible(1, s.Bool("InclCandela"));
-  if (s.Bool("InclCandela")) FillCandelaGrid(r, gHorAngleDecimals, gVertAngleDecimals, gCandelaDecimals);
+  if (s.Bool("InclCandela") && !(SettingsReload() && candelaOfRecord_)) {
+    FillCandelaGrid(r, gHorAngleDecimals, gVertAngleDecimals, gCandelaDecimals);
+    candelaOfRecord_ = true;
+  }
 
   SetTabVisible(3, s.Bool("InclPolar"));
   if (s.Bool("InclPolar")) {

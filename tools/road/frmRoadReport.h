@@ -130,4 +130,8 @@ class frmRoadReport : public frmReportTool {
   void cmdSaveIsoSettings_Click();
   void cmdSaveLCSSettings_Click();
 
+ private:
+  // Whether the roadway figures and the candela table are those of the working record, so that
+  // the rebuild after the settings dialog's Ok redoes only what the settings change.
+  bool figuresOfRecord_ = false, candelaOfRecord_ = false;
 };

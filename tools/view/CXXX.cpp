@@ -122,19 +122,15 @@ void CXXX::CreateWRS_C() { compileReference(View3DGeometry::BuildWRS_C()); }
 void CXXX::CreateWRS_B() { compileReference(View3DGeometry::BuildWRS_B()); }
 
 void CXXX::CreateWeb() {
-  WebList = compileList([this] { return View3DGeometry::BuildWeb(webInput()); }, false);
-  const PhotometricRecord& r = *links_.record();
-  const int step = view3d::gfnDragStep(r.NumHorAngles, r.NumVertAngles);
-  if (step > 1) {
-    WebDragList = compileList(
-        [&] {
-          const PhotometricRecord drag = view3d::gfnDragRecord(r, step);
-          View3DGeometry::WebInput in = webInput();
-          return View3DGeometry::BuildWeb({drag, in.maxCandela, in.maxVertIndex, in.maxHorIndex, in.symmetryClass,
-                                           in.backColor});
-        },
-        false);
-  }
+  // A dense web draws fewer planes (view3d::gfnLineRecord), and drags from a copy of those.
+  const PhotometricRecord lines = view3d::gfnLineRecord(*links_.record());
+  const View3DGeometry::WebInput in = webInput();
+  auto webOf = [&in](const PhotometricRecord& r) {
+    return View3DGeometry::BuildWeb({r, in.maxCandela, in.maxVertIndex, in.maxHorIndex, in.symmetryClass, in.backColor});
+  };
+  WebList = compileList([&] { return webOf(lines); }, false);
+  const int step = view3d::gfnDragStep(lines.NumHorAngles, lines.NumVertAngles);
+  if (step > 1) WebDragList = compileList([&] { return webOf(view3d::gfnDragRecord(lines, step)); }, false);
 }
 
 void CXXX::CreateMaxCD() {
