@@ -120,6 +120,7 @@ class GridView : public QTableView {
   void updateFrozen();
   QTableView* frozenView_;
   int frozen_ = 0;
+  bool fitting_ = false;  // FitColumns is setting the widths: the frozen view follows at its end
   bool tabWalksDown_ = false;
   bool editKeysToGrid_ = false;
 };
