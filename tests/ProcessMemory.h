@@ -1,6 +1,8 @@
 #pragma once
-// This process's resident memory as /proc reports it, for tests that bound what a step may take.
+// This process's resident memory as /proc reports it, and the processor time it has used, for tests
+// that bound what a step may take.
 #include <malloc.h>
+#include <time.h>
 
 #include <cstring>
 #include <fstream>
@@ -20,4 +22,12 @@ inline long StatusMb(const char* field) {
 inline void ResetPeakResident() {
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Processor seconds this process has used. A ceiling on a step's cost is put on this, not on the
+// clock on the wall, which a busy machine stretches however little the step does.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }

@@ -2,7 +2,6 @@
 #include <QMenu>
 #include <QTimer>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -87,10 +86,9 @@ TEST_F(HostTest, AThirtyMegabyteNumberOrKeywordLineIsRefusedAtOnceInAShortMessag
     shown_.clear();
     ResetPeakResident();
     const long before = StatusMb("VmRSS:");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessCpuSeconds();
     window_->lstLoadedFilesList_OLEDragDrop({path});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(ProcessCpuSeconds() - start, 1.0);
     EXPECT_LT(StatusMb("VmHWM:") - before, 100);
     EXPECT_EQ(LoadedRecords.Count(), 0);
     ASSERT_EQ(shown_.size(), 1u);

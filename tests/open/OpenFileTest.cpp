@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -122,9 +121,9 @@ TEST_F(OpenFile, AHugeNumberIsRefusedAtOnceWithAShortFinding) {
     consoles.clear();
     ResetPeakResident();
     const long before = StatusMb("VmRSS:");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessCpuSeconds();
     EXPECT_EQ(Open(path), 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_LT(ProcessCpuSeconds() - start, 1.0);
     EXPECT_LT(StatusMb("VmHWM:") - before, 100);
     if (digits > 1024000) {
       ASSERT_EQ(messages.size(), 1u);
