@@ -512,7 +512,7 @@ TEST(CandelaText, TwoDecimalsOrTheDigitsTheSingleHolds) {
       {0, "0.00"},            {179.714, "179.714"}, {9999.99, "9999.99"}, {9999.995, "9999.995"},
       {12345.675, "12345.68"},
       // The Single shows 32767.99, the value itself rounds up to the next whole number.
-      {32767.995, "32768.00"}, {0.00001, "0.00"},  {2500000, "2500000.00"},
+      {32767.995, "32768.00"}, {0.00001, "0.00001"}, {2500000, "2500000.00"},
   };
   const char saved = DataOps::DecimalPoint;
   for (const auto& c : cases) {
