@@ -202,7 +202,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), frozenView_(new QTable
           &QAbstractSlider::setValue);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
     if (section < frozen_) frozenView_->setColumnWidth(section, size);
-    if (!fitting_) updateFrozen();
+    if (fitting_) fittedAny_ = true;
+    else updateFrozen();
   });
   connect(verticalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int size) { frozenView_->setRowHeight(section, size); });
@@ -260,9 +261,10 @@ void GridView::FitColumns(int firstColumn, int leastWidth) {
   // The frozen columns follow once for the lot: column by column, a thousand columns cost a
   // million steps.
   fitting_ = true;
+  fittedAny_ = false;
   for (int c = firstColumn; c < model()->columnCount(); ++c) setColumnWidth(c, width);
   fitting_ = false;
-  if (firstColumn < model()->columnCount()) updateFrozen();
+  if (fittedAny_) updateFrozen();
 }
 
 void GridView::SetWrapAnywhere() {

@@ -120,7 +120,9 @@ class GridView : public QTableView {
   void updateFrozen();
   QTableView* frozenView_;
   int frozen_ = 0;
-  bool fitting_ = false;  // FitColumns is setting the widths: the frozen view follows at its end
+  // FitColumns is setting the widths: the frozen view follows at its end when one changed.
+  bool fitting_ = false;
+  bool fittedAny_ = false;
   bool tabWalksDown_ = false;
   bool editKeysToGrid_ = false;
 };
