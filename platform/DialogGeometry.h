@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,12 +38,13 @@ inline void FitFixedDialog(QWidget* w) {
   w->setFixedSize(w->size());
 }
 
-// Centres a window on the screen it will appear on.
+// Centres a window on the screen it will appear on; one larger than the screen keeps its top-left
+// corner (its title bar) on the screen.
 inline void CentreOnScreen(QWidget* w) {
   QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!s) return;
   const QRect a = s->availableGeometry();
-  w->move(a.x() + (a.width() - w->width()) / 2, a.y() + (a.height() - w->height()) / 2);
+  w->move(std::max(a.x(), a.x() + (a.width() - w->width()) / 2), std::max(a.y(), a.y() + (a.height() - w->height()) / 2));
 }
 
 // File paths are kept as the file system's bytes; windows show them as text.

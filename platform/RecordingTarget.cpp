@@ -1,5 +1,7 @@
 #include "platform/RecordingTarget.h"
 
+#include <cmath>
+
 #include <QPaintEngine>
 #include <QTextItem>
 
@@ -53,6 +55,7 @@ class RecordingEngine : public QPaintEngine {
     t.topLeft = transform_.map(QPointF(baseline.x(), baseline.y() - item.ascent()));
     t.text = item.text();
     t.width = item.width() * transform_.m11();
+    t.height = (item.ascent() + item.descent()) * std::abs(transform_.m22());
     t.color = RGBFromColor(pen_.color());
     owner_.calls.push_back({RecordingTarget::Call::Text, owner_.texts.size()});
     owner_.texts.push_back(t);

@@ -27,6 +27,7 @@ class RecordingTarget : public PaintTarget {
     QString text;
     long color = 0;
     double width = 0;  // pixels: the text's advance in its font
+    double height = 0;  // pixels: the text's ascent and descent in its font
   };
   struct ImageCall {
     QRectF rect;  // pixels

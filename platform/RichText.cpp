@@ -212,8 +212,13 @@ void RichTextBox::SetTabStops(const std::vector<double>& twips) {
   document()->setDefaultTextOption(option);
   applyTabStops();
   // A box of tabbed lines keeps each line whole: what is wider than the box scrolls.
-  if (!tabs_.isEmpty()) setLineWrapMode(QTextEdit::NoWrap);
+  if (!tabs_.isEmpty() && !wrapLongLines_) setLineWrapMode(QTextEdit::NoWrap);
   if (!document()->isEmpty()) FitTabStops();
+}
+
+void RichTextBox::SetWrapLongLines(bool on) {
+  wrapLongLines_ = on;
+  setLineWrapMode(on || tabs_.isEmpty() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 std::vector<double> RichTextBox::TabStops() const { return stops_; }

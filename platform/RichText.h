@@ -38,6 +38,10 @@ class RichTextBox : public QTextEdit {
   // text is complete (when the event loop next runs, or at FitTabStops), not for each piece;
   // text cleared before then is never laid out.
   void SetTabStops(const std::vector<double>& twips);
+  // A box whose lines are free text (a file's description): a line wider than the box wraps at a
+  // word boundary (within a word only where it has none) in place of scrolling sideways, also
+  // with stops set.
+  void SetWrapLongLines(bool on);
   // The stops as set (the shown ones may lie further right).
   std::vector<double> TabStops() const;
   // The stops fitted to the text now.
@@ -72,6 +76,7 @@ class RichTextBox : public QTextEdit {
   QString text_;
   std::vector<double> stops_;
   QList<QTextOption::Tab> tabs_;  // as shown, in pixels
+  bool wrapLongLines_ = false;
   bool fitDue_ = false;           // text appended since the stops were last fitted
   QTextCursor appending_;         // the edit the appended pieces go into, while one is open
   QTextCursor selection_;

@@ -221,9 +221,10 @@ void Surface::LineTo(double x, double y) {
   pos_ = {x, y};
 }
 
-void Surface::TextOut(double x, double y, const QString& text, const LogFont& lf) {
-  const double heightPx = std::abs(lf.height * PixelsPerUnitY());
-  if (heightPx < 0.5 || text.isEmpty()) return;
+namespace {
+
+// The font TextOut writes with for a height of heightPx pixels.
+QFont textOutFont(const LogFont& lf, double heightPx) {
   QFont f(lf.faceName.empty() ? QStringLiteral("Arial") : QString::fromLatin1(lf.faceName.c_str()));
   f.setStyleStrategy(QFont::PreferOutline);
   f.setPixelSize(1000);
@@ -235,6 +236,23 @@ void Surface::TextOut(double x, double y, const QString& text, const LogFont& lf
   f.setItalic(lf.italic);
   f.setUnderline(lf.underline);
   f.setStrikeOut(lf.strikeOut);
+  return f;
+}
+
+}  // namespace
+
+QSizeF Surface::TextOutSize(const QString& text, const LogFont& lf) const {
+  const double heightPx = std::abs(lf.height * PixelsPerUnitY());
+  const double ppx = std::abs(PixelsPerUnitX()), ppy = std::abs(PixelsPerUnitY());
+  if (heightPx < 0.5 || text.isEmpty() || ppx == 0 || ppy == 0) return {};
+  const QFontMetricsF fm(textOutFont(lf, heightPx));
+  return {fm.horizontalAdvance(text) / ppx, (fm.ascent() + fm.descent()) / ppy};
+}
+
+void Surface::TextOut(double x, double y, const QString& text, const LogFont& lf) {
+  const double heightPx = std::abs(lf.height * PixelsPerUnitY());
+  if (heightPx < 0.5 || text.isEmpty()) return;
+  const QFont f = textOutFont(lf, heightPx);
   QPainter& p = target_.Painter();
   p.save();
   p.setRenderHint(QPainter::TextAntialiasing, true);

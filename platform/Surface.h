@@ -129,6 +129,9 @@ class Surface {
   void LineTo(double x, double y);
   // Text with its top-left corner at (x, y), turned by the font's escapement about that point.
   void TextOut(double x, double y, const QString& text, const LogFont& font);
+  // The width and height (ascent and descent) in user units, both positive, of what TextOut writes
+  // for text in font, unrotated.
+  QSizeF TextOutSize(const QString& text, const LogFont& font) const;
 
  private:
   struct State {

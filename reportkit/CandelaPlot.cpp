@@ -38,7 +38,10 @@ void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double
       px = x;
       py = y;
     }
-    if (ringLabels) pen.Label(m, m + spacing * i, rules.ringLabel(i / 4.0 * extent));
+    // Each ring's value stands at the top of its ring by the vertical axis; clear of both lines
+    // (just inside the ring) where the rules ask.
+    const double clear = rules.ringValuesClear ? R / 200 : 0;
+    if (ringLabels) pen.Label(m + 2 * clear, m + spacing * i - clear, rules.ringLabel(i / 4.0 * extent));
   }
 }
 

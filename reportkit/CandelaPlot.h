@@ -78,6 +78,9 @@ struct PolarRules {
   // A member's own curve numbers; none: one count across planes and cones, at the report tools'
   // angles.
   const CurveNumbers* numbers = nullptr;
+  // The ring values stand clear of the vertical axis and of their ring (the report tools'), not
+  // with their corner on both.
+  bool ringValuesClear = false;
 };
 
 // Radius of a candela value c when the outer ring (outer) stands for extent; an extent of 0 raises

@@ -1,6 +1,7 @@
 #include "reportkit/CandelaTables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
@@ -17,6 +18,19 @@ std::vector<std::vector<std::string>> gfnCandelaCells(const PhotometricRecord& r
     for (int v = 1; v <= r.NumVertAngles; ++v)
       cells[size_t(v - 1)][size_t(h)] = gfnFormatValue(r.Candela(h, v), candelaDecimals);
   return cells;
+}
+
+int gfnCandelaTableDecimals(const PhotometricRecord& r) {
+  int decimals = 0;
+  double largest = 0;
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) {
+      const double c = r.Candela(h, v);
+      largest = std::max(largest, std::fabs(c));
+      if (decimals < 3) decimals = std::max(decimals, gfnDecimals(c));
+    }
+  const int whole = largest < 1 ? 1 : int(std::floor(std::log10(largest))) + 1;
+  return std::clamp(std::min(decimals, 3), 0, std::max(0, 7 - whole));
 }
 
 std::string gfnMultiplierNote(float multiplier) {

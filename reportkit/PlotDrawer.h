@@ -7,6 +7,8 @@
 // gsbDrawRotatedText in the device's text colour. The roadway report's isoline plot, the layout
 // template tool's template and the floodlight isocandela chart use it; gfnDrawPlot runs a drawing
 // in either mode and gives the printer's state back on every path.
+#include <QSizeF>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -60,6 +62,16 @@ class PlotDrawer {
     double px = rt::CLng(x / tx_), py = rt::CLng(y / ty_);
     float angle = 0, sx = 1, sy = 1;
     ReportSupport::gsbDrawRotatedText(s_, font_, flags, t, px, py, height, angle, sx, sy);
+  }
+  // The width and height in plot units (both positive) of what Text writes for text.
+  QSizeF TextSize(const std::string& text) const {
+    const QString q = platform::ToQString(text);
+    if (!printer_) return {s_.TextWidth(q), s_.TextHeight(q)};
+    platform::LogFont lf;
+    lf.height = textHeight_;
+    lf.faceName = font_.FaceName.substr(0, 31);
+    const QSizeF logical = s_.TextOutSize(q, lf);
+    return {logical.width() * std::abs(tx_), logical.height() * std::abs(ty_)};
   }
   void release() {
     if (selected_) s_.SelectPen(previous_);

@@ -84,7 +84,11 @@ class PlotPainter : public CandelaPlot::PlotPen {
 std::string wholeText(double value) { return rt::CStr(rt::Int(value + 0.5)); }
 
 // The report tools' rules for the family's polar layouts.
-const CandelaPlot::PolarRules kReportRules{static_cast<double>(kDegToRad), &wholeText};
+const CandelaPlot::PolarRules kReportRules = [] {
+  CandelaPlot::PolarRules rules{static_cast<double>(kDegToRad), &wholeText};
+  rules.ringValuesClear = true;
+  return rules;
+}();
 
 double radius(double c, double extent) { return CandelaPlot::gfnPolarRadius(c, extent); }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -30,6 +31,7 @@
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/CandelaTables.h"
+#include "reportkit/RTBModule.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/ReportWindowParts.h"
 #include "reportkit/TDBGridApp.h"
@@ -351,6 +353,15 @@ void frmReportTool::closeEvent(QCloseEvent* event) {
   if (QuitOnUnload) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+void frmReportTool::keyPressEvent(QKeyEvent* event) {
+  if (EscapeCloses && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cmdClose &&
+      cmdClose->isEnabled()) {
+    cmdClose->click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
 void frmReportTool::cmdClose_Click() { close(); }
 
 void frmReportTool::cmdHelp_Click() { ToolFrame::gsbShowHelp(Tool.HelpTopic); }
@@ -465,6 +476,38 @@ void frmReportTool::CreateSummaryPane(QWidget* summary, const char* bannerText, 
   rtbChars->setObjectName(QStringLiteral("rtbChars"));
   rtbChars->setGeometry(twipsRect({120, 3120, 4695, 3780}));
   CreateCopyButton(2, summary, charsCopyLeft, 6672);
+  // The description as wide as a long file name needs with this desktop's fonts (its keyword
+  // lines wrap), the picture frame moved beside it.
+  const int before = rtbDesc->geometry().right();
+  const QSize desc = ReportFrame::gfnTextBoxNeed(*rtbDesc, [](platform::RichTextBox& b) {
+    const rt::Array1<std::string> noLines;
+    RTBModule::gsbWriteDescription(b, RTBModule::gfnTabStops(b.width() * 15.0, {0.25}),
+                                   ReportFrame::gfnSpecimenFileName(), noLines, std::string());
+  });
+  ReportFrame::gsbGrowWithCopyButton(*rtbDesc, QSize(desc.width(), 0), cmdCopy[0]);
+  rtbDesc->SetWrapLongLines(true);
+  fraTool->move(fraTool->pos() + QPoint(rtbDesc->geometry().right() - before, 0));
+}
+
+void frmReportTool::FitSummaryTexts(const std::function<void(platform::RichTextBox&)>& writeChars,
+                                    platform::RichTextBox* beside, int besideCopy,
+                                    const std::function<void(platform::RichTextBox&)>& writeBeside) {
+  // The writers read the working record: the specimen's for the while, the file's kept.
+  PhotometricRecords& working = ReportSupport::WorkingRecords;
+  const PhotometricRecords kept = working;
+  working.ReDim(1);
+  working(1) = ReportFrame::gfnSummarySpecimen();
+  const int before = rtbChars->geometry().right();
+  ReportFrame::gsbGrowWithCopyButton(*rtbChars, ReportFrame::gfnTextBoxNeed(*rtbChars, writeChars), cmdCopy[2]);
+  if (beside) {
+    const QPoint moved(rtbChars->geometry().right() - before, 0);
+    beside->move(beside->pos() + moved);
+    cmdCopy[size_t(besideCopy)]->move(cmdCopy[size_t(besideCopy)]->pos() + moved);
+    if (writeBeside)
+      ReportFrame::gsbGrowWithCopyButton(*beside, ReportFrame::gfnTextBoxNeed(*beside, writeBeside),
+                                         cmdCopy[size_t(besideCopy)]);
+  }
+  working = kept;
 }
 
 void frmReportTool::LoadBanner() {

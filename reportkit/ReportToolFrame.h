@@ -19,6 +19,7 @@
 #include "readers/PhotometricRecord.h"
 
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -215,6 +216,11 @@ class frmReportTool : public QMainWindow {
   // their placeholders' texts, and the characteristics rtbChars with its copy button 2 at
   // charsCopyLeft (twips).
   void CreateSummaryPane(QWidget* summary, const char* bannerText, const char* pictureText, int charsCopyLeft);
+  // The characteristics box grown to show whole what writeChars writes at the widest figures; the
+  // box beside it (on its right, with its copy button besideCopy) moved right as far, and grown
+  // to what writeBeside writes when given. Each copy button moves with its box's corner.
+  void FitSummaryTexts(const std::function<void(platform::RichTextBox&)>& writeChars, platform::RichTextBox* beside,
+                       int besideCopy, const std::function<void(platform::RichTextBox&)>& writeBeside = {});
   // The Summary's description and characteristics boxes (null where the window has none).
   platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr;
   // Close, Print..., Help, Settings... and About... in parent at their places (twips, in that
@@ -223,6 +229,9 @@ class frmReportTool : public QMainWindow {
   // The places (twips) of five buttons of one size in a column, top to bottom.
   static std::array<QRect, 5> ButtonColumn(int left, int top, int step, int width, int height);
   QPushButton *cmdClose = nullptr, *cmdPrint = nullptr, *cmdHelp = nullptr, *cmdSettings = nullptr, *cmdAbout = nullptr;
+  // Close is the window's cancel button: Esc that no control takes presses it (the interior and
+  // floodlight windows).
+  bool EscapeCloses = false;
 
   QTimer tmrDataExchange;
   int mDataChanged = 0;      // -1 after a DATACHANGED replaced the working record
@@ -240,6 +249,7 @@ class frmReportTool : public QMainWindow {
  protected:
   // Form_QueryUnload: every unload posts the closing command.
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The tab control grown so that its page area holds what each page holds.

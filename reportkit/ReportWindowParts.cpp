@@ -2,7 +2,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 #include <QEvent>
 #include <QFileInfo>
@@ -51,6 +54,49 @@ class CopyButton : public QPushButton {
 };
 
 }  // namespace
+
+QSize gfnTextBoxNeed(const platform::RichTextBox& box, const std::function<void(platform::RichTextBox&)>& write) {
+  platform::RichTextBox scratch;
+  scratch.setFont(box.font());
+  scratch.resize(box.size());
+  QSize need = box.size();
+  for (int round = 0; round < 8; ++round) {
+    write(scratch);
+    scratch.FitTabStops();
+    const QSizeF doc = scratch.document()->documentLayout()->documentSize();
+    const int frame = 2 * scratch.frameWidth();
+    need = QSize(int(std::ceil(doc.width())) + frame, int(std::ceil(doc.height())) + frame);
+    if (need.width() <= scratch.width()) break;
+    scratch.resize(need.width(), scratch.height());
+  }
+  return QSize(std::max(need.width(), scratch.width()), need.height());
+}
+
+void gsbGrowWithCopyButton(QWidget& box, QSize need, QWidget* copy) {
+  const QPoint corner = box.geometry().bottomRight();
+  box.resize(box.size().expandedTo(need));
+  if (copy) copy->move(copy->pos() + box.geometry().bottomRight() - corner);
+}
+
+std::string gfnSpecimenFileName() {
+  std::string name;
+  for (int k = 0; k < 15; ++k) name += "Nn0_";
+  return name + ".ies";
+}
+
+PhotometricRecord gfnSummarySpecimen() {
+  PhotometricRecord r;
+  r.Filename = "/" + gfnSpecimenFileName();
+  r.NumLamps = 12;
+  r.LumensPerLamp = 123456;
+  r.TotalLumens = 1481472;
+  r.InputWatts = 1234.5f;
+  r.BallastFactor = 1;
+  r.MaxCandela = r.MaxCandelaBelow90 = 123456.7f;
+  r.MaxCandelaHorAngle = r.MaxCandelaBelow90HorAngle = 357.5f;
+  r.MaxCandelaVertAngle = r.MaxCandelaBelow90VertAngle = 112.5f;
+  return r;
+}
 
 QPushButton* gfnCopyButton(QWidget* parent, int index, int left, int top, std::function<void()> click) {
   auto* b = new CopyButton(QStringLiteral("C"), parent);

@@ -46,6 +46,20 @@ class SelectAllOnFocus : public QObject {
 // least width the style gives a text button; the window's start grows it to that need.
 QPushButton* gfnCopyButton(QWidget* parent, int index, int left, int top, std::function<void()> click);
 
+// The size a report text box placed by position needs to show what write puts into it whole,
+// without scrolling: its widest line (each on one line) and all its lines. write runs on a scratch
+// box of the box's font, widened until its text fits (the writers set their stops at fractions of
+// the box's width); never less than the box's size across.
+QSize gfnTextBoxNeed(const platform::RichTextBox& box, const std::function<void(platform::RichTextBox&)>& write);
+// Grows box to need (never shrinks it) and moves copy, the box's copy button, with the box's
+// bottom-right corner.
+void gsbGrowWithCopyButton(QWidget& box, QSize need, QWidget* copy);
+// A file name of 64 characters, the longest the Summary's description shows on its label's line.
+std::string gfnSpecimenFileName();
+// A record of the widest figures a Summary shows, for sizing its boxes: that file name, six-digit
+// candela values with a decimal at angles of three digits, 12 lamps of six-digit lumens.
+PhotometricRecord gfnSummarySpecimen();
+
 // Puts every control of a tab page into a frame with the caption that fills the page, the controls
 // moved down by the caption's height. Called once the page's controls exist.
 void gsbFrameTabPage(QWidget* page, const QString& caption);

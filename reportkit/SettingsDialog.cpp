@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
@@ -101,6 +102,10 @@ void SettingsDialog::cmdCancel_Click() {
 void SettingsDialog::ShowModal(const char* name) {
   ReportSupport::gDialogCancelled = -1;
   setWindowModality(Qt::ApplicationModal);
+  // Centred on the screen, not on the window that opens it (which may lie near an edge), and never
+  // with its title bar above the screen's top.
+  adjustSize();
+  platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, QString::fromLatin1(name), [this] { cmdCancel_Click(); });
 }
 

@@ -5,8 +5,8 @@
 // grid its captions and first row; a grid's header the thickness of its labels; a button its
 // text) and lies inside the window; and no two siblings placed by position lie over each other.
 // The window is shown (offscreen) so that its layouts have placed it. UnreadableTexts adds the rule
-// of windows that show values: no text box row wraps a value under its label, no grid cell cuts
-// its text.
+// of windows that show values: no text box row wraps a value under its label or lies below the
+// box's edge, no text runs past a box's or a field's right edge, no grid cell cuts its text.
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QString>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QAbstractTextDocumentLayout>
 #include <QStyledItemDelegate>
@@ -32,6 +34,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -159,9 +162,13 @@ inline std::string OverlappingSiblings(QWidget& window) {
 }
 
 // One line for each row of a text box that holds tabbed fields (a label and its value, a table's
-// row) and is laid out on more than one line, so that a value stands under its label; and for each
-// cell of a grid whose text does not fit its cell (cut or elided across, or a wrapped text taller
-// than its row), of the first twenty thousand cells shown. Empty when none.
+// row) and is laid out so that its last field starts on a later line, under its label, or that lies
+// below the box's bottom edge in a box whose text is no taller than the window (the box must be
+// scrolled to read what the window had room to show); for each line of a text box
+// that runs past the box's right edge (cut there until scrolled sideways); for each text field
+// whose text is wider than the field; and for each cell of a grid whose text does not fit its cell
+// (cut or elided across, or a wrapped text taller than its row), of the first twenty thousand
+// cells shown. Empty when none.
 inline std::string UnreadableTexts(QWidget& window) {
   window.show();
   QApplication::processEvents();
@@ -169,12 +176,48 @@ inline std::string UnreadableTexts(QWidget& window) {
   for (QTextEdit* box : window.findChildren<QTextEdit*>()) {
     if (!box->isVisibleTo(&window)) continue;
     QTextDocument* doc = box->document();
-    doc->documentLayout()->documentSize();  // lays out every block, however far down it lies
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-      if (b.text().contains(QLatin1Char('\t')) && b.layout() && b.layout()->lineCount() > 1)
-        found += WidgetName(*box) + ": row " + std::to_string(b.blockNumber() + 1) + " \"" +
-                 b.text().replace(QLatin1Char('\t'), QLatin1String(" | ")).toStdString() + "\" wraps onto " +
-                 std::to_string(b.layout()->lineCount()) + " lines\n";
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    layout->documentSize();  // lays out every block, however far down it lies
+    const QSize view = box->viewport()->size();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      if (!b.layout()) continue;
+      const QString row = QString(b.text()).replace(QLatin1Char('\t'), QLatin1String(" | "));
+      const std::string lead = WidgetName(*box) + ": row " + std::to_string(b.blockNumber() + 1) + " \"" +
+                               row.toStdString() + "\"";
+      const QRectF at = layout->blockBoundingRect(b);
+      // A row wraps under its label when its last field starts on a later line (a long last field,
+      // a file's name, may run on onto the next).
+      const int lastField = b.text().lastIndexOf(QLatin1Char('\t'));
+      const bool tabbed = lastField >= 0;
+      if (tabbed && b.layout()->lineForTextPosition(lastField + 1).lineNumber() > 0)
+        found += lead + " wraps onto " + std::to_string(b.layout()->lineCount()) + " lines\n";
+      // A text that the window could show whole is shown whole; a longer one scrolls.
+      if (tabbed && at.bottom() > view.height() + 0.5 && layout->documentSize().height() <= window.height())
+        found += lead + " lies below the box's bottom edge (" + std::to_string(int(std::ceil(at.bottom()))) +
+                 " of " + std::to_string(view.height()) + ")\n";
+      double right = 0;
+      for (int l = 0; l < b.layout()->lineCount(); ++l) {
+        const QTextLine line = b.layout()->lineAt(l);
+        right = std::max(right, at.left() + line.x() + line.naturalTextWidth());
+      }
+      if (right > view.width() + 0.5)
+        found += lead + " is cut at the box's right edge (" + std::to_string(int(std::ceil(right))) + " of " +
+                 std::to_string(view.width()) + ")\n";
+    }
+  }
+  for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
+    if (!field->isVisibleTo(&window) || field->text().isEmpty() || field->echoMode() != QLineEdit::Normal) continue;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QMargins m = field->textMargins();
+    const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width() - m.left() -
+                     m.right() - 2 * 2;  // the field's own margin on each side of its text
+    const int text = field->fontMetrics().horizontalAdvance(field->text());
+    if (text > room)
+      found += WidgetName(*field) + ": text \"" + field->text().toStdString() + "\" " + std::to_string(text) +
+               " wide is cut to " + std::to_string(room) + "\n";
   }
   for (QTableView* grid : window.findChildren<QTableView*>()) {
     if (!grid->isVisibleTo(&window) || !grid->model()) continue;

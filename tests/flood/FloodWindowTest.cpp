@@ -10,12 +10,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
 #include <fstream>
 
 #include "FloodFixture.h"
 #include "TestApp.h"
+#include "UserInput.h"
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
+#include "platform/GridView.h"
 #include "reportkit/ReportToolFrame.h"
 #include "runtime/Convert.h"
 #include "tools/flood/frmFloodReport.h"
@@ -99,6 +104,41 @@ TEST_F(FloodWindow, StartFillsTheTabsAndCloseReturns) {
   form.cmdClose->click();
   EXPECT_TRUE(form.Unloaded());
   EXPECT_EQ(key("VeldraZV"), "ReturnClose,Arealux,7");
+}
+
+// Esc presses Close wherever the focus is: on the tab bar after a click, in a text box, on the
+// candela grid. The window unloads and tells the host.
+TEST_F(FloodWindow, EscClosesTheWindowFromAnyControl) {
+  struct Case {
+    const char* where;
+    std::function<void(frmFloodReport&)> focus;
+  };
+  const Case cases[] = {
+      {"tab bar", [](frmFloodReport& f) { userinput::clickAt(f.sstIndoor->tabBar(), f.sstIndoor->tabBar()->tabRect(0).center()); }},
+      {"iso value box", [](frmFloodReport& f) {
+         userinput::clickAt(f.sstIndoor->tabBar(), f.sstIndoor->tabBar()->tabRect(f.sstIndoor->indexOf(f.tabPages[4])).center());
+         userinput::clickAt(f.txtIsoVal[0]);
+       }},
+      {"candela grid", [](frmFloodReport& f) {
+         userinput::clickAt(f.sstIndoor->tabBar(), f.sstIndoor->tabBar()->tabRect(f.sstIndoor->indexOf(f.tabPages[1])).center());
+         userinput::clickCell(f.TDBGrid1, 0, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    offer(typeC());
+    frmFloodReport form;
+    form.Form_Load();
+    form.msbGetData();
+    post(form, "start");
+    ASSERT_TRUE(userinput::showActive(form));
+    c.focus(form);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isAncestorOf(QApplication::focusWidget()));
+    userinput::press(Qt::Key_Escape);
+    EXPECT_TRUE(form.Unloaded());
+    EXPECT_EQ(key("VeldraZV"), "ReturnClose,Arealux,7");
+  }
 }
 
 // A file with most of its light above the horizontal: the Summary gives the whole luminaire's

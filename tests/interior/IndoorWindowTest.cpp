@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +19,7 @@
 #include "UserInput.h"
 #include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
+#include "platform/GridView.h"
 #include "reportkit/ReportToolFrame.h"
 #include "runtime/Convert.h"
 #include "tools/interior/IndoorLog.h"
@@ -103,6 +107,44 @@ TEST_F(IndoorWindow, StartFillsTheTabsAndLogsItsSteps) {
   post(form, "DeleteFile,/P/ROOM.IES ");
   EXPECT_TRUE(form.Unloaded());
   EXPECT_EQ(key("VeldraZV"), "CloseRemove,Roomlux,7");
+}
+
+// Esc presses Close wherever the focus is: on the tab bar after a click, in an angle box, on the
+// candela grid. The window unloads and tells the host.
+TEST_F(IndoorWindow, EscClosesTheWindowFromAnyControl) {
+  struct Case {
+    const char* where;
+    std::function<void(frmIndoorReport&)> focus;
+  };
+  auto showTab = [](frmIndoorReport& f, int tab) {
+    userinput::clickAt(f.sstIndoor->tabBar(), f.sstIndoor->tabBar()->tabRect(f.sstIndoor->indexOf(f.tabPages[size_t(tab)])).center());
+  };
+  const Case cases[] = {
+      {"tab bar", [&](frmIndoorReport& f) { showTab(f, 0); }},
+      {"angle box", [&](frmIndoorReport& f) {
+         showTab(f, 4);
+         userinput::clickAt(f.txtHorAngle[1]);
+       }},
+      {"candela grid", [&](frmIndoorReport& f) {
+         showTab(f, 1);
+         userinput::clickCell(f.TDBGrid1, 0, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    offer(file("/p/room.ies"));
+    frmIndoorReport form;
+    form.Form_Load();
+    form.msbGetData();
+    post(form, "start");
+    ASSERT_TRUE(userinput::showActive(form));
+    c.focus(form);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isAncestorOf(QApplication::focusWidget()));
+    userinput::press(Qt::Key_Escape);
+    EXPECT_TRUE(form.Unloaded());
+    EXPECT_EQ(key("VeldraZV"), "CloseRemove,Roomlux,7");
+  }
 }
 
 TEST_F(IndoorWindow, TheSameFileChangedRebuildsTheGridAndAReloadKeepsIt) {

@@ -317,3 +317,29 @@ TEST(CandelaPlot, CartesianConesFollowTheSymmetryClass) {
 }
 
 }  // namespace
+
+// The ring values of a report tool's polar grid in a plot box of a tab's size: each stands beside the
+// vertical axis just inside the top of its ring, touching neither line there, whatever the
+// figures' width (up to the seven digits of a floodlight).
+TEST(PolarGrid, RingValuesStandClearOfTheAxisAndTheirRing) {
+  testApp();
+  for (double extent : {100.0, 4300.0, 2643586.0}) {
+    SCOPED_TRACE(extent);
+    RecordingTarget target{QSize(397, 397)};
+    platform::Surface surface{target};
+    surface.Scale(0, 1000, 1001, -1000);
+    SurfacePen pen(surface, 1);
+    PolarRules rules{0.0174532925, [](double v) { return std::to_string(std::lround(v)); }};
+    rules.ringValuesClear = true;  // the report tools' rule
+    gsbPolarGrid(pen, rules, true, extent);
+    ASSERT_EQ(target.texts.size(), 4u);
+    const double axis = surface.ToPixels(500, 0).x();
+    for (std::size_t i = 0; i < target.texts.size(); ++i) {
+      const auto& t = target.texts[i];
+      const QRectF r(t.topLeft, QSizeF(t.width, t.height));
+      const double ringTop = surface.ToPixels(500, 500 + 125 * double(i + 1)).y();
+      EXPECT_GT(r.left(), axis + 1) << t.text.toStdString();
+      EXPECT_GT(r.top(), ringTop + 1) << t.text.toStdString();
+    }
+  }
+}

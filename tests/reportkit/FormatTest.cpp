@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "WebRecord.h"
+#include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/RuntimeError.h"
 
@@ -75,5 +77,36 @@ TEST(FormatHelpers, DecimalsRoundQuotientAndSplitPath) {
     EXPECT_EQ(path, s.name) << s.path;
     EXPECT_EQ(folder, s.folder) << s.path;
     EXPECT_EQ(ext, s.ext) << s.path;
+  }
+}
+
+// A candela table keeps one number format: every cell with the same decimals, the most a value
+// has (at most 3), fewer where the largest value would otherwise show more than a single's seven
+// digits.
+TEST(CandelaTableFormat, EveryCellShowsTheSameDecimals) {
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+    int decimals;
+  };
+  const Case cases[] = {
+      {"whole values", {100, 2500, 0}, 0},
+      {"one to three decimals", {12.5, 3.25, 1.125}, 3},
+      {"more than three", {1.23456, 7}, 3},
+      {"five whole digits", {12345.6, 0.125, 3.5}, 2},
+      {"seven whole digits", {2643586.1, 86.125, 0.5}, 0},
+      {"below one", {0.0625, 0.5}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PhotometricRecord r =
+        WebByIndex(1, {0}, std::vector<float>(c.values.size(), 0), [&](int, int v) { return c.values[size_t(v - 1)]; });
+    const int decimals = gfnCandelaTableDecimals(r);
+    EXPECT_EQ(decimals, c.decimals);
+    for (const auto& row : gfnCandelaCells(r, 0, decimals)) {
+      const std::string& cell = row[1];
+      const auto point = cell.find('.');
+      EXPECT_EQ(point == std::string::npos ? 0 : int(cell.size() - point - 1), c.decimals) << cell;
+    }
   }
 }

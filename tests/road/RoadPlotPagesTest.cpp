@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "PrintedTexts.h"
@@ -18,6 +19,7 @@
 #include "tools/road/RoadIsoPlot.h"
 #include "tools/road/RoadLCSGraph.h"
 #include "tools/road/RoadPolarCurves.h"
+#include "tools/road/frmRoadReport.h"
 
 using namespace RoadReportMod;
 
@@ -148,6 +150,48 @@ TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
         EXPECT_LE(p.x(), 75 + 7 * U + 1.5);
         EXPECT_GE(p.y(), 110 - 1.5);
         EXPECT_LE(p.y(), 110 + 8 * U + 1.5);
+      }
+  }
+}
+
+// The axis labels of the plot on the tab (its box at the window's start, in this desktop's font)
+// and on the printed page: no two stand on or against each other (a blank's width apart), and the
+// labels of the classification lines and of the grid's ends all show.
+TEST_F(RoadPages, IsolineAxisLabelsNeverTouch) {
+  using Texts = std::vector<platform::RecordingTarget::TextCall>;
+  auto axisLabels = [](const Texts& texts, const std::function<QPointF(QPointF)>& plot) {
+    std::vector<std::pair<QString, QRectF>> out;
+    for (const auto& t : texts) {
+      const QPointF p = plot(t.topLeft);
+      const bool along = std::abs(p.y() - 110) < 2 && p.x() < 75 + 7 * U + 1;
+      const bool across = std::abs(p.x() - 5) < 2;
+      if (along || across) out.push_back({t.text, QRectF(t.topLeft, QSizeF(t.width, t.height))});
+    }
+    return out;
+  };
+  show(isotropic());
+  frmRoadReport form;
+  platform::RecordingTarget screen(form.picIsoCD->size());
+  platform::Surface box(screen);
+  std::string error;
+  gsbDrawIsoPlotOn(box, error);
+  ASSERT_EQ(error, "");
+  gsbPrintIsolinePage();
+  const std::vector<std::pair<const char*, std::vector<std::pair<QString, QRectF>>>> drawn = {
+      {"tab", axisLabels(screen.texts, [&](QPointF px) { return box.FromPixels(px); })},
+      {"page", axisLabels(rec_.texts, [&](QPointF px) { return plot(px); })}};
+  for (const auto& [where, labels] : drawn) {
+    SCOPED_TRACE(where);
+    QStringList names;
+    for (const auto& [text, r] : labels) names << text;
+    for (const char* wanted : {"2.25", "3.75", "2.75", "1.75", "0", "7", "5"}) EXPECT_TRUE(names.contains(wanted)) << wanted;
+    // A blank's width apart across (about a quarter of the text's height), a pixel up and down.
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        const QRectF& a = labels[i].second;
+        const double blank = a.height() / 4;
+        EXPECT_FALSE(a.adjusted(-blank, -1, blank, 1).intersects(labels[j].second))
+            << labels[i].first.toStdString() << " and " << labels[j].first.toStdString();
       }
   }
 }

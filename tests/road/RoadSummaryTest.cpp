@@ -388,6 +388,7 @@ TEST_F(RoadSummary, AClickOnAShownBannerOrPictureOpensItsDialog) {
   PhotometricRecord r = isotropic();
   r.PictureFilename = platform::FromQString(banner);
   load(form, r);
+  form.FitToFonts();  // at its starting size, as Form_Load gives it
   ASSERT_TRUE(userinput::showActive(form));
   ASSERT_TRUE(form.LEAD2->HasPicture());
   ASSERT_TRUE(form.labNoBanner->isHidden());

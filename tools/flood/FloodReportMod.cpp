@@ -112,12 +112,11 @@ void CalcFloodReport() {
     HorAngleDecimals = std::max(HorAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.HorAngles(h))));
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       VertAngleDecimals = std::max(VertAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.VertAngles(v))));
-      CandelaDecimals = std::max(CandelaDecimals, ReportSupport::gfnDecimals(r.Candela(h, v)));
     }
   }
   HorAngleDecimals = std::min(HorAngleDecimals, 3);
   VertAngleDecimals = std::min(VertAngleDecimals, 3);
-  CandelaDecimals = std::min(CandelaDecimals, 3);
+  CandelaDecimals = ReportSupport::gfnCandelaTableDecimals(r);
 
   const photocalc::FloodlightClassification nema = calc.ClassifyFloodlight();
   // The file's maximum, also where the web the report tabulates cannot hold it (above the

@@ -81,6 +81,8 @@ frmFloodReport::frmFloodReport() {
   rtbAxialCd = named(new platform::RichTextBox(summary), QStringLiteral("rtbAxialCd"));
   rtbAxialCd->setGeometry(twips(5160, 3120, 3615, 3780));
   CreateCopyButton(8, summary, 8805, 6672);
+  // Every characteristic in view (the axial table beside them scrolls).
+  FitSummaryTexts([](platform::RichTextBox& b) { writeCharacteristics(b); }, rtbAxialCd, 8);
 
   // Candela Array tab.
   QWidget* candela = tabPages[1];
@@ -220,6 +222,7 @@ frmFloodReport::frmFloodReport() {
   CreateCopyButton(6, iso, 8805, 6492);
 
   CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
+  EscapeCloses = true;
   setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
 }
 
@@ -266,6 +269,18 @@ void frmFloodReport::msbLoadReport() {
   if (TotallyIndirect) rt::MsgBox(kIndirectWarning, rt::vbExclamation | rt::vbSystemModal, "Flood Report");
 }
 
+void frmFloodReport::writeCharacteristics(platform::RichTextBox& box) {
+  RTBModule::gsbResetText(box, RTBModule::gfnTabStops(widthOf(box), {0.625}));
+  int span = 0;
+  RTBModule::gsbAppendSpan(box, ++span, "Characteristics" + kCrLf, 0);
+  const auto rows = gfnCharacteristicRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RTBModule::gsbAppendSpan(box, ++span, rows[i].Label, 0);
+    RTBModule::gsbAppendSpan(box, ++span, rows[i].Value + (i + 1 < rows.size() ? kCrLf : ""), 1);
+  }
+  RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
+}
+
 void frmFloodReport::fillSummary() {
   const PhotometricRecord& r = gfnWorkingRecord();
   std::string name = r.Filename, folder, extension;
@@ -273,18 +288,10 @@ void frmFloodReport::fillSummary() {
   RTBModule::gsbWriteDescription(*rtbDesc, RTBModule::gfnTabStops(widthOf(*rtbDesc), {0.25}), name + extension,
                                  DescriptionLines, gfnNotes());
 
-  RTBModule::gsbResetText(*rtbChars, RTBModule::gfnTabStops(widthOf(*rtbChars), {0.625}));
-  int span = 0;
-  RTBModule::gsbAppendSpan(*rtbChars, ++span, "Characteristics" + kCrLf, 0);
-  const auto rows = gfnCharacteristicRows();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    RTBModule::gsbAppendSpan(*rtbChars, ++span, rows[i].Label, 0);
-    RTBModule::gsbAppendSpan(*rtbChars, ++span, rows[i].Value + (i + 1 < rows.size() ? kCrLf : ""), 1);
-  }
-  RTBModule::gsbStyleSpan(*rtbChars, 1, -1, 0, -1, 0);
+  writeCharacteristics(*rtbChars);
 
   RTBModule::gsbResetText(*rtbAxialCd, RTBModule::gfnTabStops(widthOf(*rtbAxialCd), {0.2, 0.45, 0.65}));
-  span = 0;
+  int span = 0;
   RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "Axial Candela" + kCrLf, 0);
   RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "DEG.", 0);
   RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "HOR.", 1);

@@ -91,6 +91,8 @@ class frmFloodReport : public frmReportTool {
 
  private:
   void fillSummary();
+  // The Summary's characteristics into box.
+  static void writeCharacteristics(platform::RichTextBox& box);
   void fillLumenTab();
   void fillCandelaTab();
   void fillAxialTab();

@@ -4,6 +4,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "photocalc/PhotometricCalculator.h"
+#include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 
@@ -99,11 +100,10 @@ void CalcIndoorReport() {
     for (int v = 1; v <= r.NumVertAngles; ++v) {
       HorAngleDecimals = std::max(HorAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.HorAngles(h))));
       VertAngleDecimals = std::max(VertAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.VertAngles(v))));
-      CandelaDecimals = std::max(CandelaDecimals, ReportSupport::gfnDecimals(r.Candela(h, v)));
     }
   HorAngleDecimals = std::min(HorAngleDecimals, 3);
   VertAngleDecimals = std::min(VertAngleDecimals, 3);
-  CandelaDecimals = std::min(CandelaDecimals, 3);
+  CandelaDecimals = ReportSupport::gfnCandelaTableDecimals(r);
 
   gsbSetupCUTable();
   photocalc::ZonalLumensResult zonal;

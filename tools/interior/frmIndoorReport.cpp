@@ -62,6 +62,15 @@ frmIndoorReport::frmIndoorReport() {
   rtbLumData = named(new platform::RichTextBox(summary), QStringLiteral("rtbLumData"));
   rtbLumData->setGeometry(twips(5160, 3120, 3615, 2400));
   CreateCopyButton(3, summary, 8805, 5292);
+  // The characteristics and the luminance table whole, the table at luminances of seven digits.
+  FitSummaryTexts(gsbWriteCharacteristics, rtbLumData, 3, [](platform::RichTextBox& b) {
+    const rt::Array2<float> computed = LuminanceTable;
+    LuminanceTable.ReDim(3, 5);
+    for (int plane = 1; plane <= 3; ++plane)
+      for (int angle = 1; angle <= 5; ++angle) LuminanceTable(plane, angle) = 123456.7f;
+    gsbWriteLuminanceData(b);
+    LuminanceTable = computed;
+  });
 
   // Candela Array tab.
   QWidget* candela = tabPages[1];
@@ -156,6 +165,7 @@ frmIndoorReport::frmIndoorReport() {
 
   // The frame's buttons, in a column at the right.
   CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));
+  EscapeCloses = true;
   setFixedSize(platform::TwipsToPixels(10830), platform::TwipsToPixels(7680));
 }
 

@@ -1,6 +1,8 @@
 #include "tools/road/RoadIsoPlot.h"
 
+#include <QRectF>
 #include <algorithm>
+#include <vector>
 
 #include "platform/Printer.h"
 #include "platform/QtText.h"
@@ -53,13 +55,29 @@ void drawPlot(IsoDrawer& d) {
 
   d.Pen(0, hairline, platform::StyleSolid);
   struct Mark { const char* text; double at; };
-  // The "3.75" label stands at its own line, 3.75 MH along the road.
-  static const Mark along[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"2.25", 2.25}, {"3", 3}, {"3.75", 3.75},
-                               {"4", 4}, {"5", 5}, {"6", 6}, {"7", 7}};
-  for (const Mark& m : along) d.Text(kLeft + m.at * U, kBottom, m.text, 0);
-  static const Mark across[] = {{"5", 0.1},  {"4", 1.1}, {"3", 2.1}, {"2.75", 2.35}, {"2", 3.1}, {"1.75", 3.35},
-                                {"1", 4.1},  {"0", 5.1}, {"1", 6.1}, {"2", 7.1},     {"3", 8}};
-  for (const Mark& m : across) d.Text(5, kBottom + m.at * U, m.text, 0);
+  // The axis labels, in the order they are placed: the classification lines' first (they name the
+  // dotted lines), then the grid's ends, then the other grid lines. A label that would stand on or
+  // against one placed before it (closer than a digit's width across, a fifth of a line's height
+  // up and down) is left out: the grid line it names still shows. Each stands with its top-left
+  // corner at its place; "3.75" at its own line, 3.75 MH along the road.
+  std::vector<QRectF> placed;
+  const QSizeF digit = d.TextSize("0");
+  auto label = [&](double x, double y, const char* text) {
+    const QSizeF size = d.TextSize(text);
+    const QRectF at(x, y - size.height(), size.width(), size.height());
+    const QRectF clear = at.adjusted(-digit.width(), -digit.height() / 5, digit.width(), digit.height() / 5);
+    for (const QRectF& p : placed)
+      if (clear.intersects(p)) return;
+    placed.push_back(at);
+    d.Text(x, y, text, 0);
+  };
+  static const Mark along[] = {{"2.25", 2.25}, {"3.75", 3.75}, {"0", 0}, {"7", 7}, {"1", 1}, {"2", 2},
+                               {"3", 3},       {"4", 4},       {"5", 5}, {"6", 6}};
+  for (const Mark& m : along) label(kLeft + m.at * U, kBottom, m.text);
+  placed.clear();
+  static const Mark across[] = {{"2.75", 2.35}, {"1.75", 3.35}, {"5", 0.1}, {"3", 8},   {"4", 1.1}, {"3", 2.1},
+                                {"2", 3.1},     {"1", 4.1},     {"0", 5.1}, {"1", 6.1}, {"2", 7.1}};
+  for (const Mark& m : across) label(5, kBottom + m.at * U, m.text);
   static const Mark side[] = {{" House", 5.5}, {" Side", 5.25}, {" Street", 5}, {" Side", 4.75}};
   for (const Mark& m : side) d.Text(kLeft + 7 * U, kBottom + m.at * U, m.text, 0);
   d.Text(kLeft, kBottom - 0.3 * U, "Distance In Units Of Mounting Height", 0);
@@ -114,6 +132,11 @@ void gsbDrawIsoPlot(platform::Surface* hDC, platform::PictureBox& picIsoCD, int 
                     int width, int height, const ReportSupport::ReportFont& font, std::string& errorText) {
   errorText = ReportSupport::gfnDrawPlot(hDC, picIsoCD.surface(), mode, 0, 1000, 1001, -1000, left, top, width, height,
                                          font, ReportPages::gGraphFontSize, [](IsoDrawer& d) { drawPlot(d); });
+}
+
+void gsbDrawIsoPlotOn(platform::Surface& box, std::string& errorText) {
+  errorText = ReportSupport::gfnDrawPlot(nullptr, box, 0, 0, 1000, 1001, -1000, 0, 0, 0, 0, ReportSupport::ReportFont{},
+                                         ReportPages::gGraphFontSize, [](IsoDrawer& d) { drawPlot(d); });
 }
 
 void gsbPrintIsolinePage() {

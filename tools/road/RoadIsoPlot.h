@@ -34,6 +34,8 @@ double gfnIsoPlotY(double roadY, double mh);
 // description of the error the drawing stopped on; the device context is given back either way.
 void gsbDrawIsoPlot(platform::Surface* hDC, platform::PictureBox& picIsoCD, int mode, int left, int top,
                     int width, int height, const ReportSupport::ReportFont& font, std::string& errorText);
+// Mode 0 of gsbDrawIsoPlot on the surface of a picture box.
+void gsbDrawIsoPlotOn(platform::Surface& box, std::string& errorText);
 
 // The isoline page of the printed report on ReportPages::PagePrinter(): the title block, the
 // heading ("ISOFOOTCANDLE ..." or "ISOLUX LINES OF HORIZONTAL ILLUMINANCE"), the plot in a

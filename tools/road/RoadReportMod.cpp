@@ -5,6 +5,7 @@
 
 #include "photocalc/IsolineTracer.h"
 #include "photocalc/PhotometricCalculator.h"
+#include "reportkit/CandelaTables.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -87,13 +88,9 @@ void CalcRoadReport() {
     gHorAngleDecimals = std::max(gHorAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.HorAngles(i))));
   for (int j = 1; j <= r.NumVertAngles; ++j)
     gVertAngleDecimals = std::max(gVertAngleDecimals, ReportSupport::gfnDecimals(rt::CStr(r.VertAngles(j))));
-  // More than 3 decimals count as 3: the scan stops at the first value that has them.
-  for (int i = 1; i <= r.NumHorAngles && gCandelaDecimals < 3; ++i)
-    for (int j = 1; j <= r.NumVertAngles && gCandelaDecimals < 3; ++j)
-      gCandelaDecimals = std::max(gCandelaDecimals, ReportSupport::gfnDecimals(r.Candela(i, j)));
+  gCandelaDecimals = ReportSupport::gfnCandelaTableDecimals(r);
   gHorAngleDecimals = cap3(gHorAngleDecimals);
   gVertAngleDecimals = cap3(gVertAngleDecimals);
-  gCandelaDecimals = cap3(gCandelaDecimals);
 
   gsbCalcIsolines();
 }

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+#include <memory>
+
 #include "exchange/ToolFrame.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "platform/GridView.h"
@@ -62,6 +65,23 @@ QString pointText(double v, bool single) {
   return platform::ToQString(ReportSupport::gfnLocalNumberText(v, single, "."));
 }
 
+// The LCS table of the widest figures, the calculation's own left as they were.
+void writeLCSSpecimen(platform::RichTextBox& box) {
+  const Roadway::Figures figures = gFigures;
+  const int available = gLCSAvailable;
+  gLCSAvailable = -1;
+  gFigures.PctLampAvailable = true;
+  gFigures.ZoneLumens.fill(1234567.8f);
+  gFigures.PctLamp.fill(100);
+  gFigures.PctLuminaire.fill(100);
+  gFigures.ZoneTotal = 12345678.9f;
+  gFigures.RatingTitle = "BUG Rating";
+  gFigures.Rating = "B5-U5-G5";
+  gsbWriteLCSTable(box);
+  gFigures = figures;
+  gLCSAvailable = available;
+}
+
 }  // namespace
 
 RoadPlots gfnRoadPlots() {
@@ -107,7 +127,6 @@ frmRoadReport::frmRoadReport() {
   rtbDesc = new platform::RichTextBox(fraDesc);
   rtbDesc->setObjectName(QStringLiteral("rtbDesc"));
   rtbDesc->setGeometry(twips(120, 240, 6195, 2595));
-  copyUnder(0, rtbDesc);
 
   auto* fraChars = new QGroupBox(summary);
   fraChars->setObjectName(QStringLiteral("fraChars"));
@@ -118,12 +137,37 @@ frmRoadReport::frmRoadReport() {
   rtbChars2 = new platform::RichTextBox(fraChars);
   rtbChars2->setObjectName(QStringLiteral("rtbChars2"));
   rtbChars2->setGeometry(twips(4560, 240, 4215, 3435));
+
+  // The design's boxes are too small for this desktop's fonts: each grows to show the widest
+  // figures whole (the description its file name; its keyword lines wrap and scroll), the boxes
+  // beside and below it move to make room, the copy buttons below them.
+  {
+    const PhotometricRecord specimen = ReportFrame::gfnSummarySpecimen();
+    const int copyHeight =
+        std::unique_ptr<QPushButton>(ReportFrame::gfnCopyButton(nullptr, 0, 0, 0, [] {}))->sizeHint().height() + 2;
+    const int gap = platform::TwipsToPixels(105), edge = platform::TwipsToPixels(120);
+    const QSize desc = ReportFrame::gfnTextBoxNeed(*rtbDesc, [&](platform::RichTextBox& b) { gsbWriteDescription(b, specimen); });
+    rtbDesc->resize(std::max(rtbDesc->width(), desc.width()), rtbDesc->height());
+    rtbDesc->SetWrapLongLines(true);
+    fraDesc->resize(rtbDesc->geometry().right() + 1 + edge, fraDesc->height());
+    const QSize chars = ReportFrame::gfnTextBoxNeed(*rtbChars, [&](platform::RichTextBox& b) { gsbWriteCharacteristics(b, specimen); });
+    const QSize lcs = ReportFrame::gfnTextBoxNeed(*rtbChars2, writeLCSSpecimen);
+    const int tall = std::max({rtbChars->height(), chars.height() + copyHeight, lcs.height() + copyHeight});
+    rtbChars->resize(std::max(rtbChars->width(), chars.width()), tall);
+    rtbChars2->setGeometry(rtbChars->geometry().right() + 1 + gap, rtbChars2->y(),
+                           std::max(rtbChars2->width(), lcs.width()), tall);
+    fraChars->resize(std::max(fraChars->width(), rtbChars2->geometry().right() + 1 + edge),
+                     rtbChars2->geometry().bottom() + 1 + edge);
+  }
+  copyUnder(0, rtbDesc);
   copyUnder(2, rtbChars);
   copyUnder(9, rtbChars2);
 
   auto* fraTool = new QGroupBox(summary);
   fraTool->setObjectName(QStringLiteral("fraTool"));
   fraTool->setGeometry(twips(6660, 300, 2355, 2925));
+  fraTool->move(fraDesc->geometry().right() + 1 + platform::TwipsToPixels(105), fraTool->y());
+  fraChars->resize(std::max(fraChars->width(), fraTool->geometry().right() + 1 - fraChars->x()), fraChars->height());
   CreatePicturePane(fraTool, {{120, 240, 2115, 360}, {120, 720, 2115, 2115}, {60, 0, 1905, 375}, {60, 60, 1935, 1095},
                               "No Banner Found, Click Here To Add",
                               "No Luminaire Image Found (File Not Loaded From Catalyx), Click Here To Add"});

@@ -18,6 +18,7 @@
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/LCSRating.h"
+#include "reportkit/ReportWindowParts.h"
 #include "runtime/Convert.h"
 
 using RoadReportMod::RoadReportSettings;
@@ -149,7 +150,22 @@ frmRoadReportSettings::frmRoadReportSettings(QWidget* parent)
   ll->addWidget(display, 2, 1);
   sstSettings->addTab(lcs, QStringLiteral("LCS Graph"));
 
-  for (QSpinBox* s : {spnPolarLineWeight, spnIsoLineWeight}) s->setRange(1, 10);
+  // The line weights are stepped by their spinners only: the box takes no typing and shows it
+  // with the button face.
+  for (QSpinBox* s : {spnPolarLineWeight, spnIsoLineWeight}) {
+    s->setRange(1, 10);
+    QLineEdit* box = s->findChild<QLineEdit*>();
+    box->setReadOnly(true);
+    QPalette face = s->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    s->setPalette(face);
+    box->setPalette(face);
+  }
+  auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
+  for (QLineEdit* box : {txtHorAngle[1], txtHorAngle[2], txtHorAngle[3], txtVertAngle[1], txtVertAngle[2],
+                         txtVertAngle[3], txtMHBasis, txtPlotStaticValue, txtLCSScalingValue})
+    box->installEventFilter(selectAll);
+  for (QLineEdit* box : txtIsoVal) box->installEventFilter(selectAll);
 
   gsbAddButtonColumn(top, [this] { cmdOk_Click(); });
   Form_Load();
