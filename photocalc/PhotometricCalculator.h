@@ -211,6 +211,12 @@ struct GridDefinition {
   int TraceNumX = 0, TraceNumY = 0;  // the extent TraceIsolines traces
 };
 
+// SetLuminaireLocation's arguments, for AddGridIlluminance.
+struct LuminaireLocationArgs {
+  double X = 0, Y = 0, MountingHeight = 0;
+  float Orient = 0, Tilt = 0, Roll = 0, Spin = 0, Multiplier = 1;
+};
+
 struct PointIlluminance {
   double Candela = 0;      // toward the point, scale and multiplier applied
   float Illuminance = 0;   // in the held illuminance units
@@ -259,6 +265,12 @@ class PhotometricCalculator {
                             float roll, float spin, float multiplier);
   PointIlluminance CalcPointIlluminance(double x, double y, double z, double normalTilt,
                                         double normalAzimuth, int flag1 = 0, int flag2 = 0);
+  // Adds the illuminance of each luminaire in turn at every point (1..NumX, 1..NumY) of grid g to
+  // values: to the bit what SetLuminaireLocation of each and CalcPointIlluminance at every point
+  // give, summed in the luminaires' order. The last luminaire stays located; the rows are spread
+  // over the cores.
+  void AddGridIlluminance(const GridDefinition& g, const std::vector<LuminaireLocationArgs>& luminaires,
+                          rt::Array2<float>& values);
   GridSummary SummarizeGrid(const rt::Array2<float>& grid);
   double MeasureIsoline(const rt::Array1<double>& x, const rt::Array1<double>& y, int count = 0);
 

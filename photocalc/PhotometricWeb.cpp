@@ -39,6 +39,8 @@ void Bracket(const std::vector<double>& a, double x, std::size_t& i, double& t) 
 }
 
 double Wrap360(double a) {
+  // fmod returns a itself within a turn (it is exact): the angles of atan2 need no division.
+  if (a > -360.0 && a < 360.0) return a < 0 ? a + 360.0 : a;
   double r = std::fmod(a, 360.0);
   if (r < 0) r += 360.0;
   return r;
@@ -204,8 +206,9 @@ static Vec3 Normalised(const Vec3& d) {
 void AnglesC(const Vec3& dir, double& c, double& g) {
   Vec3 d = Normalised(dir);
   g = std::acos(std::clamp(-d[2], -1.0, 1.0)) / kRad;
-  double rho = std::hypot(d[0], d[1]);
-  c = rho < 1e-12 ? 0.0 : Wrap360(std::atan2(d[1], d[0]) / kRad);
+  // hypot is at least either side, so a side of 1e-12 or more settles it without the root.
+  const bool axial = std::fabs(d[0]) < 1e-12 && std::fabs(d[1]) < 1e-12 && std::hypot(d[0], d[1]) < 1e-12;
+  c = axial ? 0.0 : Wrap360(std::atan2(d[1], d[0]) / kRad);
 }
 
 void AnglesB(const Vec3& dir, double& h, double& v) {

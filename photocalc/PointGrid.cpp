@@ -1,8 +1,11 @@
-// DefineGrid, SetLuminaireLocation, CalcPointIlluminance, GetCandelaGrid, SummarizeGrid and
-// MeasureIsoline: the point-by-point operations over a plane of calculation points.
+// DefineGrid, SetLuminaireLocation, CalcPointIlluminance, AddGridIlluminance, GetCandelaGrid,
+// SummarizeGrid and MeasureIsoline: the point-by-point operations over a plane of calculation points.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
+#include "photocalc/Parallel.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "photocalc/PointGridState.h"
 #include "runtime/RuntimeError.h"
@@ -108,18 +111,17 @@ void PhotometricCalculator::SetLuminaireLocation(double x, double y, double moun
   Points().located = true;
 }
 
-PointIlluminance PhotometricCalculator::CalcPointIlluminance(double x, double y, double z, double normalTilt,
-                                                             double normalAzimuth, int, int) {
-  const PhotometricWeb& web = HeldWeb();
-  const PointState& ps = Points();
-  if (!ps.located) Fail("No luminaire location");
-  const Luminaire& l = ps.luminaire;
+namespace {
+
+// One point lit by luminaire l of the held web: the candela toward it and the illuminance on the
+// plane of the normal (tilt, azimuth), which last keeps for the next point of the same plane.
+PointIlluminance Illuminate(const PhotometricWeb& web, double scale, const Luminaire& l, Normal& last, double x,
+                            double y, double z, double normalTilt, double normalAzimuth) {
   const Vec3 d{x - l.position[0], y - l.position[1], z - l.position[2]};  // luminaire to point
   const double dist2 = Dot(d, d);
   PointIlluminance r;
   if (dist2 <= 0) return r;  // the point is the light centre: no direction, no illuminance
-  r.Candela = HeldCandelaScale() * l.multiplier * web.IntensityToward(l.rotation.ApplyInverse(d));
-  Normal& last = Points().normal;
+  r.Candela = scale * l.multiplier * web.IntensityToward(l.rotation.ApplyInverse(d));
   if (normalTilt != last.tilt || normalAzimuth != last.azimuth) {
     const double st = std::sin(normalTilt * kRad);
     last = {normalTilt, normalAzimuth,
@@ -129,11 +131,60 @@ PointIlluminance PhotometricCalculator::CalcPointIlluminance(double x, double y,
   const double cosIncidence = -Dot(n, d) / std::sqrt(dist2);
   if (cosIncidence <= 0) return r;  // light arriving from behind the surface
   double e = r.Candela * cosIncidence / dist2;  // lm per square unit of length
-  const bool metres = LengthUnits() != 0, lux = IlluminanceUnits() != 0;
+  const bool metres = PhotometricCalculator::LengthUnits() != 0, lux = PhotometricCalculator::IlluminanceUnits() != 0;
   if (metres && !lux) e /= kLuxPerFootcandle;
   if (!metres && lux) e *= kLuxPerFootcandle;
   r.Illuminance = static_cast<float>(e);
   return r;
+}
+
+bool Covers(const rt::Array2<double>& a, int numX, int numY) {
+  return a.IsAllocated() && a.UBound(1) >= numX && a.UBound(2) >= numY;
+}
+
+}  // namespace
+
+PointIlluminance PhotometricCalculator::CalcPointIlluminance(double x, double y, double z, double normalTilt,
+                                                             double normalAzimuth, int, int) {
+  const PhotometricWeb& web = HeldWeb();
+  PointState& ps = Points();
+  if (!ps.located) Fail("No luminaire location");
+  return Illuminate(web, HeldCandelaScale(), ps.luminaire, ps.normal, x, y, z, normalTilt, normalAzimuth);
+}
+
+void PhotometricCalculator::AddGridIlluminance(const GridDefinition& g,
+                                              const std::vector<LuminaireLocationArgs>& luminaires,
+                                              rt::Array2<float>& values) {
+  const PhotometricWeb& web = HeldWeb();
+  const double scale = HeldCandelaScale();
+  if (g.NumX < 1 || g.NumY < 1 || luminaires.empty()) return;
+  for (const auto* a : {&g.X, &g.Y, &g.Z, &g.NormalTilt, &g.NormalAzimuth})
+    if (!Covers(*a, g.NumX, g.NumY)) Fail("The grid does not hold its points");
+  if (!values.IsAllocated() || values.UBound(1) < g.NumX || values.UBound(2) < g.NumY)
+    Fail("The value grid is smaller than the grid");
+  std::vector<Luminaire> placed;
+  placed.reserve(luminaires.size());
+  for (const LuminaireLocationArgs& a : luminaires) {
+    SetLuminaireLocation(a.X, a.Y, a.MountingHeight, a.Orient, a.Tilt, a.Roll, a.Spin, a.Multiplier);
+    placed.push_back(Points().luminaire);
+  }
+  const Normal first = Points().normal;
+  // Rows are independent: a thread takes the next row not yet taken (a thread held up elsewhere
+  // delays one row, not a share), reads the held web and writes that row's cells. Each cell adds
+  // the luminaires in their order, as one luminaire after another over the whole grid does.
+  const std::size_t rows = static_cast<std::size_t>(g.NumY);
+  std::atomic<std::size_t> next{0};
+  ParallelFor(Workers(rows), [&](std::size_t, std::size_t) {
+    for (std::size_t row; (row = next.fetch_add(1)) < rows;) {
+      const int j = static_cast<int>(row) + 1;
+      Normal last = first;
+      for (const Luminaire& l : placed)
+        for (int i = 1; i <= g.NumX; ++i)
+          values(i, j) += Illuminate(web, scale, l, last, g.X(i, j), g.Y(i, j), g.Z(i, j), g.NormalTilt(i, j),
+                                     g.NormalAzimuth(i, j))
+                              .Illuminance;
+    }
+  });
 }
 
 rt::Array2<double> PhotometricCalculator::GetCandelaGrid() {

@@ -202,7 +202,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), frozenView_(new QTable
           &QAbstractSlider::setValue);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
     if (section < frozen_) frozenView_->setColumnWidth(section, size);
-    updateFrozen();
+    if (fitting_) fittedAny_ = true;
+    else updateFrozen();
   });
   connect(verticalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int size) { frozenView_->setRowHeight(section, size); });
@@ -257,7 +258,13 @@ int GridView::WidestText(int firstColumn) const {
 void GridView::FitColumns(int firstColumn, int leastWidth) {
   if (!model()) return;
   const int width = std::max(leastWidth, WidthForCharacters(WidestText(firstColumn)));
+  // The frozen columns follow once for the lot: column by column, a thousand columns cost a
+  // million steps.
+  fitting_ = true;
+  fittedAny_ = false;
   for (int c = firstColumn; c < model()->columnCount(); ++c) setColumnWidth(c, width);
+  fitting_ = false;
+  if (fittedAny_) updateFrozen();
 }
 
 void GridView::SetWrapAnywhere() {

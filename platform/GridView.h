@@ -120,6 +120,9 @@ class GridView : public QTableView {
   void updateFrozen();
   QTableView* frozenView_;
   int frozen_ = 0;
+  // FitColumns is setting the widths: the frozen view follows at its end when one changed.
+  bool fitting_ = false;
+  bool fittedAny_ = false;
   bool tabWalksDown_ = false;
   bool editKeysToGrid_ = false;
 };

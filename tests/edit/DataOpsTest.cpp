@@ -500,3 +500,28 @@ TEST_F(EditTest, SettingsSelectOnlyExactValues) {
 }
 
 }  // namespace
+
+// What a candela cell shows: two decimals at least, the further digits its Single holds; the
+// hundredths of a two-decimal value rounded from the value itself, half away from zero.
+TEST(CandelaText, TwoDecimalsOrTheDigitsTheSingleHolds) {
+  const struct {
+    double value;
+    const char* shown;
+  } cases[] = {
+      {1234.5, "1234.50"},    {7, "7.00"},         {0.1, "0.10"},         {-0.5, "-0.50"},
+      {0, "0.00"},            {179.714, "179.714"}, {9999.99, "9999.99"}, {9999.995, "9999.995"},
+      {12345.675, "12345.68"},
+      // The Single shows 32767.99, the value itself rounds up to the next whole number.
+      {32767.995, "32768.00"}, {0.00001, "0.00001"}, {2500000, "2500000.00"},
+  };
+  const char saved = DataOps::DecimalPoint;
+  for (const auto& c : cases) {
+    EXPECT_EQ(DataOps::gfnCandelaText(WorkValue::Of(c.value)), c.shown) << c.value;
+    DataOps::DecimalPoint = ',';
+    std::string comma = c.shown;
+    for (char& ch : comma)
+      if (ch == '.') ch = ',';
+    EXPECT_EQ(DataOps::gfnCandelaText(WorkValue::Of(c.value)), comma) << c.value;
+    DataOps::DecimalPoint = saved;
+  }
+}

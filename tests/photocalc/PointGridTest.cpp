@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "photocalc/IsolineTracer.h"
 #include "photocalc/PhotometricCalculator.h"
@@ -121,8 +122,71 @@ TEST_F(PointGrid, OrientationTiltAndMultiplierTurnTheLuminaire) {
   EXPECT_EQ(calc.CalcPointIlluminance(0, 10, 20, 0, 0).Illuminance, 0.0f);
 }
 
+TEST_F(PointGrid, GridIlluminanceOfSeveralLuminairesIsEachPointsSumInTheirOrder) {
+  calc.SetUnits(0, 2, 0);
+  // Two isotropic sources: the sum of the inverse-square cosine law of each.
+  {
+    const double cd = 500;
+    Load(Web(TypeC, {0}, Range(0, 180, 5), [cd](double, double) { return cd; }));
+    const GridDefinition g = calc.DefineGrid(2.5f, 2.5f, 0, {-20, -30, 0, 20, -30, 0, 20, 30, 0});
+    rt::Array2<float> e(g.NumX, g.NumY);
+    calc.AddGridIlluminance(g, {{-5, 0, 10, 0, 0, 0, 0, 1}, {5, 5, 20, 90, 0, 0, 0, 2}}, e);
+    for (int i = 1; i <= g.NumX; i += 2)
+      for (int j = 1; j <= g.NumY; j += 3) {
+        const double x = g.X(i, j), y = g.Y(i, j);
+        const double d1 = std::sqrt((x + 5) * (x + 5) + y * y + 100), d2 = std::sqrt((x - 5) * (x - 5) + (y - 5) * (y - 5) + 400);
+        const double expected = 10.7639104 * (cd * 10 / (d1 * d1 * d1) + 2 * cd * 20 / (d2 * d2 * d2));
+        EXPECT_NEAR(e(i, j), expected, 1e-5 * expected) << i << "," << j;
+      }
+  }
+  // An uneven web and luminaires turned, tilted and rolled, one on the plane itself: every cell is
+  // what one point at a time gives, to the bit, with the grid's earlier values kept under it.
+  Load(Web(TypeC, Range(0, 360, 7.5), Range(0, 180, 2.5), [](double c, double g) {
+    return 1000 * (1.2 + std::cos(c * 0.0174533)) * std::fabs(std::sin(g * 0.0349066)) + g;
+  }));
+  const GridDefinition g = calc.DefineGrid(1.5f, 1.25f, 0, {-30, -40, 0, 30, -40, 0, 30, 40, 0});
+  const std::vector<LuminaireLocationArgs> luminaires = {
+      {-10, 0, 12, 0, 0, 0, 0, 1}, {3, 3, 0, 45, 0, 0, 0, 1}, {7.3, -4.1, 9, 133, 20, 0, 0, 0.9f},
+      {0, 12, 15, 270, 0, 35, 10, 1.5f}};
+  rt::Array2<float> grid(g.NumX, g.NumY), expected(g.NumX, g.NumY);
+  for (int i = 1; i <= g.NumX; ++i)
+    for (int j = 1; j <= g.NumY; ++j) grid(i, j) = expected(i, j) = 0.25f * float(i + j);
+  for (const LuminaireLocationArgs& l : luminaires) {
+    calc.SetLuminaireLocation(l.X, l.Y, l.MountingHeight, l.Orient, l.Tilt, l.Roll, l.Spin, l.Multiplier);
+    for (int j = 1; j <= g.NumY; ++j)
+      for (int i = 1; i <= g.NumX; ++i)
+        expected(i, j) += calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), g.Z(i, j), g.NormalTilt(i, j),
+                                                    g.NormalAzimuth(i, j)).Illuminance;
+  }
+  calc.AddGridIlluminance(g, luminaires, grid);
+  int lit = 0;
+  for (int i = 1; i <= g.NumX; ++i)
+    for (int j = 1; j <= g.NumY; ++j) {
+      ASSERT_EQ(grid(i, j), expected(i, j)) << i << "," << j;
+      lit += grid(i, j) > 0.25f * float(i + j);
+    }
+  EXPECT_GT(lit, g.NumX * g.NumY / 2);
+  // The last luminaire stays located, as SetLuminaireLocation leaves it.
+  calc.SetLuminaireLocation(-10, 0, 12, 0, 0, 0, 0, 1);
+  calc.AddGridIlluminance(g, luminaires, grid);
+  const float afterGrid = calc.CalcPointIlluminance(1, 2, 0, 0, 0).Illuminance;
+  calc.SetLuminaireLocation(0, 12, 15, 270, 0, 35, 10, 1.5f);
+  EXPECT_EQ(afterGrid, calc.CalcPointIlluminance(1, 2, 0, 0, 0).Illuminance);
+  EXPECT_GT(afterGrid, 0.0f);
+  // A value grid smaller than the grid is refused before any cell changes.
+  rt::Array2<float> small(g.NumX, g.NumY - 1);
+  EXPECT_THROW(calc.AddGridIlluminance(g, luminaires, small), rt::RuntimeError);
+  EXPECT_EQ(small(1, 1), 0.0f);
+}
+
 TEST_F(PointGrid, PointOperationsFailWithoutPhotometryLocationOrGrid) {
   EXPECT_THROW(calc.CalcPointIlluminance(0, 0, 0, 0, 0), rt::RuntimeError);
+  {
+    const GridDefinition g = calc.DefineGrid(1, 1, 0, {0, 0, 0, 2, 0, 0, 2, 2, 0});
+    rt::Array2<float> e(g.NumX, g.NumY);
+    EXPECT_THROW(calc.AddGridIlluminance(g, {{0, 0, 5, 0, 0, 0, 0, 1}}, e), rt::RuntimeError);
+    PhotometricCalculator::ClearHeldState();
+  }
   Load(Web(TypeC, {0}, Range(0, 180, 5), [](double, double) { return 1.0; }));
   EXPECT_THROW(calc.CalcPointIlluminance(0, 0, 0, 0, 0), rt::RuntimeError);
   EXPECT_THROW(calc.GetCandelaGrid(), rt::RuntimeError);

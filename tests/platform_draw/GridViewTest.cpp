@@ -46,3 +46,28 @@ TEST(GridView, ModelAsksForCellsAndFrozenColumnsStay) {
   view.verticalScrollBar()->setValue(100);
   EXPECT_EQ(view.FrozenView()->verticalScrollBar()->value(), 100);
 }
+
+TEST(GridView, FittedColumnsTakeTheWidestTextAndTheFrozenViewFollows) {
+  testApp();
+  UnboundGridModel model;
+  model.SetFetch([](int r, int c) { return QVariant(r == 7 && c == 0 ? QStringLiteral("123456789012") : QStringLiteral("1")); });
+  model.SetSize(10, 300);
+  GridView view;
+  view.setModel(&model);
+  view.SetFrozenColumns(1);
+  view.resize(400, 200);
+  view.show();
+  QApplication::processEvents();
+  const int narrow = view.columnWidth(0);
+  view.FitColumns(0, 5);
+  const int fitted = view.WidthForCharacters(12);
+  ASSERT_GT(fitted, narrow);
+  for (int c : {0, 1, 150, 299}) EXPECT_EQ(view.columnWidth(c), fitted) << c;
+  EXPECT_EQ(view.FrozenView()->columnWidth(0), fitted);
+  EXPECT_EQ(view.FrozenView()->width(), fitted);
+  // From a later column on, the frozen one keeps its width and its view stays as wide.
+  view.FitColumns(1, 3 * fitted);
+  EXPECT_EQ(view.columnWidth(0), fitted);
+  EXPECT_EQ(view.columnWidth(200), 3 * fitted);
+  EXPECT_EQ(view.FrozenView()->width(), fitted);
+}

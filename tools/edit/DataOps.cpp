@@ -655,11 +655,24 @@ void gsbFindMaximum() {
 
 std::string gfnCandelaText(const WorkValue& cell) {
   const double value = cell.Value();
-  std::string text = rt::CStrLeadingZero(static_cast<float>(value));
+  const float single = static_cast<float>(value);
+  std::string text = rt::CStrLeadingZero(single);
   const std::size_t point = text.find('.');
-  if (point == std::string::npos || text.size() - point - 1 <= 2) return gfnBoxFormat(value, "#0.00");
-  text[point] = DecimalPoint;
-  return text;
+  const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+  if (decimals > 2) {
+    text[point] = DecimalPoint;
+    return text;
+  }
+  // Below 10,000 a value lies within a thousandth of the text its Single shows (seven digits), nearer
+  // than the half hundredth that two decimals could round it by: the two-decimal form is that
+  // text filled up with zeros, without the slower rounding of the exact value.
+  if (single != 0 && std::fabs(value) < 10000 && text.find_first_of("Ee") == std::string::npos) {
+    if (point == std::string::npos) text += '.';
+    text.append(2 - decimals, '0');
+    text[text.find('.')] = DecimalPoint;
+    return text;
+  }
+  return gfnBoxFormat(value, "#0.00");
 }
 
 bool gfnWriteCandela(int column, int row, const std::string& text, std::string& problem) {

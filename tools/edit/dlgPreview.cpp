@@ -55,14 +55,17 @@ std::string dlgPreview::Text() const {
 
 void dlgPreview::OKButton_Click() {
   const std::string text = Text();
-  PhotometricRecord scratch;
-  if (!gfnParseIES(scratch, text, text.size())) {
+  // Read over a copy of the record: what the text does not name stays as the record has it, and
+  // a text that is no longer a file leaves the record untouched.
+  auto& records = VeldraMain::ScratchRecords;
+  PhotometricRecord parsed = records.Count() >= 1 ? records(1) : PhotometricRecord{};
+  if (!gfnParseIES(parsed, text, text.size())) {
     rt::MsgBox("This is no longer a valid file.");
     return;
   }
   // The text as composed holds the record as it stands: taking it back would only round values.
   if (text != SaveIES::gfnComposedText()) {
-    gfnParseIES(VeldraMain::ScratchRecords(1), text, text.size());
+    records(1) = std::move(parsed);
     form_.gsbLoadWindow();
   }
   answered_ = true;

@@ -635,7 +635,8 @@ void frmEdit::layOutGrids() {
   candelaModel_->SetCaptions(candelaCaptions);
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
   cdaGridCd->horizontalHeader()->setDefaultSectionSize(platform::TwipsToPixels(600));
-  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
+  // The candela columns are fitted to their texts when the candela tab is shown (each of its
+  // showings widens them): reading every text of a large web here as well would only double that.
 }
 
 // ---- Handlers of the window ------------------------------------------------------------------

@@ -307,8 +307,11 @@ const std::vector<AddedColumn>& AddedPhotoColumns() {
 }
 
 Selection BranchSelection(const std::string& key) {
+  // Only the tree's columns: the record loader reads a row's others by its rowid, and the sort
+  // by Photo_idx then carries seven columns of each row rather than all of them.
   return {std::string("SELECT rowid AS ") + kRowIdColumn +
-              ", * FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' OR Key LIKE ?1 ESCAPE '\\' ORDER BY Photo_idx",
+              ", NodeType, Relative, Key, Text, Photo_idx, Fullpath FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' "
+              "OR Key LIKE ?1 ESCAPE '\\' ORDER BY Photo_idx",
           {EscapeLike(key) + "%"}};
 }
 

@@ -45,7 +45,8 @@ struct Selection {
 
 // The rows of a branch: those whose Relative or Key begins with key (compared without letter
 // case; "%", "_" and the escape character in key match only themselves), by Photo_idx, each with
-// its rowid in front (the column "NodeRowid"), by which the record loader finds a row again.
+// its rowid in front (the column "NodeRowid"), by which the record loader finds a row again, and
+// the columns of the tree (NodeType, Relative, Key, Text, Photo_idx, Fullpath).
 Selection BranchSelection(const std::string& key);
 
 // Opens the library at path as the open library, bringing an older library's columns up to the

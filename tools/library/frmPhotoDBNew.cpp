@@ -758,16 +758,23 @@ void frmPhotoDBNew::msbUpdateTreeView() {
   labSelected1->hide();
   const auto tree = Catalyx::gfnTreeRows(rows, key);
   nodes_.reserve(tree.size());
+  // The nodes are made apart from the tree and joined to it a level at a time: a node made inside
+  // the tree tells its views of every field set.
+  QList<QTreeWidgetItem*> top;
+  std::vector<QList<QTreeWidgetItem*>> children(tree.size());
   for (const auto& t : tree) {
-    QTreeWidgetItem* parent = t.Parent < 0 ? nullptr : nodes_[static_cast<std::size_t>(t.Parent)];
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trvPhotoDB);
+    auto* item = new QTreeWidgetItem;
     item->setText(0, Q(rows.Text(t.Row)));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     item->setData(0, kCheckedRole, false);
+    (t.Parent < 0 ? top : children[static_cast<std::size_t>(t.Parent)]).push_back(item);
     nodes_.push_back(item);
     item->setData(0, kIndexRole, static_cast<int>(nodes_.size()));
   }
+  for (std::size_t k = 0; k < nodes_.size(); ++k)
+    if (!children[k].empty()) nodes_[k]->addChildren(children[k]);
+  trvPhotoDB->addTopLevelItems(top);
   if (!nodes_.empty()) {
     nodes_.front()->setExpanded(true);
     trvPhotoDB->sortItems(0, Qt::AscendingOrder);

@@ -1,6 +1,8 @@
 #include "tools/template/TemplateCalc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "photocalc/IsolineTracer.h"
 #include "photocalc/PhotometricCalculator.h"
@@ -66,6 +68,8 @@ void gsbCompleteTotalLumens(PhotometricRecord& r) {
 
 void gsbSumIlluminance(photocalc::PhotometricCalculator& calc, const PhotometricRecord& r,
                        const photocalc::GridDefinition& g, rt::Array2<float>& values, double trialHeight) {
+  std::vector<photocalc::LuminaireLocationArgs> placed;
+  placed.reserve(size_t(std::max(0, LuminaireList.Count())));
   for (int n = 1; n <= LuminaireList.Count(); ++n) {
     LuminaireLocation& l = LuminaireList(n);
     float factor = 1;
@@ -81,13 +85,9 @@ void gsbSumIlluminance(photocalc::PhotometricCalculator& calc, const Photometric
       factor = calc.CalcTiltFactor(t);
     }
     l.TiltFactor = factor;
-    calc.SetLuminaireLocation(l.X, l.Y, trialHeight > 0 ? trialHeight : l.Z, l.Orient, l.Tilt, l.Roll, l.Spin, factor);
-    for (int j = 1; j <= g.NumY; ++j)
-      for (int i = 1; i <= g.NumX; ++i)
-        values(i, j) +=
-            calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), g.Z(i, j), g.NormalTilt(i, j), g.NormalAzimuth(i, j))
-                .Illuminance;
+    placed.push_back({l.X, l.Y, trialHeight > 0 ? trialHeight : l.Z, l.Orient, l.Tilt, l.Roll, l.Spin, factor});
   }
+  calc.AddGridIlluminance(g, placed, values);
 }
 
 void gsbCalcTemplate(PhotometricRecord& r) {

@@ -3,7 +3,7 @@
 // over a square grid at height 0 covering the printed template (half extent H = half the paper side
 // times the scale), its largest value, and the isolines of up to nine values with their labels, all
 // through photocalc (DefineGrid, LoadPhotometry, CalcTiltFactor, SetLuminaireLocation,
-// CalcPointIlluminance, SummarizeGrid, TraceIsolines). Method: docs/photometry.md, "Template
+// AddGridIlluminance, SummarizeGrid, TraceIsolines). Method: docs/photometry.md, "Template
 // isoilluminance grid".
 #include <string>
 
