@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,9 +49,10 @@ QSize designSize() { return QSize(857, 534); }  // 12855 x 8010 twips
 // Within the few pixels of frame that a restored window may move by.
 bool near(QPoint a, QPoint b) { return (a - b).manhattanLength() <= 8; }
 
+// Centred on the screen, the top-left corner kept on it where the screen is smaller than the window.
 QPoint centred(const QWidget& w) {
   const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
-  return QPoint(a.x() + (a.width() - 857) / 2, a.y() + (a.height() - 534) / 2);
+  return QPoint(std::max(a.x(), a.x() + (a.width() - 857) / 2), std::max(a.y(), a.y() + (a.height() - 534) / 2));
 }
 }  // namespace
 

@@ -84,6 +84,15 @@ class OwnScreen {
     free(g);
     return r;
   }
+  // Moves w within its parent by (dx, dy), as a user dragging it would.
+  void moveBy(xcb_window_t w, int dx, int dy) const {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+    if (!g) return;
+    const uint32_t at[] = {uint32_t(g->x + dx), uint32_t(g->y + dy)};
+    free(g);
+    xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    xcb_flush(c_);
+  }
   // The window that w is kept above (WM_TRANSIENT_FOR), 0 when none.
   xcb_window_t transientFor(xcb_window_t w) const {
     xcb_get_property_reply_t* r = xcb_get_property_reply(

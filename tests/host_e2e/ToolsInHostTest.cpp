@@ -387,10 +387,16 @@ TEST_F(BoxOverToolTest, AClickOnAToolBehindAnotherBringsItInFrontAndIsItsOwn) {
     return at(w) > at(other);
   };
   ASSERT_TRUE(above(front, behind)) << "the tool started last lies in front";
-  // The interior tool's Help button: the third of its button column at 9435 twips, 420 apart.
-  const QRect behindRect = screen.rect(behind), frontRect = screen.rect(front);
-  const QPoint help = behindRect.topLeft() + QPoint((9435 + 1272 / 2) / 15, (420 + 2 * 420 + 312 / 2) / 15);
-  ASSERT_FALSE(frontRect.contains(help)) << "the Help button of the tool behind shows";
+  // The interior tool's Help button: the third of its button column, 420 twips apart, whose buttons
+  // of 1272 twips end 60 twips inside the window's right edge (the column moves with the Summary's
+  // width). The roadway tool is moved down until the button shows above it.
+  const QRect behindRect = screen.rect(behind);
+  const QPoint help(behindRect.right() - (60 + 1272 / 2) / 15, behindRect.top() + (420 + 2 * 420 + 312 / 2) / 15);
+  const int below = help.y() + 312 / 15 - screen.rect(front).top();
+  if (below > 0) screen.moveBy(front, 0, below);
+  QRect frontRect;
+  ASSERT_TRUE(waitFor([&] { return !(frontRect = screen.rect(front)).contains(help); }, 30000))
+      << "the Help button of the tool behind shows";
 
   ASSERT_NO_FATAL_FAILURE(clickAt(screen, help));
   EXPECT_TRUE(waitFor([&] { return above(behind, front); }, 30000)) << "the tool clicked comes in front";
