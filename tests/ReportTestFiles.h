@@ -1,6 +1,10 @@
 #pragma once
 // The fixtures that take a printed report to its widest figures and names, and a file's record as a
 // report tool fetches it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "exchange/ToolFrame.h"
@@ -16,8 +20,24 @@ inline std::string LongNameFixture() {
          "/report/AREA_LIGHT_600X600_OPAL_DIFFUSER_SQUARE_WITH_GLASS-MEASURED_CIE_4K.ies";
 }
 
-// A floor uplighter (EULUMDAT, corpus): 98 % of its light above the horizontal, the rest below.
-inline std::string UplightReportFile() { return std::string(VELDRA_CORPUS) + "/ldt/qle_floor_uplight.ldt"; }
+// A floor uplighter (EULUMDAT, corpus): 98 % of its light above the horizontal, the rest below. Its
+// lines end in LF alone, which the host's reader repairs into a copy beside the file: a copy with
+// CR LF line ends in the scratch folder is read instead, so nothing is written beside the corpus.
+inline std::string UplightReportFile() {
+  const std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                     ("veldra-uplight-" + std::to_string(::getpid())) / "qle_floor_uplight.ldt";
+  if (!std::filesystem::exists(copy)) {
+    std::ifstream in(std::string(VELDRA_CORPUS) + "/ldt/qle_floor_uplight.ldt", std::ios::binary);
+    std::string text, line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      text += line + "\r\n";
+    }
+    std::filesystem::create_directories(copy.parent_path());
+    std::ofstream(copy, std::ios::binary) << text;
+  }
+  return copy.string();
+}
 
 // The file read by the host's readers, with its candela multiplied as the report frame takes it;
 // message receives the reader's complaint (empty when it reads).
