@@ -1,5 +1,6 @@
 #include "readers/LineItemInput.h"
 
+#include "readers/ItemBytes.h"
 #include "readers/PhotometricFile.h"
 #include "readers/PlainDecimal.h"
 #include "readers/ReaderTexts.h"
@@ -7,7 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,22 +17,6 @@
 #include "runtime/RuntimeError.h"
 
 namespace VeldraMain::detail {
-
-namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// What is skipped before an item (blanks and line ends) and what may end one (those and the
-// comma), looked up per byte.
-enum : unsigned char { kSkip = 1, kEnds = 2 };
-constexpr auto kClass = [] {
-  std::array<unsigned char, 256> t{};
-  for (const unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSkip | kEnds;
-  t[static_cast<unsigned char>(',')] = kEnds;
-  return t;
-}();
-unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
-}  // namespace
 
 LineItemInput::LineItemInput(std::string bytes, Commas commas) : text_(std::move(bytes)), commas_(commas) {
   // A byte-order mark is no part of the first line: it would stand before the maker's name.

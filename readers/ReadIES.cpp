@@ -1,7 +1,6 @@
 // The IES LM-63 reader in its two builds (the host's, and the photometric library tool's on text
 // in memory): header and keyword slots, tilt block, lamp and ballast lines, angle sets, candela
 // grid, maximum candela and the checks the suite makes on the way.
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "readers/ItemBytes.h"
 #include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
 #include "readers/PlainDecimal.h"
@@ -38,19 +38,11 @@ struct Refused {
 // A number beyond the range of a single (once its factor applies): the caller says so.
 struct OutOfRange {};
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// What ends a value (a blank, a line end or a comma) and what is skipped before one (blanks
-// and line ends), looked up per byte.
-enum : unsigned char { kSkip = 1, kEnds = 2 };
-constexpr auto kClass = [] {
-  std::array<unsigned char, 256> t{};
-  for (const unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSkip | kEnds;
-  t[static_cast<unsigned char>(',')] = kEnds;
-  return t;
-}();
-unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+using detail::classOf;
+using detail::isBlank;
+using detail::isLineEnd;
+using detail::kEnds;
+using detail::kSkip;
 
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);

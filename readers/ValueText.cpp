@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "readers/ItemBytes.h"
+
 namespace VeldraMain::detail {
 
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // The index of the first byte a or b in text[from, to), or to.
 std::size_t findEither(std::string_view text, std::size_t from, std::size_t to, char a, char b) {

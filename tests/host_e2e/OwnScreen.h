@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderWait.h"
 #include "platform/Processes.h"
 
 // An X server of the test's own, with one screen of the given size.
@@ -28,18 +29,19 @@ class OwnScreen {
                                                       std::to_string(height) + "x24", "-nolisten", "tcp"});
       if (!started.ok()) return;
       pid_ = started.pid;
-      for (int wait = 0; wait < 100 && P::IsAlive(pid_); ++wait) {
-        if (exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-          xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
-          if (!xcb_connection_has_error(c)) {
-            c_ = c;
-            name_ = name;
-            break;
-          }
+      // The server is up when its socket answers; each socket made in the folder wakes the wait.
+      waitForFolder("/tmp/.X11-unix", [&] {
+        if (!P::IsAlive(pid_)) return true;
+        if (!exists("/tmp/.X11-unix/X" + std::to_string(n))) return false;
+        xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
+        if (xcb_connection_has_error(c)) {
           xcb_disconnect(c);
+          return false;
         }
-        usleep(50000);
-      }
+        c_ = c;
+        name_ = name;
+        return true;
+      });
       if (!c_) P::CloseOrTerminate(pid_, 2);
     }
   }

@@ -65,6 +65,20 @@ class frmSaveCommands : public SaveTest {
     f.msbCmd();
   }
   static std::string cmds(frmSave& f) { return f.txtCmds->toPlainText().toStdString(); }
+  // A copy of a corpus file in the folder <dir_>/<sub> under the given name, read into the first
+  // exchange slot and made the tool's current record as the host hands it over; its path.
+  std::string loadCopy(int sub, const char* corpusFile, const char* name) {
+    const std::string folder = dir_ + "/" + std::to_string(sub);
+    std::filesystem::create_directory(folder);
+    std::string path = folder + "/" + name, message;
+    std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/" + corpusFile, path);
+    VeldraMain::ScratchRecords.ReDim(1);
+    VeldraMain::gsbReadIESFile(path, message, 1);
+    EXPECT_EQ(message, "");
+    Stashor::gCurrentRecord = 1;
+    Stashor::LoadedFileCount = 1;
+    return folder + "/" + name;
+  }
 };
 
 TEST_F(frmSaveCommands, DataChangedReplacesOnlyRecordsWithTheSamePath) {
@@ -169,15 +183,7 @@ TEST_F(frmSaveCommands, TypedNameChoosesTheWriterByItsFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const std::string sub = dir_ + "/" + std::to_string(&c - cases);
-    std::filesystem::create_directory(sub);
-    const std::string oldPath = sub + "/lum.ies";
-    std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_absolute_photometry.ies", oldPath);
-    std::string p = oldPath, message;
-    VeldraMain::ScratchRecords.ReDim(1);
-    VeldraMain::gsbReadIESFile(p, message, 1);
-    ASSERT_EQ(message, "");
-    Stashor::gCurrentRecord = 1;
-    Stashor::LoadedFileCount = 1;
+    const std::string oldPath = loadCopy(int(&c - cases), "pv_absolute_photometry.ies", "lum.ies");
     shown_.clear();
 
     // Answers every save dialog that comes up (the typed name, then Cancel) and takes what the
@@ -249,15 +255,7 @@ TEST_F(frmSaveCommands, ANameWithDotsKeepsThemWhicheverFilterIsPicked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string sub = dir_ + "/" + std::to_string(&c - cases);
-    std::filesystem::create_directory(sub);
-    const std::string oldPath = sub + "/lum_S05_3.140-3M.ies";
-    std::filesystem::copy_file(std::string(VELDRA_CORPUS) + "/ies/pv_relative_photometry.ies", oldPath);
-    std::string p = oldPath, message;
-    VeldraMain::ScratchRecords.ReDim(1);
-    VeldraMain::gsbReadIESFile(p, message, 1);
-    ASSERT_EQ(message, "");
-    Stashor::gCurrentRecord = 1;
-    Stashor::LoadedFileCount = 1;
+    const std::string oldPath = loadCopy(int(&c - cases), "pv_relative_photometry.ies", "lum_S05_3.140-3M.ies");
     if (c.scripted) platform::CommonDialogScript::Answer(QString::fromLatin1(sub.c_str()) + "/" + c.scripted);
 
     QPointer<QWidget> answered, replaceAnswered;

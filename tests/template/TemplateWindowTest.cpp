@@ -153,9 +153,9 @@ TEST_F(TemplateWindow, AnEditIsTakenByTheNextRefresh) {
   EXPECT_TRUE(form.txtIsoVal[2]->text().isEmpty());
 }
 
-// The specifications are right-aligned and indented 50 twips (3.3 pixels) on the left: every
-// line ends at the right edge of the box's text area, none starts within the indent.
-TEST_F(TemplateWindow, SpecificationsEndAtTheRightEdgeAndKeepTheirIndentOnTheLeft) {
+// The luminaire's characteristics are right-aligned and indented 50 twips (3.3 pixels) on the left:
+// every line ends at the right edge of the box's text area, none starts within the indent.
+TEST_F(TemplateWindow, CharacteristicsEndAtTheRightEdgeAndKeepTheirIndentOnTheLeft) {
   frmTemplate form;
   start(form, constantWeb(1000));
   form.show();

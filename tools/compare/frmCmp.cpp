@@ -101,25 +101,24 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   labNormalized->move(TwipsToPixels(5800), TwipsToPixels(180));
   setTextColor(labNormalized, 255, 0, 0);
   labNormalized->hide();
-  grid = new platform::GridView(tab0);
-  grid->setObjectName(QStringLiteral("grid"));
-  grid->setGeometry(twips(120, 720, 7755, 4560));
   gridModel = new QStandardItemModel(this);
-  grid->setModel(gridModel);
-  grid->horizontalHeader()->hide();
-  grid->verticalHeader()->hide();
-  grid->SetWrapAnywhere();
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The value grid and the file-name row laid over its top show one model, read only.
+  const auto valueGrid = [this](QWidget* parent, const char* name) {
+    auto* g = new platform::GridView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setModel(gridModel);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->SetWrapAnywhere();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return g;
+  };
+  grid = valueGrid(tab0, "grid");
+  grid->setGeometry(twips(120, 720, 7755, 4560));
   grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   // Always there, so that the file columns end where it begins whatever the template's length.
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  gridHead = new platform::GridView(grid);
-  gridHead->setObjectName(QStringLiteral("gridHead"));
-  gridHead->setModel(gridModel);
-  gridHead->horizontalHeader()->hide();
-  gridHead->verticalHeader()->hide();
-  gridHead->SetWrapAnywhere();
-  gridHead->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridHead = valueGrid(grid, "gridHead");
   gridHead->setSelectionMode(QAbstractItemView::NoSelection);
   gridHead->setFocusPolicy(Qt::NoFocus);
   gridHead->setFrameShape(QFrame::NoFrame);
