@@ -1,19 +1,25 @@
 #include "host/frmReport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QPainter>
 #include <QTemporaryFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <cstdio>
+#include <memory>
 
 #include "exchange/ToolFrameTools.h"
 #include "host/DialogGeometry.h"
-#include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
 #include "platform/Printer.h"
+#include "platform/QtText.h"
 #include "platform/RichText.h"
+#include "reportkit/PrintError.h"
+#include "reportkit/ReportSupport.h"
+#include "runtime/MessageHook.h"
 
 using VeldraMain::PathFromQString;
 using VeldraMain::PathToQString;
@@ -105,21 +111,56 @@ void frmReport::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+namespace {
+
+// Prints doc on printer page by page, within half an inch of the printable area's edges, as one
+// document; the printer's own file handling (a PDF written beside its name, then renamed) applies.
+void printDocument(const QTextDocument& source, platform::Printer& printer) {
+  std::unique_ptr<QTextDocument> doc(source.clone());
+  QPrinter& device = printer.qprinter();
+  doc->documentLayout()->setPaintDevice(&device);
+  // The layout takes lengths in screen pixels (96 to the inch) and scales them to the printer.
+  QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+  frame.setMargin(720.0 / 15);
+  doc->rootFrame()->setFrameFormat(frame);
+  const QSizeF page = printer.PixelSize();
+  doc->setPageSize(page);
+  for (int n = 0; n < doc->pageCount(); ++n) {
+    if (n > 0) printer.NewPage();
+    QPainter& painter = printer.Painter();
+    painter.save();
+    const QRectF view(0, n * page.height(), page.width(), page.height());
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    doc->documentLayout()->draw(&painter, context);
+    painter.restore();
+  }
+  printer.EndDoc();
+}
+
+}  // namespace
+
+// The printer form (Cancel prints nothing), then, on the PDF printer, the save dialog offering
+// "<program> - <caption>.pdf"; the selection prints, or the whole report when nothing is selected.
 void frmReport::cmdPrint_Click() {
-  platform::CommonDialog dlg;
-  dlg.Flags = 1048844;
-  const platform::DialogResult r = dlg.ShowPrinter(this);
-  if (r.cancelled) return;
-  platform::Printer printer;
-  if (!r.printFile.isEmpty()) printer.SetPdfOutput(r.printFile);
-  else if (!r.printerName.isEmpty() && !printer.SetDeviceName(r.printerName)) return;
-  if (!printer.AskForPdfFile(this, QCoreApplication::applicationName() + QStringLiteral(" - Report"))) return;
-  QTextCursor c = rtfReport->textCursor();
-  if (c.hasSelection()) {
-    QTextDocument part;
-    QTextCursor(&part).insertFragment(c.selection());
-    part.print(&printer.qprinter());
-  } else {
-    rtfReport->document()->print(&printer.qprinter());
+  if (!ReportSupport::gfnPrintSetup(this, QStringLiteral("Print"))) return;
+  platform::Printer& printer = platform::Printer::Current();
+  if (!printer.AskForPdfFile(this, platform::ToQString(rt::AppTitle()) + QStringLiteral(" - ") + windowTitle())) return;
+  try {
+    const QTextCursor c = rtfReport->textCursor();
+    if (c.hasSelection()) {
+      QTextDocument part;
+      part.setDefaultFont(rtfReport->document()->defaultFont());
+      QTextCursor(&part).insertFragment(c.selection());
+      printDocument(part, printer);
+    } else {
+      printDocument(*rtfReport->document(), printer);
+    }
+  } catch (const std::exception& e) {
+    printer.KillDoc();
+    PrintError::Show(e, this);
   }
 }

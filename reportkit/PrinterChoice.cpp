@@ -50,10 +50,10 @@ QList<QPrinter::DuplexMode> duplexModes(const QString& printerName) {
 // The print-setup form: the printer, its paper, orientation, copies and two-sided printing,
 // confirmed with OK. It prints nothing itself, and asks for no file: the PDF printer asks for its
 // file when a report is printed.
-bool systemPrintSetup(QWidget* owner, PrinterSetupChoice& choice) {
+bool systemPrintSetup(QWidget* owner, const QString& caption, PrinterSetupChoice& choice) {
   QDialog dialog(platform::Windows::DialogParent(platform::BoxOwner(owner)));
   dialog.setObjectName(QStringLiteral("frmPrintSetup"));
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setWindowTitle(caption);
   dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                         Qt::WindowCloseButtonHint);
   auto* cbxPrinter = new QComboBox;
@@ -175,7 +175,7 @@ bool duplexSupported(platform::Printer& printer, QPrinter::DuplexMode mode) {
 void SetPrintSetupDialog(PrintSetupDialogFn dialog) { gPrintSetupDialog = std::move(dialog); }
 void SetColorDialog(ColorDialogFn dialog) { gColorDialog = std::move(dialog); }
 
-int gfnPrintSetup(QWidget* form) {
+int gfnPrintSetup(QWidget* form, const QString& caption) {
   platform::Printer& current = platform::Printer::Current();
   QPrinter& qp = current.qprinter();
   PrinterSetupChoice choice;
@@ -185,7 +185,7 @@ int gfnPrintSetup(QWidget* form) {
   choice.Copies = qp.copyCount();
   choice.Duplex = qp.duplex();
   try {
-    const bool ok = gPrintSetupDialog ? gPrintSetupDialog(form, choice) : systemPrintSetup(form, choice);
+    const bool ok = gPrintSetupDialog ? gPrintSetupDialog(form, choice) : systemPrintSetup(form, caption, choice);
     if (!ok) return 0;
   } catch (...) {
     return 0;

@@ -146,8 +146,9 @@ using ColorDialogFn = std::function<bool(QWidget* owner, long initial, long& cho
 void SetPrintSetupDialog(PrintSetupDialogFn dialog);  // empty: the system dialog
 void SetColorDialog(ColorDialogFn dialog);            // empty: the system dialog
 
-// True (-1) when the user confirmed and the current printer was set from the dialog.
-int gfnPrintSetup(QWidget* form);
+// True (-1) when the user confirmed and the current printer was set from the dialog. The form is
+// captioned "Print Setup"; a window that prints at once on OK (the report window) gives "Print".
+int gfnPrintSetup(QWidget* form, const QString& caption = QStringLiteral("Print Setup"));
 void gfnPickColor(QWidget* form, long& colour);
 
 // --- text helpers (the number formats are ReportNumbers.h's) ---------------------------------------

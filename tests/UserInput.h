@@ -5,6 +5,7 @@
 // Link Qt6::Test.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -77,5 +78,28 @@ inline void clickInNextDialog(const QString& button, std::function<void(QWidget*
   });
   poll->start();
 }
+
+// Hands for the modal dialogs a click opens: act sees the active modal dialog each time another
+// one comes up (a dialog again when the one over it has closed).
+class ModalHands {
+ public:
+  explicit ModalHands(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible() || w == last_) return;
+      if (!QTest::qWaitForWindowExposed(w)) return;
+      last_ = w;
+      // Out of the poll's own tick, which does not come again while a dialog the act opens runs.
+      QTimer::singleShot(0, w, [this, w] { act_(w); });
+    });
+    poll_.start();
+  }
+
+ private:
+  std::function<void(QWidget*)> act_;
+  QPointer<QWidget> last_;
+  QTimer poll_;
+};
 
 }  // namespace userinput

@@ -1,11 +1,22 @@
 // The About box, the file information, the report window, the closing notice's placement, the
 // system probes' texts and the support request.
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
 #include <QUrlQuery>
 #include <filesystem>
 
 #include "DialogFixture.h"
+#include "tests/UserInput.h"
 #include "exchange/ToolFrame.h"
 #include "host/SystemMetrics.h"
 #include "host/VeldraMainDialogs.h"
@@ -14,8 +25,10 @@
 #include "host/frmVeldra.h"
 #include "host/frmReport.h"
 #include "host/frmSysInfo.h"
+#include "platform/Printer.h"
 #include "platform/WebAddress.h"
 #include "readers/VeldraMain.h"
+#include "runtime/MessageHook.h"
 
 using InfoTest = DialogTest;
 
@@ -99,18 +112,101 @@ TEST_F(InfoTest, ReportCloseReplacesAnEarlierReportAndNeverFollowsALink) {
   EXPECT_TRUE(f.readAll().contains("first report"));
 }
 
-TEST_F(InfoTest, ReportPrintGoesToTheChosenPdfAndCancelPrintsNothing) {
-  const QString pdf = testOutputDir() + "/report-print.pdf";
-  QFile::remove(pdf);
+// What a report window's Print shows and what it leaves in the documents folder, with real clicks
+// and keys on a system without printers: the printer form (captioned "Print", no file name in it;
+// Cancel prints nothing), then the save dialog offering "<program> - <caption>.pdf"; Save writes
+// the report's text into a PDF there. Saving over that file asks first: No (the default, Return)
+// keeps it byte for byte, Yes replaces it with the new report.
+TEST_F(InfoTest, ReportPrintWritesThePdfTheSaveDialogOffersAndAsksBeforeReplacing) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this system has a printer";
+  platform::Printer::Current().SetDeviceName(platform::Printer::PdfPrinterName());  // as a fresh start has it
+  platform::CommonDialogScript::SetScripted(false);
+  rt::SetAppTitle("VeldraDesk");
+  const QString documents = QString::fromStdString(platform::KnownFolders::DocumentsFolder(true));
+  const QString pdf = QDir(documents).filePath("VeldraDesk - Report.pdf");
+  auto pdfText = [&pdf] {
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()).simplified() : QString();
+  };
+  auto fileBytes = [&pdf] {
+    QFile f(pdf);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
   frmReport r;
-  r.rtfReport->setPlainText("Some report text");
-  platform::CommonDialogScript::Answer("CANCEL");
-  r.cmdPrint_Click();
-  EXPECT_FALSE(QFileInfo::exists(pdf));
-  platform::CommonDialogScript::Answer("file=" + pdf);
-  r.cmdPrint_Click();
-  EXPECT_EQ(platform::CommonDialogScript::Log().back().flags, 1048844);
-  EXPECT_GT(QFileInfo(pdf).size(), 0);
+  r.rtfReport->setPlainText("Download Photometric Database Files Problem Report:\n\nFilename: lamp.pdp - Not downloaded");
+  ASSERT_TRUE(userinput::showActive(r));
+
+  // What a run met: the printer form's caption, file boxes and printers; the save dialog's offer;
+  // the question before replacing.
+  struct Seen {
+    QString formCaption, offeredFolder, offeredName, question;
+    int fileBoxes = -1;
+    QStringList printers;
+  };
+  // One click on Print, answered with the printer form's button, then (when it is OK) the save
+  // dialog's buttons in turn, and the question's answer key or button.
+  auto print = [&](const char* formButton, std::vector<QDialogButtonBox::StandardButton> saveButtons,
+                   QMessageBox::StandardButton answer = QMessageBox::NoButton) {
+    Seen seen;
+    size_t saves = 0;
+    userinput::ModalHands hands([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        seen.question = box->text();
+        if (answer == QMessageBox::No) {
+          EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+          userinput::press(Qt::Key_Return);
+        } else {
+          userinput::clickAt(box->button(answer));
+        }
+      } else if (auto* save = qobject_cast<QFileDialog*>(w)) {
+        seen.offeredFolder = save->directory().absolutePath();
+        seen.offeredName = save->findChild<QLineEdit*>("fileNameEdit")->text();
+        ASSERT_LT(saves, saveButtons.size()) << "the save dialog came once more";
+        userinput::clickAt(save->findChild<QDialogButtonBox*>()->button(saveButtons[saves++]));
+      } else if (w->objectName() == "frmPrintSetup") {
+        seen.formCaption = w->windowTitle();
+        seen.fileBoxes = 0;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+          if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget())) ++seen.fileBoxes;
+        if (auto* list = w->findChild<QComboBox*>("cbxPrinter"))
+          for (int i = 0; i < list->count(); ++i) seen.printers << list->itemText(i);
+        userinput::clickAt(w->findChild<QPushButton*>(formButton));
+      }
+    });
+    userinput::clickAt(r.cmdPrint);
+    EXPECT_EQ(saves, saveButtons.size());
+    return seen;
+  };
+
+  // Cancel in the printer form: no save dialog, nothing written.
+  Seen seen = print("cmdCancel", {});
+  EXPECT_EQ(seen.formCaption, "Print");
+  EXPECT_EQ(seen.fileBoxes, 0) << "a box for a file name";
+  EXPECT_EQ(seen.printers, QStringList{platform::Printer::PdfPrinterName()});
+  EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+  // OK, then Save: the offered file holds the report, and nothing else is left beside it.
+  seen = print("cmdOk", {QDialogButtonBox::Save});
+  EXPECT_EQ(seen.offeredFolder, QDir(documents).absolutePath());
+  EXPECT_EQ(seen.offeredName, "VeldraDesk - Report.pdf");
+  EXPECT_TRUE(fileBytes().startsWith("%PDF-"));
+  EXPECT_TRUE(pdfText().contains("Filename: lamp.pdp - Not downloaded")) << pdfText().toStdString();
+  EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList{"VeldraDesk - Report.pdf"});
+  const QByteArray first = fileBytes();
+
+  // Save over it: the question, No (Return) and then Cancel keep the file as it was.
+  r.rtfReport->setPlainText("A second report");
+  seen = print("cmdOk", {QDialogButtonBox::Save, QDialogButtonBox::Cancel}, QMessageBox::No);
+  EXPECT_TRUE(seen.question.contains("VeldraDesk - Report.pdf already exists")) << seen.question.toStdString();
+  EXPECT_EQ(fileBytes(), first);
+
+  // Yes replaces it with the new report.
+  seen = print("cmdOk", {QDialogButtonBox::Save}, QMessageBox::Yes);
+  EXPECT_FALSE(seen.question.isEmpty());
+  EXPECT_TRUE(pdfText().contains("A second report")) << pdfText().toStdString();
+  EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList{"VeldraDesk - Report.pdf"});
+  EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
 }
 
 TEST_F(InfoTest, FileInformationTexts) {

@@ -11,14 +11,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
-#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -40,29 +38,6 @@
 namespace {
 
 const char* kRoadFile = "ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies";
-
-// Hands for the modal dialogs a click opens: act sees the active modal dialog each time another
-// one comes up (a dialog again when the one over it has closed).
-class ModalHands {
- public:
-  explicit ModalHands(std::function<void(QWidget*)> act) : act_(std::move(act)) {
-    poll_.setInterval(10);
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible() || w == last_) return;
-      if (!QTest::qWaitForWindowExposed(w)) return;
-      last_ = w;
-      // Out of the poll's own tick, which does not come again while a dialog the act opens runs.
-      QTimer::singleShot(0, w, [this, w] { act_(w); });
-    });
-    poll_.start();
-  }
-
- private:
-  std::function<void(QWidget*)> act_;
-  QPointer<QWidget> last_;
-  QTimer poll_;
-};
 
 // The save dialog's button that accepts (Save) or rejects (Cancel).
 QPushButton* fileDialogButton(QFileDialog* dialog, QDialogButtonBox::StandardButton which) {
@@ -176,7 +151,7 @@ TEST_F(RoadUserPathTest, SettingsOkShowsTheReportAFreshLoadShows) {
   frmRoadReport form;
   startWindow(form);
   const QImage isoBefore = form.picIsoCD->Picture();
-  ModalHands hands([](QWidget* w) {
+  userinput::ModalHands hands([](QWidget* w) {
     auto* d = qobject_cast<frmRoadReportSettings*>(w);
     if (!d) return;
     QTabBar* pages = d->sstSettings->tabBar();
@@ -235,7 +210,7 @@ TEST_F(RoadUserPathTest, WithoutAPrinterPrintOkAndSaveWriteThePagesIntoAPdfFile)
   QString offeredFolder, offeredName;
   bool cancelled = false, detailsOpenAfterCancel = false;
   {
-    ModalHands hands([&](QWidget* w) {
+    userinput::ModalHands hands([&](QWidget* w) {
       if (auto* save = qobject_cast<QFileDialog*>(w)) {
         offeredFolder = save->directory().absolutePath();
         offeredName = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
@@ -257,7 +232,7 @@ TEST_F(RoadUserPathTest, WithoutAPrinterPrintOkAndSaveWriteThePagesIntoAPdfFile)
   // Print... -> Ok -> Save: the report's pages in the file offered.
   {
     bool saved = false;
-    ModalHands hands([&](QWidget* w) {
+    userinput::ModalHands hands([&](QWidget* w) {
       if (auto* save = qobject_cast<QFileDialog*>(w)) {
         saved = true;
         userinput::clickAt(fileDialogButton(save, QDialogButtonBox::Save));
