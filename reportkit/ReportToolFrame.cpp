@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -492,22 +493,47 @@ void frmReportTool::CreateSummaryPane(QWidget* summary, const char* bannerText, 
 void frmReportTool::FitSummaryTexts(const std::function<void(platform::RichTextBox&)>& writeChars,
                                     platform::RichTextBox* beside, int besideCopy,
                                     const std::function<void(platform::RichTextBox&)>& writeBeside) {
+  summaryBeside_ = beside;
+  summaryBesideCopy_ = besideCopy;
+  summaryBesideWhole_ = bool(writeBeside);
   // The writers read the working record: the specimen's for the while, the file's kept.
   PhotometricRecords& working = ReportSupport::WorkingRecords;
   const PhotometricRecords kept = working;
   working.ReDim(1);
   working(1) = ReportFrame::gfnSummarySpecimen();
+  growSummaryTexts(writeChars, writeBeside);
+  working = kept;
+}
+
+void frmReportTool::FitSummaryToShown(const std::function<void(platform::RichTextBox&)>& writeChars,
+                                      const std::function<void(platform::RichTextBox&)>& writeBeside) {
+  growSummaryTexts(writeChars, writeBeside);
+  FitToFonts();
+}
+
+void frmReportTool::growSummaryTexts(const std::function<void(platform::RichTextBox&)>& writeChars,
+                                     const std::function<void(platform::RichTextBox&)>& writeBeside) {
   const int before = rtbChars->geometry().right();
   ReportFrame::gsbGrowWithCopyButton(*rtbChars, ReportFrame::gfnTextBoxNeed(*rtbChars, writeChars), cmdCopy[2]);
-  if (beside) {
-    const QPoint moved(rtbChars->geometry().right() - before, 0);
-    beside->move(beside->pos() + moved);
-    cmdCopy[size_t(besideCopy)]->move(cmdCopy[size_t(besideCopy)]->pos() + moved);
-    if (writeBeside)
-      ReportFrame::gsbGrowWithCopyButton(*beside, ReportFrame::gfnTextBoxNeed(*beside, writeBeside),
-                                         cmdCopy[size_t(besideCopy)]);
+  if (!summaryBeside_) return;
+  QWidget* copy = cmdCopy[size_t(summaryBesideCopy_)];
+  const QPoint moved(rtbChars->geometry().right() - before, 0);
+  summaryBeside_->move(summaryBeside_->pos() + moved);
+  copy->move(copy->pos() + moved);
+  if (!writeBeside) return;
+  QSize need = ReportFrame::gfnTextBoxNeed(*summaryBeside_, writeBeside);
+  if (!summaryBesideWhole_) {
+    // It scrolls down: its lines as wide as they are written beside its scroll bar, and the bar.
+    const int bar = summaryBeside_->verticalScrollBar()->sizeHint().width();
+    if (need.height() > summaryBeside_->height()) {
+      platform::RichTextBox besideBar;
+      besideBar.setFont(summaryBeside_->font());
+      besideBar.resize(summaryBeside_->width() - bar, summaryBeside_->height());
+      need.setWidth(ReportFrame::gfnTextBoxNeed(besideBar, writeBeside).width() + bar);
+    }
+    need.setHeight(0);
   }
-  working = kept;
+  ReportFrame::gsbGrowWithCopyButton(*summaryBeside_, need, copy);
 }
 
 void frmReportTool::LoadBanner() {

@@ -221,6 +221,13 @@ class frmReportTool : public QMainWindow {
   // to what writeBeside writes when given. Each copy button moves with its box's corner.
   void FitSummaryTexts(const std::function<void(platform::RichTextBox&)>& writeChars, platform::RichTextBox* beside,
                        int besideCopy, const std::function<void(platform::RichTextBox&)>& writeBeside = {});
+  // Before the Summary is written: the same boxes grown to show whole what writeChars and
+  // writeBeside write now, where a file's figures are wider than the widest FitSummaryTexts sized
+  // them for (the box beside as tall as its lines only when FitSummaryTexts had a writer for it;
+  // else it scrolls down), what stands beside moved as far, and the tab control and the window
+  // grown to hold them. Nothing shrinks.
+  void FitSummaryToShown(const std::function<void(platform::RichTextBox&)>& writeChars,
+                         const std::function<void(platform::RichTextBox&)>& writeBeside);
   // The Summary's description and characteristics boxes (null where the window has none).
   platform::RichTextBox *rtbDesc = nullptr, *rtbChars = nullptr;
   // Close, Print..., Help, Settings... and About... in parent at their places (twips, in that
@@ -254,6 +261,15 @@ class frmReportTool : public QMainWindow {
  private:
   // The tab control grown so that its page area holds what each page holds.
   void growTabsToHoldPages();
+  // The characteristics grown to what writeChars writes, the box beside moved as far and grown to
+  // what writeBeside writes (across only when it scrolls down).
+  void growSummaryTexts(const std::function<void(platform::RichTextBox&)>& writeChars,
+                        const std::function<void(platform::RichTextBox&)>& writeBeside);
+  // The box FitSummaryTexts placed beside the characteristics, its copy button's index, and
+  // whether it shows all its lines.
+  platform::RichTextBox* summaryBeside_ = nullptr;
+  int summaryBesideCopy_ = 0;
+  bool summaryBesideWhole_ = false;
   bool settingsReload_ = false;
   void handleStart();
   void handleMoveWin();

@@ -18,34 +18,36 @@
 #include "platform/SettingsStore.h"
 #include "platform/VersionInfo.h"
 #include "readers/VeldraMain.h"
+#include "reportkit/ReportSupport.h"
 #include "reportkit/ReportToolFrame.h"
 #include "reportkit/frmBanner.h"
 #include "reportkit/frmLumImage.h"
 #include "reportkit/frmRoadAbout.h"
 
+// The record of the file at path as the host reads it; message holds the reader's findings.
+inline PhotometricRecord FileRecord(std::string path, std::string& message) {
+  ReadPhotometricFile(path, message);
+  return VeldraMain::ScratchRecords(1);
+}
+
 // The record of the scratch copy of the corpus file named (folder_file, "ies_..." or "ldt_...");
 // message holds the reader's findings.
 inline PhotometricRecord CorpusRecord(const std::string& name, std::string& message) {
-  for (std::string path : CorpusCopies())
-    if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) {
-      ReadPhotometricFile(path, message);
-      return VeldraMain::ScratchRecords(1);
-    }
+  for (const std::string& path : CorpusCopies())
+    if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+      return FileRecord(path, message);
   message = "no corpus file " + name;
   return {};
 }
 
-// Starts form as the host starts the tool (ReportFrame::Tool) with that corpus file: the command
+// Starts form as the host starts the tool (ReportFrame::Tool) with the record r: the command
 // line, the record offered through the exchange, Form_Load, the fetch and START. With a
 // pictureFolder, a banner and a luminaire picture written there are the host's banner and the
-// record's picture, so both show. Returns the reader's findings or what failed.
-inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& name,
-                                     const QString& pictureFolder = {}) {
-  if (!ReportFrame::gfnTakeStartArgs("4711,0,VeldraZV,7,3,Data Exchange")) return "start arguments refused";
+// record's picture, so both show. Returns what failed, each in brackets; empty when nothing did.
+inline std::string StartOnRecord(frmReportTool& form, PhotometricRecord r, const QString& pictureFolder = {}) {
+  if (!ReportFrame::gfnTakeStartArgs("4711,0,VeldraZV,7,3,Data Exchange")) return " (start arguments refused)";
   ToolFrame::FilesToRead = ReportFrame::gFilesToRead;
-  std::string message;
-  PhotometricRecord r = CorpusRecord(name, message);
-  std::string banner;
+  std::string message, banner;
   if (!pictureFolder.isEmpty()) {
     const QString bannerPath = QDir(pictureFolder).filePath("banner.png");
     const QString picturePath = QDir(pictureFolder).filePath("luminaire.png");
@@ -53,14 +55,14 @@ inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& nam
     image.fill(Qt::darkBlue);
     QImage picture(300, 300, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    if (!image.save(bannerPath) || !picture.save(picturePath)) return "pictures not written";
+    if (!image.save(bannerPath) || !picture.save(picturePath)) return " (pictures not written)";
     banner = QFile::encodeName(bannerPath).toStdString();
     r.PictureFilename = QFile::encodeName(picturePath).toStdString();
   }
   platform::SaveSetting(ReportFrame::gAppName, "VeldraDesk", "BannerFilename", banner);
   VeldraMain::ScratchRecords.ReDim(1);
   VeldraMain::ScratchRecords(1) = r;
-  if (ToolFrame::gfnWriteRecords(1, 25, 1) != 1) return message + " (not offered)";
+  if (ToolFrame::gfnWriteRecords(1, 25, 1) != 1) return " (not offered)";
   form.Form_Load();
   form.msbGetData();
   ToolFrame::gsbPostCommand(ReportFrame::Tool.ToolName, "7", "start");
@@ -69,6 +71,27 @@ inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& nam
   if (!pictureFolder.isEmpty() && !(form.LEAD1->HasPicture() && form.LEAD2->HasPicture()))
     message += " (the pictures do not show)";
   return message;
+}
+
+// StartOnRecord with the scratch copy of the corpus file named (folder_file, "ies_..." or
+// "ldt_..."). Returns the reader's findings or what failed.
+inline std::string StartOnCorpusFile(frmReportTool& form, const std::string& name,
+                                     const QString& pictureFolder = {}) {
+  std::string message;
+  const PhotometricRecord r = CorpusRecord(name, message);
+  return message + StartOnRecord(form, r, pictureFolder);
+}
+
+// The host's DATACHANGED with r as the file's new content, read by the open window: r takes the
+// path of the window's file. False when the record could not be offered.
+inline bool ChangeData(frmReportTool& form, PhotometricRecord r) {
+  r.Filename = ReportSupport::WorkingRecords(1).Filename;
+  VeldraMain::ScratchRecords.ReDim(1);
+  VeldraMain::ScratchRecords(1) = r;
+  if (ToolFrame::gfnWriteRecords(1, 25, 1) != 1) return false;
+  ToolFrame::gsbPostCommand(ReportFrame::Tool.ToolName, "7", "DataChanged");
+  form.tmrDataExchange_Timer();
+  return true;
 }
 
 // One line for each child on a tab page, at any depth, that reaches past its container's edge
@@ -130,6 +153,51 @@ std::string UnfitWithPictures(const std::string& name, const std::function<void(
   if (!failed.empty()) return failed;
   if (settle) settle(form);
   return UnfitOnEveryTab(form);
+}
+
+// What UnreadableTexts finds on the Summary of form (its first tab), and a line when the window
+// has grown past what a screen of 1280 x 800 holds with its frame, title bar and a task bar.
+inline std::string SummaryUnreadable(frmReportTool& form) {
+  form.sstIndoor->setCurrentIndex(0);
+  std::string found = UnreadableTexts(form);
+  if (form.width() > 1280 - 2 * 8 || form.height() > 800 - 32 - 48)
+    found += "the window of " + std::to_string(form.width()) + "x" + std::to_string(form.height()) +
+             " is larger than a screen of 1280 x 800 holds\n";
+  return found;
+}
+
+// SummaryUnreadable of a window of Form on each of the files that take a Summary to its longest
+// name and widest figures: started afresh on each of startFiles (a long name, large figures);
+// then one window started on the first corpus file, into which every corpus file and each of
+// startFiles is read in turn as the host's DATACHANGED brings a file's new content. Each line led
+// by the file's name; what failed to start or read also.
+template <class Form>
+std::string SummaryUnreadableOnEveryFile(const std::vector<std::string>& startFiles) {
+  std::string found;
+  auto lead = [&found](const std::string& path, const std::string& lines) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
+      found += name + ": " + lines.substr(at, end + 1 - at);
+  };
+  std::string message;
+  for (const std::string& path : startFiles) {
+    Form form;
+    const std::string failed = StartOnRecord(form, FileRecord(path, message));
+    lead(path, failed.empty() ? SummaryUnreadable(form) : failed + "\n");
+  }
+  std::vector<std::string> files = CorpusCopies();
+  Form form;
+  const std::string failed = StartOnRecord(form, FileRecord(files.front(), message));
+  if (!failed.empty()) return found + files.front() + ":" + failed + "\n";
+  files.insert(files.end(), startFiles.begin(), startFiles.end());
+  for (const std::string& path : files) {
+    const int failedBefore = form.FailedLoads;
+    if (!ChangeData(form, FileRecord(path, message)) || form.FailedLoads != failedBefore)
+      lead(path, "not read in\n");
+    else
+      lead(path, SummaryUnreadable(form));
+  }
+  return found;
 }
 
 struct ReportDialogCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FloodFixture.h"
+#include "ReportTestFiles.h"
 #include "ReportWindowFit.h"
 #include "TestApp.h"
 #include "tools/flood/frmFloodPrintDetails.h"
@@ -33,6 +34,16 @@ TEST_F(FloodWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
   EXPECT_EQ(UnfitWithPictures<frmFloodReport>("ies_eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies"), "");
   FloodReportMod::gBannerFilenameSetting.clear();
+}
+
+// Every figure and the file's name whole in the Summary's boxes, with no scrolling sideways, for
+// every corpus file, a file of 2.2 million candela and one of a 70-character name: in a window
+// started on the file, and in an open window that reads the file in as new data (its boxes grow
+// to what the new file shows). The window stays small enough for a screen of 1280 x 800.
+TEST_F(FloodWindowSizes, TheSummaryShowsEveryFileWhole) {
+  testApp();
+  ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
+  EXPECT_EQ(SummaryUnreadableOnEveryFile<frmFloodReport>({LongNameFixture(), BrightFloodFixture()}), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IndoorFixture.h"
+#include "ReportTestFiles.h"
 #include "ReportWindowFit.h"
 #include "TestApp.h"
 #include "tools/interior/frmIndoorPrintDetails.h"
@@ -30,6 +31,16 @@ TEST_F(IndoorWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
   EXPECT_EQ(UnfitWithPictures<frmIndoorReport>("ies_eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies"), "");
   IndoorReportMod::gBannerFilenameSetting.clear();
+}
+
+// Every figure and the file's name whole in the Summary's boxes, with no scrolling sideways, for
+// every corpus file, a file of 2.2 million candela and one of a 70-character name: in a window
+// started on the file, and in an open window that reads the file in as new data (its boxes grow
+// to what the new file shows). The window stays small enough for a screen of 1280 x 800.
+TEST_F(IndoorWindowSizes, TheSummaryShowsEveryFileWhole) {
+  testApp();
+  ReportFrame::Tool = {"Roomlux", "Razida Vuziva", "CloseRemove,", 601, ""};
+  EXPECT_EQ(SummaryUnreadableOnEveryFile<frmIndoorReport>({LongNameFixture(), BrightFloodFixture()}), "");
 }
 
 }  // namespace

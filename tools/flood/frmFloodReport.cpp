@@ -281,6 +281,23 @@ void frmFloodReport::writeCharacteristics(platform::RichTextBox& box) {
   RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
 }
 
+void frmFloodReport::writeAxialCandela(platform::RichTextBox& box) {
+  RTBModule::gsbResetText(box, RTBModule::gfnTabStops(widthOf(box), {0.2, 0.45, 0.65}));
+  int span = 0;
+  RTBModule::gsbAppendSpan(box, ++span, "Axial Candela" + kCrLf, 0);
+  RTBModule::gsbAppendSpan(box, ++span, "DEG.", 0);
+  RTBModule::gsbAppendSpan(box, ++span, "HOR.", 1);
+  RTBModule::gsbAppendSpan(box, ++span, "DEG.", 1);
+  RTBModule::gsbAppendSpan(box, ++span, "VERT." + kCrLf, 1);
+  for (const auto& row : gfnAxialRows()) {
+    RTBModule::gsbAppendSpan(box, ++span, row[0], 0);
+    RTBModule::gsbAppendSpan(box, ++span, row[1], 1);
+    RTBModule::gsbAppendSpan(box, ++span, row[2], 1);
+    RTBModule::gsbAppendSpan(box, ++span, row[3] + kCrLf, 1);
+  }
+  RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);
+}
+
 void frmFloodReport::fillSummary() {
   const PhotometricRecord& r = gfnWorkingRecord();
   std::string name = r.Filename, folder, extension;
@@ -288,22 +305,9 @@ void frmFloodReport::fillSummary() {
   RTBModule::gsbWriteDescription(*rtbDesc, RTBModule::gfnTabStops(widthOf(*rtbDesc), {0.25}), name + extension,
                                  DescriptionLines, gfnNotes());
 
+  FitSummaryToShown(writeCharacteristics, writeAxialCandela);
   writeCharacteristics(*rtbChars);
-
-  RTBModule::gsbResetText(*rtbAxialCd, RTBModule::gfnTabStops(widthOf(*rtbAxialCd), {0.2, 0.45, 0.65}));
-  int span = 0;
-  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "Axial Candela" + kCrLf, 0);
-  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "DEG.", 0);
-  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "HOR.", 1);
-  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "DEG.", 1);
-  RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, "VERT." + kCrLf, 1);
-  for (const auto& row : gfnAxialRows()) {
-    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[0], 0);
-    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[1], 1);
-    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[2], 1);
-    RTBModule::gsbAppendSpan(*rtbAxialCd, ++span, row[3] + kCrLf, 1);
-  }
-  RTBModule::gsbStyleSpan(*rtbAxialCd, 1, -1, 0, -1, 0);
+  writeAxialCandela(*rtbAxialCd);
 
   ShowPictures(FloodReportSettings.Bool("InclBanner"));
 }

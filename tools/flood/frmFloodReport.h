@@ -93,6 +93,8 @@ class frmFloodReport : public frmReportTool {
   void fillSummary();
   // The Summary's characteristics into box.
   static void writeCharacteristics(platform::RichTextBox& box);
+  // The Summary's axial candela table into box.
+  static void writeAxialCandela(platform::RichTextBox& box);
   void fillLumenTab();
   void fillCandelaTab();
   void fillAxialTab();

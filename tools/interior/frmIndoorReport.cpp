@@ -206,6 +206,7 @@ void frmIndoorReport::msbLoadReport() {
   SetTabVisible(0, s.Bool("InclSummary"));
   if (s.Bool("InclSummary")) {
     gsbWriteDescription(*rtbDesc, r);
+    FitSummaryToShown(gsbWriteCharacteristics, gsbWriteLuminanceData);
     gsbWriteCharacteristics(*rtbChars);
     gsbWriteLuminanceData(*rtbLumData);
     ShowPictures(s.Bool("InclBanner"));
