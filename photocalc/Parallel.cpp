@@ -1,11 +1,13 @@
 #include "photocalc/Parallel.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace photocalc {
@@ -91,6 +93,17 @@ class Helpers {
 };
 
 }  // namespace
+
+std::size_t UsableCores() {
+  static const std::size_t cores = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+      return static_cast<std::size_t>(CPU_COUNT(&set));
+    return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  }();
+  return cores;
+}
 
 void RunWorkers(std::size_t n, const std::function<void(std::size_t)>& job) {
   Helpers* pool = Helpers::Of();

@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <thread>
 
 namespace photocalc {
 
-// The threads that ParallelFor(count, ...) uses.
+// The cores this process may run on (its affinity mask, as `taskset` or a container sets it; the
+// machine's count where the mask cannot be read), at least 1, read once.
+std::size_t UsableCores();
+
+// The threads that ParallelFor(count, ...) uses: no more than the cores the process may run on,
+// since further threads would only take turns on them.
 inline std::size_t Workers(std::size_t count) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::max<std::size_t>(1, std::min<std::size_t>({cores, 8, count}));
+  return std::max<std::size_t>(1, std::min<std::size_t>({UsableCores(), 8, count}));
 }
 
 // job(w) for w in [0, n): w = 0 on the calling thread, the others on the process's helper threads,
