@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <sstream>
+#include <utility>
 
 #include "runtime/FileDescriptor.h"
 
@@ -21,6 +24,46 @@ using rt::Fd;
 [[noreturn]] void refuse(int number, const std::string& text) { throw FileRefused(number, text); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads into [to, to + room) until it is full or the file ends; the bytes read.
+std::size_t readUpTo(int fd, char* to, std::size_t room) {
+  std::size_t used = 0;
+  while (used < room) {
+    const ssize_t got = ::read(fd, to + used, room - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      rt::raiseFromErrno(errno);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  return used;
+}
+
+// A string buffer whose put area is the reserved room of the string it gives up: the file's bytes
+// are read straight into that room, which nothing writes before (a string's resize would fill it
+// with zeros first, only for the read to overwrite them).
+class ReservedText : public std::stringbuf {
+ public:
+  explicit ReservedText(std::string reserved) : std::stringbuf(std::move(reserved), std::ios::out) {}
+  std::size_t room() const { return static_cast<std::size_t>(epptr() - pptr()); }
+  void readFrom(int fd, std::size_t size) { pbump(static_cast<int>(readUpTo(fd, pptr(), size))); }
+};
+
+// The first size bytes of fd (fewer when the file ends sooner) in a string of their length.
+std::string readIntoText(int fd, std::size_t size) {
+  std::string reserved;
+  reserved.reserve(size);
+  ReservedText text(std::move(reserved));
+  if (size <= static_cast<std::size_t>(INT_MAX) && text.room() >= size) {
+    text.readFrom(fd, size);
+    return std::move(text).str();
+  }
+  // A string buffer whose put area is not the reserved room: the plain way.
+  std::string bytes(size, '\0');
+  bytes.resize(readUpTo(fd, bytes.data(), size));
+  return bytes;
+}
 
 }  // namespace
 
@@ -65,18 +108,7 @@ PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxByt
   if (size > maxBytes) refuse(rt::errOutOfMemory, TooBigText(maxBytes));
   // One buffer of the file's size, read to its end or to that size (a file that grows while it
   // is read is taken as it was when it was opened).
-  file.bytes.resize(size);
-  std::size_t used = 0;
-  while (used < size) {
-    const ssize_t got = ::read(fd.get(), file.bytes.data() + used, size - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      rt::raiseFromErrno(errno);
-    }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-  }
-  file.bytes.resize(used);
+  file.bytes = readIntoText(fd.get(), size);
   return file;
 }
 

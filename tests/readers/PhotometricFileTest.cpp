@@ -1,5 +1,6 @@
 // What the readers make of paths that are not plain photometric files: links, FIFOs, devices,
-// folders and files beyond the size cap; the mode of a repaired copy; the fast number path.
+// folders and files beyond the size cap; the bytes a read gives; the mode of a repaired copy; the
+// fast number path.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/PhotometricFile.h"
 #include "readers/PlainDecimal.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
@@ -128,6 +130,32 @@ TEST(PathKinds, LinkToAnotherUsersFileIsRefused) {
   const std::string link = dir.file("lamp.ies");
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   EXPECT_EQ(readWithin(link), "The link names a file of another user: " + link + "\r\n");
+}
+
+// Every byte of the file, NULs and all, and no more, across the sizes where a string keeps its text
+// inline, at page edges and beyond one megabyte; a file of the cap's size is read, one byte more
+// is refused.
+TEST(ReadPhotometricBytes, GivesEveryByteOfTheFileAndNoMore) {
+  ScratchDir dir;
+  for (const std::size_t size : {0u, 1u, 15u, 16u, 17u, 4095u, 4096u, 4097u, 65539u, 3u << 20}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 251) % 256);
+    const std::string path = dir.write("lamp.ies", bytes);
+    const VeldraMain::detail::PhotometricFile file = VeldraMain::detail::ReadPhotometricBytes(path);
+    ASSERT_EQ(file.bytes.size(), size);
+    EXPECT_TRUE(file.bytes == bytes);
+    EXPECT_EQ(file.bytes.c_str()[size], '\0') << "the text ends as a C string does";
+  }
+  const std::string atCap = dir.write("cap.ies", std::string(100, 'x'));
+  EXPECT_EQ(VeldraMain::detail::ReadPhotometricBytes(atCap, 100).bytes, std::string(100, 'x'));
+  const std::string beyond = dir.write("beyond.ies", std::string(101, 'x'));
+  try {
+    VeldraMain::detail::ReadPhotometricBytes(beyond, 100);
+    ADD_FAILURE() << "a file beyond the cap was read";
+  } catch (const VeldraMain::detail::FileRefused& e) {
+    EXPECT_EQ(e.description(), "File is too big (more than 100 bytes) to be a photometric file.");
+  }
 }
 
 TEST(RepairedCopyMode, IsTheSourcesMode) {
