@@ -245,8 +245,12 @@ void gsbSmoothNormals(Figure& fig) {
       Face f{cross(minus(*at[1], *at[0]), minus(*at[2], *at[0])), {}};
       if (k % 2) f.normal = {-f.normal[0], -f.normal[1], -f.normal[2]};
       const double twiceArea = std::sqrt(dot(f.normal, f.normal));
-      for (int c = 0; c < 3; ++c)
-        f.angle[c] = std::atan2(twiceArea, dot(minus(*at[(c + 1) % 3], *at[c]), minus(*at[(c + 2) % 3], *at[c])));
+      // A triangle without area adds nothing; the third angle is what the first two leave of pi.
+      if (twiceArea > 0) {
+        for (int c = 0; c < 2; ++c)
+          f.angle[c] = std::atan2(twiceArea, dot(minus(*at[c + 1], *at[c]), minus(*at[(c + 2) % 3], *at[c])));
+        f.angle[2] = M_PI - f.angle[0] - f.angle[1];
+      }
       outward += dot(f.normal, {double(at[0]->x) + at[1]->x + at[2]->x, double(at[0]->y) + at[1]->y + at[2]->y,
                                 double(at[0]->z) + at[1]->z + at[2]->z});
       faces.push_back(f);
