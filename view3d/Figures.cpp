@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace view3d {
@@ -183,10 +185,122 @@ Figure BuildWRS_B() {
 }
 
 
+namespace {
+
+// A point's place as a key: its coordinates in steps of 1/65536. The points of two strips that
+// meet lie there alike, though a mirror copy gives -0 for 0, and a plane at 360 degrees or at a
+// mirrored 180 lies off the plane at 0 or 180 by the sine's rounding (below 1e-6).
+struct PointKey {
+  long long x, y, z;
+  bool operator==(const PointKey&) const = default;
+};
+struct PointHash {
+  std::size_t operator()(const PointKey& k) const {
+    return std::size_t(k.x * 0x9E3779B97F4A7C15ll) ^ std::size_t(k.y * 0xC2B2AE3D27D4EB4Fll) ^ std::size_t(k.z);
+  }
+};
+PointKey keyOf(const Vertex& v) {
+  constexpr double steps = 65536;
+  return {std::llround(v.x * steps), std::llround(v.y * steps), std::llround(v.z * steps)};
+}
+
+}  // namespace
+
+void gsbSmoothNormals(Figure& fig) {
+  using Vec = std::array<double, 3>;
+  auto minus = [](const Vertex& a, const Vertex& b) { return Vec{double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; };
+  auto cross = [](const Vec& u, const Vec& w) {
+    return Vec{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  };
+  auto dot = [](const Vec& u, const Vec& w) { return u[0] * w[0] + u[1] * w[1] + u[2] * w[2]; };
+  std::size_t corners = 0;
+  for (const Primitive& p : fig)
+    if (p.kind == Primitive::TriangleStrip) corners += p.vertices.size();
+  // Each vertex's point; the normal sums of the points.
+  std::unordered_map<PointKey, std::uint32_t, PointHash> points;
+  points.reserve(corners);
+  std::vector<std::uint32_t> pointOf;
+  pointOf.reserve(corners);
+  std::vector<Vec> sums;
+  // A triangle of a strip: its normal by GL's winding (every second one with its first two corners
+  // swapped), as long as twice its area, and the angles at its three corners.
+  struct Face {
+    Vec normal;
+    double angle[3];
+  };
+  std::vector<Face> faces;
+  for (const Primitive& p : fig) {
+    if (p.kind != Primitive::TriangleStrip) continue;
+    const auto first = pointOf.size();
+    for (const Vertex& v : p.vertices) {
+      const auto [at, added] = points.try_emplace(keyOf(v), std::uint32_t(sums.size()));
+      if (added) sums.push_back({0, 0, 0});
+      pointOf.push_back(at->second);
+    }
+    // The side of the strip that its winding gives: away from the origin for most of its area.
+    faces.clear();
+    double outward = 0;
+    for (std::size_t k = 0; k + 2 < p.vertices.size(); ++k) {
+      const Vertex* at[3] = {&p.vertices[k], &p.vertices[k + 1], &p.vertices[k + 2]};
+      Face f{cross(minus(*at[1], *at[0]), minus(*at[2], *at[0])), {}};
+      if (k % 2) f.normal = {-f.normal[0], -f.normal[1], -f.normal[2]};
+      const double twiceArea = std::sqrt(dot(f.normal, f.normal));
+      // A triangle without area adds nothing; the third angle is what the first two leave of pi.
+      if (twiceArea > 0) {
+        for (int c = 0; c < 2; ++c)
+          f.angle[c] = std::atan2(twiceArea, dot(minus(*at[c + 1], *at[c]), minus(*at[(c + 2) % 3], *at[c])));
+        f.angle[2] = M_PI - f.angle[0] - f.angle[1];
+      }
+      outward += dot(f.normal, {double(at[0]->x) + at[1]->x + at[2]->x, double(at[0]->y) + at[1]->y + at[2]->y,
+                                double(at[0]->z) + at[1]->z + at[2]->z});
+      faces.push_back(f);
+    }
+    // Each triangle adds its unit normal times its angle at the point: the sum then leans to no
+    // side by the way the strip cuts its cells into triangles.
+    const double side = outward < 0 ? -1 : 1;
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+      const Face& f = faces[k];
+      const double length = std::sqrt(dot(f.normal, f.normal));
+      if (!(length > 0)) continue;
+      for (int c = 0; c < 3; ++c) {
+        Vec& sum = sums[pointOf[first + k + c]];
+        for (int i = 0; i < 3; ++i) sum[i] += side * f.angle[c] * f.normal[i] / length;
+      }
+    }
+  }
+  std::size_t next = 0;
+  for (Primitive& p : fig) {
+    if (p.kind != Primitive::TriangleStrip) continue;
+    p.normals.clear();
+    p.normals.reserve(p.vertices.size());
+    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
+      const Vec& n = sums[pointOf[next++]];
+      const double length = std::sqrt(dot(n, n));
+      if (length > 0) p.normals.push_back({float(n[0] / length), float(n[1] / length), float(n[2] / length)});
+      else p.normals.push_back({});
+    }
+  }
+}
+
+void gsbShadedMaterial(float red, float green, float blue, float alpha) {
+  glEnable(GL_LIGHTING);
+  glShadeModel(GL_SMOOTH);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4f(red, green, blue, alpha);
+}
+
 void gsbEmitFigure(const Figure& fig) {
   for (const Primitive& p : fig) {
-    if (p.alpha < 1) glColor4f(p.red, p.green, p.blue, p.alpha);
-    else glColor3f(p.red, p.green, p.blue);
+    const bool shaded = p.Shaded();
+    if (shaded) {
+      glPushAttrib(GL_LIGHTING_BIT);
+      gsbShadedMaterial(p.red, p.green, p.blue, p.alpha);
+    } else if (p.alpha < 1) {
+      glColor4f(p.red, p.green, p.blue, p.alpha);
+    } else {
+      glColor3f(p.red, p.green, p.blue);
+    }
     GLenum mode = GL_LINE_STRIP;
     switch (p.kind) {
       case Primitive::Lines: mode = GL_LINES; break;
@@ -196,8 +310,12 @@ void gsbEmitFigure(const Figure& fig) {
       case Primitive::LineStrip: break;
     }
     glBegin(mode);
-    for (const Vertex& v : p.vertices) glVertex3f(v.x, v.y, v.z);
+    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
+      if (shaded) glNormal3f(p.normals[k].x, p.normals[k].y, p.normals[k].z);
+      glVertex3f(p.vertices[k].x, p.vertices[k].y, p.vertices[k].z);
+    }
     glEnd();
+    if (shaded) glPopAttrib();
   }
 }
 

@@ -29,6 +29,11 @@ struct Primitive {
   float alpha = 1;  // below 1: translucent (the view blends by source alpha)
   // A label: the unit direction from which it reads correctly; zero for every other part.
   Vertex facing{};
+  // A shaded surface: the unit normal at each vertex (one a vertex). The primitive is then drawn
+  // lit by the context's lights, its colour and alpha the material of both faces, the colours
+  // between its vertices smooth; without normals it is drawn unlit in its colour.
+  std::vector<Vertex> normals;
+  bool Shaded() const { return !normals.empty() && normals.size() == vertices.size(); }
 };
 using Figure = std::vector<Primitive>;
 
@@ -63,10 +68,27 @@ Figure BuildWRS_C(const Rgba& horizontal = {});
 // and -90 (x = -1.15).
 Figure BuildWRS_B();
 
-// Sends a figure to GL: each primitive in its colour (with its alpha when below 1).
+// Gives every vertex of a figure's triangle strips the outward normal of the surface there: the
+// sum of the normals of the triangles about its point, whichever strip holds them, each weighted
+// by its angle at the point. The strips of neighbouring planes and mirror copies share the points of their
+// common edges; points that round to the same 1/65536 of a unit in each coordinate are one point.
+// A candela solid is a radial surface about the origin, so the side of a strip away from the
+// origin is its outside: a strip's triangles are turned that way, as most of its area faces by
+// its winding (a mirror copy winds the other way). A point whose triangles have no area (the
+// points of zero candela at the origin) gets a zero normal, which the light leaves at the ambient
+// colour. Other primitives are left as they are.
+void gsbSmoothNormals(Figure& fig);
+
+// The GL state of a shaded primitive: lighting on, smooth shading, the colour and alpha as the
+// ambient and diffuse material of both faces (through the current colour). The caller saves and
+// restores the lighting attributes.
+void gsbShadedMaterial(float red, float green, float blue, float alpha);
+
+// Sends a figure to GL: each primitive in its colour (with its alpha when below 1), a shaded one lit
+// with its normals (the lighting attributes kept).
 void gsbEmitFigure(const Figure& fig);
-// Compiles one figure into a new display list, unlit inside saved lighting and current-colour
-// attributes, and gives its identifier; with saveMatrix the matrix is pushed and popped around
+// Compiles one figure into a new display list, unlit (but for its shaded primitives) inside saved
+// lighting and current-colour attributes, and gives its identifier; with saveMatrix the matrix is pushed and popped around
 // the compiling. The figure is built before the list opens, so that an error in building leaves
 // the list closed and the attributes and matrix restored; the error then reaches the caller. The
 // view's context must be current.

@@ -79,14 +79,15 @@
 // check that the program imports no GL function.
         .irp name, \
         OSMesaCreateContextExt, OSMesaDestroyContext, OSMesaMakeCurrent, OSMesaPixelStore, \
-        glBegin, glBindBuffer, glBlendFunc, glBufferData, glCallList, glClear, glClearColor, \
-        glClearDepth, glColor3f, glColor4f, glColorMask, glDeleteBuffers, glDeleteLists, \
+        glBegin, glBindBuffer, glBlendFunc, glBufferData, glBufferSubData, glCallList, glClear, \
+        glClearColor, glClearDepth, glColor3f, glColor4f, glColorMask, glColorMaterial, \
+        glDeleteBuffers, glDeleteLists, \
         glDisable, glDrawElements, glEnable, glEnableClientState, glEnd, glEndList, glEvalCoord1f, \
         glEvalCoord2f, glEvalMesh1, glEvalMesh2, glEvalPoint1, glEvalPoint2, glFinish, \
         glGenBuffers, glGenLists, glGetDoublev, glGetError, glGetFloatv, glGetIntegerv, glGetString, \
-        glGetTexLevelParameteriv, glIsList, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
+        glGetTexLevelParameteriv, glIsList, glLightfv, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
         glMapGrid2f, glMatrixMode, glMultMatrixd, glMultMatrixf, glNewList, glNormal3f, \
-        glNormal3fv, glOrtho, glPixelStorei, glPolygonMode, glPopAttrib, glPopClientAttrib, \
+        glNormal3fv, glNormalPointer, glOrtho, glPixelStorei, glPolygonMode, glPopAttrib, glPopClientAttrib, \
         glPopMatrix, glPushAttrib, glPushClientAttrib, glPushMatrix, glRotatef, glScalef, \
         glShadeModel, glTexCoord2f, glTexImage1D, glTexImage2D, glTexImage3D, glTranslated, \
         glTranslatef, glVertex2f, glVertex2fv, glVertex3f, glVertex3fv, glVertexPointer, \

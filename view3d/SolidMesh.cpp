@@ -28,6 +28,7 @@ void SolidMesh::Clear() {
   buffer_ = 0;
   xyz_.clear();
   corners_.clear();
+  shaded_ = false;
   scratch_ = Scratch{};
 }
 
@@ -37,8 +38,9 @@ void SolidMesh::Load(const Figure& fig) {
   const Primitive& first = fig.front();
   for (const Primitive& p : fig)
     if (p.kind != Primitive::TriangleStrip || p.red != first.red || p.green != first.green ||
-        p.blue != first.blue || p.alpha != first.alpha)
+        p.blue != first.blue || p.alpha != first.alpha || p.Shaded() != first.Shaded())
       return;
+  shaded_ = first.Shaded();
   red_ = first.red;
   green_ = first.green;
   blue_ = first.blue;
@@ -50,9 +52,13 @@ void SolidMesh::Load(const Figure& fig) {
   }
   xyz_.reserve(3 * vertices);
   corners_.reserve(3 * triangles);
+  std::vector<float> normals;
+  if (shaded_) normals.reserve(3 * vertices);
   for (const Primitive& p : fig) {
     const auto base = static_cast<std::uint32_t>(xyz_.size() / 3);
     for (const Vertex& v : p.vertices) xyz_.insert(xyz_.end(), {v.x, v.y, v.z});
+    if (shaded_)
+      for (const Vertex& n : p.normals) normals.insert(normals.end(), {n.x, n.y, n.z});
     // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
     // two swapped, as GL takes them.
     for (std::uint32_t k = 0; k + 2 < p.vertices.size(); ++k) {
@@ -63,7 +69,11 @@ void SolidMesh::Load(const Figure& fig) {
   if (corners_.empty()) return;
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(xyz_.size() * sizeof(float)), xyz_.data(), GL_STATIC_DRAW);
+  // The points, then the normals of a shaded mesh.
+  const auto bytes = static_cast<GLsizeiptr>(xyz_.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes + (shaded_ ? bytes : 0), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, xyz_.data());
+  if (shaded_) glBufferSubData(GL_ARRAY_BUFFER, bytes, bytes, normals.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -117,13 +127,19 @@ std::size_t SolidMesh::Draw() const {
   const auto count = static_cast<std::size_t>(out - drawn.data());
   if (count == 0) return 0;
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
-  glDisable(GL_LIGHTING);
-  if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
-  else glColor3f(red_, green_, blue_);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  if (shaded_) {
+    gsbShadedMaterial(red_, green_, blue_, alpha_);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(xyz_.size() * sizeof(float)));
+  } else {
+    glDisable(GL_LIGHTING);
+    if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
+    else glColor3f(red_, green_, blue_);
+  }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, drawn.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();

@@ -23,22 +23,25 @@ class SolidMesh {
   SolidMesh& operator=(const SolidMesh&) = delete;
 
   // Replaces the mesh by the figure's triangles and loads its vertex buffer (the view's context
-  // must be current). A figure with another kind of primitive or a second colour leaves the mesh
-  // empty; the view then draws the figure's display list.
+  // must be current), with their normals when the figure is shaded. A figure with another kind of
+  // primitive, a second colour, or normals on only some of its strips leaves the mesh empty; the
+  // view then draws the figure's display list.
   void Load(const Figure& fig);
   // Frees the vertex buffer (the view's context must be current) and empties the mesh.
   void Clear();
   bool Empty() const { return corners_.empty(); }
   std::size_t Triangles() const { return corners_.size() / 3; }
-  // Draws the mesh as the figure's display list draws it (unlit, in its colour, the lighting and
-  // the current colour kept), without the triangles that cover no pixel under the current
-  // matrices and viewport; gives the number of triangles drawn.
+  // Draws the mesh as the figure's display list draws it (unlit in its colour), or shaded by the
+  // context's lights as the figure sent to GL draws it (a display list's lit colours differ by a
+  // level or two), the lighting and the current colour kept, without the triangles that cover no
+  // pixel under the current matrices and viewport; gives the number of triangles drawn.
   std::size_t Draw() const;
 
  private:
   std::vector<float> xyz_;              // x, y, z of each vertex
   std::vector<std::uint32_t> corners_;  // three vertex indices a triangle
   float red_ = 1, green_ = 1, blue_ = 1, alpha_ = 1;
+  bool shaded_ = false;  // the buffer holds the normals after the points
   unsigned buffer_ = 0;
   // A corner in window coordinates, by the columns and rows of the pixel centres about it;
   // `known` is false for a corner at or behind the eye's plane, whose triangle is always drawn.

@@ -244,8 +244,9 @@ class ViewTest : public FiguresTest {
   static bool magenta(QColor c) { return c.red() > 200 && c.blue() > 200 && c.green() < 60; }
   static bool yellow(QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; }
   static bool pureRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
-  static bool pink(QColor c) { return c.red() > 240 && c.green() < 230 && c.green() > 100 && c.blue() < 230; }
-  static bool greenish(QColor c) { return c.green() > 200 && c.red() < 230 && c.blue() < 230; }
+  // The red and the green file's translucent solid over white, lit or on its far side.
+  static bool pink(QColor c) { return c.red() > c.green() + 30 && c.green() > 100 && c.blue() > 100; }
+  static bool greenish(QColor c) { return c.green() > c.red() + 30 && c.red() > 100 && c.blue() > 100; }
 
   std::unique_ptr<platform::PictureBox> canvas;
   std::array<std::unique_ptr<QCheckBox>, 3> boxes;
@@ -388,6 +389,107 @@ TEST_F(ViewTest, StillFramesOfThreeOneDegreeWebsShowWhatTheyShowed) {
     view->TiltAngle = row.tilt;
     view->Draw();
     EXPECT_EQ(DifferingPixels(canvas->Picture(), row.picture), 0);
+  }
+}
+
+// A ball lit from the eye, worked out for each pixel of a 200 x 200 frame from the eye at 3 (field
+// of view 45 degrees) by the ray through it: light 0 shines along +Z of the eye, a surface's red is
+// the red file's 1 times 0.2 (the ambient light) plus 0.8 times the cosine of its normal to +Z
+// (nothing where it faces away), and each of the two layers a ray crosses blends at alpha 0.25 over what
+// lies behind it, in either order.
+struct LitBall {
+  double centreY, radius;  // in model units, the centre on the vertical axis
+  struct Ray {
+    double miss;                // the least distance of the ray from the centre, in radii
+    double low = 0, high = 0;  // the red channel's bounds where it crosses the ball
+  };
+  Ray at(int px, int py) const {
+    const double t = std::tan(22.5 * M_PI / 180);
+    double d[3] = {((px + 0.5) / 100 - 1) * t, (1 - (py + 0.5) / 100) * t, -1};
+    const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& c : d) c /= norm;
+    const double cy = centreY, cz = -3;  // the centre in eye coordinates
+    const double along = d[1] * cy + d[2] * cz;
+    const double miss2 = cy * cy + cz * cz - along * along;
+    Ray ray{std::sqrt(miss2) / radius};
+    if (ray.miss >= 1) return ray;
+    const double half = std::sqrt(radius * radius - miss2);
+    auto lit = [&](double s) { return 0.2 + 0.8 * std::max(0.0, (s * d[2] - cz) / radius); };
+    const double front = lit(along - half), back = lit(along + half);
+    const double a = 0.25, behind = (1 - a) * (1 - a);
+    const double v1 = behind + a * (1 - a) * back + a * front, v2 = behind + a * (1 - a) * front + a * back;
+    ray.low = 255 * std::min(v1, v2);
+    ray.high = 255 * std::max(v1, v2);
+    return ray;
+  }
+};
+
+// "Solid" shades each file's solid by its orientation to the light: a uniform web (a ball about the
+// luminaire) and a cosine web (a ball below it, touching it) show, pixel for pixel, the shades of a
+// lit ball, whichever symmetry class gives their planes (mirror copies wind their strips the other
+// way), as still frames and while the mouse drags a 1-degree web; its middle is clearly brighter
+// than its rim, and it has no hole (both layers everywhere, the green and blue of the red file's
+// two layers over white).
+TEST_F(ViewTest, SolidsShadeAsLitBalls) {
+  struct Row {
+    const char* what;
+    int type, cls;
+    std::vector<float> hor, vert;
+    bool cosine, drag;
+  };
+  const std::vector<Row> rows = {
+      {"uniform, one plane turned", 1, 0, {0}, AngleSteps(0, 180, 5), false, false},
+      {"uniform, a quadrant", 1, 1, AngleSteps(0, 90, 10), AngleSteps(0, 180, 10), false, false},
+      {"uniform, every plane", 1, 3, AngleSteps(0, 360, 10), AngleSteps(0, 180, 10), false, false},
+      {"uniform, type B quarter", 2, 5, AngleSteps(0, 180, 10), AngleSteps(0, 90, 10), false, false},
+      {"cosine, every plane", 1, 3, AngleSteps(0, 360, 10), AngleSteps(0, 180, 5), true, false},
+      {"cosine, 1 degree, dragged", 1, 3, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), true, true},
+  };
+  compared(1);
+  start();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    file(1, WebByAngle(row.type, row.hor, row.vert, [&](float, float v) {
+           return row.cosine ? 1000 * std::max(0.0, std::cos(v * M_PI / 180)) : 1000.0;
+         }), row.cls);
+    view->InitWEB();
+    view->OrientAngle = view->TiltAngle = view->RollAngle = 0;
+    if (row.drag) {
+      // Sideways only: the ball turns about its own axis.
+      view->MouseMove(1, 0, 50, 50);
+      view->MouseMove(1, 0, 60, 50);
+      ASSERT_NE(view->SolidDragLists[1], 0);
+    } else {
+      view->Draw();
+    }
+    const QImage img = canvas->Picture();
+    const LitBall ball = row.cosine ? LitBall{-0.5, 0.5} : LitBall{0, 1};
+    int checked = 0, wrong = 0, stray = 0, middles = 0, rims = 0;
+    double middle = 0, rim = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        const LitBall::Ray ray = ball.at(x, y);
+        // Near the outline the web's polygon and the ball part.
+        if (ray.miss > 1.05) stray += c != QColor(Qt::white);
+        if (ray.miss > 0.95) continue;
+        ++checked;
+        // The two blends round, and a drag frame's display list lights by a level or two otherwise.
+        const bool ok = c.red() >= ray.low - 4 && c.red() <= ray.high + 4 && std::abs(c.green() - 143) <= 2 &&
+                        std::abs(c.blue() - 143) <= 2;
+        if (!ok && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << ", " << y << ": " << c.red() << " " << c.green() << " " << c.blue()
+                        << ", red from " << ray.low << " to " << ray.high;
+        if (ray.miss < 0.2) middle += c.red(), ++middles;
+        if (ray.miss > 0.9) rim += c.red(), ++rims;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(stray, 0);
+    EXPECT_GT(checked, 4000);
+    ASSERT_GT(middles, 20);
+    ASSERT_GT(rims, 20);
+    EXPECT_GT(middle / middles - rim / rims, 10);
+    view->MouseUp(1, 0, 60, 50);
   }
 }
 

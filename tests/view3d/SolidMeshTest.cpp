@@ -46,13 +46,19 @@ class SolidMeshTest : public GLContextTest {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_FLAT);
+    // As the views have it: lighting and light 0 on, which shade only a figure with normals.
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
   }
   void TearDown() override {
     mesh.Clear();
     GLContextTest::TearDown();
   }
-  // One frame from the eye at (0, 0, eye) turned by the angles, of the list or of the mesh.
-  QImage frame(bool fromMesh, float eye, float turnY, float turnX, std::size_t* drawn = nullptr) {
+  // Where a frame's solid comes from: the figure's display list, the figure sent to GL as it is
+  // drawn, or the mesh.
+  enum Source { List, Sent, Mesh };
+  // One frame from the eye at (0, 0, eye) turned by the angles.
+  QImage frame(Source source, float eye, float turnY, float turnX, std::size_t* drawn = nullptr) {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -60,43 +66,112 @@ class SolidMeshTest : public GLContextTest {
     gluLookAt(0, 0, eye, 0, 0, 0, 0, 1, 0);
     glRotatef(turnY, 0, 1, 0);
     glRotatef(turnX, 1, 0, 0);
-    if (fromMesh) {
+    if (source == Mesh) {
       const std::size_t n = mesh.Draw();
       if (drawn) *drawn = n;
-    } else {
+    } else if (source == List) {
       glCallList(static_cast<GLuint>(list));
+    } else {
+      glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+      glDisable(GL_LIGHTING);
+      view3d::gsbEmitFigure(*sent);
+      glPopAttrib();
     }
     glFinish();
     return mMain::gfnFrameImage();
   }
+  // The largest difference of a colour channel between two frames.
+  static int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+        most = std::max({most, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+      }
+    return most;
+  }
   static constexpr int kWidth = 120, kHeight = 90;
   view3d::SolidMesh mesh;
   long list = 0;
+  const view3d::Figure* sent = nullptr;
 };
 
 // The mesh draws the same pixels as the figure's display list from far, near, and with the eye
 // inside the ball (corners behind the eye's plane), and leaves triangles out only where they are
-// smaller than a pixel.
+// smaller than a pixel. Shaded, it draws the pixels of the figure sent to GL as it is drawn; the
+// display list's lit colours (a drag frame's) differ from those by a level or two.
 TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
-  const view3d::Figure fig = ball(360, 180, 1, 0.25f);
-  list = view3d::gfnCompileFigure([&] { return fig; }, false);
-  mesh.Load(fig);
-  ASSERT_EQ(mesh.Triangles(), 360u * 2 * 180);
-  struct Row {
-    const char* what;
-    float eye, turnY, turnX;
-    bool fewer;  // triangles smaller than a pixel are left out
-  };
-  for (const Row& row : {Row{"far", 3, 0, 0, true}, Row{"turned", 2.5f, 40, 25, true},
-                         Row{"near", 0.9f, 10, 70, false}, Row{"eye inside", 0.3f, 0, 20, false}}) {
-    SCOPED_TRACE(row.what);
-    const QImage whole = frame(false, row.eye, row.turnY, row.turnX);
-    std::size_t drawn = 0;
-    const QImage fromMesh = frame(true, row.eye, row.turnY, row.turnX, &drawn);
-    EXPECT_EQ(fromMesh, whole);
-    if (row.fewer) EXPECT_LT(drawn, mesh.Triangles() / 2);
-    EXPECT_GT(drawn, 0u);
+  for (const bool shaded : {false, true}) {
+    SCOPED_TRACE(shaded ? "shaded" : "unlit");
+    view3d::Figure fig = ball(360, 180, 1, 0.25f);
+    if (shaded) view3d::gsbSmoothNormals(fig);
+    sent = &fig;
+    list = view3d::gfnCompileFigure([&] { return fig; }, false);
+    mesh.Load(fig);
+    ASSERT_EQ(mesh.Triangles(), 360u * 2 * 180);
+    struct Row {
+      const char* what;
+      float eye, turnY, turnX;
+      bool fewer;  // triangles smaller than a pixel are left out
+    };
+    for (const Row& row : {Row{"far", 3, 0, 0, true}, Row{"turned", 2.5f, 40, 25, true},
+                           Row{"near", 0.9f, 10, 70, false}, Row{"eye inside", 0.3f, 0, 20, false}}) {
+      SCOPED_TRACE(row.what);
+      const QImage whole = frame(shaded ? Sent : List, row.eye, row.turnY, row.turnX);
+      std::size_t drawn = 0;
+      const QImage fromMesh = frame(Mesh, row.eye, row.turnY, row.turnX, &drawn);
+      EXPECT_EQ(fromMesh, whole);
+      if (row.fewer) EXPECT_LT(drawn, mesh.Triangles() / 2);
+      EXPECT_GT(drawn, 0u);
+      if (shaded) EXPECT_LE(largestDifference(frame(List, row.eye, row.turnY, row.turnX), whole), 2);
+    }
+    // The lighting's state and the flat shading are as they were before the solid.
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    GLint model = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    EXPECT_EQ(model, GL_FLAT);
+    glDeleteLists(static_cast<GLuint>(list), 1);
   }
+}
+
+// Every vertex of a ball's strips gets the ball's outward normal, its own direction from the
+// centre: at the poles, where every strip meets, along the seam where the last strip meets the
+// first, and on strips wound the other way (as a mirror copy winds them). Other primitives get no
+// normals.
+TEST(SmoothNormals, AreTheOutwardNormalsOfTheSurface) {
+  view3d::Figure fig;
+  constexpr int bands = 36, rings = 18;
+  auto at = [](int b, int r) {
+    const double lon = 2 * M_PI * b / bands, lat = M_PI * r / rings;
+    return view3d::Vertex{float(std::sin(lat) * std::cos(lon)), float(std::cos(lat)), float(std::sin(lat) * std::sin(lon))};
+  };
+  for (int b = 0; b < bands; ++b) {
+    view3d::Primitive p{view3d::Primitive::TriangleStrip, 1, 0, 0, "band", {}};
+    for (int r = 0; r <= rings; ++r) {
+      // Every third strip from the other edge first: its triangles wind the other way.
+      const bool other = b % 3 == 1;
+      p.vertices.push_back(at(other ? b + 1 : b, r));
+      p.vertices.push_back(at(other ? b : b + 1, r));
+    }
+    fig.push_back(std::move(p));
+  }
+  fig.push_back({view3d::Primitive::LineStrip, 0, 0, 0, "strip", {{0, 0, 0}, {1, 1, 1}}});
+  view3d::gsbSmoothNormals(fig);
+  double worst = 0;
+  for (const view3d::Primitive& p : fig) {
+    if (p.kind != view3d::Primitive::TriangleStrip) {
+      EXPECT_TRUE(p.normals.empty());
+      continue;
+    }
+    ASSERT_TRUE(p.Shaded());
+    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
+      const view3d::Vertex &v = p.vertices[k], &n = p.normals[k];
+      worst = std::max({worst, std::abs(double(n.x) - v.x), std::abs(double(n.y) - v.y), std::abs(double(n.z) - v.z)});
+    }
+  }
+  // The faces about a vertex of a 10-degree ball lean from its direction by a few degrees at most,
+  // and their sum by far less.
+  EXPECT_LT(worst, 0.01);
 }
 
 // Only a figure of triangle strips in one colour becomes a mesh; the view draws any other figure
@@ -108,7 +183,10 @@ TEST_F(SolidMeshTest, OtherFiguresGiveNoMesh) {
   twoColours[5].red = 0;
   view3d::Figure twoAlphas = ball(8, 4, 1, 0.25f);
   twoAlphas[2].alpha = 0.5f;
-  for (const view3d::Figure* fig : {&lines, &twoColours, &twoAlphas}) {
+  view3d::Figure partlyShaded = ball(8, 4, 1, 0.25f);
+  view3d::gsbSmoothNormals(partlyShaded);
+  partlyShaded[4].normals.clear();
+  for (const view3d::Figure* fig : {&lines, &twoColours, &twoAlphas, &partlyShaded}) {
     mesh.Load(*fig);
     EXPECT_TRUE(mesh.Empty());
     EXPECT_EQ(mesh.Draw(), 0u);

@@ -62,16 +62,22 @@ int CXXX::gfnLineDragStep(int f) {
 
 void CXXX::InitGL() {
   if (!OpenContext(links_.Canvas3D)) return;
-  // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
-  // the colour's interpolation.
+  // Every line and label has one colour, so flat shading shows the same pixels and spares the
+  // renderer the colour's interpolation; the solids shade smoothly in their own state.
   glShadeModel(GL_FLAT);
   clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
   glClearDepth(1.0);
-  // Translucent solids blend over what was drawn before them; depth testing stays off.
+  // Translucent solids blend over what was drawn before them; depth testing stays off. Light 0
+  // shines from the eye (its default place, (0, 0, 1) in eye coordinates), so a solid's surface is
+  // the brighter the more it faces the eye: with the ambient light's 0.2, its 0.8 gives a surface
+  // facing the eye the file's colour, and its far side and rim a fifth of it, with no part
+  // clipped to one flat colour.
   glEnable(GL_LIGHTING);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_LIGHT0);
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
   StartCamera();
 }
 

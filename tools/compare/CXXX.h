@@ -1,10 +1,11 @@
 #pragma once
 // CXXX, the comparison tool's 3-D view: the candela figures of up to three compared files at one
 // common scale (the largest maximum of the files), each file in its colour, as translucent solids
-// or as line figures, with the type C or type B reference system and the maximum-candela markers
-// when the window asks for them. It owns the process's rendering context (mMain) while it lives,
-// looks through a CCamera, and draws one frame on request into the off-screen bitmap, which it then
-// copies onto the canvas. The figures come from CXXXFigures and are compiled once per preparation.
+// shaded by light 0 (which shines from the eye) or as line figures, with the type C or type B
+// reference system and the maximum-candela markers when the window asks for them. It owns the
+// process's rendering context (mMain) while it lives, looks through a CCamera, and draws one frame
+// on request into the off-screen bitmap, which it then copies onto the canvas. The figures come
+// from CXXXFigures and are compiled once per preparation.
 //
 // While the mouse drags the figures, a large web is drawn from its drag lists
 // (view3d::DragFrames); the button's release draws the full frame. A still frame draws each solid

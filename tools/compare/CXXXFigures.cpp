@@ -169,7 +169,10 @@ Figure BuildPoint(const FileInput& in, float r, float g, float b) {
   return fig;
 }
 
-Figure BuildSolid(const FileInput& in, float r, float g, float b) {
+namespace {
+
+// The solid's triangle strips, before their normals.
+Figure solidBands(const FileInput& in, float r, float g, float b) {
   const Points p(in, false);
   Figure fig;
   const int cls = in.symmetryClass;
@@ -207,6 +210,14 @@ Figure BuildSolid(const FileInput& in, float r, float g, float b) {
     for (int i = 1; i < p.nh; ++i) fig.push_back(band(planeC(i, s), planeC(i + 1, s), r, g, b));
   for (const CopyB& c : copiesB(cls))
     for (int i = 1; i < p.nh; ++i) fig.push_back(band(profileB(p, i, c), profileB(p, i + 1, c), r, g, b));
+  return fig;
+}
+
+}  // namespace
+
+Figure BuildSolid(const FileInput& in, float r, float g, float b) {
+  Figure fig = solidBands(in, r, g, b);
+  view3d::gsbSmoothNormals(fig);
   return fig;
 }
 

@@ -36,7 +36,8 @@ struct FileInput {
 Figure BuildLine(const FileInput& in, float r, float g, float b);
 // The line figure's vertices as separate points (origin vertex included).
 Figure BuildPoint(const FileInput& in, float r, float g, float b);
-// Triangle strips between neighbouring planes of each mirror copy, alpha 0.25.
+// Triangle strips between neighbouring planes of each mirror copy, alpha 0.25, shaded: each vertex
+// with the outward normal of the surface at its point (view3d::gsbSmoothNormals).
 Figure BuildSolid(const FileInput& in, float r, float g, float b);
 // Magenta segments from u to 1.4 u along every copy u of the maximum's unit direction.
 Figure BuildMaxCD(const FileInput& in);
