@@ -321,7 +321,7 @@ void PhotometricCalculator::AddGridIlluminance(const GridDefinition& g,
     // no more than a few grids' worth (a grid of millions of points works its points out).
     const long long points = static_cast<long long>(g.NumX) * g.NumY;
     const long long room = std::min(8 * points, 1LL << 22);
-    long long held = 0;
+    long long kept = 0;
     std::vector<double> dx(static_cast<std::size_t>(g.NumX)), dy(static_cast<std::size_t>(g.NumY));
     for (std::size_t p = 0; p < placed.size(); ++p) {
       const Luminaire& l = placed[p];
@@ -337,8 +337,8 @@ void PhotometricCalculator::AddGridIlluminance(const GridDefinition& g,
         if (!Meets(table.dx, table.xlo, dx, kx, xlo, xhi) || !Meets(table.dy, table.ylo, dy, ky, ylo, yhi)) continue;
         const long long cells = static_cast<long long>(xhi - xlo + 1) * (yhi - ylo + 1);
         const long long more = cells - (table.members >= 2 ? static_cast<long long>(table.dx.size() * table.dy.size()) : 0);
-        if (cells > (table.members + 1) * points || held + more > room) continue;
-        held += more;
+        if (cells > (table.members + 1) * points || kept + more > room) continue;
+        kept += more;
         Join(table.dx, table.xlo, dx, kx, xlo, xhi);
         Join(table.dy, table.ylo, dy, ky, ylo, yhi);
         ++table.members;
