@@ -64,10 +64,7 @@ VertPlace PlaceVert(const PhotometricWeb& web, double v) {
   return p;
 }
 
-HorPlace PlaceHor(const PhotometricWeb& web, double h) {
-  if (web.hor.size() == 1) return PlaceHor(web, CSymmetry::Rotational, h);
-  return PlaceHor(web, SymmetryOf(web.hor), h);
-}
+HorPlace PlaceHor(const PhotometricWeb& web, double h) { return PlaceHor(web, SymmetryOf(web.hor), h); }
 
 HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double h) {
   const auto& hor = web.hor;

@@ -134,7 +134,7 @@ struct Held {
   Held()
       : web(PhotometricCalculator::HeldWeb()),
         scale(PhotometricCalculator::HeldCandelaScale()),
-        symmetry(web.hor.size() > 1 ? SymmetryOf(web.hor) : CSymmetry::Rotational),
+        symmetry(web.hor.empty() ? CSymmetry::Rotational : SymmetryOf(web.hor)),
         metres(PhotometricCalculator::LengthUnits() != 0),
         lux(PhotometricCalculator::IlluminanceUnits() != 0) {}
   // Candela times cos(incidence) / d² in the held length as illuminance in the held units.
