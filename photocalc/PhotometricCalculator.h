@@ -268,7 +268,8 @@ class PhotometricCalculator {
   // Adds the illuminance of each luminaire in turn at every point (1..NumX, 1..NumY) of grid g to
   // values: to the bit what SetLuminaireLocation of each and CalcPointIlluminance at every point
   // give, summed in the luminaires' order. The last luminaire stays located; the rows are spread
-  // over the cores.
+  // over the cores. Luminaires turned about the vertical only, at one height and at places that
+  // differ by whole steps of a level grid along x and y, share the work on their common offsets.
   void AddGridIlluminance(const GridDefinition& g, const std::vector<LuminaireLocationArgs>& luminaires,
                           rt::Array2<float>& values);
   GridSummary SummarizeGrid(const rt::Array2<float>& grid);

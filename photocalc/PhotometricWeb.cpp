@@ -38,17 +38,9 @@ void Bracket(const std::vector<double>& a, double x, std::size_t& i, double& t) 
   t = span > 0 ? (x - a[i]) / span : 0.0;
 }
 
-double Wrap360(double a) {
-  // fmod returns a itself within a turn (it is exact): the angles of atan2 need no division.
-  if (a > -360.0 && a < 360.0) return a < 0 ? a + 360.0 : a;
-  double r = std::fmod(a, 360.0);
-  if (r < 0) r += 360.0;
-  return r;
-}
-
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
-enum class CSymmetry { Rotational, Quadrant, Bilateral0180, Bilateral90270, Full, Periodic };
+}  // namespace
 
 CSymmetry SymmetryOf(const std::vector<double>& hor) {
   if (hor.size() == 1) return CSymmetry::Rotational;
@@ -59,8 +51,6 @@ CSymmetry SymmetryOf(const std::vector<double>& hor) {
   if (Near(first, 0) && Near(last, 360)) return CSymmetry::Full;
   return CSymmetry::Periodic;
 }
-
-}  // namespace
 
 VertPlace PlaceVert(const PhotometricWeb& web, double v) {
   const auto& vert = web.vert;
@@ -74,7 +64,9 @@ VertPlace PlaceVert(const PhotometricWeb& web, double v) {
   return p;
 }
 
-HorPlace PlaceHor(const PhotometricWeb& web, double h) {
+HorPlace PlaceHor(const PhotometricWeb& web, double h) { return PlaceHor(web, SymmetryOf(web.hor), h); }
+
+HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double h) {
   const auto& hor = web.hor;
   HorPlace p;
   if (hor.size() == 1) {
@@ -82,7 +74,6 @@ HorPlace PlaceHor(const PhotometricWeb& web, double h) {
     return p;
   }
   if (web.type == TypeC) {
-    CSymmetry sym = SymmetryOf(hor);
     double x = Wrap360(h);
     switch (sym) {
       case CSymmetry::Quadrant:

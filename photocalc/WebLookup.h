@@ -5,6 +5,7 @@
 // IntensityToward in two halves, for directions that are the same for every web: their angles
 // are worked out once and serve every web of that type, and their places among a web's angles
 // once and serve every web of those angles.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -13,6 +14,15 @@
 #include "photocalc/PhotometricWeb.h"
 
 namespace photocalc {
+
+// An angle in degrees brought into the turn from 0 to 360.
+inline double Wrap360(double a) {
+  // fmod returns a itself within a turn (it is exact): the angles of atan2 need no division.
+  if (a > -360.0 && a < 360.0) return a < 0 ? a + 360.0 : a;
+  double r = std::fmod(a, 360.0);
+  if (r < 0) r += 360.0;
+  return r;
+}
 
 // A horizontal angle's place: the candela there is plane a's times (1 - t) plus plane b's times t.
 struct HorPlace {
@@ -28,7 +38,13 @@ struct VertPlace {
   double t = 0;
 };
 
+// The symmetry a type C web's horizontal angles stand for, by their first and last plane.
+enum class CSymmetry { Rotational, Quadrant, Bilateral0180, Bilateral90270, Full, Periodic };
+CSymmetry SymmetryOf(const std::vector<double>& hor);
+
 HorPlace PlaceHor(const PhotometricWeb& web, double horAngle);
+// The same for a web whose symmetry the caller has (SymmetryOf(web.hor)), for loops over one web.
+HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double horAngle);
 VertPlace PlaceVert(const PhotometricWeb& web, double vertAngle);
 // The candela at two places of a web that is not empty (0 outside the vertical range):
 // web.Intensity(h, v) is IntensityAt(web, PlaceHor(web, h), PlaceVert(web, v)). Inline, as the

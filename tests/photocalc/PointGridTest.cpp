@@ -179,6 +179,45 @@ TEST_F(PointGrid, GridIlluminanceOfSeveralLuminairesIsEachPointsSumInTheirOrder)
   EXPECT_EQ(small(1, 1), 0.0f);
 }
 
+TEST_F(PointGrid, LuminairesAtOffsetsRepeatingByWholeStepsGiveEachPointsSum) {
+  // The template's layouts: luminaires whose places differ by whole grid steps, turned every way,
+  // beside ones half a step off, hung lower, tilted, or far off the grid; one on the plane itself.
+  // Every cell is what one point at a time gives, to the bit.
+  calc.SetUnits(1, 1, 0);
+  Load(Web(TypeC, Range(0, 360, 10), Range(0, 180, 2.5), [](double c, double g) {
+    return 800 * (1.5 + std::sin(c * 0.0174533 * 2)) * std::cos(g * 0.0087266) + 40 * (c / 360);
+  }));
+  const GridDefinition g = calc.DefineGrid(0.5f, 0.5f, 0, {-12, -9, 0, 12, -9, 0, 12, 9, 0});
+  const std::vector<LuminaireLocationArgs> luminaires = {
+      {-4, -2, 6, 0, 0, 0, 0, 1},      {1, -2, 6, 90, 0, 0, 0, 1},     {-4, 3.5, 6, 217.5f, 0, 0, 0, 0.8f},
+      {6, 7, 6, -45, 0, 0, 0, 1.2f},   {-4, -2, 6, 725, 0, 0, 0, 1},   {-3.75, -2, 6, 0, 0, 0, 0, 1},
+      {1, -2, 4, 90, 0, 0, 0, 1},      {1, 3, 6, 30, 25, 0, 0, 1},     {60, -2, 6, 180, 0, 0, 0, 1},
+      {2, 1, 0, 10, 0, 0, 0, 1},       {3, 1, 0, 190, 0, 0, 0, 1},     {0, 0, 6, 135, 0, 0, 0, 1}};
+  rt::Array2<float> grid(g.NumX, g.NumY), expected(g.NumX, g.NumY);
+  for (const LuminaireLocationArgs& l : luminaires) {
+    calc.SetLuminaireLocation(l.X, l.Y, l.MountingHeight, l.Orient, l.Tilt, l.Roll, l.Spin, l.Multiplier);
+    for (int j = 1; j <= g.NumY; ++j)
+      for (int i = 1; i <= g.NumX; ++i)
+        expected(i, j) += calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), 0, 0, 0).Illuminance;
+  }
+  calc.AddGridIlluminance(g, luminaires, grid);
+  for (int i = 1; i <= g.NumX; ++i)
+    for (int j = 1; j <= g.NumY; ++j) ASSERT_EQ(grid(i, j), expected(i, j)) << i << "," << j;
+
+  // Turned about the vertical, a luminaire lights a point as the unturned one lights the point
+  // turned back; straight below it, the web's C 0 plane holds whatever the orientation.
+  const double h = 6;
+  auto at = [&](float orient, double x, double y) {
+    calc.SetLuminaireLocation(0, 0, h, orient, 0, 0, 0, 1);
+    return calc.CalcPointIlluminance(x, y, 0, 0, 0).Candela;
+  };
+  struct Case { float orient; double x, y, xBack, yBack; } turns[] = {
+      {90, 0, 3, 3, 0}, {180, -2, 1, 2, -1}, {-90, 1, 2, -2, 1}, {405, 0, 4, 4 / std::sqrt(2.0), 4 / std::sqrt(2.0)}};
+  for (const Case& c : turns) EXPECT_NEAR(at(c.orient, c.x, c.y), at(0, c.xBack, c.yBack), 1e-9) << c.orient;
+  const double nadir = 800 * 1.5;
+  for (float orient : {0.0f, 90.0f, 233.0f}) EXPECT_NEAR(at(orient, 0, 0), nadir, 1e-9) << orient;
+}
+
 TEST_F(PointGrid, PointOperationsFailWithoutPhotometryLocationOrGrid) {
   EXPECT_THROW(calc.CalcPointIlluminance(0, 0, 0, 0, 0), rt::RuntimeError);
   {

@@ -3,9 +3,11 @@
 // window takes.
 #include <QComboBox>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "TemplateDialogFixture.h"
 #include "platform/QtText.h"
@@ -230,6 +232,42 @@ TEST_F(TemplateDialogs, OptimizeFindsAHeightOrSaysNotAvailable) {
   EXPECT_FLOAT_EQ(TemplateSettings.MHIncr, 1);
   EXPECT_EQ(OptimizedMH, 0);
   EXPECT_EQ(ReportSupport::gDialogCancelled, 0);
+}
+
+// The texts a label was painted with, each run of one text once.
+struct PaintedTexts : QObject {
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && (texts.empty() || texts.back() != label_->text())) texts.push_back(label_->text());
+    return false;
+  }
+  QLabel* label_;
+  std::vector<QString> texts;
+};
+
+TEST_F(TemplateDialogs, OptimizeShowsEachHeightWhileTheSearchRuns) {
+  // An isoline above every illuminance: the search tries 30, 28 ... 2 (increment 1), and the
+  // dialog is painted with each height before the search goes on to the next.
+  ReportSupport::WorkingRecords.ReDim(1);
+  ReportSupport::WorkingRecords(1) = constantWeb(100);
+  place({at(0, 0, 10)});
+  TemplateSettings.MHIncr = 1;
+  OptimizeIsoValue = 1e6f;
+  frmTemplateOptimizeMH dlg;
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  EXPECT_FALSE(dlg.labTrying->isVisible());
+  PaintedTexts painted(dlg.labTrying);
+  QTest::mouseClick(dlg.cmdCalculate, Qt::LeftButton);
+  std::vector<QString> want;
+  for (int h = 30; h > 0; h -= 2) want.push_back(QStringLiteral("Trying ") + frmTemplate::BoxText(float(h)));
+  EXPECT_EQ(painted.texts, want);
+  EXPECT_FALSE(dlg.labTrying->isVisible());
+  EXPECT_EQ(dlg.txtOptimizedMH->text(), "N.A.");
+  ASSERT_EQ(shown_.size(), 1u);
+  // A height with decimals fits its place on this desktop's font.
+  dlg.labTrying->setText(QStringLiteral("Trying ") + frmTemplate::BoxText(28.75f));
+  EXPECT_LE(dlg.labTrying->sizeHint().width(), dlg.labTrying->width());
 }
 
 TEST_F(TemplateDialogs, TheWindowTakesOnlyAHeightFoundInThisShowing) {

@@ -80,9 +80,13 @@ float gfnSearchHeight(int inputUnits, float increment, const std::function<float
   return bestHeight;
 }
 
-float gfnOptimizeMH(PhotometricRecord& record, float isoValue, float increment) {
+float gfnOptimizeMH(PhotometricRecord& record, float isoValue, float increment,
+                    const std::function<void(double height)>& trying) {
   IsolineMeasure measure(record, isoValue);
-  return gfnSearchHeight(TemplateSettings.InputUnits, increment, [&](double h) { return measure(h); });
+  return gfnSearchHeight(TemplateSettings.InputUnits, increment, [&](double h) {
+    if (trying) trying(h);
+    return measure(h);
+  });
 }
 
 }  // namespace TemplateMod

@@ -32,7 +32,9 @@ class IsolineMeasure {
 float gfnSearchHeight(int inputUnits, float increment, const std::function<float(double)>& measure);
 
 // The search on the template's record (WorkingRecords(1)) with the settings' units and light loss factor and the window's
-// lamp lumens (the record's CandelaFactor is set as the template calculation sets it).
-float gfnOptimizeMH(PhotometricRecord& record, float isoValue, float increment);
+// lamp lumens (the record's CandelaFactor is set as the template calculation sets it). trying, when
+// given, hears of each height before it is measured.
+float gfnOptimizeMH(PhotometricRecord& record, float isoValue, float increment,
+                    const std::function<void(double height)>& trying = {});
 
 }  // namespace TemplateMod

@@ -55,6 +55,11 @@ frmTemplateOptimizeMH::frmTemplateOptimizeMH(QWidget* parent) : QDialog(parent) 
   auto* selectAll = new ReportFrame::SelectAllOnFocus(this);
   txtIsoLine->installEventFilter(selectAll);
   txtMHIncr->installEventFilter(selectAll);
+  // The height the search is measuring, beside "Optimize Now" while it runs.
+  labTrying = new QLabel(frame);
+  labTrying->setObjectName(QStringLiteral("labTrying"));
+  labTrying->setGeometry(twips(120, 1410, 1440, 285));
+  labTrying->hide();
   cmdCalculate = new QPushButton(QStringLiteral("Optimize Now"), frame);
   cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
   cmdCalculate->setGeometry(twips(1620, 1380, 1440, 330));
@@ -96,14 +101,24 @@ void frmTemplateOptimizeMH::cmdCalculate_Click() {
   }
   if (ReportSupport::WorkingRecords.Count() < 1) ReportSupport::WorkingRecords.ReDim(1);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  labTrying->show();
+  auto done = [this] {
+    labTrying->hide();
+    QGuiApplication::restoreOverrideCursor();
+  };
   float best = 0;
   try {
-    best = gfnOptimizeMH(ReportSupport::WorkingRecords(1), value, increment);
+    // Each height is shown as its measuring starts; the line is painted at once, as the search
+    // lets no other message of the window run.
+    best = gfnOptimizeMH(ReportSupport::WorkingRecords(1), value, increment, [this](double h) {
+      labTrying->setText(QStringLiteral("Trying ") + frmTemplate::BoxText(float(h)));
+      labTrying->repaint();
+    });
   } catch (...) {
-    QGuiApplication::restoreOverrideCursor();
+    done();
     throw;
   }
-  QGuiApplication::restoreOverrideCursor();
+  done();
   if (best != 0) {
     txtOptimizedMH->setText(frmTemplate::BoxText(best));
   } else {
