@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractTextDocumentLayout>
@@ -350,7 +351,9 @@ TEST_F(TemplateWindow, PrintedPagesCarryTheTemplateAtTrueSize) {
       EXPECT_FALSE(t.contains("Page 1"));
     }
     // The frame on a 254 dpi render: 7 in, or 18 cm, within 0.5 mm.
-    const QString png = QDir::temp().filePath(QStringLiteral("stencilor-frame-%1").arg(units));
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString png = scratch.filePath(QStringLiteral("frame"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
                                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"),
                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
