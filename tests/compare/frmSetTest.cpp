@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "CompareFixture.h"
+#include "PaintedTexts.h"
 #include "WindowFit.h"
 #include "platform/Units.h"
 #include "tools/compare/frmCmp.h"
@@ -293,6 +294,33 @@ TEST_F(ReportSetupTest, NormalisationRefusesTargetsNotAboveZeroAndReadsTheLeadin
   d.cmdApply->click();
   EXPECT_EQ(CompareRecords(1).TotalLumens, 2000);
   EXPECT_TRUE(main_->labNormalized->isHidden());
+}
+
+TEST_F(ReportSetupTest, NormalisingShowsEachFileAsItsValuesAreWorkedOutAgain) {
+  frmSet& d = open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  EXPECT_FALSE(d.labWorking->isVisible());
+  PaintedTexts painted(d.labWorking);
+  QTest::mouseClick(d.chkNormalize, Qt::LeftButton, {}, QPoint(8, d.chkNormalize->height() / 2));
+  ASSERT_TRUE(d.chkNormalize->isChecked());
+  d.txtNormalize->setFocus();
+  d.txtNormalize->selectAll();
+  QTest::keyClicks(d.txtNormalize, QStringLiteral("6000"));
+  QTest::mouseClick(d.cmdApply, Qt::LeftButton);
+  EXPECT_EQ(CompareRecords(1).TotalLumens, 6000);
+  const std::vector<QString> each{QStringLiteral("Calculating file 1 of 2"), QStringLiteral("Calculating file 2 of 2")};
+  EXPECT_EQ(painted.texts, each);
+  // The page estimate is back in its place, and the widest line fits it on this desktop's font.
+  EXPECT_FALSE(d.labWorking->isVisible());
+  EXPECT_TRUE(d.labSize->isVisible());
+  d.labWorking->setText(QStringLiteral("Calculating file 3 of 3"));
+  EXPECT_LE(d.labWorking->sizeHint().width(), d.labWorking->width());
+  // Restoring works every file out again too.
+  painted.texts.clear();
+  QTest::mouseClick(d.chkNormalize, Qt::LeftButton, {}, QPoint(8, d.chkNormalize->height() / 2));
+  QTest::mouseClick(d.cmdApply, Qt::LeftButton);
+  EXPECT_EQ(CompareRecords(1).TotalLumens, 2000);
+  EXPECT_EQ(painted.texts, each);
 }
 
 TEST_F(ReportSetupTest, OkAppliesAChangedNormalisationAndTheNextOpeningShowsIt) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "PaintedTexts.h"
 #include "TemplateDialogFixture.h"
 #include "platform/QtText.h"
 #include "tools/template/TemplateOptimize.h"
@@ -233,17 +234,6 @@ TEST_F(TemplateDialogs, OptimizeFindsAHeightOrSaysNotAvailable) {
   EXPECT_EQ(OptimizedMH, 0);
   EXPECT_EQ(ReportSupport::gDialogCancelled, 0);
 }
-
-// The texts a label was painted with, each run of one text once.
-struct PaintedTexts : QObject {
-  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint && (texts.empty() || texts.back() != label_->text())) texts.push_back(label_->text());
-    return false;
-  }
-  QLabel* label_;
-  std::vector<QString> texts;
-};
 
 TEST_F(TemplateDialogs, OptimizeShowsEachHeightWhileTheSearchRuns) {
   // An isoline above every illuminance: the search tries 30, 28 ... 2 (increment 1), and the

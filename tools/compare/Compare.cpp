@@ -250,9 +250,10 @@ bool gfnMergeDataChanged(const PhotometricRecords& fresh) {
   return used;
 }
 
-void gsbCalcAllReports() {
+void gsbCalcAllReports(const FileStep& step) {
   try {
     for (int i = 1; i <= CompareFileCount; ++i) {
+      if (step) step(i, CompareFileCount);
       CurrentFileIndex = i;
       call(gDrivers.CalcRoadReport);
       call(gDrivers.CalcIndoorReport);
@@ -323,7 +324,7 @@ void restoreRecord(PhotometricRecord& r, int i) {
 
 }  // namespace
 
-void gsbNormalize(double target) {
+void gsbNormalize(double target, const FileStep& step) {
   auto each = [](const std::function<void(PhotometricRecord&, int)>& f) {
     for (int i = 1; i <= CompareFileCount; ++i) f(slot(i), i);
     for (int i = 4; i <= CompareFileCount + 3; ++i) f(slot(i), i);
@@ -335,7 +336,7 @@ void gsbNormalize(double target) {
     each([](PhotometricRecord& r, int i) { restoreRecord(r, i); });
     NormalizedTarget = 0;
   }
-  gsbCalcAllReports();
+  gsbCalcAllReports(step);
   call(gWindow.Prep2D);
   if (gWindow.Renew3D) call(gWindow.Renew3D);
   else call(gWindow.Prep3D);

@@ -143,8 +143,11 @@ bool gsbLoadFromScratch();
 // of the same path (exact); true when one was, and ReceivedRecords and ScratchRecords then hold the
 // merged files.
 bool gfnMergeDataChanged(const PhotometricRecords& fresh);
-// Recomputes every file's values on the working copies; stops at the first failure.
-void gsbCalcAllReports();
+// What a long recomputation tells as it goes: the file it starts on, of how many.
+using FileStep = std::function<void(int file, int count)>;
+// Recomputes every file's values on the working copies; stops at the first failure. step, when
+// given, is told of each file before its values are worked out.
+void gsbCalcAllReports(const FileStep& step = {});
 
 // ---- Report templates ---------------------------------------------------------------------------
 
@@ -184,8 +187,9 @@ std::string gfnGetFloodData(int code, int mode, int copyIndex);
 
 // ---- Lumen normalisation ------------------------------------------------------------------------
 
-// target > 0 normalises, -1 restores, any other value rescales nothing; then re-prepares.
-void gsbNormalize(double target);
+// target > 0 normalises, -1 restores, any other value rescales nothing; then re-prepares, telling
+// step of each file whose values it works out again.
+void gsbNormalize(double target, const FileStep& step = {});
 // A candela value rounded through "#0.00#".
 double gfnRoundCandela(double value);
 

@@ -148,6 +148,10 @@ frmSet::frmSet(frmCmp& main) : QDialog(&main), main_(main) {
   labSize->move(TwipsToPixels(left + 120), TwipsToPixels(buttonsTop + 60));
   labSize->setText(QStringLiteral("Estimated Print size: 000 Page(s)"));  // the widest it gets, for the width below
   labSize->adjustSize();
+  labWorking = new QLabel(this);
+  labWorking->setObjectName(QStringLiteral("labWorking"));
+  labWorking->setGeometry(labSize->geometry());
+  labWorking->hide();
 
   // The normalisation caption is long: the row, and the dialog with it, widen to show it whole.
   const int rowWidth = std::max(Frame2->width(), chkNormalize->x() + chkNormalize->width() + TwipsToPixels(120));
@@ -439,19 +443,29 @@ bool frmSet::msbSaveReport() {
 // ---- normalisation, OK, Cancel, Apply, Reset --------------------------------------------------------
 
 bool frmSet::gfnNormalizeStep() {
-  if (chkNormalize->isChecked()) {
-    const double target = rt::Val(s(txtNormalize->text()));
-    if (!(target > 0)) {
-      rt::MsgBox("Please enter Total Lumen value > 0. Thank you!", rt::vbOKOnly);
-      chkNormalize->setChecked(false);
-      return false;
-    }
-    Compare::gsbNormalize(target);
-    main_.labNormalized->show();
-  } else {
-    Compare::gsbNormalize(-1);
-    main_.labNormalized->hide();
+  const bool normalize = chkNormalize->isChecked();
+  const double target = normalize ? rt::Val(s(txtNormalize->text())) : -1;
+  if (normalize && !(target > 0)) {
+    rt::MsgBox("Please enter Total Lumen value > 0. Thank you!", rt::vbOKOnly);
+    chkNormalize->setChecked(false);
+    return false;
   }
+  // Each file's values are worked out again in turn: the file in hand shows in the page estimate's
+  // place, painted at once, as the work lets no other message of the window run.
+  labSize->hide();
+  labWorking->show();
+  struct Restore {
+    frmSet& d;
+    ~Restore() {
+      d.labWorking->hide();
+      d.labSize->show();
+    }
+  } restore{*this};
+  Compare::gsbNormalize(target, [this](int file, int count) {
+    labWorking->setText(QStringLiteral("Calculating file %1 of %2").arg(file).arg(count));
+    labWorking->repaint();
+  });
+  main_.labNormalized->setVisible(normalize);
   return true;
 }
 

@@ -49,6 +49,7 @@ class frmSet : public QDialog {
   QPushButton* cmdApply;
   QPushButton* cmdReset;
   QLabel* labSize;
+  QLabel* labWorking;  // in labSize's place while the values are worked out again
   QGroupBox* Frame2;
   QCheckBox* chkNormalize;
   QLabel* labPTB;
