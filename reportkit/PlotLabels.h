@@ -18,6 +18,9 @@ class LabelPlaces {
   // and down between two labels.
   LabelPlaces(const QRectF& area, QSizeF gap) : area_(area), gap_(gap) {}
 
+  // A label that stands at at whatever is there: later labels keep clear of it.
+  void Take(QPointF at, QSizeF size) { taken_.push_back(QRectF(at.x(), at.y() - size.height(), size.width(), size.height())); }
+
   // The place nearest to at, at most reach away across and up and down, where a label of size
   // stands inside the area and clear of the labels placed before it: at itself first, then (with
   // a reach) with at on another of its corners, then on places around at, nearest first. That
