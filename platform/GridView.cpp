@@ -221,8 +221,10 @@ int GridView::HeightForRows(int rows) const {
 }
 
 int GridView::WidthForCharacters(int characters) const {
-  // Digits are of one width in the desktop's fonts; the cell's margins and the grid line beside.
-  const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  // Digits are of one width in the desktop's fonts; the cell's margins and the grid line beside,
+  // which keep a blank at the least between the texts of neighbouring cells.
+  const int focus = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+  const int margin = 2 * focus + std::max(8, 2 + fontMetrics().horizontalAdvance(QLatin1Char(' ')));
   return fontMetrics().horizontalAdvance(QString(std::max(1, characters), QLatin1Char('0'))) + margin;
 }
 

@@ -76,7 +76,8 @@ class GridView : public QTableView {
   // The height that shows the column header, rows whole rows and a horizontal scroll bar, with
   // this desktop's fonts and style.
   int HeightForRows(int rows) const;
-  // The width a column needs to show a number text of that many characters whole.
+  // The width a column needs to show a number text of that many characters whole, with a blank at
+  // the least before the next column's text.
   int WidthForCharacters(int characters) const;
   // The height that shows every cell of the row whole with this desktop's fonts, a text that
   // wraps (wordWrap) on as many lines as it takes at its column's width.

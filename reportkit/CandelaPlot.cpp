@@ -4,6 +4,7 @@
 
 #include "platform/QtText.h"
 #include "platform/Units.h"
+#include "reportkit/PlotDrawer.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -11,11 +12,27 @@
 
 namespace CandelaPlot {
 
-void SurfacePen::Label(double x, double y, const std::string& text) {
+void PlotPen::Label(double x, double y, const std::string& text, bool movable) {
+  const QSizeF size = TextSize(text);
+  if (!places_) {
+    const QSizeF blank = TextSize(" ");
+    places_.emplace(area_, QSizeF(blank.width(), blank.height() / 5));
+  }
+  if (!movable) {
+    places_->Take({x, y}, size);
+    Write(x, y, text);
+  } else if (const auto at = places_->Place({x, y}, size, {2 * size.width(), 2 * size.height()})) {
+    Write(at->x(), at->y(), text);
+  }
+}
+
+void SurfacePen::Write(double x, double y, const std::string& text) {
   s_.CurrentX = x;
   s_.CurrentY = y;
   s_.Print(platform::ToQString(text));
 }
+
+QSizeF SurfacePen::TextSize(const std::string& text) const { return ReportSupport::gfnPlotTextSize(s_, text); }
 
 double gfnPolarRadius(double c, double extent, double outer) { return rt::Divide(c * outer, extent); }
 
@@ -23,6 +40,7 @@ void gsbPolarGrid(PlotPen& pen, const PolarRules& rules, bool ringLabels, double
   const double R = rules.size, m = R / 2;
   const double spacing = R / 4 / 2;
   const double rad = rules.degToRad;
+  pen.KeepLabelsWithin(QRectF(0, 0, R, R));
   pen.Line(0, m, R, m);
   pen.Line(m, 0, m, R);
   for (int a = 0; a <= 360; a += 10) {
@@ -107,7 +125,7 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
       const double x = right ? m + r * std::sin(v * rad) : m - r * std::sin(v * rad);
       if (j > 1) pen.Line(px, py, x, y);
       if (curveLabels && !placed && v > threshold) {
-        pen.Label(x, y, rules.numbers ? rules.numbers->planeText : rt::CStr(++counter));
+        pen.Label(x, y, rules.numbers ? rules.numbers->planeText : rt::CStr(++counter), true);
         placed = true;
       }
       px = x;
@@ -135,7 +153,7 @@ void gsbPolarTypeCCurves(PlotPen& pen, const PolarRules& rules, const ReportSupp
         const double y = m + r * std::sin(t * rad);
         if (i > 1) pen.Line(px, py, x, y);
         if (labelled && curveLabels && !placed && h > threshold) {
-          pen.Label(x, y, rules.numbers ? rules.numbers->coneText : rt::CStr(++counter));
+          pen.Label(x, y, rules.numbers ? rules.numbers->coneText : rt::CStr(++counter), true);
           placed = true;
         }
         px = x;
@@ -201,7 +219,7 @@ void gsbSweep(PlotPen& pen, const std::vector<float>& angles, const std::functio
     const QPointF p = place(a, lookup(a));
     if (i > 0) pen.Line(previous.x(), previous.y(), p.x(), p.y());
     if (labelled && !placed && a > labelAbove) {
-      pen.Label(p.x(), p.y(), name);
+      pen.Label(p.x(), p.y(), name, true);
       placed = true;
     }
     previous = p;
@@ -334,7 +352,7 @@ class ViewerPlot {
           const double y = cart_.Y(ReportSupport::gfnCandelaAt(rec_, a, V));
           if (i > 0 && a > drawFrom) segment(px, py, x, y, copies);
           if (labelled && q_.ShowCurveLabels && !placed && a > 20) {
-            pen_.Label(x, y, "H");
+            pen_.Label(x, y, "H", true);
             placed = true;
           }
           px = x;

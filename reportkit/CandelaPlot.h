@@ -10,11 +10,13 @@
 // ReportSupport::gfnCandelaAt (folded by the record's symmetry, interpolated).
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Surface.h"
 #include "readers/PhotometricRecord.h"
+#include "reportkit/PlotLabels.h"
 #include "reportkit/ReportSupport.h"
 
 namespace CandelaPlot {
@@ -24,11 +26,25 @@ class PlotPen {
  public:
   virtual ~PlotPen() = default;
   virtual void Line(double x1, double y1, double x2, double y2) = 0;
-  // Text with its top-left corner at (x, y) in the current colour.
-  virtual void Label(double x, double y, const std::string& text) = 0;
+  // Text with its top-left corner at (x, y) in the current colour (a grid's values, which stand
+  // where they are). A curve's name or number (movable) stands there or at the nearest place beside
+  // it that keeps a blank's width clear of every text the pen wrote before, and is left out when no
+  // place near its point is free (ReportSupport::LabelPlaces).
+  void Label(double x, double y, const std::string& text, bool movable = false);
+  // The curves' names and numbers stand inside area (plot units); set before the first label.
+  void KeepLabelsWithin(const QRectF& area) { area_ = area; }
   // Colour (&HBBGGRR) and width for the curve that follows, until EndCurve.
   virtual void BeginCurve(long colour) = 0;
   virtual void EndCurve() {}
+
+ protected:
+  // Text with its top-left corner at (x, y), and the width and height it takes in plot units.
+  virtual void Write(double x, double y, const std::string& text) = 0;
+  virtual QSizeF TextSize(const std::string& text) const = 0;
+
+ private:
+  QRectF area_;
+  std::optional<ReportSupport::LabelPlaces> places_;
 };
 
 // A pen on a Surface's picture-box methods (Line, Print with CurrentX/CurrentY).
@@ -36,11 +52,14 @@ class SurfacePen : public PlotPen {
  public:
   SurfacePen(platform::Surface& surface, int curveWidth) : s_(surface), width_(curveWidth) {}
   void Line(double x1, double y1, double x2, double y2) override { s_.Line(x1, y1, x2, y2); }
-  void Label(double x, double y, const std::string& text) override;
   void BeginCurve(long colour) override {
     s_.ForeColor = colour;
     s_.DrawWidth = width_;
   }
+
+ protected:
+  void Write(double x, double y, const std::string& text) override;
+  QSizeF TextSize(const std::string& text) const override;
 
  private:
   platform::Surface& s_;

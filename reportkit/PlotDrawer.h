@@ -21,6 +21,22 @@
 
 namespace ReportSupport {
 
+// The width and height in plot units (both positive) of a text a plot writes: on a picture box in
+// its font; on paper through gsbDrawRotatedText at textHeight logical units in font, the plot's
+// units being tx and ty logical units apart.
+inline QSizeF gfnPlotTextSize(const platform::Surface& box, const std::string& text) {
+  const QString q = platform::ToQString(text);
+  return {box.TextWidth(q), box.TextHeight(q)};
+}
+inline QSizeF gfnPlotTextSize(const platform::Surface& dc, double tx, double ty, int textHeight, const ReportFont& font,
+                              const std::string& text) {
+  platform::LogFont lf;
+  lf.height = textHeight;
+  lf.faceName = font.FaceName.substr(0, 31);
+  const QSizeF logical = dc.TextOutSize(platform::ToQString(text), lf);
+  return {logical.width() * std::abs(tx), logical.height() * std::abs(ty)};
+}
+
 class PlotDrawer {
  public:
   explicit PlotDrawer(platform::Surface& box) : s_(box), printer_(false) {}
@@ -65,13 +81,7 @@ class PlotDrawer {
   }
   // The width and height in plot units (both positive) of what Text writes for text.
   QSizeF TextSize(const std::string& text) const {
-    const QString q = platform::ToQString(text);
-    if (!printer_) return {s_.TextWidth(q), s_.TextHeight(q)};
-    platform::LogFont lf;
-    lf.height = textHeight_;
-    lf.faceName = font_.FaceName.substr(0, 31);
-    const QSizeF logical = s_.TextOutSize(q, lf);
-    return {logical.width() * std::abs(tx_), logical.height() * std::abs(ty_)};
+    return printer_ ? gfnPlotTextSize(s_, tx_, ty_, textHeight_, font_, text) : gfnPlotTextSize(s_, text);
   }
   void release() {
     if (selected_) s_.SelectPen(previous_);

@@ -4,6 +4,7 @@
 
 #include "reportkit/ReportSupport.h"
 #include "reportkit/CandelaPlot.h"
+#include "reportkit/PlotDrawer.h"
 #include "platform/QtText.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -37,21 +38,6 @@ class PlotPainter : public CandelaPlot::PlotPen {
     }
   }
 
-  void Label(double x, double y, const std::string& text) override {
-    if (mode_ == 0) {
-      box_.CurrentX = x;
-      box_.CurrentY = y;
-      box_.Print(platform::ToQString(text));
-    } else {
-      int flags = 0;
-      std::string t = text;
-      double px = x / tx_, py = y / ty_;
-      int height = labelHeight_;
-      float angle = 0, sx = 1, sy = 1;
-      gsbDrawRotatedText(*dc_, font_, flags, t, px, py, height, angle, sx, sy);
-    }
-  }
-
   // Curve colour and width for the curves that follow, until endCurve.
   void BeginCurve(long colour) override {
     if (mode_ == 0) {
@@ -67,6 +53,26 @@ class PlotPainter : public CandelaPlot::PlotPen {
       dc_->SelectPen(previous_);
       curvePen_ = false;
     }
+  }
+
+ protected:
+  void Write(double x, double y, const std::string& text) override {
+    if (mode_ == 0) {
+      box_.CurrentX = x;
+      box_.CurrentY = y;
+      box_.Print(platform::ToQString(text));
+    } else {
+      int flags = 0;
+      std::string t = text;
+      double px = x / tx_, py = y / ty_;
+      int height = labelHeight_;
+      float angle = 0, sx = 1, sy = 1;
+      gsbDrawRotatedText(*dc_, font_, flags, t, px, py, height, angle, sx, sy);
+    }
+  }
+
+  QSizeF TextSize(const std::string& text) const override {
+    return mode_ == 0 ? gfnPlotTextSize(box_, text) : gfnPlotTextSize(*dc_, tx_, ty_, labelHeight_, font_, text);
   }
 
  private:
@@ -128,7 +134,7 @@ void drawTypeB(PlotPainter& pp, const PhotometricRecord& rec, bool polar, int cu
       }
       if (i > 0) pp.Line(px, py, x, y);
       if (isSet(curveLabels) && !placed && a > labelAbove) {
-        pp.Label(x, y, name);
+        pp.Label(x, y, name, true);
         placed = true;
       }
       px = x;

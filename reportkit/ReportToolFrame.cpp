@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -650,6 +651,21 @@ void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDeci
     return column == 0 ? ReportSupport::gfnFormatValue(vert(row + 1), vertAngleDecimals)
                        : ReportSupport::gfnFormatValue(cd(column, row + 1), candelaDecimals);
   };
+  // At one number of decimals the widest value text is that of the largest or of the smallest value.
+  double low = 0, high = 0;
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) low = std::min(low, r.Candela(h, v)), high = std::max(high, r.Candela(h, v));
+  fitCandelaColumns(int(std::max(ReportSupport::gfnFormatValue(low, candelaDecimals).size(),
+                                 ReportSupport::gfnFormatValue(high, candelaDecimals).size())));
+}
+
+void frmReportTool::fitCandelaColumns(int valueCharacters) {
+  int widest = valueCharacters;
+  for (int c = 1; c < gCandelaCols; ++c)
+    widest = std::max<int>(widest, TDBGrid1Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().size());
+  const int width = std::max(TDBGrid1->horizontalHeader()->defaultSectionSize(), TDBGrid1->WidthForCharacters(widest));
+  for (int c = 1; c < gCandelaCols; ++c)
+    if (TDBGrid1->columnWidth(c) != width) TDBGrid1->setColumnWidth(c, width);
 }
 
 const std::string& frmReportTool::CandelaCell(int row, int column) {
@@ -679,4 +695,8 @@ void frmReportTool::FillCandelaGrid(const PhotometricRecord& r, int horAngleDeci
   } else {
     TDBGrid1Model->SetSize(gCandelaRows, gCandelaCols);  // the cells are asked for again
   }
+  std::size_t widest = 0;
+  for (const auto& row : gCandelaCells)
+    for (std::size_t c = 1; c < row.size(); ++c) widest = std::max(widest, row[c].size());
+  fitCandelaColumns(int(widest));
 }

@@ -165,7 +165,9 @@ class frmReportTool : public QMainWindow {
   void CreateCandelaGrid(QWidget* parent, const QRect& geometry, const QRect& noteGeometry);
   // The Candela Array tab's fill: the note shown when the multiplier is not 1, the cells with the
   // calculation's decimals, and the columns (the vertical angles frozen at the left) built anew
-  // only for a new column count or a replaced record (mDataChanged, which the build clears).
+  // only for a new column count or a replaced record (mDataChanged, which the build clears). The
+  // value columns are as wide as the widest value or angle needs, with a blank at the least
+  // between neighbouring texts, and never narrower than the grid's own column width.
   void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, int vertAngleDecimals, int candelaDecimals);
   // The same fill with the tool's own cells (rows of vertical angles, column 0 the angle).
   void FillCandelaGrid(const PhotometricRecord& r, int horAngleDecimals, std::vector<std::vector<std::string>> cells);
@@ -270,6 +272,9 @@ class frmReportTool : public QMainWindow {
   platform::RichTextBox* summaryBeside_ = nullptr;
   int summaryBesideCopy_ = 0;
   bool summaryBesideWhole_ = false;
+  // The candela grid's value columns made wide enough for texts of that many characters and the
+  // horizontal angles' captions.
+  void fitCandelaColumns(int valueCharacters);
   bool settingsReload_ = false;
   void handleStart();
   void handleMoveWin();

@@ -150,4 +150,49 @@ TEST(FloodChart, PrinterMappingIsRestoredAfterAnError) {
   EXPECT_EQ(target.lines.back().color, before.color);
 }
 
+// The lines' labels on the screen chart and on paper: each lies inside the grid and clear of every
+// other, for webs whose labels fall on each other where the tracer puts them (twin peaks, a maximum
+// at H -35, a bright narrow beam of seven-digit levels), and every line keeps its label.
+TEST_F(FloodTest, LineLabelsStandApartInsideTheGrid) {
+  auto tri = [](double x, double c, double w) { return std::max(0.0, 1 - std::fabs(x - c) / w); };
+  const struct {
+    const char* name;
+    std::function<double(double, double)> cd;
+  } webs[] = {
+      {"twin peaks", [&](double h, double v) { return std::max(4560 * tri(h, 0, 30), 5287 * tri(h, 20, 30)) * tri(v, 0, 30); }},
+      {"maximum at H -35", [&](double h, double v) { return 5287 * tri(h, -35, 40) * tri(v, 45, 20); }},
+      {"bright narrow beam", [&](double h, double v) { return 1234567.8 * tri(h, 0, 10) * tri(v, 0, 10); }},
+  };
+  testApp();
+  for (const auto& w : webs) {
+    SCOPED_TRACE(w.name);
+    show(web(2, steps(-90, 90, 5), steps(-90, 90, 5), w.cd));
+    CalcFloodReport();
+    ASSERT_EQ(IsoLabels.Count(), 2);
+    const std::size_t across = IsoBothSides ? 18 : 9, axisTexts = IsoBothSides ? 17 : 14;
+    platform::PictureBox picIsoCD;
+    picIsoCD.resize(270, 393);
+    platform::RecordingTarget screen(picIsoCD.size()), paper(QSize(800, 1100));
+    platform::Surface box(screen), page(paper);
+    std::string error;
+    gsbDrawIsocandelaOn(box, picIsoCD.width(), picIsoCD.height(), error);
+    EXPECT_EQ(error, "");
+    gsbDrawIsocandela(&page, picIsoCD, 1, 720, 720, 6900, 10080, ReportSupport::ReportFont{}, error);
+    EXPECT_EQ(error, "");
+    for (const platform::RecordingTarget* t : {&screen, &paper}) {
+      SCOPED_TRACE(t == &screen ? "screen" : "paper");
+      ASSERT_EQ(t->texts.size(), axisTexts + 2);
+      ASSERT_GT(t->lines.size(), 19 + across);
+      const QRectF grid = QRectF(QPointF(t->lines[19].from.x(), t->lines[18].from.y()),
+                                 QPointF(t->lines[19 + across].from.x(), t->lines[0].from.y())).adjusted(-0.5, -0.5, 0.5, 0.5);
+      std::vector<QRectF> labels;
+      for (std::size_t i = axisTexts; i < t->texts.size(); ++i)
+        labels.push_back(QRectF(t->texts[i].topLeft, QSizeF(t->texts[i].width, t->texts[i].height)));
+      for (const QRectF& r : labels) EXPECT_TRUE(grid.contains(r)) << r.x() << ", " << r.y() << " in " << grid.x() << ".." << grid.right();
+      EXPECT_FALSE(labels[0].intersects(labels[1])) << t->texts[axisTexts].text.toStdString() << " on "
+                                                     << t->texts[axisTexts + 1].text.toStdString();
+    }
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "FloodFixture.h"
+#include "GridTextGaps.h"
 #include "TestApp.h"
 #include "UserInput.h"
 #include "exchange/ToolFrame.h"
@@ -284,6 +285,36 @@ TEST_F(FloodWindow, TheMaximumShowsWholeAndFiguresKeepASinglesDigits) {
   // The axial table's four columns, the vertical candela last, within its box.
   EXPECT_EQ(form.rtbAxialCd->horizontalScrollBar()->maximum(), 0)
       << form.rtbAxialCd->document()->idealWidth() << " wide in " << form.rtbAxialCd->viewport()->width();
+}
+
+// The Candela Array tab of a bright floodlight, seven-digit values with the "* " of the values
+// above a tenth of the maximum, at the window's start size in this desktop's font and in one of
+// twice its size: the grid draws every text whole, and those of neighbouring cells a blank's width
+// apart at the least.
+TEST_F(FloodWindow, CandelaGridKeepsABlankBetweenNeighbouringValues) {
+  const QFont desktop = QApplication::font();
+  struct Restore { QFont font; ~Restore() { QApplication::setFont(font); } } restore{desktop};
+  for (double enlarged : {1.0, 2.0}) {
+    SCOPED_TRACE(enlarged);
+    QFont font = desktop;
+    font.setPointSizeF(desktop.pointSizeF() * enlarged);
+    QApplication::setFont(font);
+    offer(web(2, steps(-90, 90, 5), steps(-90, 90, 5), [](double h, double v) { return 1234567.8 - 10 * std::fabs(v) - std::fabs(h); }));
+    frmFloodReport form;
+    form.Form_Load();
+    form.msbGetData();
+    post(form, "start");
+    ASSERT_TRUE(userinput::showActive(form));
+    userinput::clickAt(form.sstIndoor->tabBar(), form.sstIndoor->tabBar()->tabRect(form.sstIndoor->indexOf(form.tabPages[1])).center());
+    ASSERT_TRUE(form.TDBGrid1->isVisible());
+    const QString value = form.TDBGrid1Model->data(form.TDBGrid1Model->index(10, 2), Qt::DisplayRole).toString();
+    ASSERT_TRUE(value.startsWith("* 123")) << value.toStdString();
+    const CellTextGaps gaps = GapsBetweenCellTexts(*form.TDBGrid1, 1);
+    EXPECT_EQ(gaps.cut, 0);
+    ASSERT_NE(gaps.narrowest, INT_MAX);
+    EXPECT_GE(gaps.narrowest, form.TDBGrid1->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    form.cmdClose->click();
+  }
 }
 
 }  // namespace

@@ -343,3 +343,51 @@ TEST(PolarGrid, RingValuesStandClearOfTheAxisAndTheirRing) {
     }
   }
 }
+
+// The texts of a polar plot as drawn (ring values, then the curves' numbers) in a plot box of a
+// tab's size: every one shown, no two on each other and each inside the picture, for webs whose numbers fall on a
+// ring value or on each other where their curves put them (a number at the top of the vertical
+// axis beside the outer ring's value, "5" on the ring value "550", seven-digit ring values), in
+// the report tools' layout and in the one with the values on the axis.
+TEST(PolarGrid, RingValuesAndCurveNumbersNeverOverlap) {
+  testApp();
+  std::vector<float> hor, vert;
+  for (int h = 0; h <= 360; h += 15) hor.push_back(float(h));
+  for (int v = 0; v <= 180; v += 5) vert.push_back(float(v));
+  const double kRad = 0.0174532925;
+  const struct {
+    const char* name;
+    std::function<double(float, float)> cd;
+    double extent;
+  } webs[] = {
+      {"even at the outer ring", [](float, float) { return 1000.0; }, 1000},
+      {"downlight of 2200 cd", [&](float, float v) { return v < 90 ? 2200 * std::cos(v * kRad) : 0.0; }, 2200},
+      {"uplight of 4300000 cd", [&](float h, float v) { return v > 90 ? -4300000 * std::cos(v * kRad) : 10.0 + h; }, 4300000},
+  };
+  const std::vector<Curve> planes = {{0, kBlue}, {90, kRed}, {45, kBlue}};
+  const std::vector<Curve> cones = {{30, kRed}, {60, kBlue}, {85, kRed}, {120, kBlue}};
+  for (const auto& w : webs)
+    for (bool clear : {true, false}) {
+      SCOPED_TRACE(std::string(w.name) + (clear ? ", values clear of the axis" : ", values on the axis"));
+      const PhotometricRecord r = WebByAngle(1, hor, vert, w.cd);
+      RecordingTarget target{QSize(397, 397)};
+      platform::Surface surface{target};
+      surface.Scale(0, 1000, 1001, -1000);
+      SurfacePen pen(surface, 1);
+      PolarRules rules{kRad, [](double v) { return std::to_string(std::lround(v)); }};
+      rules.ringValuesClear = clear;
+      gsbPolarGrid(pen, rules, true, w.extent);
+      gsbPolarTypeCCurves(pen, rules, r, true, w.extent, planes, cones);
+      // Four ring values and the numbers of three planes and four cones, all shown.
+      ASSERT_EQ(target.texts.size(), 11u);
+      const QRectF picture(0, 0, 397, 397);
+      std::vector<QRectF> drawn;
+      for (const auto& t : target.texts) drawn.push_back(QRectF(t.topLeft, QSizeF(t.width, t.height)));
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_TRUE(picture.contains(drawn[i])) << target.texts[i].text.toStdString();
+        for (std::size_t j = i + 1; j < drawn.size(); ++j)
+          EXPECT_FALSE(drawn[i].intersects(drawn[j]))
+              << target.texts[i].text.toStdString() << " on " << target.texts[j].text.toStdString();
+      }
+    }
+}

@@ -196,6 +196,49 @@ TEST_F(RoadPages, IsolineAxisLabelsNeverTouch) {
   }
 }
 
+// The lines' labels on the tab (its box at the window's start, in this desktop's font) and on the
+// printed page, where the tracer put a "10" and a "750" beside each other and a "2.5" at the
+// grid's right edge: each lies inside the grid and clear of the others, and every one shows.
+TEST_F(RoadPages, IsolineLabelsStandApartInsideTheGrid) {
+  show(isotropic());
+  RoadReportSettings.Set("MHBasis", 10);
+  gIsoLabels.ReDim(3);
+  gIsoLabels(1) = IsolineLabel{20, -10, kGreen, "10"};
+  gIsoLabels(2) = IsolineLabel{21, -10, kRed, "750"};
+  gIsoLabels(3) = IsolineLabel{69, 0, kBlue, "2.5"};
+  frmRoadReport form;
+  platform::RecordingTarget screen(form.picIsoCD->size());
+  platform::Surface box(screen);
+  std::string error;
+  gsbDrawIsoPlotOn(box, error);
+  ASSERT_EQ(error, "");
+  gsbPrintIsolinePage();
+  const struct {
+    const char* where;
+    const std::vector<platform::RecordingTarget::TextCall>& texts;
+    std::function<QPointF(QPointF)> pixels;  // of a point in plot units
+  } drawn[] = {
+      {"tab", screen.texts, [&](QPointF p) { return box.ToPixels(p.x(), p.y()); }},
+      {"page", rec_.texts, [&](QPointF p) {
+         return printer_->surface().ToPixels(720 + p.x() * 10080 / 1001, 1872 + (1000 - p.y()) * 10080 / 1000);
+       }},
+  };
+  for (const auto& d : drawn) {
+    SCOPED_TRACE(d.where);
+    const QRectF grid = QRectF(d.pixels({75, 110 + 8 * U}), d.pixels({75 + 7 * U, 110})).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+    std::vector<std::pair<QString, QRectF>> labels;
+    for (const auto& t : d.texts)
+      if (QStringList{"10", "750", "2.5"}.contains(t.text)) labels.push_back({t.text, QRectF(t.topLeft, QSizeF(t.width, t.height))});
+    ASSERT_EQ(labels.size(), 3u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_TRUE(grid.contains(labels[i].second)) << labels[i].first.toStdString();
+      for (std::size_t j = i + 1; j < labels.size(); ++j)
+        EXPECT_FALSE(labels[i].second.intersects(labels[j].second))
+            << labels[i].first.toStdString() << " on " << labels[j].first.toStdString();
+    }
+  }
+}
+
 TEST_F(RoadPages, IsolinePageByUnitsAndSwitches) {
   show(isotropic());
   RoadReportSettings.Set("MHBasis", 0);  // typed as 0: plotted as the computation takes it, 10

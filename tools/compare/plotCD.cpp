@@ -26,7 +26,6 @@ class DrawerPen : public CandelaPlot::PlotPen {
  public:
   DrawerPen(ReportSupport::PlotDrawer& d, int curveWidth) : d_(d), width_(curveWidth) {}
   void Line(double x1, double y1, double x2, double y2) override { d_.Line(x1, y1, x2, y2); }
-  void Label(double x, double y, const std::string& text) override { d_.Text(x, y, text, colour_); }
   void BeginCurve(long colour) override {
     colour_ = colour;
     d_.Pen(colour, width_, platform::StyleSolid);
@@ -39,6 +38,10 @@ class DrawerPen : public CandelaPlot::PlotPen {
     colour_ = d_.printer() ? 0 : kGrey;
     d_.Pen(colour_, d_.printer() ? 0 : 1, platform::StyleSolid);
   }
+
+ protected:
+  void Write(double x, double y, const std::string& text) override { d_.Text(x, y, text, colour_); }
+  QSizeF TextSize(const std::string& text) const override { return d_.TextSize(text); }
 
  private:
   ReportSupport::PlotDrawer& d_;

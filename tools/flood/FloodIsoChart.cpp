@@ -6,6 +6,7 @@
 #include "exchange/ToolFrame.h"
 #include "platform/Units.h"
 #include "reportkit/PlotDrawer.h"
+#include "reportkit/PlotLabels.h"
 #include "reportkit/PrintedPages.h"
 #include "tools/flood/FloodReportMod.h"
 #include "tools/flood/FloodReportSettings.h"
@@ -56,9 +57,16 @@ void drawChart(ReportSupport::PlotDrawer& d, double scale, const Layout& g) {
     d.Pen(s.Colour, paper ? weight : std::max(weight, 1), platform::StyleSolid);
     d.Line(px(s.X1), py(s.Y1), px(s.X2), py(s.Y2));
   }
+  // Each line's label stands inside the grid, a blank's width clear of the others, at its point on
+  // the line or as near to it as is free; one with no free place near its line is left out.
+  const QSizeF blank = d.TextSize(" ");
+  ReportSupport::LabelPlaces places(QRectF(g.left, g.bottom, right - g.left, top - g.bottom),
+                                    {blank.width(), blank.height() / 5});
   for (int i = 1; i <= IsoLabels.Count(); ++i) {
     const IsoLabel& l = IsoLabels(i);
-    d.Text(px(l.X), py(l.Y), l.Text, l.Colour);
+    const QSizeF size = d.TextSize(l.Text);
+    if (const auto at = places.Place({px(l.X), py(l.Y)}, size, {size.width(), 2 * size.height()}))
+      d.Text(at->x(), at->y(), l.Text, l.Colour);
   }
 }
 
@@ -78,14 +86,28 @@ double gfnChartScale() {
 
 std::string gfnChartLabel(double v, double scale) { return rt::CStr(ToolFrame::gfnRound(v * scale, 1)); }
 
+namespace {
+
+// The chart in the frame of a picture box w x h pixels, in either mode.
+std::string drawIsocandela(platform::Surface* hDC, platform::Surface& box, int mode, double w, double h, int left,
+                           int top, int width, int height, const ReportSupport::ReportFont& font) {
+  const double scale = gfnChartScale();
+  // Paper maps from the chart space itself, so that a chart never drawn on screen prints alike.
+  return ReportSupport::gfnDrawPlot(hDC, box, mode, 0, 1000, w / h * 1000 + 1, -1000, left, top, width, height, font,
+                                    ReportPages::gGraphFontSize,
+                                    [&](ReportSupport::PlotDrawer& d) { drawChart(d, scale, layoutOf(IsoBothSides)); });
+}
+
+}  // namespace
+
 void gsbDrawIsocandela(platform::Surface* hDC, platform::PictureBox& picIsoCD, int mode, int left, int top,
                        int width, int height, const ReportSupport::ReportFont& font, std::string& errorText) {
-  const double scale = gfnChartScale();
   const double w = picIsoCD.width() > 0 ? picIsoCD.width() : 270, h = picIsoCD.height() > 0 ? picIsoCD.height() : 393;
-  // Paper maps from the chart space itself, so that a chart never drawn on screen prints alike.
-  errorText = ReportSupport::gfnDrawPlot(hDC, picIsoCD.surface(), mode, 0, 1000, w / h * 1000 + 1, -1000, left, top,
-                                           width, height, font, ReportPages::gGraphFontSize,
-                                           [&](ReportSupport::PlotDrawer& d) { drawChart(d, scale, layoutOf(IsoBothSides)); });
+  errorText = drawIsocandela(hDC, picIsoCD.surface(), mode, w, h, left, top, width, height, font);
+}
+
+void gsbDrawIsocandelaOn(platform::Surface& box, double width, double height, std::string& errorText) {
+  errorText = drawIsocandela(nullptr, box, 0, width, height, 0, 0, 0, 0, ReportSupport::ReportFont{});
 }
 
 }  // namespace FloodReportMod

@@ -29,5 +29,7 @@ std::string gfnChartLabel(double v, double scale);
 // given back either way.
 void gsbDrawIsocandela(platform::Surface* hDC, platform::PictureBox& picIsoCD, int mode, int left, int top,
                        int width, int height, const ReportSupport::ReportFont& font, std::string& errorText);
+// Mode 0 of gsbDrawIsocandela on the surface of a picture box of the given size in pixels.
+void gsbDrawIsocandelaOn(platform::Surface& box, double width, double height, std::string& errorText);
 
 }  // namespace FloodReportMod

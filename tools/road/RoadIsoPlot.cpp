@@ -1,14 +1,13 @@
 #include "tools/road/RoadIsoPlot.h"
 
-#include <QRectF>
 #include <algorithm>
-#include <vector>
 
 #include "platform/Printer.h"
 #include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/PlotDrawer.h"
+#include "reportkit/PlotLabels.h"
 #include "reportkit/PrintedPages.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -60,24 +59,18 @@ void drawPlot(IsoDrawer& d) {
   // against one placed before it (closer than a digit's width across, a fifth of a line's height
   // up and down) is left out: the grid line it names still shows. Each stands with its top-left
   // corner at its place; "3.75" at its own line, 3.75 MH along the road.
-  std::vector<QRectF> placed;
   const QSizeF digit = d.TextSize("0");
-  auto label = [&](double x, double y, const char* text) {
-    const QSizeF size = d.TextSize(text);
-    const QRectF at(x, y - size.height(), size.width(), size.height());
-    const QRectF clear = at.adjusted(-digit.width(), -digit.height() / 5, digit.width(), digit.height() / 5);
-    for (const QRectF& p : placed)
-      if (clear.intersects(p)) return;
-    placed.push_back(at);
-    d.Text(x, y, text, 0);
+  auto label = [&](ReportSupport::LabelPlaces& places, double x, double y, const char* text) {
+    if (places.Place({x, y}, d.TextSize(text))) d.Text(x, y, text, 0);
   };
+  ReportSupport::LabelPlaces alongPlaces({}, {digit.width(), digit.height() / 5});
   static const Mark along[] = {{"2.25", 2.25}, {"3.75", 3.75}, {"0", 0}, {"7", 7}, {"1", 1}, {"2", 2},
                                {"3", 3},       {"4", 4},       {"5", 5}, {"6", 6}};
-  for (const Mark& m : along) label(kLeft + m.at * U, kBottom, m.text);
-  placed.clear();
+  for (const Mark& m : along) label(alongPlaces, kLeft + m.at * U, kBottom, m.text);
+  ReportSupport::LabelPlaces acrossPlaces({}, {digit.width(), digit.height() / 5});
   static const Mark across[] = {{"2.75", 2.35}, {"1.75", 3.35}, {"5", 0.1}, {"3", 8},   {"4", 1.1}, {"3", 2.1},
                                 {"2", 3.1},     {"1", 4.1},     {"0", 5.1}, {"1", 6.1}, {"2", 7.1}};
-  for (const Mark& m : across) label(5, kBottom + m.at * U, m.text);
+  for (const Mark& m : across) label(acrossPlaces, 5, kBottom + m.at * U, m.text);
   static const Mark side[] = {{" House", 5.5}, {" Side", 5.25}, {" Street", 5}, {" Side", 4.75}};
   for (const Mark& m : side) d.Text(kLeft + 7 * U, kBottom + m.at * U, m.text, 0);
   d.Text(kLeft, kBottom - 0.3 * U, "Distance In Units Of Mounting Height", 0);
@@ -89,9 +82,15 @@ void drawPlot(IsoDrawer& d) {
 
   const int weight = int(settings.Num("IsoLineWeight"));
   drawSegments(d, gIsoSegments, weight, platform::StyleSolid, mh);
+  // Each line's label stands inside the grid, a blank's width clear of the others, at its point on
+  // the line or as near to it as is free; one with no free place near its line is left out.
+  const QSizeF blank = d.TextSize(" ");
+  ReportSupport::LabelPlaces linePlaces(QRectF(kLeft, kBottom, 7 * U, 8 * U), {blank.width(), blank.height() / 5});
   for (int i = 1; i <= gIsoLabels.Count(); ++i) {
     const IsolineLabel& l = gIsoLabels(i);
-    d.Text(gfnIsoPlotX(l.X, mh), gfnIsoPlotY(l.Y, mh), l.Text, l.Color);
+    const QSizeF size = d.TextSize(l.Text);
+    if (const auto at = linePlaces.Place({gfnIsoPlotX(l.X, mh), gfnIsoPlotY(l.Y, mh)}, size, {size.width(), 2 * size.height()}))
+      d.Text(at->x(), at->y(), l.Text, l.Color);
   }
 
   if (settings.Bool("HalfMaxCD")) {

@@ -7,6 +7,7 @@
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "reportkit/PlotDrawer.h"
+#include "reportkit/PlotLabels.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
 #include "tools/template/TemplateArrangements.h"
@@ -61,9 +62,15 @@ void drawTemplate(ReportSupport::PlotDrawer& d, int labelSize) {
     d.Line(px(g.X1), px(g.Y1), px(g.X2), px(g.Y2));
   }
   if (!paper && labelSize > 0) d.surface().Font.setPointSize(labelSize);
+  // Each line's label stands inside the template, a blank's width clear of the others, at its
+  // point on the line or as near to it as is free; one with no free place near its line is left out.
+  const QSizeF blank = d.TextSize(" ");
+  ReportSupport::LabelPlaces places(QRectF(0, 0, 2000, 2000), {blank.width(), blank.height() / 5});
   for (int i = 1; i <= IsolineLabels.Count(); ++i) {
     const IsolineLabel& l = IsolineLabels(i);
-    d.Text(px(l.X), px(l.Y), l.Text, l.Color);
+    const QSizeF size = d.TextSize(l.Text);
+    if (const auto at = places.Place({px(l.X), px(l.Y)}, size, {size.width(), 2 * size.height()}))
+      d.Text(at->x(), at->y(), l.Text, l.Color);
   }
   for (int i = 1; i <= SymbolSegments.Count(); ++i) {
     const SymbolSegment& g = SymbolSegments(i);
