@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 namespace view3d {
@@ -187,21 +186,80 @@ Figure BuildWRS_B() {
 
 namespace {
 
-// A point's place as a key: its coordinates in steps of 1/65536. The points of two strips that
-// meet lie there alike, though a mirror copy gives -0 for 0, and a plane at 360 degrees or at a
-// mirrored 180 lies off the plane at 0 or 180 by the sine's rounding (below 1e-6).
+// A point's place as a key: its coordinates in steps of 1/65536, rounded half away from zero. The
+// points of two strips that meet lie there alike, though a mirror copy gives -0 for 0, and a plane
+// at 360 degrees or at a mirrored 180 lies off the plane at 0 or 180 by the sine's rounding (below
+// 1e-6).
 struct PointKey {
   long long x, y, z;
   bool operator==(const PointKey&) const = default;
 };
-struct PointHash {
-  std::size_t operator()(const PointKey& k) const {
-    return std::size_t(k.x * 0x9E3779B97F4A7C15ll) ^ std::size_t(k.y * 0xC2B2AE3D27D4EB4Fll) ^ std::size_t(k.z);
+long long stepsOf(float c) {
+  // A Single times 65536 is exact in double, and so is adding the half step below 2^52.
+  const double d = double(c) * 65536;
+  return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
+}
+PointKey keyOf(const Vertex& v) { return {stepsOf(v.x), stepsOf(v.y), stepsOf(v.z)}; }
+
+// The points of a figure's strips, numbered as they first come: an open-addressed table of
+// numbers, sized once for every corner, their keys beside it in the order of their numbers.
+class PointTable {
+ public:
+  explicit PointTable(std::size_t corners) {
+    std::size_t size = 16;
+    shift_ = 60;
+    while (size < 2 * corners) size *= 2, --shift_;
+    slots_.assign(size, kEmpty);
+    keys_.reserve(corners);
   }
+  // The number of the key's point, a new one if the key is new.
+  std::uint32_t Find(const PointKey& k) {
+    std::uint64_t h = std::uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full ^
+                      std::uint64_t(k.z) * 0x165667B19E3779F9ull;
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ull;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = std::size_t(h >> shift_);; at = (at + 1) & mask) {
+      std::uint32_t& slot = slots_[at];
+      if (slot == kEmpty) {
+        slot = std::uint32_t(keys_.size());
+        keys_.push_back(k);
+        return slot;
+      }
+      if (keys_[slot] == k) return slot;
+    }
+  }
+  std::size_t Size() const { return keys_.size(); }
+
+ private:
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
+  std::vector<std::uint32_t> slots_;
+  std::vector<PointKey> keys_;
+  int shift_;
 };
-PointKey keyOf(const Vertex& v) {
-  constexpr double steps = 65536;
-  return {std::llround(v.x * steps), std::llround(v.y * steps), std::llround(v.z * steps)};
+
+// atan(u) for |u| <= tan(pi/8), within an ulp: u + u^3 p(u^2), p interpolating (atan(u) - u) / u^3
+// at the Chebyshev points of [0, tan(pi/8)^2].
+double atanSmall(double u) {
+  static constexpr double c[] = {-0.3333333333333324,   0.19999999999897045,  -0.14285714265913488, 0.11111109626639057,
+                                 -0.09090852283110532,  0.07691050837802231,  -0.06649573358457724, 0.05736111525875309,
+                                 -0.0448268135242721,   0.022742444043798837};
+  const double s = u * u;
+  double p = c[9];
+  for (int i = 8; i >= 0; --i) p = p * s + c[i];
+  return u + u * s * p;
+}
+
+// The angle between two vectors from the length of their cross product (y >= 0) and their dot
+// product (x), as atan2(y, x) gives it to within an ulp or two, at one division.
+double angleOf(double y, double x) {
+  constexpr double kTanEighth = 0.41421356237309503, kQuarter = M_PI / 4, kHalf = M_PI / 2;
+  const double a = std::abs(x);
+  double t;  // atan(y / |x|), in [0, pi/2]
+  if (y <= kTanEighth * a) t = atanSmall(y / a);
+  else if (a <= kTanEighth * y) t = kHalf - atanSmall(a / y);
+  else t = kQuarter + atanSmall((y - a) / (y + a));
+  return x < 0 ? M_PI - t : t;
 }
 
 }  // namespace
@@ -217,68 +275,80 @@ void gsbSmoothNormals(Figure& fig) {
   for (const Primitive& p : fig)
     if (p.kind == Primitive::TriangleStrip) corners += p.vertices.size();
   // Each vertex's point; the normal sums of the points.
-  std::unordered_map<PointKey, std::uint32_t, PointHash> points;
-  points.reserve(corners);
+  PointTable points(corners);
   std::vector<std::uint32_t> pointOf;
   pointOf.reserve(corners);
   std::vector<Vec> sums;
-  // A triangle of a strip: its normal by GL's winding (every second one with its first two corners
-  // swapped), as long as twice its area, and the angles at its three corners.
-  struct Face {
-    Vec normal;
-    double angle[3];
-  };
-  std::vector<Face> faces;
+  sums.reserve(corners);
+  // The keys of the strip at hand and of the one before, and what the triangles of the strip at
+  // hand add at each of its vertices before they are turned to its outside.
+  std::vector<PointKey> keys, keysBefore;
+  std::vector<Vec> added;
+  std::size_t before = 0;  // where the strip before starts in pointOf
   for (const Primitive& p : fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
-    const auto first = pointOf.size();
-    for (const Vertex& v : p.vertices) {
-      const auto [at, added] = points.try_emplace(keyOf(v), std::uint32_t(sums.size()));
-      if (added) sums.push_back({0, 0, 0});
-      pointOf.push_back(at->second);
+    const std::size_t first = pointOf.size(), n = p.vertices.size();
+    // A strip beside the one before shares the points of their common edge with it, each at the
+    // other place of its pair of vertices there; those are known without the table.
+    keys.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      keys[k] = keyOf(p.vertices[k]);
+      const std::size_t mate = k ^ 1;
+      if (mate < keysBefore.size() && keysBefore[mate] == keys[k]) {
+        pointOf.push_back(pointOf[before + mate]);
+        continue;
+      }
+      const std::uint32_t at = points.Find(keys[k]);
+      if (at == sums.size()) sums.push_back({0, 0, 0});
+      pointOf.push_back(at);
     }
-    // The side of the strip that its winding gives: away from the origin for most of its area.
-    faces.clear();
+    // A triangle of the strip: its normal by GL's winding (every second one with its first two
+    // corners swapped), as long as twice its area. It adds its unit normal times its angle at each
+    // corner: the sum then leans to no side by the way the strip cuts its cells into triangles.
+    // The strip's outside is the side its winding gives if that is away from the origin for most
+    // of its area.
+    added.assign(n, Vec{0, 0, 0});
     double outward = 0;
-    for (std::size_t k = 0; k + 2 < p.vertices.size(); ++k) {
+    for (std::size_t k = 0; k + 2 < n; ++k) {
       const Vertex* at[3] = {&p.vertices[k], &p.vertices[k + 1], &p.vertices[k + 2]};
-      Face f{cross(minus(*at[1], *at[0]), minus(*at[2], *at[0])), {}};
-      if (k % 2) f.normal = {-f.normal[0], -f.normal[1], -f.normal[2]};
-      const double twiceArea = std::sqrt(dot(f.normal, f.normal));
+      const Vec u = minus(*at[1], *at[0]), w = minus(*at[2], *at[0]);
+      Vec normal = cross(u, w);
+      if (k % 2) normal = {-normal[0], -normal[1], -normal[2]};
+      outward += dot(normal, {double(at[0]->x) + at[1]->x + at[2]->x, double(at[0]->y) + at[1]->y + at[2]->y,
+                              double(at[0]->z) + at[1]->z + at[2]->z});
+      const double twiceArea = std::sqrt(dot(normal, normal));
       // A triangle without area adds nothing; the third angle is what the first two leave of pi.
-      if (twiceArea > 0) {
-        for (int c = 0; c < 2; ++c)
-          f.angle[c] = std::atan2(twiceArea, dot(minus(*at[c + 1], *at[c]), minus(*at[(c + 2) % 3], *at[c])));
-        f.angle[2] = M_PI - f.angle[0] - f.angle[1];
-      }
-      outward += dot(f.normal, {double(at[0]->x) + at[1]->x + at[2]->x, double(at[0]->y) + at[1]->y + at[2]->y,
-                                double(at[0]->z) + at[1]->z + at[2]->z});
-      faces.push_back(f);
-    }
-    // Each triangle adds its unit normal times its angle at the point: the sum then leans to no
-    // side by the way the strip cuts its cells into triangles.
-    const double side = outward < 0 ? -1 : 1;
-    for (std::size_t k = 0; k < faces.size(); ++k) {
-      const Face& f = faces[k];
-      const double length = std::sqrt(dot(f.normal, f.normal));
-      if (!(length > 0)) continue;
+      if (!(twiceArea > 0)) continue;
+      double angle[3];
+      angle[0] = angleOf(twiceArea, dot(u, w));
+      angle[1] = angleOf(twiceArea, -dot(minus(*at[2], *at[1]), u));
+      angle[2] = M_PI - angle[0] - angle[1];
       for (int c = 0; c < 3; ++c) {
-        Vec& sum = sums[pointOf[first + k + c]];
-        for (int i = 0; i < 3; ++i) sum[i] += side * f.angle[c] * f.normal[i] / length;
+        const double scale = angle[c] / twiceArea;
+        Vec& sum = added[k + c];
+        for (int i = 0; i < 3; ++i) sum[i] += scale * normal[i];
       }
     }
+    const double side = outward < 0 ? -1 : 1;
+    for (std::size_t k = 0; k < n; ++k) {
+      Vec& sum = sums[pointOf[first + k]];
+      for (int i = 0; i < 3; ++i) sum[i] += side * added[k][i];
+    }
+    keys.swap(keysBefore);
+    before = first;
+  }
+  // Each point's unit normal, once.
+  std::vector<Vertex> unit(sums.size());
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    const Vec& s = sums[k];
+    const double length = std::sqrt(dot(s, s));
+    if (length > 0) unit[k] = {float(s[0] / length), float(s[1] / length), float(s[2] / length)};
   }
   std::size_t next = 0;
   for (Primitive& p : fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
-    p.normals.clear();
-    p.normals.reserve(p.vertices.size());
-    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
-      const Vec& n = sums[pointOf[next++]];
-      const double length = std::sqrt(dot(n, n));
-      if (length > 0) p.normals.push_back({float(n[0] / length), float(n[1] / length), float(n[2] / length)});
-      else p.normals.push_back({});
-    }
+    p.normals.resize(p.vertices.size());
+    for (Vertex& normal : p.normals) normal = unit[pointOf[next++]];
   }
 }
 
