@@ -202,24 +202,32 @@ long long stepsOf(float c) {
 PointKey keyOf(const Vertex& v) { return {stepsOf(v.x), stepsOf(v.y), stepsOf(v.z)}; }
 
 // The points of a figure's strips, numbered as they first come: an open-addressed table of
-// numbers, sized once for every corner, their keys beside it in the order of their numbers.
+// numbers, at most half full, their keys beside it in the order of their numbers.
 class PointTable {
  public:
-  explicit PointTable(std::size_t corners) {
-    std::size_t size = 16;
-    shift_ = 60;
-    while (size < 2 * corners) size *= 2, --shift_;
-    slots_.assign(size, kEmpty);
-    keys_.reserve(corners);
+  explicit PointTable(std::size_t points) {
+    keys_.reserve(points);
+    Make(points);
   }
-  // The number of the key's point, a new one if the key is new.
-  std::uint32_t Find(const PointKey& k) {
+  // Room for more keys: the table grows before it would be more than half full (which moves
+  // every key's search start).
+  void Expect(std::size_t more) {
+    if (2 * (keys_.size() + more) > slots_.size()) Make(keys_.size() + more);
+  }
+  // Where the key's search starts.
+  std::size_t Home(const PointKey& k) const {
     std::uint64_t h = std::uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full ^
                       std::uint64_t(k.z) * 0x165667B19E3779F9ull;
     h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;
+    return std::size_t(h >> shift_);
+  }
+  // Asks for a slot ahead of its search: the table is far larger than a cache.
+  void Prefetch(std::size_t home) const { __builtin_prefetch(&slots_[home]); }
+  // The number of the key's point, a new one if the key is new.
+  std::uint32_t Find(const PointKey& k, std::size_t home) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = std::size_t(h >> shift_);; at = (at + 1) & mask) {
+    for (std::size_t at = home;; at = (at + 1) & mask) {
       std::uint32_t& slot = slots_[at];
       if (slot == kEmpty) {
         slot = std::uint32_t(keys_.size());
@@ -229,9 +237,19 @@ class PointTable {
       if (keys_[slot] == k) return slot;
     }
   }
-  std::size_t Size() const { return keys_.size(); }
 
  private:
+  void Make(std::size_t points) {
+    std::size_t size = 16;
+    shift_ = 60;
+    while (size < 2 * points) size *= 2, --shift_;
+    slots_.assign(size, kEmpty);
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      std::size_t at = Home(keys_[k]);
+      while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
+      slots_[at] = std::uint32_t(k);
+    }
+  }
   static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
   std::vector<std::uint32_t> slots_;
   std::vector<PointKey> keys_;
@@ -239,26 +257,29 @@ class PointTable {
 };
 
 // atan(u) for |u| <= tan(pi/8), within an ulp: u + u^3 p(u^2), p interpolating (atan(u) - u) / u^3
-// at the Chebyshev points of [0, tan(pi/8)^2].
-double atanSmall(double u) {
+// at the Chebyshev points of [0, tan(pi/8)^2]; p in Estrin's order, whose products do not wait on
+// each other.
+inline double atanSmall(double u) {
   static constexpr double c[] = {-0.3333333333333324,   0.19999999999897045,  -0.14285714265913488, 0.11111109626639057,
                                  -0.09090852283110532,  0.07691050837802231,  -0.06649573358457724, 0.05736111525875309,
                                  -0.0448268135242721,   0.022742444043798837};
-  const double s = u * u;
-  double p = c[9];
-  for (int i = 8; i >= 0; --i) p = p * s + c[i];
+  const double s = u * u, s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  const double p01 = c[0] + c[1] * s, p23 = c[2] + c[3] * s, p45 = c[4] + c[5] * s, p67 = c[6] + c[7] * s,
+               p89 = c[8] + c[9] * s;
+  const double p = (p01 + p23 * s2) + (p45 + p67 * s2) * s4 + p89 * s8;
   return u + u * s * p;
 }
 
-// The angle between two vectors from the length of their cross product (y >= 0) and their dot
-// product (x), as atan2(y, x) gives it to within an ulp or two, at one division.
-double angleOf(double y, double x) {
+// The angle between two vectors from the length of their cross product (y > 0) and their dot
+// product (x), as atan2(y, x) gives it to within an ulp or two, at one division. The smaller of y
+// and |x| over the larger is atan's argument, brought below tan(pi/8) about 1 where it lies above.
+inline double angleOf(double y, double x) {
   constexpr double kTanEighth = 0.41421356237309503, kQuarter = M_PI / 4, kHalf = M_PI / 2;
-  const double a = std::abs(x);
-  double t;  // atan(y / |x|), in [0, pi/2]
-  if (y <= kTanEighth * a) t = atanSmall(y / a);
-  else if (a <= kTanEighth * y) t = kHalf - atanSmall(a / y);
-  else t = kQuarter + atanSmall((y - a) / (y + a));
+  const double a = std::abs(x), low = std::min(y, a), high = std::max(y, a);
+  const bool middle = low > kTanEighth * high;
+  const double atanLow = (middle ? kQuarter : 0) +
+                         atanSmall(middle ? (low - high) / (low + high) : low / high);  // atan(low / high)
+  const double t = y > a ? kHalf - atanLow : atanLow;                                  // atan(y / |x|)
   return x < 0 ? M_PI - t : t;
 }
 
@@ -275,80 +296,103 @@ void gsbSmoothNormals(Figure& fig) {
   for (const Primitive& p : fig)
     if (p.kind == Primitive::TriangleStrip) corners += p.vertices.size();
   // Each vertex's point; the normal sums of the points.
-  PointTable points(corners);
+  // Most points of a solid lie on two strips.
+  PointTable points(corners / 2);
   std::vector<std::uint32_t> pointOf;
   pointOf.reserve(corners);
   std::vector<Vec> sums;
-  sums.reserve(corners);
-  // The keys of the strip at hand and of the one before, and what the triangles of the strip at
-  // hand add at each of its vertices before they are turned to its outside.
+  sums.reserve(corners / 2);
+  // The keys of the strip at hand and of the one before; where the search for each key at hand
+  // starts, or kShared for a point the strip before holds.
   std::vector<PointKey> keys, keysBefore;
-  std::vector<Vec> added;
+  std::vector<std::size_t> homes;
+  constexpr std::size_t kShared = ~std::size_t(0);
+  // The strip's points in double, and its triangles with two empty ones at either end: each its
+  // unit normal by GL's winding (every second one with its first two corners swapped), zero
+  // without area, and its angles at its three corners.
+  std::vector<Vec> at;
+  struct Face {
+    Vec normal;
+    double angle[3];
+  };
+  std::vector<Face> faces;
   std::size_t before = 0;  // where the strip before starts in pointOf
   for (const Primitive& p : fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
     const std::size_t first = pointOf.size(), n = p.vertices.size();
     // A strip beside the one before shares the points of their common edge with it, each at the
-    // other place of its pair of vertices there; those are known without the table.
+    // other place of its pair of vertices there; those are known without the table. The table's
+    // slots of the others are asked for at once, and wait on each other no more.
     keys.resize(n);
+    homes.resize(n);
+    points.Expect(n);
     for (std::size_t k = 0; k < n; ++k) {
       keys[k] = keyOf(p.vertices[k]);
       const std::size_t mate = k ^ 1;
       if (mate < keysBefore.size() && keysBefore[mate] == keys[k]) {
-        pointOf.push_back(pointOf[before + mate]);
+        homes[k] = kShared;
+      } else {
+        homes[k] = points.Home(keys[k]);
+        points.Prefetch(homes[k]);
+      }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (homes[k] == kShared) {
+        pointOf.push_back(pointOf[before + (k ^ 1)]);
         continue;
       }
-      const std::uint32_t at = points.Find(keys[k]);
-      if (at == sums.size()) sums.push_back({0, 0, 0});
-      pointOf.push_back(at);
+      const std::uint32_t point = points.Find(keys[k], homes[k]);
+      if (point == sums.size()) sums.push_back({0, 0, 0});
+      pointOf.push_back(point);
     }
-    // A triangle of the strip: its normal by GL's winding (every second one with its first two
-    // corners swapped), as long as twice its area. It adds its unit normal times its angle at each
-    // corner: the sum then leans to no side by the way the strip cuts its cells into triangles.
-    // The strip's outside is the side its winding gives if that is away from the origin for most
-    // of its area.
-    added.assign(n, Vec{0, 0, 0});
+    // Each triangle adds its unit normal times its angle at each corner: the sum then leans to no
+    // side by the way the strip cuts its cells into triangles. The strip's outside is the side its
+    // winding gives if that is away from the origin for most of its area.
+    at.resize(n);
+    for (std::size_t k = 0; k < n; ++k) at[k] = {p.vertices[k].x, p.vertices[k].y, p.vertices[k].z};
+    faces.assign(n + 2, Face{});
     double outward = 0;
     for (std::size_t k = 0; k + 2 < n; ++k) {
-      const Vertex* at[3] = {&p.vertices[k], &p.vertices[k + 1], &p.vertices[k + 2]};
-      const Vec u = minus(*at[1], *at[0]), w = minus(*at[2], *at[0]);
+      const Vec &a = at[k], &b = at[k + 1], &c = at[k + 2];
+      const Vec u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
       Vec normal = cross(u, w);
       if (k % 2) normal = {-normal[0], -normal[1], -normal[2]};
-      outward += dot(normal, {double(at[0]->x) + at[1]->x + at[2]->x, double(at[0]->y) + at[1]->y + at[2]->y,
-                              double(at[0]->z) + at[1]->z + at[2]->z});
+      outward += dot(normal, {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]});
       const double twiceArea = std::sqrt(dot(normal, normal));
       // A triangle without area adds nothing; the third angle is what the first two leave of pi.
       if (!(twiceArea > 0)) continue;
-      double angle[3];
-      angle[0] = angleOf(twiceArea, dot(u, w));
-      angle[1] = angleOf(twiceArea, -dot(minus(*at[2], *at[1]), u));
-      angle[2] = M_PI - angle[0] - angle[1];
-      for (int c = 0; c < 3; ++c) {
-        const double scale = angle[c] / twiceArea;
-        Vec& sum = added[k + c];
-        for (int i = 0; i < 3; ++i) sum[i] += scale * normal[i];
-      }
+      Face& f = faces[k + 2];
+      const double inverse = 1 / twiceArea;
+      f.normal = {normal[0] * inverse, normal[1] * inverse, normal[2] * inverse};
+      f.angle[0] = angleOf(twiceArea, dot(u, w));
+      f.angle[1] = angleOf(twiceArea, (b[0] - c[0]) * u[0] + (b[1] - c[1]) * u[1] + (b[2] - c[2]) * u[2]);
+      f.angle[2] = M_PI - f.angle[0] - f.angle[1];
     }
+    // A vertex is the third corner of the triangle two before it, the second of the one before and
+    // the first of its own.
     const double side = outward < 0 ? -1 : 1;
     for (std::size_t k = 0; k < n; ++k) {
+      const Face &f2 = faces[k], &f1 = faces[k + 1], &f0 = faces[k + 2];
       Vec& sum = sums[pointOf[first + k]];
-      for (int i = 0; i < 3; ++i) sum[i] += side * added[k][i];
+      for (int i = 0; i < 3; ++i)
+        sum[i] += side * (f2.angle[2] * f2.normal[i] + f1.angle[1] * f1.normal[i] + f0.angle[0] * f0.normal[i]);
     }
     keys.swap(keysBefore);
     before = first;
   }
   // Each point's unit normal, once.
-  std::vector<Vertex> unit(sums.size());
-  for (std::size_t k = 0; k < sums.size(); ++k) {
-    const Vec& s = sums[k];
+  for (Vec& s : sums) {
     const double length = std::sqrt(dot(s, s));
-    if (length > 0) unit[k] = {float(s[0] / length), float(s[1] / length), float(s[2] / length)};
+    s = length > 0 ? Vec{s[0] / length, s[1] / length, s[2] / length} : Vec{0, 0, 0};
   }
   std::size_t next = 0;
   for (Primitive& p : fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
     p.normals.resize(p.vertices.size());
-    for (Vertex& normal : p.normals) normal = unit[pointOf[next++]];
+    for (Vertex& normal : p.normals) {
+      const Vec& s = sums[pointOf[next++]];
+      normal = {float(s[0]), float(s[1]), float(s[2])};
+    }
   }
 }
 
