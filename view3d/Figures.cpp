@@ -201,8 +201,9 @@ long long stepsOf(float c) {
 }
 PointKey keyOf(const Vertex& v) { return {stepsOf(v.x), stepsOf(v.y), stepsOf(v.z)}; }
 
-// The points of a figure's strips, numbered as they first come: an open-addressed table of
-// numbers, at most half full, their keys beside it in the order of their numbers.
+// The points of a figure's strips, numbered as they first come: an open-addressed table, at most
+// half full, of numbers each with 32 bits of its key's hash (so that a search rarely looks at a key
+// it does not find), the keys beside it in the order of their numbers.
 class PointTable {
  public:
   explicit PointTable(std::size_t points) {
@@ -214,72 +215,80 @@ class PointTable {
   void Expect(std::size_t more) {
     if (2 * (keys_.size() + more) > slots_.size()) Make(keys_.size() + more);
   }
-  // Where the key's search starts.
-  std::size_t Home(const PointKey& k) const {
+  // A key's hash; its top bits are where its search starts, its low 32 (even) are kept in its slot.
+  static std::uint64_t Hash(const PointKey& k) {
     std::uint64_t h = std::uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full ^
                       std::uint64_t(k.z) * 0x165667B19E3779F9ull;
     h ^= h >> 31;
-    h *= 0xD6E8FEB86659FD93ull;
-    return std::size_t(h >> shift_);
+    return (h * 0xD6E8FEB86659FD93ull) & ~std::uint64_t(1);
   }
-  // Asks for a slot ahead of its search: the table is far larger than a cache.
-  void Prefetch(std::size_t home) const { __builtin_prefetch(&slots_[home]); }
+  // Asks for a key's first slot ahead of its search: the table is far larger than a cache.
+  void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
   // The number of the key's point, a new one if the key is new.
-  std::uint32_t Find(const PointKey& k, std::size_t home) {
+  std::uint32_t Find(const PointKey& k, std::uint64_t hash) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = home;; at = (at + 1) & mask) {
-      std::uint32_t& slot = slots_[at];
-      if (slot == kEmpty) {
-        slot = std::uint32_t(keys_.size());
+    const auto tag = std::uint32_t(hash);
+    for (std::size_t at = hash >> shift_;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.point == kEmpty) {
+        slot = {std::uint32_t(keys_.size()), tag};
         keys_.push_back(k);
-        return slot;
+        return slot.point;
       }
-      if (keys_[slot] == k) return slot;
+      if (slot.tag == tag && keys_[slot.point] == k) return slot.point;
     }
   }
 
  private:
+  struct Slot {
+    std::uint32_t point, tag;
+  };
   void Make(std::size_t points) {
     std::size_t size = 16;
     shift_ = 60;
     while (size < 2 * points) size *= 2, --shift_;
-    slots_.assign(size, kEmpty);
+    slots_.assign(size, {kEmpty, 0});
     for (std::size_t k = 0; k < keys_.size(); ++k) {
-      std::size_t at = Home(keys_[k]);
-      while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
-      slots_[at] = std::uint32_t(k);
+      const std::uint64_t hash = Hash(keys_[k]);
+      std::size_t at = hash >> shift_;
+      while (slots_[at].point != kEmpty) at = (at + 1) & (size - 1);
+      slots_[at] = {std::uint32_t(k), std::uint32_t(hash)};
     }
   }
   static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
-  std::vector<std::uint32_t> slots_;
+  std::vector<Slot> slots_;
   std::vector<PointKey> keys_;
   int shift_;
 };
 
+// Two doubles, worked on at once (each operation on both lanes, as on one double).
+using Pair = double __attribute__((vector_size(16)));
+
 // atan(u) for |u| <= tan(pi/8), within an ulp: u + u^3 p(u^2), p interpolating (atan(u) - u) / u^3
 // at the Chebyshev points of [0, tan(pi/8)^2]; p in Estrin's order, whose products do not wait on
 // each other.
-inline double atanSmall(double u) {
+Pair atanSmall(Pair u) {
   static constexpr double c[] = {-0.3333333333333324,   0.19999999999897045,  -0.14285714265913488, 0.11111109626639057,
                                  -0.09090852283110532,  0.07691050837802231,  -0.06649573358457724, 0.05736111525875309,
                                  -0.0448268135242721,   0.022742444043798837};
-  const double s = u * u, s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-  const double p01 = c[0] + c[1] * s, p23 = c[2] + c[3] * s, p45 = c[4] + c[5] * s, p67 = c[6] + c[7] * s,
-               p89 = c[8] + c[9] * s;
-  const double p = (p01 + p23 * s2) + (p45 + p67 * s2) * s4 + p89 * s8;
+  const Pair s = u * u, s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  const Pair p01 = c[0] + c[1] * s, p23 = c[2] + c[3] * s, p45 = c[4] + c[5] * s, p67 = c[6] + c[7] * s,
+             p89 = c[8] + c[9] * s;
+  const Pair p = (p01 + p23 * s2) + (p45 + p67 * s2) * s4 + p89 * s8;
   return u + u * s * p;
 }
 
-// The angle between two vectors from the length of their cross product (y > 0) and their dot
-// product (x), as atan2(y, x) gives it to within an ulp or two, at one division. The smaller of y
-// and |x| over the larger is atan's argument, brought below tan(pi/8) about 1 where it lies above.
-inline double angleOf(double y, double x) {
+// The angles between two pairs of vectors from the lengths of their cross products (y > 0) and
+// their dot products (x), as atan2(y, x) gives them to within an ulp or two, at one division. The
+// smaller of y and |x| over the larger is atan's argument, brought below tan(pi/8) about 1 where it
+// lies above.
+Pair anglesOf(Pair y, Pair x) {
   constexpr double kTanEighth = 0.41421356237309503, kQuarter = M_PI / 4, kHalf = M_PI / 2;
-  const double a = std::abs(x), low = std::min(y, a), high = std::max(y, a);
-  const bool middle = low > kTanEighth * high;
-  const double atanLow = (middle ? kQuarter : 0) +
-                         atanSmall(middle ? (low - high) / (low + high) : low / high);  // atan(low / high)
-  const double t = y > a ? kHalf - atanLow : atanLow;                                  // atan(y / |x|)
+  const Pair zero = {0, 0}, a = x < 0 ? -x : x, low = a < y ? a : y, high = a < y ? y : a;
+  const auto middle = low > kTanEighth * high;
+  const Pair atanLow = (middle ? zero + kQuarter : zero) +
+                       atanSmall((middle ? low - high : low) / (middle ? low + high : high));  // atan(low / high)
+  const Pair t = y > a ? kHalf - atanLow : atanLow;                                           // atan(y / |x|)
   return x < 0 ? M_PI - t : t;
 }
 
@@ -287,7 +296,6 @@ inline double angleOf(double y, double x) {
 
 void gsbSmoothNormals(Figure& fig) {
   using Vec = std::array<double, 3>;
-  auto minus = [](const Vertex& a, const Vertex& b) { return Vec{double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; };
   auto cross = [](const Vec& u, const Vec& w) {
     return Vec{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
   };
@@ -302,11 +310,11 @@ void gsbSmoothNormals(Figure& fig) {
   pointOf.reserve(corners);
   std::vector<Vec> sums;
   sums.reserve(corners / 2);
-  // The keys of the strip at hand and of the one before; where the search for each key at hand
-  // starts, or kShared for a point the strip before holds.
+  // The keys of the strip at hand and of the one before; the hash of each key at hand (even), or
+  // kShared for a point the strip before holds.
   std::vector<PointKey> keys, keysBefore;
-  std::vector<std::size_t> homes;
-  constexpr std::size_t kShared = ~std::size_t(0);
+  std::vector<std::uint64_t> hashes;
+  constexpr std::uint64_t kShared = 1;
   // The strip's points in double, and its triangles with two empty ones at either end: each its
   // unit normal by GL's winding (every second one with its first two corners swapped), zero
   // without area, and its angles at its three corners.
@@ -324,24 +332,24 @@ void gsbSmoothNormals(Figure& fig) {
     // other place of its pair of vertices there; those are known without the table. The table's
     // slots of the others are asked for at once, and wait on each other no more.
     keys.resize(n);
-    homes.resize(n);
+    hashes.resize(n);
     points.Expect(n);
     for (std::size_t k = 0; k < n; ++k) {
       keys[k] = keyOf(p.vertices[k]);
       const std::size_t mate = k ^ 1;
       if (mate < keysBefore.size() && keysBefore[mate] == keys[k]) {
-        homes[k] = kShared;
+        hashes[k] = kShared;
       } else {
-        homes[k] = points.Home(keys[k]);
-        points.Prefetch(homes[k]);
+        hashes[k] = PointTable::Hash(keys[k]);
+        points.Prefetch(hashes[k]);
       }
     }
     for (std::size_t k = 0; k < n; ++k) {
-      if (homes[k] == kShared) {
+      if (hashes[k] == kShared) {
         pointOf.push_back(pointOf[before + (k ^ 1)]);
         continue;
       }
-      const std::uint32_t point = points.Find(keys[k], homes[k]);
+      const std::uint32_t point = points.Find(keys[k], hashes[k]);
       if (point == sums.size()) sums.push_back({0, 0, 0});
       pointOf.push_back(point);
     }
@@ -359,14 +367,25 @@ void gsbSmoothNormals(Figure& fig) {
       if (k % 2) normal = {-normal[0], -normal[1], -normal[2]};
       outward += dot(normal, {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]});
       const double twiceArea = std::sqrt(dot(normal, normal));
-      // A triangle without area adds nothing; the third angle is what the first two leave of pi.
+      // A triangle without area adds nothing.
       if (!(twiceArea > 0)) continue;
+      // Until its angles are known, a triangle's angles hold the dot products of its sides at its
+      // first two corners and twice its area: the arc tangents then follow one another without a
+      // wait.
       Face& f = faces[k + 2];
       const double inverse = 1 / twiceArea;
       f.normal = {normal[0] * inverse, normal[1] * inverse, normal[2] * inverse};
-      f.angle[0] = angleOf(twiceArea, dot(u, w));
-      f.angle[1] = angleOf(twiceArea, (b[0] - c[0]) * u[0] + (b[1] - c[1]) * u[1] + (b[2] - c[2]) * u[2]);
-      f.angle[2] = M_PI - f.angle[0] - f.angle[1];
+      f.angle[0] = dot(u, w);
+      f.angle[1] = (b[0] - c[0]) * u[0] + (b[1] - c[1]) * u[1] + (b[2] - c[2]) * u[2];
+      f.angle[2] = twiceArea;
+    }
+    // The third angle is what the first two leave of pi.
+    for (Face& f : faces) {
+      if (!(f.angle[2] > 0)) continue;
+      const Pair angles = anglesOf(Pair{f.angle[2], f.angle[2]}, Pair{f.angle[0], f.angle[1]});
+      f.angle[0] = angles[0];
+      f.angle[1] = angles[1];
+      f.angle[2] = M_PI - angles[0] - angles[1];
     }
     // A vertex is the third corner of the triangle two before it, the second of the one before and
     // the first of its own.
