@@ -264,24 +264,21 @@ class PointTable {
 // Two doubles, worked on at once (each operation on both lanes, as on one double).
 using Pair = double __attribute__((vector_size(16)));
 
-// atan(u) for |u| <= tan(pi/8), within an ulp: u + u^3 p(u^2), p interpolating (atan(u) - u) / u^3
-// at the Chebyshev points of [0, tan(pi/8)^2]; p in Estrin's order, whose products do not wait on
-// each other.
+// atan(u) for |u| <= tan(pi/8), within 3e-12 of it: u + u^3 p(u^2), p interpolating
+// (atan(u) - u) / u^3 at the Chebyshev points of [0, tan(pi/8)^2]; p in Estrin's order, whose
+// products do not wait on each other. (A solid's normals are weighted by the angles, and move by
+// far less than a Single's step.)
 Pair atanSmall(Pair u) {
-  static constexpr double c[] = {-0.3333333333333324,   0.19999999999897045,  -0.14285714265913488, 0.11111109626639057,
-                                 -0.09090852283110532,  0.07691050837802231,  -0.06649573358457724, 0.05736111525875309,
-                                 -0.0448268135242721,   0.022742444043798837};
-  const Pair s = u * u, s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-  const Pair p01 = c[0] + c[1] * s, p23 = c[2] + c[3] * s, p45 = c[4] + c[5] * s, p67 = c[6] + c[7] * s,
-             p89 = c[8] + c[9] * s;
-  const Pair p = (p01 + p23 * s2) + (p45 + p67 * s2) * s4 + p89 * s8;
+  static constexpr double c[] = {-0.33333333331440734, 0.19999998917289016,  -0.14285612511407533, 0.11107495136204854,
+                                 -0.09028983506302134, 0.07135325156335098, -0.04043224898103971};
+  const Pair s = u * u, s2 = s * s, s4 = s2 * s2;
+  const Pair p = (c[0] + c[1] * s) + (c[2] + c[3] * s) * s2 + ((c[4] + c[5] * s) + c[6] * s2) * s4;
   return u + u * s * p;
 }
 
 // The angles between two pairs of vectors from the lengths of their cross products (y > 0) and
-// their dot products (x), as atan2(y, x) gives them to within an ulp or two, at one division. The
-// smaller of y and |x| over the larger is atan's argument, brought below tan(pi/8) about 1 where it
-// lies above.
+// their dot products (x), atan2(y, x) to within 1e-11, at one division. The smaller of y and |x|
+// over the larger is atan's argument, brought below tan(pi/8) about 1 where it lies above.
 Pair anglesOf(Pair y, Pair x) {
   constexpr double kTanEighth = 0.41421356237309503, kQuarter = M_PI / 4, kHalf = M_PI / 2;
   const Pair zero = {0, 0}, a = x < 0 ? -x : x, low = a < y ? a : y, high = a < y ? y : a;
@@ -303,8 +300,7 @@ void gsbSmoothNormals(Figure& fig) {
   std::size_t corners = 0;
   for (const Primitive& p : fig)
     if (p.kind == Primitive::TriangleStrip) corners += p.vertices.size();
-  // Each vertex's point; the normal sums of the points.
-  // Most points of a solid lie on two strips.
+  // Each vertex's point; the normal sums of the points. Most points of a solid lie on two strips.
   PointTable points(corners / 2);
   std::vector<std::uint32_t> pointOf;
   pointOf.reserve(corners);
@@ -329,8 +325,8 @@ void gsbSmoothNormals(Figure& fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
     const std::size_t first = pointOf.size(), n = p.vertices.size();
     // A strip beside the one before shares the points of their common edge with it, each at the
-    // other place of its pair of vertices there; those are known without the table. The table's
-    // slots of the others are asked for at once, and wait on each other no more.
+    // other place of its pair of vertices there; those are known without the table. The others'
+    // first slots are all asked for before the first search, so the searches wait on memory once.
     keys.resize(n);
     hashes.resize(n);
     points.Expect(n);
