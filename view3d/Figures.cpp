@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 namespace view3d {
@@ -187,28 +186,113 @@ Figure BuildWRS_B() {
 
 namespace {
 
-// A point's place as a key: its coordinates in steps of 1/65536. The points of two strips that
-// meet lie there alike, though a mirror copy gives -0 for 0, and a plane at 360 degrees or at a
-// mirrored 180 lies off the plane at 0 or 180 by the sine's rounding (below 1e-6).
+// A point's place as a key: its coordinates in steps of 1/65536, rounded half away from zero. The
+// points of two strips that meet lie there alike, though a mirror copy gives -0 for 0, and a plane
+// at 360 degrees or at a mirrored 180 lies off the plane at 0 or 180 by the sine's rounding (below
+// 1e-6).
 struct PointKey {
   long long x, y, z;
   bool operator==(const PointKey&) const = default;
 };
-struct PointHash {
-  std::size_t operator()(const PointKey& k) const {
-    return std::size_t(k.x * 0x9E3779B97F4A7C15ll) ^ std::size_t(k.y * 0xC2B2AE3D27D4EB4Fll) ^ std::size_t(k.z);
+long long stepsOf(float c) {
+  // A Single times 65536 is exact in double, and so is adding the half step below 2^52.
+  const double d = double(c) * 65536;
+  return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
+}
+PointKey keyOf(const Vertex& v) { return {stepsOf(v.x), stepsOf(v.y), stepsOf(v.z)}; }
+
+// The points of a figure's strips, numbered as they first come: an open-addressed table, at most
+// half full, of numbers each with 32 bits of its key's hash (so that a search rarely looks at a key
+// it does not find), the keys beside it in the order of their numbers.
+class PointTable {
+ public:
+  explicit PointTable(std::size_t points) {
+    keys_.reserve(points);
+    Make(points);
   }
+  // Room for more keys: the table grows before it would be more than half full (which moves
+  // every key's search start).
+  void Expect(std::size_t more) {
+    if (2 * (keys_.size() + more) > slots_.size()) Make(keys_.size() + more);
+  }
+  // A key's hash; its top bits are where its search starts, its low 32 (even) are kept in its slot.
+  static std::uint64_t Hash(const PointKey& k) {
+    std::uint64_t h = std::uint64_t(k.x) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full ^
+                      std::uint64_t(k.z) * 0x165667B19E3779F9ull;
+    h ^= h >> 31;
+    return (h * 0xD6E8FEB86659FD93ull) & ~std::uint64_t(1);
+  }
+  // Asks for a key's first slot ahead of its search: the table is far larger than a cache.
+  void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
+  // The number of the key's point, a new one if the key is new.
+  std::uint32_t Find(const PointKey& k, std::uint64_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    const auto tag = std::uint32_t(hash);
+    for (std::size_t at = hash >> shift_;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.point == kEmpty) {
+        slot = {std::uint32_t(keys_.size()), tag};
+        keys_.push_back(k);
+        return slot.point;
+      }
+      if (slot.tag == tag && keys_[slot.point] == k) return slot.point;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t point, tag;
+  };
+  void Make(std::size_t points) {
+    std::size_t size = 16;
+    shift_ = 60;
+    while (size < 2 * points) size *= 2, --shift_;
+    slots_.assign(size, {kEmpty, 0});
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      const std::uint64_t hash = Hash(keys_[k]);
+      std::size_t at = hash >> shift_;
+      while (slots_[at].point != kEmpty) at = (at + 1) & (size - 1);
+      slots_[at] = {std::uint32_t(k), std::uint32_t(hash)};
+    }
+  }
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t(0);
+  std::vector<Slot> slots_;
+  std::vector<PointKey> keys_;
+  int shift_;
 };
-PointKey keyOf(const Vertex& v) {
-  constexpr double steps = 65536;
-  return {std::llround(v.x * steps), std::llround(v.y * steps), std::llround(v.z * steps)};
+
+// Two doubles, worked on at once (each operation on both lanes, as on one double).
+using Pair = double __attribute__((vector_size(16)));
+
+// atan(u) for |u| <= tan(pi/8), within 3e-12 of it: u + u^3 p(u^2), p interpolating
+// (atan(u) - u) / u^3 at the Chebyshev points of [0, tan(pi/8)^2]; p in Estrin's order, whose
+// products do not wait on each other. (A solid's normals are weighted by the angles, and move by
+// far less than a Single's step.)
+Pair atanSmall(Pair u) {
+  static constexpr double c[] = {-0.33333333331440734, 0.19999998917289016,  -0.14285612511407533, 0.11107495136204854,
+                                 -0.09028983506302134, 0.07135325156335098, -0.04043224898103971};
+  const Pair s = u * u, s2 = s * s, s4 = s2 * s2;
+  const Pair p = (c[0] + c[1] * s) + (c[2] + c[3] * s) * s2 + ((c[4] + c[5] * s) + c[6] * s2) * s4;
+  return u + u * s * p;
+}
+
+// The angles between two pairs of vectors from the lengths of their cross products (y > 0) and
+// their dot products (x), atan2(y, x) to within 1e-11, at one division. The smaller of y and |x|
+// over the larger is atan's argument, brought below tan(pi/8) about 1 where it lies above.
+Pair anglesOf(Pair y, Pair x) {
+  constexpr double kTanEighth = 0.41421356237309503, kQuarter = M_PI / 4, kHalf = M_PI / 2;
+  const Pair zero = {0, 0}, a = x < 0 ? -x : x, low = a < y ? a : y, high = a < y ? y : a;
+  const auto middle = low > kTanEighth * high;
+  const Pair atanLow = (middle ? zero + kQuarter : zero) +
+                       atanSmall((middle ? low - high : low) / (middle ? low + high : high));  // atan(low / high)
+  const Pair t = y > a ? kHalf - atanLow : atanLow;                                           // atan(y / |x|)
+  return x < 0 ? M_PI - t : t;
 }
 
 }  // namespace
 
 void gsbSmoothNormals(Figure& fig) {
   using Vec = std::array<double, 3>;
-  auto minus = [](const Vertex& a, const Vertex& b) { return Vec{double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; };
   auto cross = [](const Vec& u, const Vec& w) {
     return Vec{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
   };
@@ -216,68 +300,113 @@ void gsbSmoothNormals(Figure& fig) {
   std::size_t corners = 0;
   for (const Primitive& p : fig)
     if (p.kind == Primitive::TriangleStrip) corners += p.vertices.size();
-  // Each vertex's point; the normal sums of the points.
-  std::unordered_map<PointKey, std::uint32_t, PointHash> points;
-  points.reserve(corners);
+  // Each vertex's point; the normal sums of the points. Most points of a solid lie on two strips.
+  PointTable points(corners / 2);
   std::vector<std::uint32_t> pointOf;
   pointOf.reserve(corners);
   std::vector<Vec> sums;
-  // A triangle of a strip: its normal by GL's winding (every second one with its first two corners
-  // swapped), as long as twice its area, and the angles at its three corners.
+  sums.reserve(corners / 2);
+  // The keys of the strip at hand and of the one before; the hash of each key at hand (even), or
+  // kShared for a point the strip before holds.
+  std::vector<PointKey> keys, keysBefore;
+  std::vector<std::uint64_t> hashes;
+  constexpr std::uint64_t kShared = 1;
+  // The strip's points in double, and its triangles with two empty ones at either end: each its
+  // unit normal by GL's winding (every second one with its first two corners swapped), zero
+  // without area, and its angles at its three corners.
+  std::vector<Vec> at;
   struct Face {
     Vec normal;
     double angle[3];
   };
   std::vector<Face> faces;
+  std::size_t before = 0;  // where the strip before starts in pointOf
   for (const Primitive& p : fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
-    const auto first = pointOf.size();
-    for (const Vertex& v : p.vertices) {
-      const auto [at, added] = points.try_emplace(keyOf(v), std::uint32_t(sums.size()));
-      if (added) sums.push_back({0, 0, 0});
-      pointOf.push_back(at->second);
+    const std::size_t first = pointOf.size(), n = p.vertices.size();
+    // A strip beside the one before shares the points of their common edge with it, each at the
+    // other place of its pair of vertices there; those are known without the table. The others'
+    // first slots are all asked for before the first search, so the searches wait on memory once.
+    keys.resize(n);
+    hashes.resize(n);
+    points.Expect(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      keys[k] = keyOf(p.vertices[k]);
+      const std::size_t mate = k ^ 1;
+      if (mate < keysBefore.size() && keysBefore[mate] == keys[k]) {
+        hashes[k] = kShared;
+      } else {
+        hashes[k] = PointTable::Hash(keys[k]);
+        points.Prefetch(hashes[k]);
+      }
     }
-    // The side of the strip that its winding gives: away from the origin for most of its area.
-    faces.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (hashes[k] == kShared) {
+        pointOf.push_back(pointOf[before + (k ^ 1)]);
+        continue;
+      }
+      const std::uint32_t point = points.Find(keys[k], hashes[k]);
+      if (point == sums.size()) sums.push_back({0, 0, 0});
+      pointOf.push_back(point);
+    }
+    // Each triangle adds its unit normal times its angle at each corner: the sum then leans to no
+    // side by the way the strip cuts its cells into triangles. The strip's outside is the side its
+    // winding gives if that is away from the origin for most of its area.
+    at.resize(n);
+    for (std::size_t k = 0; k < n; ++k) at[k] = {p.vertices[k].x, p.vertices[k].y, p.vertices[k].z};
+    faces.assign(n + 2, Face{});
     double outward = 0;
-    for (std::size_t k = 0; k + 2 < p.vertices.size(); ++k) {
-      const Vertex* at[3] = {&p.vertices[k], &p.vertices[k + 1], &p.vertices[k + 2]};
-      Face f{cross(minus(*at[1], *at[0]), minus(*at[2], *at[0])), {}};
-      if (k % 2) f.normal = {-f.normal[0], -f.normal[1], -f.normal[2]};
-      const double twiceArea = std::sqrt(dot(f.normal, f.normal));
-      // A triangle without area adds nothing; the third angle is what the first two leave of pi.
-      if (twiceArea > 0) {
-        for (int c = 0; c < 2; ++c)
-          f.angle[c] = std::atan2(twiceArea, dot(minus(*at[c + 1], *at[c]), minus(*at[(c + 2) % 3], *at[c])));
-        f.angle[2] = M_PI - f.angle[0] - f.angle[1];
-      }
-      outward += dot(f.normal, {double(at[0]->x) + at[1]->x + at[2]->x, double(at[0]->y) + at[1]->y + at[2]->y,
-                                double(at[0]->z) + at[1]->z + at[2]->z});
-      faces.push_back(f);
+    for (std::size_t k = 0; k + 2 < n; ++k) {
+      const Vec &a = at[k], &b = at[k + 1], &c = at[k + 2];
+      const Vec u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      Vec normal = cross(u, w);
+      if (k % 2) normal = {-normal[0], -normal[1], -normal[2]};
+      outward += dot(normal, {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]});
+      const double twiceArea = std::sqrt(dot(normal, normal));
+      // A triangle without area adds nothing.
+      if (!(twiceArea > 0)) continue;
+      // Until its angles are known, a triangle's angles hold the dot products of its sides at its
+      // first two corners and twice its area: the arc tangents then follow one another without a
+      // wait.
+      Face& f = faces[k + 2];
+      const double inverse = 1 / twiceArea;
+      f.normal = {normal[0] * inverse, normal[1] * inverse, normal[2] * inverse};
+      f.angle[0] = dot(u, w);
+      f.angle[1] = (b[0] - c[0]) * u[0] + (b[1] - c[1]) * u[1] + (b[2] - c[2]) * u[2];
+      f.angle[2] = twiceArea;
     }
-    // Each triangle adds its unit normal times its angle at the point: the sum then leans to no
-    // side by the way the strip cuts its cells into triangles.
+    // The third angle is what the first two leave of pi.
+    for (Face& f : faces) {
+      if (!(f.angle[2] > 0)) continue;
+      const Pair angles = anglesOf(Pair{f.angle[2], f.angle[2]}, Pair{f.angle[0], f.angle[1]});
+      f.angle[0] = angles[0];
+      f.angle[1] = angles[1];
+      f.angle[2] = M_PI - angles[0] - angles[1];
+    }
+    // A vertex is the third corner of the triangle two before it, the second of the one before and
+    // the first of its own.
     const double side = outward < 0 ? -1 : 1;
-    for (std::size_t k = 0; k < faces.size(); ++k) {
-      const Face& f = faces[k];
-      const double length = std::sqrt(dot(f.normal, f.normal));
-      if (!(length > 0)) continue;
-      for (int c = 0; c < 3; ++c) {
-        Vec& sum = sums[pointOf[first + k + c]];
-        for (int i = 0; i < 3; ++i) sum[i] += side * f.angle[c] * f.normal[i] / length;
-      }
+    for (std::size_t k = 0; k < n; ++k) {
+      const Face &f2 = faces[k], &f1 = faces[k + 1], &f0 = faces[k + 2];
+      Vec& sum = sums[pointOf[first + k]];
+      for (int i = 0; i < 3; ++i)
+        sum[i] += side * (f2.angle[2] * f2.normal[i] + f1.angle[1] * f1.normal[i] + f0.angle[0] * f0.normal[i]);
     }
+    keys.swap(keysBefore);
+    before = first;
+  }
+  // Each point's unit normal, once.
+  for (Vec& s : sums) {
+    const double length = std::sqrt(dot(s, s));
+    s = length > 0 ? Vec{s[0] / length, s[1] / length, s[2] / length} : Vec{0, 0, 0};
   }
   std::size_t next = 0;
   for (Primitive& p : fig) {
     if (p.kind != Primitive::TriangleStrip) continue;
-    p.normals.clear();
-    p.normals.reserve(p.vertices.size());
-    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
-      const Vec& n = sums[pointOf[next++]];
-      const double length = std::sqrt(dot(n, n));
-      if (length > 0) p.normals.push_back({float(n[0] / length), float(n[1] / length), float(n[2] / length)});
-      else p.normals.push_back({});
+    p.normals.resize(p.vertices.size());
+    for (Vertex& normal : p.normals) {
+      const Vec& s = sums[pointOf[next++]];
+      normal = {float(s[0]), float(s[1]), float(s[2])};
     }
   }
 }

@@ -56,9 +56,10 @@ void SolidMesh::Load(const Figure& fig) {
   if (shaded_) normals.reserve(3 * vertices);
   for (const Primitive& p : fig) {
     const auto base = static_cast<std::uint32_t>(xyz_.size() / 3);
-    for (const Vertex& v : p.vertices) xyz_.insert(xyz_.end(), {v.x, v.y, v.z});
+    // One float at a time: the room is reserved, and a range insert a vertex costs a call.
+    for (const Vertex& v : p.vertices) xyz_.push_back(v.x), xyz_.push_back(v.y), xyz_.push_back(v.z);
     if (shaded_)
-      for (const Vertex& n : p.normals) normals.insert(normals.end(), {n.x, n.y, n.z});
+      for (const Vertex& n : p.normals) normals.push_back(n.x), normals.push_back(n.y), normals.push_back(n.z);
     // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
     // two swapped, as GL takes them.
     for (std::uint32_t k = 0; k + 2 < p.vertices.size(); ++k) {

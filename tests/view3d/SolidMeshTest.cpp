@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -172,6 +174,94 @@ TEST(SmoothNormals, AreTheOutwardNormalsOfTheSurface) {
   // The faces about a vertex of a 10-degree ball lean from its direction by a few degrees at most,
   // and their sum by far less.
   EXPECT_LT(worst, 0.01);
+}
+
+// Where two triangles meet at a point, the point's normal is the sum of their unit normals, each
+// times its angle there: one triangle lies in the plane z = 1 with the angle a at the point, the
+// other in the plane x = 1 with the angle b, so the normal is (b, 0, a) over its length. The
+// angles run from sharp to obtuse; the far corners of each triangle have its own normal alone.
+TEST(SmoothNormals, WeighTheTrianglesAboutAPointByTheirAngles) {
+  struct Row {
+    double a, b;  // degrees
+  };
+  for (const Row& row : {Row{10, 80}, Row{40, 120}, Row{170, 60}, Row{90, 45}, Row{20, 100}}) {
+    SCOPED_TRACE(std::to_string(row.a) + " and " + std::to_string(row.b) + " degrees");
+    const double a = row.a * M_PI / 180, b = row.b * M_PI / 180;
+    const view3d::Vertex at{1, 1, 1};
+    view3d::Figure fig;
+    fig.push_back({view3d::Primitive::TriangleStrip, 1, 0, 0, "band",
+                   {at, {2, 1, 1}, {float(1 + std::cos(a)), float(1 + std::sin(a)), 1}}});
+    // Half as large, and wound the other way, as a mirror copy winds it.
+    fig.push_back({view3d::Primitive::TriangleStrip, 1, 0, 0, "band",
+                   {{1, float(1 + 0.5 * std::sin(b)), float(1 + 0.5 * std::cos(b))}, at, {1, 1, 1.5f}}});
+    view3d::gsbSmoothNormals(fig);
+    const double length = std::hypot(a, b);
+    const view3d::Vertex& shared = fig[0].normals[0];
+    EXPECT_NEAR(shared.x, b / length, 1e-6);
+    EXPECT_NEAR(shared.y, 0, 1e-6);
+    EXPECT_NEAR(shared.z, a / length, 1e-6);
+    EXPECT_EQ(fig[1].normals[1], shared);
+    for (int k : {1, 2}) {
+      EXPECT_EQ(fig[0].normals[k], (view3d::Vertex{0, 0, 1}));
+      EXPECT_EQ(fig[1].normals[2 * k - 2], (view3d::Vertex{1, 0, 0}));
+    }
+  }
+}
+
+// Points merge whatever strips hold them, before and after many points of their own: a ball of
+// 10-degree cells, each cell a strip of its own, its upper half drawn before 3000 small triangles
+// apart from each other (each facing away from the centre) and its lower half after them, gets the
+// ball's outward normals (at the equator too), and each small triangle keeps its own.
+TEST(SmoothNormals, MergeThePointsOfStripsCutAnyWay) {
+  view3d::Figure fig;
+  auto direction = [](double lon, double lat) {
+    return std::array<double, 3>{std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon)};
+  };
+  constexpr int bands = 36, rings = 18;
+  auto cells = [&](int from, int to) {
+    auto at = [&](int b, int r) {
+      const auto d = direction(2 * M_PI * b / bands, M_PI * r / rings);
+      return view3d::Vertex{float(d[0]), float(d[1]), float(d[2])};
+    };
+    for (int r = from; r < to; ++r)
+      for (int b = 0; b < bands; ++b)
+        fig.push_back(
+            {view3d::Primitive::TriangleStrip, 1, 0, 0, "cell", {at(b, r), at(b + 1, r), at(b, r + 1), at(b + 1, r + 1)}});
+  };
+  cells(0, rings / 2);
+  constexpr int lone = 3000;
+  for (int i = 0; i < lone; ++i) {
+    // Spread over a sphere of radius 3, each in the plane across its direction.
+    const double lon = 2.399963 * i, lat = std::acos(1 - 2 * (i + 0.5) / lone);
+    const auto d = direction(lon, lat), east = std::array<double, 3>{-std::sin(lon), 0, std::cos(lon)};
+    const std::array<double, 3> north = {d[1] * east[2] - d[2] * east[1], d[2] * east[0] - d[0] * east[2],
+                                         d[0] * east[1] - d[1] * east[0]};
+    auto corner = [&](double e, double n) {
+      return view3d::Vertex{float(3 * d[0] + e * east[0] + n * north[0]), float(3 * d[1] + e * east[1] + n * north[1]),
+                            float(3 * d[2] + e * east[2] + n * north[2])};
+    };
+    fig.push_back({view3d::Primitive::TriangleStrip, 1, 0, 0, "lone",
+                   {corner(0, 0), corner(0.1, 0), corner(0, i % 2 ? 0.1 : -0.1)}});
+  }
+  cells(rings / 2, rings);
+  view3d::gsbSmoothNormals(fig);
+  double worstLone = 0, worstBall = 0;
+  for (const view3d::Primitive& p : fig) {
+    ASSERT_TRUE(p.Shaded());
+    const bool isLone = p.part == "lone";
+    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
+      // A small triangle's normal is its direction from the centre, its first corner over 3; a
+      // point of the ball's is its own direction.
+      const view3d::Vertex &n = p.normals[k], &toward = isLone ? p.vertices[0] : p.vertices[k];
+      const double scale = isLone ? 1.0 / 3 : 1;
+      double& worst = isLone ? worstLone : worstBall;
+      worst = std::max({worst, std::abs(n.x - scale * toward.x), std::abs(n.y - scale * toward.y),
+                        std::abs(n.z - scale * toward.z)});
+    }
+  }
+  EXPECT_LT(worstLone, 1e-5);
+  // One cell alone leans from a vertex's direction by several degrees.
+  EXPECT_LT(worstBall, 0.01);
 }
 
 // Only a figure of triangle strips in one colour becomes a mesh; the view draws any other figure
