@@ -1,7 +1,8 @@
 # What keeps the build cheap without changing what it builds: the compiler cache when there is one,
 # a faster linker, precompiled headers shared by the targets whose flags match, unity builds, and
 # line tables only for the tests and benchmarks (the programs and libraries keep their full debug
-# information).
+# information), and a lighter optimisation of the tests' own code (the libraries and programs they
+# test, and the benchmarks, keep the build's).
 #
 # Included before the first target. veldra_speed_up_targets(), called once every directory has
 # been added, walks every target of the tree and gives each its precompiled header and unity
@@ -14,6 +15,8 @@ option(VELDRA_UNITY_BUILD "Compile the sources of each library and test in batch
 option(VELDRA_PRECOMPILED_HEADERS "Precompile the Qt, GoogleTest and standard headers" ON)
 set(VELDRA_TEST_DEBUG_FLAGS "-g1" CACHE STRING
   "Debug information of the tests and benchmarks (line tables: their failures' backtraces)")
+set(VELDRA_TEST_OPT_FLAGS "-O1" CACHE STRING
+  "Optimisation of the tests' own code: a third less compile time than the build's level")
 
 # Sources compiled on their own, never in a unity file (paths from the top of the tree).
 set(VELDRA_UNITY_APART
@@ -203,6 +206,9 @@ function(veldra_speed_up_targets)
     get_target_property(kind ${t} VELDRA_KIND)
     if(kind STREQUAL "test" OR kind STREQUAL "benchmark")
       target_compile_options(${t} PRIVATE ${VELDRA_TEST_DEBUG_FLAGS})
+      if(kind STREQUAL "test")
+        target_compile_options(${t} PRIVATE ${VELDRA_TEST_OPT_FLAGS})
+      endif()
       set(suffix _tests)
     elseif(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
       set(suffix "")
