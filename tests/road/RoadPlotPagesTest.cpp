@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "PrintedTexts.h"
@@ -57,6 +58,22 @@ class RoadPages : public RoadPrinterTest {
   QPointF plot(QPointF px) {
     const QPointF t = printer_->surface().FromPixels(px);
     return QPointF((t.x() - 720) * 1001 / 10080, 1000 - (t.y() - 1872) * 1000 / 10080);
+  }
+  // The isoline plot drawn on a recording of the tab's box (its size at the window's start, in
+  // this desktop's font), and its page printed on the recording printer.
+  struct TabDrawing {
+    explicit TabDrawing(QSize size) : screen(size) {}
+    platform::RecordingTarget screen;
+    platform::Surface box{screen};
+  };
+  std::unique_ptr<TabDrawing> drawOnTabAndPage() {
+    frmRoadReport form;
+    auto tab = std::make_unique<TabDrawing>(form.picIsoCD->size());
+    std::string error;
+    gsbDrawIsoPlotOn(tab->box, error);
+    EXPECT_EQ(error, "");
+    gsbPrintIsolinePage();
+    return tab;
   }
 };
 
@@ -170,15 +187,9 @@ TEST_F(RoadPages, IsolineAxisLabelsNeverTouch) {
     return out;
   };
   show(isotropic());
-  frmRoadReport form;
-  platform::RecordingTarget screen(form.picIsoCD->size());
-  platform::Surface box(screen);
-  std::string error;
-  gsbDrawIsoPlotOn(box, error);
-  ASSERT_EQ(error, "");
-  gsbPrintIsolinePage();
+  const auto tab = drawOnTabAndPage();
   const std::vector<std::pair<const char*, std::vector<std::pair<QString, QRectF>>>> drawn = {
-      {"tab", axisLabels(screen.texts, [&](QPointF px) { return box.FromPixels(px); })},
+      {"tab", axisLabels(tab->screen.texts, [&](QPointF px) { return tab->box.FromPixels(px); })},
       {"page", axisLabels(rec_.texts, [&](QPointF px) { return plot(px); })}};
   for (const auto& [where, labels] : drawn) {
     SCOPED_TRACE(where);
@@ -206,19 +217,13 @@ TEST_F(RoadPages, IsolineLabelsStandApartInsideTheGrid) {
   gIsoLabels(1) = IsolineLabel{20, -10, kGreen, "10"};
   gIsoLabels(2) = IsolineLabel{21, -10, kRed, "750"};
   gIsoLabels(3) = IsolineLabel{69, 0, kBlue, "2.5"};
-  frmRoadReport form;
-  platform::RecordingTarget screen(form.picIsoCD->size());
-  platform::Surface box(screen);
-  std::string error;
-  gsbDrawIsoPlotOn(box, error);
-  ASSERT_EQ(error, "");
-  gsbPrintIsolinePage();
+  const auto tab = drawOnTabAndPage();
   const struct {
     const char* where;
     const std::vector<platform::RecordingTarget::TextCall>& texts;
     std::function<QPointF(QPointF)> pixels;  // of a point in plot units
   } drawn[] = {
-      {"tab", screen.texts, [&](QPointF p) { return box.ToPixels(p.x(), p.y()); }},
+      {"tab", tab->screen.texts, [&](QPointF p) { return tab->box.ToPixels(p.x(), p.y()); }},
       {"page", rec_.texts, [&](QPointF p) {
          return printer_->surface().ToPixels(720 + p.x() * 10080 / 1001, 1872 + (1000 - p.y()) * 10080 / 1000);
        }},
