@@ -78,7 +78,8 @@ void SolidMesh::Load(const Figure& fig) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-std::size_t SolidMesh::Draw() const {
+std::size_t SolidMesh::Cull() const {
+  scratch_.kept = 0;
   if (corners_.empty()) return 0;
   std::array<GLint, 4> viewport{};
   std::array<GLfloat, 16> projection{}, modelView{};
@@ -125,8 +126,13 @@ std::size_t SolidMesh::Draw() const {
     out[2] = corners_[t + 2];
     out += 3;
   }
-  const auto count = static_cast<std::size_t>(out - drawn.data());
-  if (count == 0) return 0;
+  scratch_.kept = static_cast<std::size_t>(out - drawn.data()) / 3;
+  return scratch_.kept;
+}
+
+std::size_t SolidMesh::DrawKept(std::size_t from, std::size_t to) const {
+  to = std::min(to, scratch_.kept);
+  if (from >= to) return 0;
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -141,11 +147,11 @@ std::size_t SolidMesh::Draw() const {
     if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
     else glColor3f(red_, green_, blue_);
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, drawn.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * (to - from)), GL_UNSIGNED_INT, scratch_.drawn.data() + 3 * from);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
   glPopAttrib();
-  return count / 3;
+  return to - from;
 }
 
 }  // namespace view3d

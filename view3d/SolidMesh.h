@@ -34,8 +34,16 @@ class SolidMesh {
   // Draws the mesh as the figure's display list draws it (unlit in its colour), or shaded by the
   // context's lights as the figure sent to GL draws it (a display list's lit colours differ by a
   // level or two), the lighting and the current colour kept, without the triangles that cover no
-  // pixel under the current matrices and viewport; gives the number of triangles drawn.
-  std::size_t Draw() const;
+  // pixel under the current matrices and viewport; gives the number of triangles drawn. The same
+  // as Cull, then DrawKept of all it kept.
+  std::size_t Draw() const { return DrawKept(0, Cull()); }
+  // Keeps, in their order, the triangles that may cover a pixel under the current matrices and
+  // viewport; gives their number.
+  std::size_t Cull() const;
+  // Draws the kept triangles from `from` up to `to` (of the last Cull, the matrices unchanged
+  // since), as Draw draws them: drawing a cull's triangles in consecutive ranges gives the pixels
+  // of one Draw. Gives the number drawn.
+  std::size_t DrawKept(std::size_t from, std::size_t to) const;
 
  private:
   std::vector<float> xyz_;              // x, y, z of each vertex
@@ -53,6 +61,7 @@ class SolidMesh {
   struct Scratch {
     std::vector<Corner> corners;
     std::vector<std::uint32_t> drawn;
+    std::size_t kept = 0;  // triangles, the first of `drawn`
   };
   mutable Scratch scratch_;
 };

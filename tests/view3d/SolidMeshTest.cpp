@@ -57,8 +57,9 @@ class SolidMeshTest : public GLContextTest {
     GLContextTest::TearDown();
   }
   // Where a frame's solid comes from: the figure's display list, the figure sent to GL as it is
-  // drawn, or the mesh.
-  enum Source { List, Sent, Mesh };
+  // drawn, the mesh, or the mesh's cull drawn in ranges of an odd size, each finished before the
+  // next (as the view draws a frame in parts).
+  enum Source { List, Sent, Mesh, MeshInRanges };
   // One frame from the eye at (0, 0, eye) turned by the angles.
   QImage frame(Source source, float eye, float turnY, float turnX, std::size_t* drawn = nullptr) {
     glClearColor(1, 1, 1, 1);
@@ -70,6 +71,14 @@ class SolidMeshTest : public GLContextTest {
     glRotatef(turnX, 1, 0, 0);
     if (source == Mesh) {
       const std::size_t n = mesh.Draw();
+      if (drawn) *drawn = n;
+    } else if (source == MeshInRanges) {
+      const std::size_t kept = mesh.Cull();
+      std::size_t n = 0;
+      for (std::size_t from = 0; from < kept; from += 4999) {
+        n += mesh.DrawKept(from, from + 4999);
+        glFinish();
+      }
       if (drawn) *drawn = n;
     } else if (source == List) {
       glCallList(static_cast<GLuint>(list));
@@ -101,7 +110,8 @@ class SolidMeshTest : public GLContextTest {
 // The mesh draws the same pixels as the figure's display list from far, near, and with the eye
 // inside the ball (corners behind the eye's plane), and leaves triangles out only where they are
 // smaller than a pixel. Shaded, it draws the pixels of the figure sent to GL as it is drawn; the
-// display list's lit colours (a drag frame's) differ from those by a level or two.
+// display list's lit colours (a drag frame's) differ from those by a level or two. Its cull drawn
+// in consecutive ranges draws the same pixels.
 TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
   for (const bool shaded : {false, true}) {
     SCOPED_TRACE(shaded ? "shaded" : "unlit");
@@ -123,6 +133,9 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
       std::size_t drawn = 0;
       const QImage fromMesh = frame(Mesh, row.eye, row.turnY, row.turnX, &drawn);
       EXPECT_EQ(fromMesh, whole);
+      std::size_t drawnInRanges = 0;
+      EXPECT_EQ(frame(MeshInRanges, row.eye, row.turnY, row.turnX, &drawnInRanges), whole);
+      EXPECT_EQ(drawnInRanges, drawn);
       if (row.fewer) EXPECT_LT(drawn, mesh.Triangles() / 2);
       EXPECT_GT(drawn, 0u);
       if (shaded) EXPECT_LE(largestDifference(frame(List, row.eye, row.turnY, row.turnX), whole), 2);
