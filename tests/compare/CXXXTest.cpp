@@ -1,14 +1,15 @@
 // The comparison's 3-D view: its figures as vertex lists (scales, strips by symmetry class with
 // their mirror copies and the closure at the origin, solid bands, markers), and the view on an
 // off-screen canvas (what each control shows, the files beyond the comparison, the zoom, drag and
-// tumble steps, the failure message of the build, and still frames of three 1-degree webs against
-// the pictures kept in tests/fixtures/frames).
+// tumble steps, the failure message of the build, still frames of three 1-degree webs against
+// the pictures kept in tests/fixtures/frames, and such a frame on a larger canvas drawn in parts).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "TestApp.h"
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
+#include "tests/EventWait.h"
 #include "tools/compare/CXXX.h"
 #include "view3d/mMain.h"
 
@@ -231,6 +233,29 @@ class ViewTest : public FiguresTest {
     view->InitWEB();
     view->Reshape(200, 200);
   }
+  // Three 1-degree webs (361 x 181 angles, class 3), with the reference system and the markers.
+  void oneDegreeWebs() {
+    compared(3);
+    for (int f = 1; f <= 3; ++f)
+      file(f, WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+             return 1000.0 * f * (1.2 + std::sin(v * M_PI / 180) * std::cos((h - 40 * f) * M_PI / 180));
+           }), 3);
+    start();
+    hud().setChecked(true);
+    maxx().setChecked(true);
+  }
+  // Waits, with events flowing, for a frame drawn in parts.
+  static bool waitForFrame(CXXX& v) {
+    return waitFor([&] { return !v.FramePending(); });
+  }
+  // The frame of the view's angles drawn at once.
+  QImage wholeFrame() {
+    const std::size_t parted = view->PartedFrom;
+    view->PartedFrom = SIZE_MAX;
+    view->Draw();
+    view->PartedFrom = parted;
+    return canvas->Picture();
+  }
   // Pixels of the frame that pass a test of their colour.
   template <typename Test>
   int count(Test test) {
@@ -368,14 +393,7 @@ TEST_F(ViewTest, ABuildThatFailsNamesItsStep) {
 // Three 1-degree webs (361 x 181 angles, class 3) as solids and as lines, with the reference
 // system and the markers: each still frame equals the picture kept of it, pixel for pixel.
 TEST_F(ViewTest, StillFramesOfThreeOneDegreeWebsShowWhatTheyShowed) {
-  compared(3);
-  for (int f = 1; f <= 3; ++f)
-    file(f, WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
-           return 1000.0 * f * (1.2 + std::sin(v * M_PI / 180) * std::cos((h - 40 * f) * M_PI / 180));
-         }), 3);
-  start();
-  hud().setChecked(true);
-  maxx().setChecked(true);
+  oneDegreeWebs();
   struct Row {
     const char* picture;
     int display;  // 0 Solid, 1 Lines
@@ -388,8 +406,103 @@ TEST_F(ViewTest, StillFramesOfThreeOneDegreeWebsShowWhatTheyShowed) {
     view->OrientAngle = row.orient;
     view->TiltAngle = row.tilt;
     view->Draw();
+    ASSERT_TRUE(waitForFrame(*view));
     EXPECT_EQ(DifferingPixels(canvas->Picture(), row.picture), 0);
   }
+}
+
+// On a canvas of 600 x 600 the meshes of three 1-degree webs keep far more triangles than a frame
+// draws at once. A still frame first shows the drag frame of its view, then, after the turns of
+// the event loop that draw it, the frame drawn at once, pixel for pixel; FinishFrame gives it
+// at once. The release after a drag keeps the drag frame until the whole frame replaces it.
+TEST_F(ViewTest, ALargeStillFrameShowsTheDragFrameFirstThenTheWholeFrame) {
+  oneDegreeWebs();
+  canvas->resize(600, 600);
+  view->Reshape(600, 600);
+  view->OrientAngle = 40;
+  view->TiltAngle = 25;
+  const QImage whole = wholeFrame();
+  // A drag frame of the same view: the first move of a drag only takes the position.
+  view->MouseMove(1, 0, 50, 50);
+  ASSERT_FALSE(view->FramePending());
+  const QImage dragged = canvas->Picture();
+  ASSERT_NE(dragged, whole);
+  const long frames = view->FramesDrawn;
+  view->MouseUp(1, 0, 50, 50);
+  ASSERT_TRUE(view->FramePending());
+  EXPECT_EQ(canvas->Picture(), dragged);
+  int turns = 0;
+  bool keptDragFrame = true;
+  ASSERT_TRUE(waitFor([&] {
+    if (!view->FramePending()) return true;
+    ++turns;
+    keptDragFrame = keptDragFrame && canvas->Picture() == dragged;
+    return false;
+  }));
+  EXPECT_TRUE(keptDragFrame);
+  EXPECT_GT(turns, 2);
+  EXPECT_EQ(canvas->Picture(), whole);
+  // A still request shows the drag frame at once.
+  view->Draw();
+  ASSERT_TRUE(view->FramePending());
+  EXPECT_EQ(canvas->Picture(), dragged);
+  ASSERT_TRUE(waitForFrame(*view));
+  EXPECT_EQ(canvas->Picture(), whole);
+  view->Draw();
+  view->FinishFrame();
+  EXPECT_FALSE(view->FramePending());
+  EXPECT_EQ(canvas->Picture(), whole);
+  EXPECT_EQ(view->FramesDrawn, frames + 3) << "a frame in parts counts once";
+  // "Lines" sends the renderer no mesh: drawn at once.
+  display().setCurrentIndex(1);
+  view->Draw();
+  EXPECT_FALSE(view->FramePending());
+}
+
+// Whatever asks for a frame while one is drawn in parts drops it: the canvas shows the newer
+// view's frame, and nothing of the older frame reaches the canvas after it.
+TEST_F(ViewTest, ARequestWhileAFrameIsDrawnInPartsDropsIt) {
+  oneDegreeWebs();
+  canvas->resize(600, 600);
+  view->Reshape(600, 600);
+  ASSERT_TRUE(waitForFrame(*view));
+  struct Row {
+    const char* what;
+    std::function<void()> request;
+    bool whole;  // the request's own still frame follows; else the canvas keeps what it shows
+  };
+  const std::vector<Row> rows = {
+      {"another frame", [&] { view->OrientAngle += 30, view->Draw(); }, true},
+      {"a zoom", [&] { view->ZoomIn(); }, true},
+      {"a reshape", [&] { view->Reshape(500, 400); }, true},
+      {"a drag move", [&] { view->MouseMove(1, 0, 50, 50); }, false},
+      {"a build", [&] { view->InitWEB(); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    view->TiltAngle += 10;
+    view->Draw();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->FramePending());
+    row.request();
+    if (row.whole) {
+      ASSERT_TRUE(waitForFrame(*view));
+      const QImage shown = canvas->Picture();
+      EXPECT_EQ(shown, wholeFrame());
+    } else {
+      EXPECT_FALSE(view->FramePending());
+      const QImage shown = canvas->Picture();
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      EXPECT_EQ(canvas->Picture(), shown);
+    }
+    view->MouseUp(1, 0, 50, 50);
+    view->FinishFrame();
+  }
+  // The view's end drops its frame too.
+  view->Draw();
+  ASSERT_TRUE(view->FramePending());
+  view.reset();
+  QCoreApplication::processEvents();
 }
 
 // A ball lit from the eye, worked out for each pixel of a 200 x 200 frame from the eye at 3 (field

@@ -1,6 +1,6 @@
 // The comparison window on the offscreen platform: the stored report in the grid, the wheel kept
 // within the rows, the plane pickers matched to 30, the 3-D handlers through a recording view, and
-// the copy button; a drag with the mouse on the real view.
+// the copy button; on the real view, a drag with the mouse and the copy of a frame drawn in parts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QImage>
+#include <cstdint>
 #include <functional>
 
 #include "CompareFixture.h"
@@ -48,6 +49,7 @@ struct RecordingView : CompareView3D {
   void InitWEB() override { log->push_back("InitWEB"); }
   void Reshape(int, int) override { log->push_back("Reshape"); }
   void Draw() override { log->push_back("Draw"); }
+  void FinishFrame() override { log->push_back("FinishFrame"); }
   void Tumble() override { log->push_back("Tumble"); }
   void Stabilize() override { log->push_back("Stabilize"); }
   void ZoomIn() override { log->push_back("ZoomIn"); }
@@ -444,10 +446,11 @@ TEST_F(CompareWindowTest, ANormalisationBuildsTheThreeDViewWhenItsTabOpens) {
   EXPECT_EQ(form_->Canvas3D->Picture(), deferred);
 }
 
-// The real view on three 1-degree webs: a drag with the left button draws the files' drag lists,
-// and the release leaves the still frame of the angles where the drag ended.
-TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
-  gNew3DView = gfnNewCXXX;
+namespace {
+
+// Three 1-degree webs (361 x 181 angles) loaded into the window: on its canvas a still frame
+// is drawn in parts.
+void loadOneDegreeWebs() {
   ReceivedRecords.ReDim(3);
   for (int f = 1; f <= 3; ++f) {
     PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
@@ -461,6 +464,25 @@ TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
     ReceivedRecords(f) = r;
   }
   ASSERT_TRUE(gsbLoadFiles());
+}
+
+// The frame of the view's angles drawn at once.
+QImage wholeFrame(CXXX& view, platform::PictureBox& canvas) {
+  const std::size_t parted = view.PartedFrom;
+  view.PartedFrom = SIZE_MAX;
+  view.Draw();
+  view.PartedFrom = parted;
+  return canvas.Picture();
+}
+
+}  // namespace
+
+// The real view on three 1-degree webs: a drag with the left button draws the files' drag lists,
+// and the release leaves the drag frame on the canvas while it draws the still frame of the
+// angles where the drag ended in parts, then shows that frame.
+TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
+  gNew3DView = gfnNewCXXX;
+  loadOneDegreeWebs();
   form_->tabCore->setCurrentIndex(2);
   QCoreApplication::processEvents();
   auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
@@ -472,14 +494,40 @@ TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
   QTest::mouseMove(canvas, QPoint(140, 115));
   ASSERT_EQ(view->OrientAngle, 30);
   ASSERT_EQ(view->TiltAngle, 15);
+  EXPECT_FALSE(view->FramePending()) << "a drag frame is drawn whole";
   const QImage dragged = canvas->Picture();
   const long frames = view->FramesDrawn;
   QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(140, 115));
   EXPECT_EQ(view->FramesDrawn, frames + 1);
+  EXPECT_TRUE(view->FramePending());
+  bool keptDragFrame = true;
+  ASSERT_TRUE(waitFor([&] {
+    if (view->FramePending()) keptDragFrame = keptDragFrame && canvas->Picture() == dragged;
+    return !view->FramePending();
+  }));
+  EXPECT_TRUE(keptDragFrame);
   const QImage released = canvas->Picture();
   EXPECT_NE(dragged, released);
-  view->Draw();
-  EXPECT_EQ(canvas->Picture(), released);
+  EXPECT_EQ(wholeFrame(*view, *canvas), released);
+}
+
+// Copy on the 3-D tab, clicked while the still frame is drawn in parts, copies the whole frame.
+TEST_F(CompareWindowTest, CopyOfTheThreeDTabCopiesTheWholeFrame) {
+  gNew3DView = gfnNewCXXX;
+  loadOneDegreeWebs();
+  ASSERT_TRUE(userinput::showActive(*form_));
+  QTabBar* tabs = form_->tabCore->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(2).center());
+  auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->FramePending());
+  platform::Clipboard::Clear();
+  userinput::clickAt(form_->cmdCopy);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, "Photometric Web Bitmap Copied to Clipboard");
+  EXPECT_FALSE(view->FramePending());
+  const QImage copied = platform::Clipboard::GetImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(copied, wholeFrame(*view, *form_->Canvas3D).convertToFormat(QImage::Format_RGB32));
 }
 
 // The comparison window at its starting size on three real files, each tab in turn, and each dialog

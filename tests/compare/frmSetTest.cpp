@@ -30,6 +30,7 @@ struct NullView : CompareView3D {
   void InitWEB() override {}
   void Reshape(int, int) override {}
   void Draw() override {}
+  void FinishFrame() override {}
   void Tumble() override {}
   void Stabilize() override {}
   void ZoomIn() override {}

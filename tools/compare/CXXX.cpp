@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -27,11 +29,32 @@ void callList(long id) {
   if (id) glCallList(static_cast<GLuint>(id));
 }
 
+// Runs a frame's work; an error shows "Died in Draw", its number and description, and gives false.
+template <typename Draw>
+bool drawing(Draw draw) {
+  try {
+    draw();
+    return true;
+  } catch (const rt::RuntimeError& e) {
+    platform::MsgBox(platform::ToQString("Died in Draw " + std::to_string(e.number()) + " " + e.description()));
+  } catch (const std::exception& e) {
+    platform::MsgBox(platform::ToQString(std::string("Died in Draw 0 ") + e.what()));
+  }
+  return false;
+}
+
 }  // namespace
 
-CXXX::CXXX(Links links) : CameraView(0.1f), links_(std::move(links)) {}
+CXXX::CXXX(Links links) : CameraView(0.1f), links_(std::move(links)) {
+  parts_.setSingleShot(true);
+  parts_.setInterval(0);
+  QObject::connect(&parts_, &QTimer::timeout, &parts_, [this] { nextPart(); });
+}
 
-CXXX::~CXXX() { mMain::gsbReleaseGL(); }
+CXXX::~CXXX() {
+  dropFrame();
+  mMain::gsbReleaseGL();
+}
 
 bool CXXX::checked(QCheckBox* box) const { return box && box->isChecked(); }
 
@@ -94,6 +117,7 @@ void CXXX::deleteLists() {
 }
 
 void CXXX::InitWEB() {
+  dropFrame();
   if (!Camera || !mMain::gfnMakeCurrent()) return;
   // A second build on the same view replaces its lists rather than adding to them.
   deleteLists();
@@ -191,48 +215,132 @@ void CXXX::InitRoom() {
   }
 }
 
-void CXXX::Draw() {
+void CXXX::Draw() { startFrame(releasing_); }
+
+void CXXX::MouseUp(int button, int shift, float x, float y) {
+  // The release draws its frame (through Draw) only where the canvas shows the drag frame: that
+  // frame's parts start without drawing the drag frame again.
+  releasing_ = true;
+  CameraView::MouseUp(button, shift, x, y);
+  releasing_ = false;
+}
+
+void CXXX::Reshape(int width, int height) {
+  dropFrame();
+  CameraView::Reshape(width, height);
+}
+
+void CXXX::startFrame(bool afterDrag) {
+  dropFrame();
   if (!Camera || !mMain::gfnMakeCurrent()) return;
-  try {
+  drawing([&] {
     ++FramesDrawn;
+    // The meshes cull under the frame's matrices.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Camera->Update();
+    glPushMatrix();
+    ApplyTurns();
+    Frame frame = frameOf(Drag.Reduced());
+    glPopMatrix();
+    // A frame that no file thins would show its drag frame as slowly as itself.
+    std::size_t triangles = 0;
+    bool thinned = false;
+    for (const Step& s : frame.steps) {
+      triangles += s.triangles;
+      thinned = thinned || s.dragged;
+    }
+    if (frame.reduced || triangles <= PartedFrom || !thinned) {
+      drawPart(frame, SIZE_MAX);
+      return;
+    }
+    if (!afterDrag) {
+      Frame quick = frame;
+      quick.reduced = true;
+      drawPart(quick, SIZE_MAX);
+    }
+    pending_ = std::move(frame);
+    parts_.start();
+  });
+}
+
+CXXX::Frame CXXX::frameOf(bool reduced) {
+  Frame frame;
+  frame.reduced = reduced;
+  if (checked(links_.chkHUD)) {
+    const bool typeC = links_.cmbPho && links_.cmbPho->currentText() == QLatin1String("Type C");
+    frame.steps.push_back({typeC ? ReferenceListC : ReferenceListB});
+  }
+  if (!links_.ready || !links_.ready()) return frame;
+  const bool solid = links_.cmbDisplay && links_.cmbDisplay->currentText() == QLatin1String("Solid");
+  for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
+    if (!checked(links_.chkFile[f - 1])) continue;
+    Step figure{solid ? SolidLists[f] : LineLists[f], solid ? SolidDragLists[f] : LineDragLists[f]};
+    if (solid && !SolidMeshes[f].Empty() && !(reduced && figure.dragged)) {
+      figure.mesh = &SolidMeshes[f];
+      figure.triangles = figure.mesh->Cull();
+    }
+    frame.steps.push_back(figure);
+    if (checked(links_.chkMaxx)) frame.steps.push_back({MaxCDLists[f]});
+  }
+  return frame;
+}
+
+bool CXXX::drawPart(Frame& frame, std::size_t budget) {
+  if (!frame.cleared) {
+    frame.cleared = true;
     // The clear makes the bitmap's fourth byte opaque, and the translucent solids leave it so: the
     // canvas's image takes the bitmap's bytes as they are.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
-    Camera->Update();
-    glPushMatrix();
-    ApplyTurns();
-    if (checked(links_.chkHUD)) {
-      const bool typeC = links_.cmbPho && links_.cmbPho->currentText() == QLatin1String("Type C");
-      callList(typeC ? ReferenceListC : ReferenceListB);
-    }
-    if (links_.ready && links_.ready()) {
-      const bool solid = links_.cmbDisplay && links_.cmbDisplay->currentText() == QLatin1String("Solid");
-      const bool reduced = Drag.Reduced();
-      for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
-        if (!checked(links_.chkFile[f - 1])) continue;
-        const long full = solid ? SolidLists[f] : LineLists[f];
-        const long dragged = solid ? SolidDragLists[f] : LineDragLists[f];
-        if (reduced && dragged) callList(dragged);
-        else if (solid && !SolidMeshes[f].Empty()) SolidMeshes[f].Draw();
-        else callList(full);
-        if (checked(links_.chkMaxx)) callList(MaxCDLists[f]);
-      }
-    }
-    glPopMatrix();
-    // The software renderer finishes the frame before the bitmap is copied.
-    glFinish();
-    mMain::gsbCopyFrame();
-    (void)glGetError();
-  } catch (const rt::RuntimeError& e) {
-    platform::MsgBox(platform::ToQString("Died in Draw " + std::to_string(e.number()) + " " + e.description()));
-  } catch (const std::exception& e) {
-    platform::MsgBox(platform::ToQString(std::string("Died in Draw 0 ") + e.what()));
   }
+  // Each part sets the same matrices again.
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  Camera->Update();
+  glPushMatrix();
+  ApplyTurns();
+  for (; frame.next < frame.steps.size(); ++frame.next, frame.drawnOfNext = 0) {
+    const Step& s = frame.steps[frame.next];
+    if (frame.reduced && s.dragged) {
+      callList(s.dragged);
+    } else if (s.mesh) {
+      const std::size_t n = std::min(budget, s.triangles - frame.drawnOfNext);
+      s.mesh->DrawKept(frame.drawnOfNext, frame.drawnOfNext + n);
+      frame.drawnOfNext += n;
+      budget -= n;
+      if (frame.drawnOfNext < s.triangles) break;
+    } else {
+      callList(s.list);
+    }
+  }
+  glPopMatrix();
+  // The software renderer finishes the frame (or the part) before the bitmap is copied.
+  glFinish();
+  if (frame.next < frame.steps.size()) return false;
+  mMain::gsbCopyFrame();
+  (void)glGetError();
+  return true;
+}
+
+void CXXX::nextPart() {
+  if (!FramePending() || !mMain::gfnMakeCurrent()) return dropFrame();
+  bool whole = true;
+  if (!drawing([&] { whole = drawPart(pending_, kPartTriangles); }) || whole) return dropFrame();
+  parts_.start();
+}
+
+void CXXX::FinishFrame() {
+  if (!FramePending() || !mMain::gfnMakeCurrent()) return dropFrame();
+  drawing([&] { drawPart(pending_, SIZE_MAX); });
+  dropFrame();
+}
+
+void CXXX::dropFrame() {
+  parts_.stop();
+  pending_ = Frame{};
 }
 
 bool CXXX::FrameWaits() const {

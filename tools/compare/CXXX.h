@@ -9,13 +9,22 @@
 //
 // While the mouse drags the figures, a large web is drawn from its drag lists
 // (view3d::DragFrames); the button's release draws the full frame. A still frame draws each solid
-// from its mesh (view3d::SolidMesh), which leaves out the triangles that cover no pixel.
+// from its mesh (view3d::SolidMesh), which leaves out the triangles that cover no pixel. A still
+// frame whose meshes keep more than PartedFrom triangles (and of which some file has a drag list)
+// shows the drag frame at once, then draws the full frame in parts of kPartTriangles triangles
+// over the next turns of the event loop, with the same GL commands in the same order, and copies
+// it onto the canvas when it is whole. Any new frame, a reshape, a build and the view's end drop
+// a frame in parts; the release after a drag, whose drag frame the canvas shows, goes straight to
+// the parts.
 //
 // Without a rendering context (its creation failed) there is no camera, and Draw, Reshape, the
 // zooms and the drag do nothing. The camera, the zooms and the drag are view3d::CameraView's.
+#include <QTimer>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "tools/compare/CompareView3D.h"
 #include "tools/compare/CXXXFigures.h"
@@ -56,14 +65,18 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   void InitWEB() override;
   void InitRoom();
   void Draw() override;
-  void Reshape(int width, int height) override { CameraView::Reshape(width, height); }
+  void Reshape(int width, int height) override;
+  // Draws what is left of a frame in parts at once, onto the canvas.
+  void FinishFrame() override;
+  // A frame is being drawn in parts.
+  bool FramePending() const { return !pending_.steps.empty(); }
   void ZoomExt() override { CameraView::ZoomExt(); }
   // The eye comes to 0.1 by the zoom button, to 1 by a Shift drag.
   void ZoomIn() override { CameraView::ZoomIn(); }
   void ZoomOut() override { CameraView::ZoomOut(); }
   void MouseDown(int button, int shift, float x, float y) override;
   void MouseMove(int button, int shift, float x, float y) override { CameraView::MouseMove(button, shift, x, y); }
-  void MouseUp(int button, int shift, float x, float y) override { CameraView::MouseUp(button, shift, x, y); }
+  void MouseUp(int button, int shift, float x, float y) override;
   void KeyDown(int keyCode, int shift) override;
   void KeyPress(int keyAscii) override;
   // One tumble step: each angle plus its step from the settings, modulo 360; one frame.
@@ -95,14 +108,45 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   std::array<long, 4> LineDragLists{}, SolidDragLists{};
   // Each file's solid as a still frame draws it, 1..3 (empty where its list is drawn).
   std::array<view3d::SolidMesh, 4> SolidMeshes;
-  long FramesDrawn = 0;
+  long FramesDrawn = 0;  // the frames asked for (a frame in parts counts once)
+  // The triangles a still frame's meshes keep, summed over the shown files, above which the frame
+  // is drawn in parts; and the triangles of a part (10 to 15 ms of the renderer on one core).
+  std::size_t PartedFrom = 60000;
+  static constexpr std::size_t kPartTriangles = 30000;
 
  private:
   // The canvas stands on a page that is hidden, below its window (another tab's page).
   bool FrameWaits() const override;
   bool checked(QCheckBox* box) const;
   void deleteLists();
+  // What a frame draws, in order: a display list, or the triangles a mesh kept; `dragged` is the
+  // list a drag frame draws in its place.
+  struct Step {
+    long list = 0, dragged = 0;
+    const view3d::SolidMesh* mesh = nullptr;
+    std::size_t triangles = 0;
+  };
+  struct Frame {
+    std::vector<Step> steps;
+    bool reduced = false;  // from the drag lists
+    bool cleared = false;  // its first part has cleared the bitmap
+    // Where the next part starts: its step and the triangles of that step drawn.
+    std::size_t next = 0, drawnOfNext = 0;
+  };
+  // A frame's request: a drag frame or a small still frame is drawn at once; a large still frame
+  // shows the drag frame at once (unless afterDrag: the canvas shows it) and is drawn in parts.
+  void startFrame(bool afterDrag);
+  // The frame's steps under the view's matrices (each mesh a full frame draws culled).
+  Frame frameOf(bool reduced);
+  // Draws the frame on from where it stopped, at most `budget` triangles of its meshes; when it is
+  // whole, copies it onto the canvas and gives true.
+  bool drawPart(Frame& frame, std::size_t budget);
+  void nextPart();
+  void dropFrame();
   Links links_;
+  Frame pending_;
+  QTimer parts_;
+  bool releasing_ = false;
 };
 
 class frmCmp;

@@ -18,6 +18,8 @@ class CompareView3D {
   virtual void InitWEB() = 0;
   virtual void Reshape(int width, int height) = 0;
   virtual void Draw() = 0;
+  // A frame that Draw left to draw in parts, drawn at once.
+  virtual void FinishFrame() = 0;
   virtual void Tumble() = 0;
   virtual void Stabilize() = 0;
   virtual void ZoomIn() = 0;

@@ -967,7 +967,8 @@ void frmCmp::cmdCopy_Click() {
       if (gsbCopyBitmap(*pic2d)) rt::MsgBox("Candela Plot Bitmap Copied to Clipboard", rt::vbOKOnly, rt::AppTitle());
       break;
     case 2:
-      if (Compare::CompareView3D* view = view3D()) view->Draw();
+      // The whole frame, not the drag frame it shows while the rest is drawn.
+      if (Compare::CompareView3D* view = view3D()) view->Draw(), view->FinishFrame();
       if (gsbCopyBitmap(*Canvas3D))
         rt::MsgBox("Photometric Web Bitmap Copied to Clipboard", rt::vbOKOnly, rt::AppTitle());
       break;
