@@ -5,8 +5,10 @@
 // (361 x 181 angles, no symmetry): one normalisation as on the corpus files; building the display
 // lists of three solids; one frame at 600 x
 // 600 (the tumble tick) of the corpus files; of the 1-degree webs at 600 x 600 and 1600 x 1000, a
-// still frame at a new orientation and a frame while the mouse drags (one move of the left button,
-// two pixels across); the same two frames of the corpus's largest web at 1600 x 1000.
+// still frame at a new orientation drawn at once, a frame while the mouse drags (one move of the
+// left button, two pixels across), and the still frame as the view draws it, in parts (the time to
+// the first picture on the canvas, the longest turn of the event loop after it, and the time to
+// the whole frame); the same frames of the corpus's largest web at 1600 x 1000.
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -15,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
@@ -191,15 +196,44 @@ std::unique_ptr<Compare::CompareView3D> largestWebView(frmCmp& form, int width, 
   return viewOf(form, {*r}, 3, width, height);
 }
 
-// A still frame, turned by 2 degrees each time, and a frame while the mouse drags.
+// A still frame drawn at once, turned by 2 degrees each time, and a frame while the mouse drags.
 void stillFrames(benchmark::State& state, Compare::CompareView3D& view) {
   auto& cxxx = dynamic_cast<CXXX&>(view);
+  cxxx.PartedFrom = SIZE_MAX;
   // The first frame of a view also compiles the renderer's shaders.
   view.Draw();
   for (auto _ : state) {
     cxxx.OrientAngle += 2;
     view.Draw();
   }
+}
+// The still frame as the view draws it: the time is the request's to the whole frame on the
+// canvas; first_ms the request's to the first picture, longest_ms the longest turn of the event
+// loop after it, parts the turns.
+void partedFrames(benchmark::State& state, Compare::CompareView3D& view) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  auto& cxxx = dynamic_cast<CXXX&>(view);
+  view.Draw();
+  view.FinishFrame();
+  double first = 0, longest = 0, parts = 0;
+  for (auto _ : state) {
+    cxxx.OrientAngle += 2;
+    const Clock::time_point start = Clock::now();
+    view.Draw();
+    first += ms(Clock::now() - start);
+    while (cxxx.FramePending()) {
+      const Clock::time_point turn = Clock::now();
+      QCoreApplication::processEvents();
+      longest = std::max(longest, ms(Clock::now() - turn));
+      ++parts;
+    }
+    state.SetIterationTime(ms(Clock::now() - start) / 1000);
+  }
+  const auto n = double(state.iterations());
+  state.counters["first_ms"] = first / n;
+  state.counters["longest_ms"] = longest;
+  state.counters["parts"] = parts / n;
 }
 void dragFrames(benchmark::State& state, Compare::CompareView3D& view) {
   float x = 100;
@@ -234,6 +268,11 @@ void BM_DrawOneDegreeWebs(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOneDegreeWebs)->Args({600, 600})->Args({1600, 1000})->Unit(benchmark::kMillisecond);
 
+void BM_PartedFrameOneDegreeWebs(benchmark::State& state) {
+  partedFrames(state, *oneDegreeView(window(), int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(BM_PartedFrameOneDegreeWebs)->Args({600, 600})->Args({1600, 1000})->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_DragFrameOneDegreeWebs(benchmark::State& state) {
   dragFrames(state, *oneDegreeView(window(), int(state.range(0)), int(state.range(1))));
 }
@@ -242,6 +281,9 @@ BENCHMARK(BM_DragFrameOneDegreeWebs)->Args({600, 600})->Args({1600, 1000})->Unit
 // The corpus's largest web as the solid at 1600 x 1000.
 void BM_DrawLargestWeb(benchmark::State& state) { stillFrames(state, *largestWebView(window(), 1600, 1000)); }
 BENCHMARK(BM_DrawLargestWeb)->Unit(benchmark::kMillisecond);
+
+void BM_PartedFrameLargestWeb(benchmark::State& state) { partedFrames(state, *largestWebView(window(), 1600, 1000)); }
+BENCHMARK(BM_PartedFrameLargestWeb)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DragFrameLargestWeb(benchmark::State& state) { dragFrames(state, *largestWebView(window(), 1600, 1000)); }
 BENCHMARK(BM_DragFrameLargestWeb)->Unit(benchmark::kMillisecond);
