@@ -8,7 +8,8 @@
 // still frame at a new orientation drawn at once, a frame while the mouse drags (one move of the
 // left button, two pixels across), and the still frame as the view draws it, in parts (the time to
 // the first picture on the canvas, the longest turn of the event loop after it, and the time to
-// the whole frame); the same frames of the corpus's largest web at 1600 x 1000.
+// the whole frame); the same frames of the corpus's largest web at 1600 x 1000; the click on the
+// 3-D tab after a load of the 1-degree webs.
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -287,5 +288,38 @@ BENCHMARK(BM_PartedFrameLargestWeb)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_DragFrameLargestWeb(benchmark::State& state) { dragFrames(state, *largestWebView(window(), 1600, 1000)); }
 BENCHMARK(BM_DragFrameLargestWeb)->Unit(benchmark::kMillisecond);
+
+// The click on the 3-D tab after a load of three 1-degree webs, the report tab shown before: the
+// view is built (context, figures) and its first frame drawn on the window's canvas.
+void BM_ThreeDTabAfterLoad(benchmark::State& state) {
+  frmCmp& form = window();
+  const PhotometricRecords kept = Compare::ScratchRecords;
+  for (int f = 1; f <= 3; ++f) {
+    PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
+    });
+    r.Filename = "/webs/one-degree-" + std::to_string(f) + ".ies";
+    r.Keywords.ReDim(0);
+    r.NumLamps = 1;
+    r.LumensPerLamp = 10000;
+    Compare::ScratchRecords(f) = r;
+  }
+  if (!Compare::gsbLoadFromScratch()) state.SkipWithError("the load failed");
+  form.show();
+  QCoreApplication::processEvents();
+  // The first view of the process opens the renderer.
+  form.tabCore->setCurrentIndex(2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.tabCore->setCurrentIndex(0);
+    form.gsbRenew3D();
+    state.ResumeTiming();
+    form.tabCore->setCurrentIndex(2);
+  }
+  form.tabCore->setCurrentIndex(0);
+  form.hide();
+  Compare::ScratchRecords = kept;
+}
+BENCHMARK(BM_ThreeDTabAfterLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

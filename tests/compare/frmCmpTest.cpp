@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "CompareFixture.h"
+#include "PaintedTexts.h"
 #include "UserInput.h"
 #include "platform/Clipboard.h"
 #include "exchange/ToolFrame.h"
@@ -225,10 +226,8 @@ TEST_F(CompareWindowTest, ThreeDHandlersDriveTheView) {
   EXPECT_EQ(form_->chkFile[1]->text(), "file2.ies");
   form_->tabCore->setCurrentIndex(2);
   QCoreApplication::processEvents();
-  ASSERT_GE(views_.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(views_.begin(), views_.begin() + 3),
-            (std::vector<std::string>{"InitGL", "InitWEB", "Reshape"}));
-  EXPECT_NE(std::find(views_.begin(), views_.end(), "Draw"), views_.end());
+  // The view's Reshape draws the first frame on the shown canvas; no second frame follows it.
+  EXPECT_EQ(views_, (std::vector<std::string>{"InitGL", "InitWEB", "Reshape"}));
   views_.clear();
   form_->Command1[0]->click();
   form_->Command1[1]->click();
@@ -400,7 +399,8 @@ TEST_F(CompareWindowTest, AReportOutsideTheTemplatesIsAFillError) {
 }
 
 // The real view behind the report tab: the load and a resize make none and draw no frame that
-// nobody sees; the click on the 3-D tab makes it and draws the solids.
+// nobody sees; the click on the 3-D tab makes it, shows each file's turn on the canvas while it
+// builds, and draws the solids once.
 TEST_F(CompareWindowTest, TheThreeDFrameIsDrawnWhenItsTabIsOpened) {
   gNew3DView = gfnNewCXXX;
   loadThree();
@@ -411,12 +411,18 @@ TEST_F(CompareWindowTest, TheThreeDFrameIsDrawnWhenItsTabIsOpened) {
   // Off its tab the view is not made (the program loads no GL for it).
   EXPECT_EQ(form_->View3D, nullptr);
   QTabBar* tabs = form_->tabCore->tabBar();
+  PaintedTexts preparing(form_->labPreparing);
   userinput::clickAt(tabs, tabs->tabRect(2).center());
   ASSERT_EQ(form_->tabCore->currentIndex(), 2);
+  EXPECT_EQ(preparing.texts, (std::vector<QString>{"Preparing file 1 of 3", "Preparing file 2 of 3", "Preparing file 3 of 3"}));
+  EXPECT_TRUE(form_->labPreparing->isHidden());
   auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
   ASSERT_NE(view, nullptr);
-  EXPECT_GE(view->FramesDrawn, 1);
+  EXPECT_EQ(view->FramesDrawn, 1);
   const QImage frame = form_->Canvas3D->Picture();
+  // The frame is the solids' frame, not one drawn before the figures were ready.
+  view->Draw();
+  EXPECT_EQ(form_->Canvas3D->Picture(), frame);
   ASSERT_FALSE(frame.isNull());
   int drawn = 0;
   for (int y = 0; y < frame.height(); ++y)

@@ -126,7 +126,9 @@ void CXXX::InitWEB() {
     CreateWRS_B();
     step = "CreateSikud";
     static const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
+    const int files = std::min(Compare::CompareFileCount, 3);
+    for (int f = 1; f <= files; ++f) {
+      if (BuildStep) BuildStep(f, files);
       const float* c = colours[f - 1];
       CreateSolid(SolidLists[f], f, c[0], c[1], c[2]);
       CreateLine(LineLists[f], f, c[0], c[1], c[2]);

@@ -30,6 +30,9 @@ class CompareView3D {
   virtual void MouseDown(int button, int shift, float x, float y) = 0;
   virtual void MouseMove(int button, int shift, float x, float y) = 0;
   virtual void MouseUp(int button, int shift, float x, float y) = 0;
+
+  // Called by InitWEB before it builds each file's figures, with the file and the number of files.
+  std::function<void(int file, int count)> BuildStep;
 };
 
 // Makes the view on the canvas; until the view class is given it makes none, and the 3-D tab

@@ -198,6 +198,10 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   Canvas3D->surface().Cls();
   Canvas3D->setFocusPolicy(Qt::ClickFocus);
   Canvas3D->installEventFilter(this);
+  labPreparing = new QLabel(Canvas3D);
+  labPreparing->setObjectName(QStringLiteral("labPreparing"));
+  labPreparing->move(TwipsToPixels(120), TwipsToPixels(120));
+  labPreparing->hide();
   tabCore->addTab(tab2, QStringLiteral("3D Compare Plot"));
 
   // The buttons on the right.
@@ -869,11 +873,25 @@ void frmCmp::build3D() {
   View3DPending = false;
   if (Compare::gNew3DView) View3D = Compare::gNew3DView(Canvas3D);
   if (View3D) {
+    // The figures of fine webs take a while: the file in hand shows on the canvas, painted at once,
+    // as the build lets no other message of the window run. The first build also opens the
+    // renderer, under the first file's line.
+    View3D->BuildStep = [this](int file, int count) {
+      labPreparing->setText(QStringLiteral("Preparing file %1 of %2").arg(file).arg(count));
+      labPreparing->adjustSize();
+      labPreparing->show();
+      labPreparing->repaint();
+    };
+    struct Hide {
+      QLabel* label;
+      ~Hide() { label->hide(); }
+    } hide{labPreparing};
+    if (Compare::CompareFileCount >= 1) View3D->BuildStep(1, std::min(Compare::CompareFileCount, 3));
     View3D->InitGL();
     View3D->InitWEB();
-    View3D->Reshape(Canvas3D->width(), Canvas3D->height());
   }
   View3DReady = true;
+  if (View3D) View3D->Reshape(Canvas3D->width(), Canvas3D->height());
 }
 
 Compare::CompareView3D* frmCmp::view3D() {
@@ -942,7 +960,9 @@ void frmCmp::tabCore_Click() {
   fra2d->setVisible(tab == 1);
   fra3D->setVisible(tab == 2);
   if (tab != 2) return;
-  if (Compare::CompareView3D* view = view3D()) view->Draw();
+  // A view built here has drawn its first frame on the shown canvas.
+  const bool built = View3DPending;
+  if (Compare::CompareView3D* view = view3D(); view && !built) view->Draw();
 }
 
 bool frmCmp::gsbCopyBitmap(platform::PictureBox& box) {

@@ -67,6 +67,7 @@ class frmCmp : public QMainWindow {
   QLabel* labInclude;
   // Tab 2: the 3-D view.
   platform::PictureBox* Canvas3D;
+  QLabel* labPreparing;  // on the canvas while the view's figures are built
   std::array<QCheckBox*, 3> chkFile{};
   QFrame* fra3D;
   std::array<QPushButton*, 3> Command1{};
