@@ -32,8 +32,9 @@ class DragFrames {
   bool shown_ = false;
 };
 
-// The grid points (horizontal x vertical angles) that a drag frame of one web draws at most.
-inline constexpr long kDragGridPoints = 25000;
+// The grid points (horizontal x vertical angles) that a drag frame of one web draws at most: three
+// such solids, translucent, draw in a quarter to a third of a still frame's time at 1600 x 1000.
+inline constexpr long kDragGridPoints = 12000;
 // The step of a drag copy: 1 (the web itself) for a grid within kDragGridPoints, else the
 // smallest step whose copy fits.
 int gfnDragStep(int horAngles, int vertAngles);

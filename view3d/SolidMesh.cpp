@@ -80,6 +80,7 @@ void SolidMesh::Load(const Figure& fig) {
 
 std::size_t SolidMesh::Cull() const {
   scratch_.kept = 0;
+  scratch_.culled = true;
   if (corners_.empty()) return 0;
   std::array<GLint, 4> viewport{};
   std::array<GLfloat, 16> projection{}, modelView{};

@@ -40,6 +40,8 @@ class SolidMesh {
   // Keeps, in their order, the triangles that may cover a pixel under the current matrices and
   // viewport; gives their number.
   std::size_t Cull() const;
+  // The triangles the last Cull kept; all of them before the mesh's first Cull.
+  std::size_t Kept() const { return scratch_.culled ? scratch_.kept : Triangles(); }
   // Draws the kept triangles from `from` up to `to` (of the last Cull, the matrices unchanged
   // since), as Draw draws them: drawing a cull's triangles in consecutive ranges gives the pixels
   // of one Draw. Gives the number drawn.
@@ -62,6 +64,7 @@ class SolidMesh {
     std::vector<Corner> corners;
     std::vector<std::uint32_t> drawn;
     std::size_t kept = 0;  // triangles, the first of `drawn`
+    bool culled = false;
   };
   mutable Scratch scratch_;
 };

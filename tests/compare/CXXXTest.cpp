@@ -587,8 +587,11 @@ TEST_F(ViewTest, SolidsShadeAsLitBalls) {
         if (ray.miss > 1.05) stray += c != QColor(Qt::white);
         if (ray.miss > 0.95) continue;
         ++checked;
-        // The two blends round, and a drag frame's display list lights by a level or two otherwise.
-        const bool ok = c.red() >= ray.low - 4 && c.red() <= ray.high + 4 && std::abs(c.green() - 143) <= 2 &&
+        // The two blends round, and a drag frame's display list lights by a level or two otherwise;
+        // the drag copy of a 1-degree web (every third angle) is a coarser polygon, whose facets
+        // near its outline stand a level or two further off the ball.
+        const int margin = row.drag ? 6 : 4;
+        const bool ok = c.red() >= ray.low - margin && c.red() <= ray.high + margin && std::abs(c.green() - 143) <= 2 &&
                         std::abs(c.blue() - 143) <= 2;
         if (!ok && ++wrong <= 5)
           ADD_FAILURE() << "pixel " << x << ", " << y << ": " << c.red() << " " << c.green() << " " << c.blue()

@@ -24,8 +24,11 @@ TEST(DragStep, GrowsUntilTheCopyFits) {
   struct Row {
     int nh, nv, step;
   };
-  for (const Row& row : {Row{1, 19, 1}, Row{73, 37, 1}, Row{125, 200, 1}, Row{361, 181, 2}, Row{361, 263, 2},
-                         Row{1441, 721, 7}}) {
+  // 120 x 100 (12,000 points) is drawn whole; 121 x 100 keeps 61 x 51 of every second angle.
+  // 361 x 181 keeps 121 x 61 angles of every third (181 x 91 of every second would be too many),
+  // 361 x 263 keeps 121 x 89, and 1441 x 721 145 x 73 of every tenth (161 x 81 of every ninth).
+  for (const Row& row : {Row{1, 19, 1}, Row{73, 37, 1}, Row{120, 100, 1}, Row{121, 100, 2}, Row{361, 181, 3},
+                         Row{361, 263, 3}, Row{1441, 721, 10}}) {
     SCOPED_TRACE(std::to_string(row.nh) + " x " + std::to_string(row.nv));
     EXPECT_EQ(view3d::gfnDragStep(row.nh, row.nv), row.step);
   }

@@ -237,43 +237,51 @@ void CXXX::startFrame(bool afterDrag) {
   if (!Camera || !mMain::gfnMakeCurrent()) return;
   drawing([&] {
     ++FramesDrawn;
-    // The meshes cull under the frame's matrices.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    Camera->Update();
-    glPushMatrix();
-    ApplyTurns();
-    Frame frame = frameOf(Drag.Reduced());
-    glPopMatrix();
-    // A frame that no file thins would show its drag frame as slowly as itself.
-    std::size_t triangles = 0;
-    bool thinned = false;
-    for (const Step& s : frame.steps) {
-      triangles += s.triangles;
-      thinned = thinned || s.dragged;
-    }
-    if (frame.reduced || triangles <= PartedFrom || !thinned) {
+    const bool reduced = Drag.Reduced();
+    if (reduced || !largeFrame()) {
+      Frame frame = frameOf(reduced);
       drawPart(frame, SIZE_MAX);
       return;
     }
+    // The drag frame at once; the whole frame's meshes are culled by its first part.
     if (!afterDrag) {
-      Frame quick = frame;
-      quick.reduced = true;
+      Frame quick = frameOf(true);
       drawPart(quick, SIZE_MAX);
     }
-    pending_ = std::move(frame);
+    pending_.open = true;
     parts_.start();
   });
+}
+
+bool CXXX::largeFrame() const {
+  if (!links_.ready || !links_.ready() || !links_.cmbDisplay || links_.cmbDisplay->currentText() != QLatin1String("Solid"))
+    return false;
+  // A frame that no file thins would show its drag frame as slowly as itself.
+  std::size_t triangles = 0;
+  bool thinned = false;
+  for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
+    if (!checked(links_.chkFile[f - 1]) || SolidMeshes[f].Empty()) continue;
+    triangles += SolidMeshes[f].Kept();
+    thinned = thinned || SolidDragLists[f];
+  }
+  return thinned && triangles > PartedFrom;
 }
 
 CXXX::Frame CXXX::frameOf(bool reduced) {
   Frame frame;
   frame.reduced = reduced;
+  frame.culled = true;
   if (checked(links_.chkHUD)) {
     const bool typeC = links_.cmbPho && links_.cmbPho->currentText() == QLatin1String("Type C");
     frame.steps.push_back({typeC ? ReferenceListC : ReferenceListB});
   }
   if (!links_.ready || !links_.ready()) return frame;
+  // The meshes cull under the frame's matrices.
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  Camera->Update();
+  glPushMatrix();
+  ApplyTurns();
   const bool solid = links_.cmbDisplay && links_.cmbDisplay->currentText() == QLatin1String("Solid");
   for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
     if (!checked(links_.chkFile[f - 1])) continue;
@@ -285,6 +293,7 @@ CXXX::Frame CXXX::frameOf(bool reduced) {
     frame.steps.push_back(figure);
     if (checked(links_.chkMaxx)) frame.steps.push_back({MaxCDLists[f]});
   }
+  glPopMatrix();
   return frame;
 }
 
@@ -327,16 +336,24 @@ bool CXXX::drawPart(Frame& frame, std::size_t budget) {
   return true;
 }
 
+CXXX::Frame& CXXX::pendingFrame() {
+  if (!pending_.culled) {
+    pending_ = frameOf(false);
+    pending_.open = true;
+  }
+  return pending_;
+}
+
 void CXXX::nextPart() {
   if (!FramePending() || !mMain::gfnMakeCurrent()) return dropFrame();
   bool whole = true;
-  if (!drawing([&] { whole = drawPart(pending_, kPartTriangles); }) || whole) return dropFrame();
+  if (!drawing([&] { whole = drawPart(pendingFrame(), kPartTriangles); }) || whole) return dropFrame();
   parts_.start();
 }
 
 void CXXX::FinishFrame() {
   if (!FramePending() || !mMain::gfnMakeCurrent()) return dropFrame();
-  drawing([&] { drawPart(pending_, SIZE_MAX); });
+  drawing([&] { drawPart(pendingFrame(), SIZE_MAX); });
   dropFrame();
 }
 

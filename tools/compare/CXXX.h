@@ -69,7 +69,7 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   // Draws what is left of a frame in parts at once, onto the canvas.
   void FinishFrame() override;
   // A frame is being drawn in parts.
-  bool FramePending() const { return !pending_.steps.empty(); }
+  bool FramePending() const { return pending_.open; }
   void ZoomExt() override { CameraView::ZoomExt(); }
   // The eye comes to 0.1 by the zoom button, to 1 by a Shift drag.
   void ZoomIn() override { CameraView::ZoomIn(); }
@@ -129,6 +129,8 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   struct Frame {
     std::vector<Step> steps;
     bool reduced = false;  // from the drag lists
+    bool open = false;     // a frame in parts, not yet whole
+    bool culled = false;   // its steps are made, its meshes culled (a frame in parts: by its first part)
     bool cleared = false;  // its first part has cleared the bitmap
     // Where the next part starts: its step and the triangles of that step drawn.
     std::size_t next = 0, drawnOfNext = 0;
@@ -136,8 +138,13 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   // A frame's request: a drag frame or a small still frame is drawn at once; a large still frame
   // shows the drag frame at once (unless afterDrag: the canvas shows it) and is drawn in parts.
   void startFrame(bool afterDrag);
+  // A still frame to draw in parts: its shown meshes kept more than PartedFrom triangles at their
+  // last cull (all of theirs before the first), and a file has a drag list.
+  bool largeFrame() const;
   // The frame's steps under the view's matrices (each mesh a full frame draws culled).
   Frame frameOf(bool reduced);
+  // The frame in parts, its steps made and its meshes culled at its first part.
+  Frame& pendingFrame();
   // Draws the frame on from where it stopped, at most `budget` triangles of its meshes; when it is
   // whole, copies it onto the canvas and gives true.
   bool drawPart(Frame& frame, std::size_t budget);
