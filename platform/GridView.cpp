@@ -249,17 +249,21 @@ int GridView::WidestText(int firstColumn) const {
   if (!m) return 0;
   int widest = 0;
   long long cells = 0;
-  for (int c = firstColumn; c < m->columnCount() && cells < 250000; ++c) {
+  for (int c = firstColumn; c < m->columnCount() && cells < WidestTextCells; ++c) {
     widest = std::max<int>(widest, m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().size());
-    for (int r = 0; r < m->rowCount() && cells < 250000; ++r, ++cells)
+    for (int r = 0; r < m->rowCount() && cells < WidestTextCells; ++r, ++cells)
       widest = std::max<int>(widest, m->data(m->index(r, c), Qt::DisplayRole).toString().trimmed().size());
   }
   return widest;
 }
 
 void GridView::FitColumns(int firstColumn, int leastWidth) {
+  if (model()) FitColumns(firstColumn, leastWidth, WidestText(firstColumn));
+}
+
+void GridView::FitColumns(int firstColumn, int leastWidth, int characters) {
   if (!model()) return;
-  const int width = std::max(leastWidth, WidthForCharacters(WidestText(firstColumn)));
+  const int width = std::max(leastWidth, WidthForCharacters(characters));
   // The frozen columns follow once for the lot: column by column, a thousand columns cost a
   // million steps.
   fitting_ = true;

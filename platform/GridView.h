@@ -83,11 +83,16 @@ class GridView : public QTableView {
   // wraps (wordWrap) on as many lines as it takes at its column's width.
   int HeightForRow(int row) const;
   // The most characters that a text of the model's columns from firstColumn on shows, their
-  // captions included (of the first quarter million cells).
+  // captions included: of the first WidestTextCells cells, column by column, and the captions of
+  // the columns that begin among them.
+  static constexpr long long WidestTextCells = 250000;
   int WidestText(int firstColumn = 0) const;
   // Every column from firstColumn on as wide as the widest text among them, and at least
   // leastWidth pixels.
   void FitColumns(int firstColumn, int leastWidth);
+  // The same for a widest text of the characters given, which an owner of many cells can tell
+  // without a text made for each.
+  void FitColumns(int firstColumn, int leastWidth, int characters);
   // Texts wrap at word boundaries, and a word wider than its column (a file name) anywhere; line
   // breaks in a text begin new lines.
   void SetWrapAnywhere();

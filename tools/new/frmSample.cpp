@@ -440,7 +440,7 @@ QWidget* frmSample::buildCandelaPage() {
     paintCda();
     // Once the edit has closed, the columns widen to a longer value.
     QMetaObject::invokeMethod(
-        this, [this] { cdaGridCd->FitColumns(1, platform::TwipsToPixels(600)); }, Qt::QueuedConnection);
+        this, [this] { fitCandelaColumns(); }, Qt::QueuedConnection);
   });
   cdaGridCd->setModel(cdaModel_);
   cdaGridCd->SetEditKeysToGrid(true);
@@ -795,7 +795,19 @@ void frmSample::layOutCandelaGrid() {
   cdaGridCd->SetFrozenColumns(1);
   cdaGridCd->setSelectionBehavior(QAbstractItemView::SelectItems);
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(600));
-  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
+  fitCandelaColumns();
+}
+
+void frmSample::fitCandelaColumns() {
+  // The texts that the grid's own fit reads, the captions of the columns that begin among its
+  // first cells and those cells, told by the page without a text made for every empty cell.
+  const long long cells = platform::GridView::WidestTextCells;
+  const long long rows = cdaModel_->rowCount();
+  int widest = 0;
+  for (int c = 1; c < cdaModel_->columnCount() && (c - 1) * rows < cells; ++c)
+    widest = std::max<int>(widest, cdaModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().size());
+  if (modNew::gblnCandelaGridFilled) widest = std::max(widest, Candela.WidestCellText(cells));
+  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600), widest);
 }
 
 void frmSample::cmdNext50_Click() {
@@ -819,7 +831,7 @@ void frmSample::msbPasteCandela() {
     return;
   }
   cdaModel_->Refetch();
-  cdaGridCd->FitColumns(1, platform::TwipsToPixels(600));
+  fitCandelaColumns();
   paintCda();
 }
 

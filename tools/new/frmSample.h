@@ -123,6 +123,8 @@ class frmSample : public QMainWindow, public LampPageControls {
   bool showWarnings();
   void post(const std::string& verb);
   void layOutCandelaGrid();
+  // The value columns as wide as their widest text.
+  void fitCandelaColumns();
   void tint();
 
   QStackedWidget* pages_;

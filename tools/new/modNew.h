@@ -149,6 +149,9 @@ class CandelaPage {
   const std::optional<float>& Cell(int h, int v) const { return cells_(h, v); }
   // The cell as the grid shows it: " " or the number in its general form.
   std::string CellText(int h, int v, char decimalPoint) const;
+  // The most characters of a cell's text, trimmed, among the first cells cells (h from 1, each
+  // with v 1..V).
+  int WidestCellText(long long cells) const;
 
   // A typed entry: "" when stored (cell and mirror, running maximum kept), else the refusal's
   // message with its title ("Not a number I know." / "Invalid entry", the two range messages).

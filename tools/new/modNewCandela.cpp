@@ -1,4 +1,5 @@
 // The candela page's cells, its mirror record and the checks on its Next.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,11 +11,21 @@
 namespace modNew {
 namespace {
 
-// The index of angle in the list, 0 when it is not there.
-int indexOf(const rt::Array1<float>& list, float angle) {
-  for (int i = 1; i <= list.Count(); ++i)
-    if (list(i) == angle) return i;
-  return 0;
+// For each angle of now (index 1..), its index in before, the first of equal angles; 0 when it is
+// not there. One sort and a binary search per angle: a thousand angles cost thousands of steps,
+// not a million.
+std::vector<int> indicesIn(const rt::Array1<float>& before, const rt::Array1<float>& now) {
+  std::vector<int> order;  // a NaN equals no angle
+  for (int i = 1; i <= before.Count(); ++i)
+    if (!std::isnan(before(i))) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(a) < before(b); });
+  std::vector<int> indices(static_cast<std::size_t>(now.Count()) + 1, 0);
+  for (int i = 1; i <= now.Count(); ++i) {
+    const float angle = now(i);
+    const auto at = std::lower_bound(order.begin(), order.end(), angle, [&](int k, float a) { return before(k) < a; });
+    if (at != order.end() && before(*at) == angle) indices[static_cast<std::size_t>(i)] = *at;
+  }
+  return indices;
 }
 
 // A cell's text read as a number: nullopt when it is none.
@@ -32,18 +43,21 @@ void CandelaPage::gsbStart(const PhotometricRecord& record, PhotometricRecord& m
   rt::Array1<float> hAngles(H), vAngles(V);
   for (int h = 1; h <= H; ++h) hAngles(h) = record.HorAngles(h);
   for (int v = 1; v <= V; ++v) vAngles(v) = record.VertAngles(v);
+  // The mirror holds 0 for an empty cell.
+  mirror.Candela.ReDim(H, V);
   if (ready_) {
     // A value stays only where its pair of angles is still in the sets; a cell new to the sets
     // is empty, so that a value typed for other angles is never taken for this pair's.
-    // The old index of each vertical angle is looked up once, not once per column: a thousand
-    // columns of a thousand angles stay a million steps.
-    std::vector<int> oldVs(static_cast<std::size_t>(V) + 1);
-    for (int v = 1; v <= V; ++v) oldVs[static_cast<std::size_t>(v)] = indexOf(vAngles_, vAngles(v));
+    const std::vector<int> oldHs = indicesIn(hAngles_, hAngles), oldVs = indicesIn(vAngles_, vAngles);
     for (int h = 1; h <= H; ++h) {
-      const int oldH = indexOf(hAngles_, hAngles(h));
+      const int oldH = oldHs[static_cast<std::size_t>(h)];
       if (oldH == 0) continue;
       for (int v = 1; v <= V; ++v)
-        if (const int oldV = oldVs[static_cast<std::size_t>(v)]; oldV != 0) cells(h, v) = cells_(oldH, oldV);
+        if (const int oldV = oldVs[static_cast<std::size_t>(v)]; oldV != 0)
+          if (const std::optional<float>& kept = cells_(oldH, oldV)) {
+            cells(h, v) = kept;
+            mirror.Candela(h, v) = *kept;
+          }
     }
   }
   cells_ = std::move(cells);
@@ -58,9 +72,6 @@ void CandelaPage::gsbStart(const PhotometricRecord& record, PhotometricRecord& m
   mirror.PhotometricType = record.PhotometricType;
   mirror.HorAngles = hAngles_;
   mirror.VertAngles = vAngles_;
-  mirror.Candela.ReDim(H, V);
-  for (int h = 1; h <= H; ++h)
-    for (int v = 1; v <= V; ++v) mirror.Candela(h, v) = cells_(h, v).value_or(0.0f);
   if (ready_) gsbRescanMaximum();
   ready_ = true;
 }
@@ -68,6 +79,17 @@ void CandelaPage::gsbStart(const PhotometricRecord& record, PhotometricRecord& m
 std::string CandelaPage::CellText(int h, int v, char decimalPoint) const {
   const std::optional<float>& c = cells_(h, v);
   return c ? gfnShortText(*c, decimalPoint) : std::string(" ");
+}
+
+int CandelaPage::WidestCellText(long long cells) const {
+  // An empty cell shows a blank, and the decimal point a single character: only the values are
+  // made into text, without it.
+  std::size_t widest = 0;
+  long long seen = 0;
+  for (int h = 1; h <= h_ && seen < cells; ++h)
+    for (int v = 1; v <= v_ && seen < cells; ++v, ++seen)
+      if (const std::optional<float>& c = cells_(h, v)) widest = std::max(widest, gfnShortText(*c).size());
+  return static_cast<int>(widest);
 }
 
 std::optional<CandelaPage::Refusal> CandelaPage::gfnWriteCell(int h, int v, const std::string& text, char decimalPoint,
