@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/GridView.h"
 #include "platform/Surface.h"
+#include "platform/Units.h"
 #include "readers/VeldraMain.h"
 #include "tests/TestApp.h"
 #include "tests/UserInput.h"
@@ -297,6 +299,69 @@ TEST_F(WizardUserPathTest, ATypedCountStaysAsTypedAndAWholePresetTextChoosesTheP
       EXPECT_FALSE(set->front().Number) << "a typed count makes blank angles";
     }
   }
+}
+
+// Values typed on the candela page, Back, other angles chosen, Next: a value stays only at the
+// cell of its own pair of angles, every other cell is empty, and the columns fit the values kept.
+TEST_F(WizardUserPathTest, BackAndOtherAnglesKeepAValueOnlyWhereItsAnglesRemain) {
+  showActive();
+  form->gsbShowPage(3);
+  userinput::clickAt(form->rdoC);
+  auto choose = [&](QComboBox* box, const char* preset) {
+    userinput::clickAt(box->lineEdit());
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeKeys(preset);
+    press(Qt::Key_Tab);
+  };
+  auto click = [&](const char* name) {
+    auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    userinput::clickAt(button);
+  };
+  choose(form->phoCmbVert, "10, Downlight 0 to 90, 10 degree increments");  // 0, 10, .. 90
+  choose(form->phoCmbHorz, "05, Quad Symmetric 0 to 90, 22.5 degree increment");
+  click("cmdNext30");
+  ASSERT_EQ(form->ShownPage(), 4);
+  platform::GridView* grid = form->cdaGridCd;
+  auto typeAt = [&](int row, int column, const char* value) {
+    static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(row, column));
+    clickCell(grid, row, column);
+    typeKeys(value);
+    press(Qt::Key_Return);
+  };
+  typeAt(0, 1, "250");        // H 0, V 0
+  typeAt(1, 2, "77");         // H 22.5, V 10
+  typeAt(9, 3, "1234567");    // H 45, V 90
+  ASSERT_EQ(form->Candela.CellText(3, 10, '.'), "1234567");
+
+  click("cmdBack50");
+  ASSERT_EQ(form->ShownPage(), 3);
+  choose(form->phoCmbVert, "10, Indirect 90 to 180, 10 degree increments");  // 90 is now row 0
+  choose(form->phoCmbHorz, "09, Bilateral Symmetry 0 to 180, 22.5 degree increments");
+  click("cmdNext30");
+  ASSERT_EQ(form->ShownPage(), 4);
+  QApplication::processEvents();
+
+  const QAbstractItemModel* m = grid->model();
+  ASSERT_EQ(m->rowCount(), 10);
+  ASSERT_EQ(m->columnCount(), 10);
+  EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("90"));
+  const PhotometricRecord& mirror = VeldraMain::LoadedRecords(1);
+  for (int row = 0; row < 10; ++row)
+    for (int column = 1; column < 10; ++column) {
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+      const bool kept = row == 0 && column == 3;
+      EXPECT_EQ(m->index(row, column).data().toString(), kept ? QStringLiteral("1234567") : QStringLiteral(" "));
+      EXPECT_EQ(mirror.Candela(column, row + 1), kept ? 1234567.0 : 0.0);
+    }
+  // The grid's own reading of every text it shows gives the same widths.
+  const int fitted = std::max(platform::TwipsToPixels(600), grid->WidthForCharacters(grid->WidestText(1)));
+  const int needs = grid->fontMetrics().horizontalAdvance(QStringLiteral("1234567"));
+  for (int column = 1; column < 10; ++column) {
+    EXPECT_EQ(grid->columnWidth(column), fitted) << column;
+    EXPECT_GT(grid->columnWidth(column), needs) << column;
+  }
+  EXPECT_TRUE(shown_.empty());
 }
 
 // Every page of the wizard at the window's starting size: no child clipped or over another.
