@@ -804,8 +804,10 @@ void frmSample::fitCandelaColumns() {
   const long long cells = platform::GridView::WidestTextCells;
   const long long rows = cdaModel_->rowCount();
   int widest = 0;
-  for (int c = 1; c < cdaModel_->columnCount() && (c - 1) * rows < cells; ++c)
-    widest = std::max<int>(widest, cdaModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().size());
+  for (int c = 1; c < cdaModel_->columnCount() && (c - 1) * rows < cells; ++c) {
+    const QString caption = cdaModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    widest = std::max<int>(widest, caption.trimmed().size());
+  }
   if (modNew::gblnCandelaGridFilled) widest = std::max(widest, Candela.WidestCellText(cells));
   cdaGridCd->FitColumns(1, platform::TwipsToPixels(600), widest);
 }
