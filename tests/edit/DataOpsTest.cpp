@@ -2,6 +2,12 @@
 // table, validation, rescaling, templates, the candela cells and the undo copy.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "exchange/DefaultKeywords.h"
 #include "platform/SettingsStore.h"
 #include "runtime/Convert.h"
@@ -284,6 +290,54 @@ TEST_F(EditTest, RescalingTypeBTakesTheMirroredRow) {
   Boxes.LumPerLamp = "3000";
   ASSERT_EQ(DataOps::gfnLampChanged(false, 1), DataOps::Rescaled::Candela);
   EXPECT_EQ(DataOps::gvCandela(1, 1).Text, rt::Format(record1().Candela(1, 4) * 2, "#0.00#"));
+}
+
+// A rescaled cell holds Format's "#0.00#" text and the number that text reads as, bit for bit,
+// whatever path builds it: ties at the thousandth that are exact, ties that only the rounding to 15
+// significant digits makes (0.1235 lies just below its tie), the ends of the whole-number range,
+// powers of ten and their neighbours, and values of every size that a lamp factor times a stored
+// value gives.
+TEST(RescaledCell, IsFormatsTextAndItsNumber) {
+  std::vector<double> values = {0,        -0.0,      0.0625,     1.0625,     2.5e-3,    0.0005,    0.001,
+                                0.0015,   0.1235,    0.12349999999999999, 1234.5675, 9999.9995, 0.9995,
+                                -0.1235,  -1.0005,   99999999999.9995,    1e11,      1e-4,      123456789012.0,
+                                1e300,    -1e300,    5e-324,   std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int p = -4; p <= 11; ++p) {
+    const double ten = std::pow(10.0, p);
+    values.insert(values.end(), {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300)});
+  }
+  // Halves of a thousandth at every size: the double nearest each, and its two neighbours.
+  std::uint64_t state = 88172645463325252ull;
+  auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const auto whole = next() % static_cast<std::uint64_t>(std::pow(10.0, 1 + int(next() % 14)));
+    const double tie = (double(whole) + 0.5) / 1000;
+    values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+  }
+  // A factor of two box numbers times a stored value with a Single's digits, of every size from below
+  // a thousandth to above 10^11.
+  for (int i = 0; i < 20000; ++i) {
+    const double factor = double(1 + next() % 100000) / double(1 + next() % 1000);
+    const float candela = float(std::ldexp(double(next() % (1u << 24)), int(next() % 40) - 34));
+    values.push_back(factor * candela);
+  }
+  const char saved = DataOps::DecimalPoint;
+  for (char point : {'.', ','}) {
+    DataOps::DecimalPoint = point;
+    for (double v : values) {
+      const WorkValue cell = DataOps::gfnRescaledCell(v);
+      const std::string text = DataOps::gfnBoxFormat(v, "#0.00#");
+      ASSERT_EQ(cell.Text, text) << std::hexfloat << v;
+      const double read = WorkValue::Typed(text).Value();
+      ASSERT_EQ(std::memcmp(&cell.Number, &read, sizeof read), 0) << std::hexfloat << v << " " << cell.Number;
+      ASSERT_EQ(cell.Value(), cell.Number);
+    }
+  }
+  DataOps::DecimalPoint = saved;
 }
 
 struct NoFactorCase {

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <deque>
 
@@ -235,6 +237,38 @@ TEST_F(HostLinkTest, ModeOneRescalesTheShownCandelaValues) {
 
 // The window as a user works it: real clicks and keys on the shown window.
 class EditUserPathTest : public HostLinkTest {};
+
+// Lamp mode 1, a new multiplier typed key by key: after the last key every cell of the candela tab
+// shows, and OK's write-back takes, the value of the stored one times stored over typed multiplier
+// as "#0.00#" gives it.
+TEST_F(EditUserPathTest, TypedMultiplierRescalesWhatTheGridShowsAndWhatOkWrites) {
+  PhotometricRecord r = makeEditRecord(1, "IESNA:LM-63-2002");  // multiplier 1.5
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 2; j <= 4; ++j) r.Candela(i, j) = 1234.5677f * i + 0.0625f * j;  // one nadir value kept
+  r.MaxCandela = r.Candela(3, 4);
+  start(r);
+  EditCore::LampMode = 1;
+  ASSERT_TRUE(userinput::showActive(*form_));
+  userinput::clickAt(form_->txtMultiplier);
+  userinput::press(Qt::Key_A, Qt::ControlModifier);
+  userinput::typeKeys(QStringLiteral("2.5"));
+  ASSERT_EQ(form_->txtMultiplier->text(), QStringLiteral("2.5"));
+  userinput::clickAt(form_->SSTab1->tabBar(), form_->SSTab1->tabBar()->tabRect(3).center());
+  ASSERT_EQ(form_->SSTab1->currentIndex(), 3);
+  const QAbstractItemModel* grid = form_->cdaGridCd->model();
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 4; ++j) {
+      const std::string text = rt::Format(1.5 / 2.5 * r.Candela(i, j), "#0.00#");
+      EXPECT_EQ(grid->index(j - 1, i).data().toString().toStdString(), DataOps::gfnCandelaText(WorkValue::Typed(text)))
+          << i << " " << j;
+    }
+  ASSERT_TRUE(form_->gfnValidate()) << ::testing::PrintToString(warnings_);
+  ASSERT_TRUE(DataOps::gfnSaveData());
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 4; ++j)
+      EXPECT_EQ(record1().Candela(i, j), std::stod(rt::Format(1.5 / 2.5 * r.Candela(i, j), "#0.00#")))
+          << i << " " << j;
+}
 
 // Edit, a typed lamp count, Cancel: nothing goes back to the host, so its file keeps the marker
 // it had, saved or not.

@@ -1,6 +1,9 @@
 #include "tools/edit/DataOps.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "exchange/DefaultKeywords.h"
 #include "readers/IesKeywords.h"
@@ -12,7 +15,7 @@
 #include "runtime/Text.h"
 
 double WorkValue::Value() const {
-  if (!IsText) return Number;
+  if (!IsText || TextRead) return Number;
   const std::string text = gfnPointText(Text, DataOps::DecimalPoint);
   return rt::IsNumeric(text) ? rt::CDbl(text) : rt::Val(text);
 }
@@ -604,6 +607,77 @@ std::optional<double> gfnLampFactor(bool multiplierChanged, const std::string& l
   return newLumens / oldLumens;
 }
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+template <int N>
+constexpr std::array<std::uint64_t, N> powers(std::uint64_t base) {
+  std::array<std::uint64_t, N> p{1};
+  for (int i = 1; i < N; ++i) p[i] = p[i - 1] * base;
+  return p;
+}
+constexpr auto kPow5 = powers<19>(5);
+constexpr auto kPow10 = powers<16>(10);
+
+// The thousandths of "#0.00#" for a magnitude of 0 or from 0.001 up to below 10^11, worked out in
+// whole numbers: rounded half away from zero on the exact value to 15 significant digits, and that
+// again to thousandths, as rt::Format rounds. Nothing outside that range.
+std::optional<std::uint64_t> formatThousandths(double a) {
+  if (a == 0) return 0;
+  if (!(a >= 0.001 && a < 1e11)) return std::nullopt;
+  int binary = 0;
+  const double fraction = std::frexp(a, &binary);
+  // a is exactly mantissa * 2^(binary - 53).
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  // The decimal exponent: the binary exponent's guess (at most one too small), put right below.
+  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+  std::uint64_t digits15 = 0;
+  for (;;) {
+    // a * 10^(14 - e) = mantissa * 5^(14 - e) / 2^shift: 15 digits before its point when e is right.
+    const int k = 14 - e;
+    const Wide product = static_cast<Wide>(mantissa) * kPow5[k];
+    const int shift = 53 - binary - k;
+    const auto whole = static_cast<std::uint64_t>(product >> shift);
+    if (whole < kPow10[14]) {
+      --e;
+    } else if (whole >= kPow10[15]) {
+      ++e;
+    } else {
+      // The first bit after the point tells a remainder of a half or more.
+      digits15 = whole + static_cast<std::uint64_t>((product >> (shift - 1)) & 1);
+      break;
+    }
+  }
+  // digits15 * 10^(e - 14) to thousandths: digits15 over 10^(11 - e), a half rounding up.
+  const std::uint64_t unit = kPow10[11 - e];
+  return (digits15 + unit / 2) / unit;
+}
+
+}  // namespace
+
+WorkValue gfnRescaledCell(double value) {
+  const std::optional<std::uint64_t> thousandths = formatThousandths(std::fabs(value));
+  if (!thousandths) {
+    std::string text = gfnBoxFormat(value, "#0.00#");
+    const double number = WorkValue::Typed(text).Value();
+    return WorkValue::Written(std::move(text), number);
+  }
+  const std::uint64_t t = *thousandths;
+  char buffer[32];
+  char* end = buffer;
+  if (value < 0) *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof buffer, t / 1000).ptr;
+  *end++ = DecimalPoint;
+  const auto rest = static_cast<unsigned>(t % 1000);
+  *end++ = static_cast<char>('0' + rest / 100);
+  *end++ = static_cast<char>('0' + rest / 10 % 10);
+  if (rest % 10 != 0) *end++ = static_cast<char>('0' + rest % 10);
+  // The text's own number: the double nearest t / 1000, which one division gives.
+  const double number = static_cast<double>(t) / 1000.0;
+  return WorkValue::Written(std::string(buffer, end), value < 0 ? -number : number);
+}
+
 Rescaled gfnLampChanged(bool multiplierChanged, int mode, std::string* stepName) {
   std::string ownStep;
   std::string& step = stepName ? *stepName : ownStep;
@@ -624,7 +698,7 @@ Rescaled gfnLampChanged(bool multiplierChanged, int mode, std::string* stepName)
   step = "change cda";
   for (int i = 1; i <= glgHorzCount; ++i)
     for (int j = 1; j <= glgVertCount; ++j)
-      gvCandela(i, j) = WorkValue::Typed(gfnBoxFormat(*factor * r.Candela(i, recordRow(j)), "#0.00#"));
+      gvCandela(i, j) = gfnRescaledCell(*factor * r.Candela(i, recordRow(j)));
   step = "set maxx";
   gdbMaxCandela = *factor * r.MaxCandela;
   return Rescaled::Candela;

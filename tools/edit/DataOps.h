@@ -25,9 +25,13 @@ struct WorkValue {
   double Number = 0;
   std::string Text;
   bool IsText = false;
+  // Number already holds the text's value (a text the program wrote), so it is not read again.
+  bool TextRead = false;
 
-  static WorkValue Of(double number) { return {number, {}, false}; }
-  static WorkValue Typed(std::string text) { return {0, std::move(text), true}; }
+  static WorkValue Of(double number) { return {number, {}, false, false}; }
+  static WorkValue Typed(std::string text) { return {0, std::move(text), true, false}; }
+  // A text the program wrote, with the number it reads as.
+  static WorkValue Written(std::string text, double value) { return {value, std::move(text), true, true}; }
   // The entry as a number (a text that is not numeric reads as its leading number, as Val does).
   double Value() const;
 };
@@ -174,6 +178,9 @@ enum class Rescaled { Nothing, Multiplier, Candela };
 // step, when given, names the stage reached ("start", "ismult", "not mult", "built mult", "change mult",
 // "change cda", "set maxx"), so that a failure can say where it stopped.
 Rescaled gfnLampChanged(bool multiplierChanged, int mode, std::string* step = nullptr);
+// A rescaled candela value as its cell keeps it: the text gfnBoxFormat gives with "#0.00#" and the
+// number that text reads as.
+WorkValue gfnRescaledCell(double value);
 
 // ---- The candela grid's cells ----------------------------------------------------------------
 // The check of a value typed into a candela cell: empty when it is taken, else the message
