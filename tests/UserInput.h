@@ -91,7 +91,13 @@ class ModalHands {
       if (!QTest::qWaitForWindowExposed(w)) return;
       last_ = w;
       // Out of the poll's own tick, which does not come again while a dialog the act opens runs.
-      QTimer::singleShot(0, w, [this, w] { act_(w); });
+      // A dialog seen again in the moment between the close of the one over it and its own close
+      // (a question's Yes accepts the dialog that asked it) is gone by then: it is not acted on,
+      // and is seen anew should it stay.
+      QTimer::singleShot(0, w, [this, w] {
+        if (QApplication::activeModalWidget() == w && w->isVisible()) act_(w);
+        else if (last_ == w) last_ = nullptr;
+      });
     });
     poll_.start();
   }
