@@ -460,21 +460,40 @@ void PhotometricCalculator::ConvertWeb(const ConvertWebArgs& a) {
 
 double HeldFluxShareOutside(const ConvertWebArgs& a) {
   const HeldState& s = Loaded();
+  const PhotometricWeb& web = s.web;
+  if (web.empty()) return 0.0;
   PhotometricWeb cover;  // 1 wherever the target sets reach, 0 elsewhere
   cover.type = a.TargetType == 0 ? TypeC : TypeB;
   cover.hor = ParseAngleSet(a.HorAngleSet);
   cover.vert = ParseAngleSet(a.VertAngleSet);
   cover.cd.assign(cover.hor.size(), std::vector<double>(cover.vert.size(), 1.0));
+  // Type C sets from the nadir to the zenith reach every direction, however the luminaire is turned:
+  // every plane is found by symmetry or between two planes.
+  const bool reachesAll = cover.type == TypeC && cover.vert.front() <= 0.0 && cover.vert.back() >= 180.0;
   const Rotation rot = Rotation::FromAdders(a.Orient, a.Tilt, a.Roll, a.Spin);
   constexpr double kStepC = 1.0, kStepG = 0.5;
+  // The sample planes (DirectionC's sines and cosines, and their places in a type C web) are the
+  // same on every row: worked out once.
+  struct Plane {
+    double cosC, sinC;
+    HorPlace at;
+  };
+  std::vector<Plane> planes;
+  const CSymmetry symmetry = SymmetryOf(web.hor);
+  for (double c = kStepC / 2; c < 360; c += kStepC)
+    planes.push_back({CosDeg(c), SinDeg(c), web.type == TypeC ? PlaceHor(web, symmetry, c) : HorPlace{}});
   double all = 0, outside = 0;
   for (double g = kStepG / 2; g < 180; g += kStepG) {
     const double w = std::sin(g * kRad);
-    for (double c = kStepC / 2; c < 360; c += kStepC) {
-      const double flux = s.web.IntensityC(c, g) * w;
+    const double sinG = SinDeg(g), cosG = CosDeg(g);
+    const VertPlace at = web.type == TypeC ? PlaceVert(web, g) : VertPlace{};
+    if (at.outside) continue;  // no light on this row
+    for (const Plane& p : planes) {
+      const Vec3 d{sinG * p.cosC, sinG * p.sinC, -cosG};  // DirectionC(c, g)
+      const double flux = (web.type == TypeC ? IntensityAt(web, p.at, at) : web.IntensityToward(d)) * w;
       if (!(flux > 0)) continue;
       all += flux;
-      if (!(cover.IntensityToward(rot.Apply(DirectionC(c, g))) > 0.5)) outside += flux;
+      if (!reachesAll && !(cover.IntensityToward(rot.Apply(d)) > 0.5)) outside += flux;
     }
   }
   return all > 0 ? outside / all : 0.0;
