@@ -179,11 +179,20 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
   out.hor = hor;
   out.vert = vert;
   out.cd.assign(hor.size(), std::vector<double>(vert.size(), 0.0));
-  for (std::size_t i = 0; i < hor.size(); ++i)
+  // DirectionB's and DirectionC's sines and cosines of each angle, worked out once.
+  std::vector<double> sinV(vert.size()), cosV(vert.size());
+  for (std::size_t j = 0; j < vert.size(); ++j) {
+    sinV[j] = SinDeg(vert[j]);
+    cosV[j] = CosDeg(vert[j]);
+  }
+  for (std::size_t i = 0; i < hor.size(); ++i) {
+    const double sinH = SinDeg(hor[i]), cosH = CosDeg(hor[i]);
     for (std::size_t j = 0; j < vert.size(); ++j) {
-      Vec3 d = targetType == TypeB ? DirectionB(hor[i], vert[j]) : DirectionC(hor[i], vert[j]);
+      const Vec3 d = targetType == TypeB ? Vec3{cosH * sinV[j], sinH, -cosH * cosV[j]}   // DirectionB(h, v)
+                                         : Vec3{sinV[j] * cosH, sinV[j] * sinH, -cosV[j]};  // DirectionC(h, v)
       out.cd[i][j] = src.IntensityToward(rot.ApplyInverse(d));
     }
+  }
   return out;
 }
 
