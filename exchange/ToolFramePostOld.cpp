@@ -69,7 +69,9 @@ int writeWhenFree(int firstSlot, int lastSlot, int firstRecord, const std::strin
                     (claimed ? ExchangeSection + " is claimed by its host" : mailbox + " still holds a command");
         return -1;
       }
-      gsbWaitSeconds(0.005f);
+      // A full mailbox is tried again as soon as its receiver has taken the command.
+      if (full) gsbWaitForTake(mailbox, 0.005);
+      else gsbWaitSeconds(0.005f);
       continue;
     }
     return 0;  // the records could not be written

@@ -179,11 +179,20 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
   out.hor = hor;
   out.vert = vert;
   out.cd.assign(hor.size(), std::vector<double>(vert.size(), 0.0));
-  for (std::size_t i = 0; i < hor.size(); ++i)
+  // DirectionB's and DirectionC's sines and cosines of each angle, worked out once.
+  std::vector<double> sinV(vert.size()), cosV(vert.size());
+  for (std::size_t j = 0; j < vert.size(); ++j) {
+    sinV[j] = SinDeg(vert[j]);
+    cosV[j] = CosDeg(vert[j]);
+  }
+  for (std::size_t i = 0; i < hor.size(); ++i) {
+    const double sinH = SinDeg(hor[i]), cosH = CosDeg(hor[i]);
     for (std::size_t j = 0; j < vert.size(); ++j) {
-      Vec3 d = targetType == TypeB ? DirectionB(hor[i], vert[j]) : DirectionC(hor[i], vert[j]);
+      const Vec3 d = targetType == TypeB ? Vec3{cosH * sinV[j], sinH, -cosH * cosV[j]}   // DirectionB(h, v)
+                                         : Vec3{sinV[j] * cosH, sinV[j] * sinH, -cosV[j]};  // DirectionC(h, v)
       out.cd[i][j] = src.IntensityToward(rot.ApplyInverse(d));
     }
+  }
   return out;
 }
 
@@ -460,21 +469,40 @@ void PhotometricCalculator::ConvertWeb(const ConvertWebArgs& a) {
 
 double HeldFluxShareOutside(const ConvertWebArgs& a) {
   const HeldState& s = Loaded();
+  const PhotometricWeb& web = s.web;
+  if (web.empty()) return 0.0;
   PhotometricWeb cover;  // 1 wherever the target sets reach, 0 elsewhere
   cover.type = a.TargetType == 0 ? TypeC : TypeB;
   cover.hor = ParseAngleSet(a.HorAngleSet);
   cover.vert = ParseAngleSet(a.VertAngleSet);
   cover.cd.assign(cover.hor.size(), std::vector<double>(cover.vert.size(), 1.0));
+  // Type C sets from the nadir to the zenith reach every direction, however the luminaire is turned:
+  // every plane is found by symmetry or between two planes.
+  const bool reachesAll = cover.type == TypeC && cover.vert.front() <= 0.0 && cover.vert.back() >= 180.0;
   const Rotation rot = Rotation::FromAdders(a.Orient, a.Tilt, a.Roll, a.Spin);
   constexpr double kStepC = 1.0, kStepG = 0.5;
+  // The sample planes (DirectionC's sines and cosines, and their places in a type C web) are the
+  // same on every row: worked out once.
+  struct Plane {
+    double cosC, sinC;
+    HorPlace at;
+  };
+  std::vector<Plane> planes;
+  const CSymmetry symmetry = SymmetryOf(web.hor);
+  for (double c = kStepC / 2; c < 360; c += kStepC)
+    planes.push_back({CosDeg(c), SinDeg(c), web.type == TypeC ? PlaceHor(web, symmetry, c) : HorPlace{}});
   double all = 0, outside = 0;
   for (double g = kStepG / 2; g < 180; g += kStepG) {
     const double w = std::sin(g * kRad);
-    for (double c = kStepC / 2; c < 360; c += kStepC) {
-      const double flux = s.web.IntensityC(c, g) * w;
+    const double sinG = SinDeg(g), cosG = CosDeg(g);
+    const VertPlace at = web.type == TypeC ? PlaceVert(web, g) : VertPlace{};
+    if (at.outside) continue;  // no light on this row
+    for (const Plane& p : planes) {
+      const Vec3 d{sinG * p.cosC, sinG * p.sinC, -cosG};  // DirectionC(c, g)
+      const double flux = (web.type == TypeC ? IntensityAt(web, p.at, at) : web.IntensityToward(d)) * w;
       if (!(flux > 0)) continue;
       all += flux;
-      if (!(cover.IntensityToward(rot.Apply(DirectionC(c, g))) > 0.5)) outside += flux;
+      if (!reachesAll && !(cover.IntensityToward(rot.Apply(d)) > 0.5)) outside += flux;
     }
   }
   return all > 0 ? outside / all : 0.0;

@@ -163,7 +163,7 @@ double PhotometricWeb::IntensityC(double c, double g) const {
 // 6e-17, which tilts a horizontal direction a trace upward or downward, so that a web measured
 // only below the horizon gave 1e-14 cd at the horizon of another type, and a web sent wholly
 // upward passed for lit.
-static double SinDeg(double a) {
+double SinDeg(double a) {
   const double quarter = a / 90.0;
   if (quarter == std::floor(quarter)) {
     const long long q = static_cast<long long>(quarter) % 4;
@@ -171,7 +171,7 @@ static double SinDeg(double a) {
   }
   return std::sin(a * kRad);
 }
-static double CosDeg(double a) { return SinDeg(a + 90.0); }
+double CosDeg(double a) { return SinDeg(a + 90.0); }
 
 Vec3 DirectionC(double c, double g) {
   double sg = SinDeg(g);

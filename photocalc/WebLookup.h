@@ -24,6 +24,11 @@ inline double Wrap360(double a) {
   return r;
 }
 
+// Sine and cosine of an angle in degrees, exact at whole multiples of 90 (the ones DirectionC,
+// DirectionB and DirectionA use).
+double SinDeg(double degrees);
+double CosDeg(double degrees);
+
 // A horizontal angle's place: the candela there is plane a's times (1 - t) plus plane b's times t.
 struct HorPlace {
   bool single = false;  // one plane: that plane's candela

@@ -47,16 +47,18 @@ void truncateAndRound(Decimal& d, int keep, bool up) {
 }
 
 // Scientific digits of a non-negative finite value with the given number of digits after the
-// point; returns the mantissa digits (without the point) and the exponent.
-void scientificDigits(double a, int precision, std::string& mantissa, int& exponent) {
-  char buf[1100];
-  auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
-  const char* end = res.ptr;
-  const char* e = static_cast<const char*>(std::memchr(buf, 'e', end - buf));
-  mantissa.clear();
-  for (const char* p = buf; p < e; ++p)
-    if (*p != '.') mantissa.push_back(*p);
-  std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
+// point (at most 780): the mantissa's digits (without the point) go into digits, their count is
+// returned, and the exponent into exponent.
+int scientificDigits(double a, int precision, char (&digits)[800], int& exponent) {
+  char buf[800];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', res.ptr - buf));
+  // "d.ddd": the first digit, then those after the point (none with precision 0).
+  digits[0] = buf[0];
+  const int n = e - buf > 2 ? static_cast<int>(e - buf) - 1 : 1;
+  if (n > 1) std::memcpy(digits + 1, buf + 2, static_cast<std::size_t>(n - 1));
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, res.ptr, exponent);
+  return n;
 }
 
 // The value rounded to sig significant digits, half away from zero on its exact decimal value.
@@ -65,15 +67,19 @@ Decimal toDecimal(double x, int sig) {
   if (x == 0 || !std::isfinite(x)) return d;
   d.negative = x < 0;
   double a = std::fabs(x);
-  // Twenty guard digits decide the rounding unless they read exactly 5000..., which may be a
-  // true tie or a guard rounding; then the exact expansion (at most 767 digits) decides.
-  constexpr int kGuard = 20;
-  std::string m;
-  scientificDigits(a, sig - 1 + kGuard, m, d.exponent);
-  bool ambiguous = m[sig] == '5' && m.find_first_not_of('0', sig + 1) == std::string::npos;
-  if (ambiguous) scientificDigits(a, 780, m, d.exponent);
+  // Three guard digits, correctly rounded, tell on which side of the half the exact rest lies,
+  // unless they read exactly 500, which may be a true tie or a guard rounding; then the exact
+  // expansion (at most 767 digits) decides.
+  constexpr int kGuard = 3;
+  char m[800];
+  int n = scientificDigits(a, sig - 1 + kGuard, m, d.exponent);
+  const auto zerosFrom = [&m, &n](int i) {
+    while (i < n && m[i] == '0') ++i;
+    return i == n;
+  };
+  if (m[sig] == '5' && zerosFrom(sig + 1)) n = scientificDigits(a, 780, m, d.exponent);
   bool up = m[sig] >= '5';
-  d.digits = std::move(m);
+  d.digits.assign(m, static_cast<std::size_t>(sig));
   truncateAndRound(d, sig, up);
   return d;
 }

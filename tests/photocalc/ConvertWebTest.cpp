@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "photocalc/PhotometricCalculator.h"
 #include "tests/photocalc/WebFixture.h"
@@ -118,6 +119,36 @@ TEST_F(Convert, AddersTurnTheLuminaire) {
   PhotometricWebOut w = calc.GetPhotometricWeb();
   EXPECT_NEAR(w.Candela(10, 5), 150, 1e-6);  // C 90
   EXPECT_NEAR(w.Candela(28, 5), 50, 1e-6);   // C 270
+}
+
+// The share of the flux that target sets miss, against the solid angles and lumens worked out by
+// hand: a cap from the nadir to g of a uniform sphere holds (1 - cos g) / 2 of its flux, and of a
+// downlight I = cos g, sin^2 g of it.
+TEST_F(Convert, FluxShareOutsideIsWhatTheTurnedSetsMiss) {
+  const auto uniform = [](double, double) { return 100.0; };
+  const auto downlight = [](double, double g) { return g < 90 ? 100 * std::cos(g * kRad) : 0.0; };
+  struct Case {
+    const char* name;
+    std::function<double(double, double)> web;
+    ConvertWebArgs args;
+    double share, within;
+  };
+  const Case cases[] = {
+      {"sets to the zenith miss nothing, however turned", uniform, {0, "0,360,5", "0,180,5", 10, 30, 20, 5}, 0, 0},
+      {"a 60-degree cap of a sphere", uniform, {0, "0,360,5", "0,60,5"}, 0.75, 1e-9},
+      {"the cap tilted holds as much", uniform, {0, "0,360,5", "0,60,5", 0, 30, 0, 0}, 0.75, 2e-4},
+      {"a 45-degree cap of a downlight", downlight, {0, "0,360,5", "0,45,5"}, 0.5, 1e-9},
+      {"a downlight and the upper hemisphere", downlight, {0, "0,360,5", "90,180,5"}, 1, 0},
+      {"type B sets hold the lower hemisphere", downlight, {1, "-90,90,5", "-90,90,5"}, 0, 0},
+      {"turned on its side, they hold half of it", downlight, {1, "-90,90,5", "-90,90,5", 0, 90, 0, 0}, 0.5, 1e-9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calc.LoadPhotometry(Web(TypeC, Range(0, 360, 15), Range(0, 180, 0.5), c.web));
+    const double share = HeldFluxShareOutside(c.args);
+    if (c.within == 0) EXPECT_EQ(share, c.share);
+    else EXPECT_NEAR(share, c.share, c.within);
+  }
 }
 
 TEST(AngleSet, RunsExpandAsTheyAreWritten) {

@@ -48,6 +48,11 @@ TEST(GeneralForm, SingleCStr) {
       {FLT_MAX, "3.402823E+38"},
       {1048576.5f, "1048577"},  // exact tie at the 8th digit: away from zero
       {0.1f + 0.2f, ".3"},
+      // The rest beyond the seventh digit lies within a two-thousandth of a half: just below it
+      // (347.979949951171875) or just above it (457.207550048828125).
+      {347.9799499511719f, "347.9799"},
+      {457.2075500488281f, "457.2076"},
+      {136.52565002441406f, "136.5257"},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::CStr(c.value), c.text) << c.value;
 }
@@ -94,6 +99,13 @@ TEST(GeneralForm, DoubleCStr) {
       // 2^49 + 0.5 is an exact tie at the 16th digit: away from zero (half even gives ...312).
       {562949953421312.5, "562949953421313"},
       {-562949953421312.5, "-562949953421313"},
+      // The rest beyond the fifteenth digit lies within a two-thousandth of a half, just below it
+      // (1335.87493024838|4998...) or just above it (420.584965403330|5000...): no tie, and the
+      // exact value decides.
+      {1335.874930248385, "1335.87493024838"},
+      {3433.402034664025, "3433.40203466402"},
+      {420.5849654033305, "420.584965403331"},
+      {-3405.511915804625, "-3405.51191580463"},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::CStr(c.value), c.text) << c.value;
 }
