@@ -86,9 +86,9 @@ struct PageFour {
     form = std::make_unique<frmSample>();
     form->Form_Load();
     form->tmrDataExchange.stop();
+    form->gsbShowPage(3);
     form->rdoC->setChecked(true);
     setAngles(n, 0);
-    form->gsbShowPage(3);
     form->show();  // page 5 is painted as a user sees it
     QCoreApplication::processEvents();
   }

@@ -117,9 +117,9 @@ frmSample::frmSample() : Warn(this) {
   txtCmds->setObjectName(QStringLiteral("txtCmds"));
   txtCmds->hide();  // the command log, outside the visible area
   setCentralWidget(central);
-  nfra_ = {buildGeneralPage(), buildTiltPage(), buildKeywordPage(), buildAnglesPage(), buildCandelaPage(),
-           buildFinishPage()};
-  for (QWidget* page : nfra_) pages_->addWidget(page);
+  // The first page alone at the start: the others are built when first needed (ensurePage).
+  nfra_[0] = buildGeneralPage();
+  pages_->addWidget(nfra_[0]);
   platform::StartAtDesignSize(*this, kDesignWidth, kDesignHeight, false);
 
   tmrDataExchange.setInterval(100);
@@ -172,6 +172,25 @@ void frmSample::addButtons(QWidget* page, int index, const char* back, const cha
     case 5: connect(b, &QPushButton::clicked, this, [this] { gsbShowPage(4); }); break;
     default: break;
   }
+}
+
+QWidget* frmSample::ensurePage(int index) {
+  QWidget*& page = nfra_[static_cast<std::size_t>(index)];
+  if (page) return page;
+  switch (index) {
+    case 1: page = buildTiltPage(); break;
+    case 2: page = buildKeywordPage(); break;
+    case 3: page = buildAnglesPage(); break;
+    case 4: page = buildCandelaPage(); break;
+    default: page = buildFinishPage(); break;
+  }
+  pages_->addWidget(page);
+  // Its children get the room they need as the start's fit gave the first page's, and the page,
+  // the stack and the central widget hold it (the window grows with them where it is smaller).
+  platform::FitChildren(*page);
+  for (QWidget* w : {page, static_cast<QWidget*>(pages_), centralWidget()})
+    w->setMinimumSize(w->minimumSize().expandedTo(w->minimumSizeHint()));
+  return page;
 }
 
 QWidget* frmSample::buildGeneralPage() {
@@ -535,8 +554,8 @@ void frmSample::Form_Load() {
 
 void frmSample::gsbShowPage(int page) {
   if (page < 0 || page > 5) return;
+  pages_->setCurrentWidget(ensurePage(page));
   page_ = page;
-  pages_->setCurrentIndex(page);
   setWindowTitle(QString::fromLatin1(modNew::PageCaptions[static_cast<std::size_t>(page)]));
 }
 
@@ -672,6 +691,7 @@ void frmSample::cmdNext15_Click() {
 // ---- Page 3 --------------------------------------------------------------------------------------
 
 void frmSample::msbFillKeywordTable() {
+  ensurePage(2);
   // Filled on the first visit only, so that coming back from page 1 or 2 keeps the typed rows.
   if (mKeyRowsFilled) return;
   mKeyRowsFilled = true;
@@ -771,6 +791,7 @@ void frmSample::cmdNext30_Click() {
 // ---- Page 5 --------------------------------------------------------------------------------------
 
 void frmSample::lsbStart() {
+  ensurePage(4);
   try {
     if (!Candela.Ready()) VeldraMain::LoadedRecords.ReDim(1);
     Candela.gsbStart(record1(), mirror());

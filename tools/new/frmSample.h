@@ -118,6 +118,9 @@ class frmSample : public QMainWindow, public LampPageControls {
   QWidget* buildAnglesPage();
   QWidget* buildCandelaPage();
   QWidget* buildFinishPage();
+  // The page (1..5) built and fitted the first time it is needed: shown, or filled by the page
+  // before it.
+  QWidget* ensurePage(int index);
   // The four buttons at a page's foot; Back and Next are returned for the page to connect.
   void addButtons(QWidget* page, int index, const char* back, const char* next, const char* help, const char* cancel);
   bool showWarnings();
