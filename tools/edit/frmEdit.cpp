@@ -510,7 +510,8 @@ void frmEdit::gsbLoadWindow() {
   BlueOldIndex = BlueIndex = 1;
   repaintHighlight();
   cdaGridCd->setCurrentIndex(candelaModel_->index(0, 1));
-  paintCda();
+  // The plot is drawn each time its tab is shown: here only while it is shown.
+  if (SSTab1->currentIndex() == 3) paintCda();
 }
 
 void frmEdit::gsbShowBoxes() {
@@ -559,6 +560,8 @@ void frmEdit::showKeywords() {
   filling_ = true;
   keyRtb->clear();
   QTextCursor c(keyRtb->document());
+  // One edit: the text is laid out once at its end, not after each run.
+  c.beginEditBlock();
   bool first = true;
   // Each line is one paragraph of the text: every coloured line ends with its break.
   for (const KeywordLine& line : gfnKeywordText()) {
@@ -576,14 +579,17 @@ void frmEdit::showKeywords() {
   plain.setFontWeight(QFont::Normal);
   plain.setForeground(Qt::black);
   c.setCharFormat(plain);
+  c.endEditBlock();
   keyRtb->setCurrentCharFormat(plain);
   rtbDesc->clear();
   QTextCursor d(rtbDesc->document());
+  d.beginEditBlock();
   for (const KeywordRun& run : gfnKeywordLegend()) {
     QTextCharFormat f;
     f.setForeground(platform::ColorFromRGB(run.Colour));
     d.insertText(q(run.Text), f);
   }
+  d.endEditBlock();
   filling_ = wasFilling;
 }
 
