@@ -389,6 +389,7 @@ TEST_F(HostLinkTest, GridWritesCheckTheirValuesAndTheCandelaGridFollows) {
   start(makeEditRecord(1, "IESNA:LM-63-2002"));
   QAbstractItemModel* horz = form_->phoGridHorz->model();
   QAbstractItemModel* vert = form_->phoGridVert->model();
+  form_->SSTab1->setCurrentIndex(3);  // the candela grid is built with its tab
   QAbstractItemModel* cd = form_->cdaGridCd->model();
   horz->setData(horz->index(0, 2), QStringLiteral("abc"), Qt::EditRole);
   vert->setData(vert->index(0, 1), QStringLiteral("abc"), Qt::EditRole);

@@ -100,7 +100,10 @@ frmEdit::frmEdit() {
   buildGeneralTab(tab0);
   buildKeywordsTab(tab1);
   buildAnglesTab(tab2);
-  buildCandelaTab(tab3);
+  // The candela tab's controls are built when the tab is first shown (ensureCandelaTab); its model
+  // is the window's from the start.
+  candelaTab_ = tab3;
+  makeCandelaModel();
   outer->addWidget(SSTab1, 1);
 
   auto* side = new QVBoxLayout;
@@ -160,8 +163,8 @@ frmEdit::frmEdit() {
       {txtWatt, "txtWatt"}, {lmpCmbShape, "lmpCmbShape"}, {rdoFeet, "rdoFeet"}, {rdoMeters, "rdoMeters"},
       {txtWidth, "txtWidth"}, {txtLength, "txtLength"}, {txtHeight, "txtHeight"}, {tltChkTilt, "tltChkTilt"},
       {lmpCmbLampToLuminare, "lmpCmbLampToLuminare"}, {lmpTxtNumAngles, "lmpTxtNumAngles"},
-      {keyRtb, "keyRtb"}, {keyCmdLoad, "keyCmdLoad"}, {keyCmdSave, "keyCmdSave"}, {cdaGridCd, "cdaGridCd"},
-      {cmdCopy, "cmdCopy"}, {cmdOk, "cmdOk"}, {cmdCancel, "cmdCancel"}, {cmdRefresh, "cmdRefresh"},
+      {keyRtb, "keyRtb"}, {keyCmdLoad, "keyCmdLoad"}, {keyCmdSave, "keyCmdSave"},
+      {cmdOk, "cmdOk"}, {cmdCancel, "cmdCancel"}, {cmdRefresh, "cmdRefresh"},
       {cmdUndo, "cmdUndo"}, {rdoOriginal, "rdoOriginal"}, {rdoCopy, "rdoCopy"}, {cmdHelp, "cmdHelp"},
       {cmdAbout, "cmdAbout"}, {cmdPreview, "cmdPreview"}, {cmdSettings, "cmdSettings"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
@@ -413,14 +416,34 @@ void frmEdit::buildAnglesTab(QWidget* tab) {
     });
 }
 
-void frmEdit::buildCandelaTab(QWidget* tab) {
-  auto* grid = new QGridLayout(tab);
-  cdaGridCd = new platform::GridView;
+void frmEdit::makeCandelaModel() {
   candelaModel_ = new platform::UnboundGridModel(this);
   candelaModel_->SetBackground([this](int, int column) -> QVariant {
     if (column == 0) return QColor(212, 208, 200);
     return column == candelaHighlight_ ? QColor(200, 200, 255) : QColor(255, 255, 255);
   });
+  candelaModel_->SetFetch([](int row, int column) -> QVariant {
+    const int b = row + 1;
+    if (!gbGridsLoaded || b < 1 || b > glgVertCount) return {};
+    if (column == 0) return angleText(gvVertAngles(b));
+    if (column < 0 || column > glgHorzCount) return {};
+    return q(gfnCandelaText(gvCandela(column, b)));
+  });
+  candelaModel_->SetWrite([this](int row, int column, const QString& text) {
+    if (column < 1 || column > glgHorzCount) return;
+    std::string problem;
+    if (!gfnWriteCandela(column, row + 1, FromQString(text), problem))
+      rt::MsgBox(problem, rt::vbOKOnly, problem == "Not a number I know." ? "Invalid entry" : "");
+    paintCda();
+  });
+}
+
+void frmEdit::ensureCandelaTab() {
+  if (cdaGridCd) return;
+  QWidget* tab = candelaTab_;
+  auto* grid = new QGridLayout(tab);
+  cdaGridCd = new platform::GridView;
+  cdaGridCd->setObjectName(QStringLiteral("cdaGridCd"));
   cdaGridCd->setModel(candelaModel_);
   cdaGridCd->SetEditKeysToGrid(true);
   cdaGridCd->SetFrozenColumns(1);
@@ -430,6 +453,7 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
   picCda = new platform::PictureBox;
   picCda->setMinimumSize(240, 240);
   cmdCopy = new QPushButton(QStringLiteral("Copy"));
+  cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
   rtbVert = new QLineEdit, rtbHorz = new QLineEdit;
   rtbVert->setReadOnly(true);
   rtbHorz->setReadOnly(true);
@@ -447,20 +471,6 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
   grid->addWidget(cmdCopy, 3, 2);
   grid->setColumnStretch(0, 1);
 
-  candelaModel_->SetFetch([](int row, int column) -> QVariant {
-    const int b = row + 1;
-    if (!gbGridsLoaded || b < 1 || b > glgVertCount) return {};
-    if (column == 0) return angleText(gvVertAngles(b));
-    if (column < 0 || column > glgHorzCount) return {};
-    return q(gfnCandelaText(gvCandela(column, b)));
-  });
-  candelaModel_->SetWrite([this](int row, int column, const QString& text) {
-    if (column < 1 || column > glgHorzCount) return;
-    std::string problem;
-    if (!gfnWriteCandela(column, row + 1, FromQString(text), problem))
-      rt::MsgBox(problem, rt::vbOKOnly, problem == "Not a number I know." ? "Invalid entry" : "");
-    paintCda();
-  });
   connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
   // The cell under the mouse chooses the plane and cone; a click shows them.
   connect(cdaGridCd, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
@@ -485,6 +495,17 @@ void frmEdit::buildCandelaTab(QWidget* tab) {
   connect(cdaGridCd, &platform::GridView::EditFinished, this, [this](const QModelIndex& index) {
     if (index.column() >= 1) cdaGridCd->setColumnWidth(index.column(), candelaColumnWidth());
   });
+  // The grid as the last load left it, and the controls in the focus chain where they stood when
+  // every tab was built at the start: after the angle grids, before the buttons beside the tabs.
+  sizeCandelaGrid();
+  cdaGridCd->setCurrentIndex(candelaModel_->index(0, 1));
+  QWidget::setTabOrder(phoGridHorz, cdaGridCd);
+  QWidget::setTabOrder(cdaGridCd, rtbVert);
+  QWidget::setTabOrder(rtbVert, rtbHorz);
+  QWidget::setTabOrder(rtbHorz, cmdCopy);
+  // Shown with the tab at once: a control added to a shown page would otherwise show only after
+  // the page is drawn.
+  for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
 }
 
 void frmEdit::Form_Load() {
@@ -506,10 +527,10 @@ void frmEdit::gsbLoadWindow() {
   gsbShowBoxes();
   layOutGrids();
   // A load while the candela tab is shown (Undo Edits) keeps its values shown whole.
-  if (SSTab1->currentIndex() == 3) widenCandelaColumns();
+  if (SSTab1->currentIndex() == 3 && cdaGridCd) widenCandelaColumns();
   BlueOldIndex = BlueIndex = 1;
   repaintHighlight();
-  cdaGridCd->setCurrentIndex(candelaModel_->index(0, 1));
+  if (cdaGridCd) cdaGridCd->setCurrentIndex(candelaModel_->index(0, 1));
   // The plot is drawn each time its tab is shown: here only while it is shown.
   if (SSTab1->currentIndex() == 3) paintCda();
 }
@@ -618,7 +639,7 @@ bool frmEdit::gfnValidate() {
   lmpGridTiltMultiplier->CommitEdit();
   phoGridHorz->CommitEdit();
   phoGridVert->CommitEdit();
-  cdaGridCd->CommitEdit();
+  if (cdaGridCd) cdaGridCd->CommitEdit();
   gsbTakeBoxes();
   if (gfnCheckEdits(Warn.List)) return true;
   Warn.ShowModal();
@@ -639,10 +660,14 @@ void frmEdit::layOutGrids() {
   const int rows = haveRecord() ? record1().NumVertAngles : 0;
   candelaModel_->SetSize(rows, glgHorzCount + 1);
   candelaModel_->SetCaptions(candelaCaptions);
-  cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
-  cdaGridCd->horizontalHeader()->setDefaultSectionSize(platform::TwipsToPixels(600));
+  if (cdaGridCd) sizeCandelaGrid();
   // The candela columns are fitted to their texts when the candela tab is shown (each of its
   // showings widens them): reading every text of a large web here as well would only double that.
+}
+
+void frmEdit::sizeCandelaGrid() {
+  cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
+  cdaGridCd->horizontalHeader()->setDefaultSectionSize(platform::TwipsToPixels(600));
 }
 
 // ---- Handlers of the window ------------------------------------------------------------------
@@ -653,6 +678,7 @@ void frmEdit::SSTab1_Click(int previousTab) {
     phoGridVert->CommitEdit();
   }
   if (SSTab1->currentIndex() == 3) {
+    ensureCandelaTab();
     paintCda();
     widenCandelaColumns();
     cdaGridCd->setFocus();
@@ -831,6 +857,7 @@ void frmEdit::msbFollowCell(int column, int row, bool reduceAlways) {
 }
 
 void frmEdit::widenCandelaColumns() {
+  if (!cdaGridCd) return;
   cdaGridCd->horizontalHeader()->setDefaultSectionSize(candelaColumnWidth());
   cdaGridCd->FitColumns(1, candelaColumnWidth());
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(800));
@@ -842,6 +869,7 @@ int frmEdit::candelaColumnWidth() const {
 
 void frmEdit::showPlaneCone(bool reduce, bool twoAngles) {
   if (reduce && gsgPlaneAngle >= 180) gsgPlaneAngle -= 180;
+  if (!rtbVert) return;
   if (twoAngles || typeC())
     rtbVert->setText(q(gfnBoxText(gsgPlaneAngle) + "-" + gfnBoxText(gsgPlaneAngle + 180)));
   else
@@ -857,11 +885,12 @@ void frmEdit::repaintHighlight() {
 
 void frmEdit::tmrFlip_Timer() {
   // The cursor continues at the top of the column it wrapped to; no keys are sent.
-  cdaGridCd->setCurrentIndex(candelaModel_->index(0, BlueIndex));
+  if (cdaGridCd) cdaGridCd->setCurrentIndex(candelaModel_->index(0, BlueIndex));
 }
 
 void frmEdit::paintCda() {
-  if (!haveRecord()) return;
+  // Before its tab is first shown there is no plot to draw on: the showing draws it.
+  if (!haveRecord() || !picCda) return;
   const bool c = typeC();
   plotCD::PlotArgs args;
   args.RingLabels = -1;

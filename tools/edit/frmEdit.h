@@ -100,10 +100,11 @@ class frmEdit : public QMainWindow, public LampPageControls {
   QLabel* labFile;
   QLineEdit *phoTxtVert, *phoTxtHorz;
   platform::GridView *phoGridVert, *phoGridHorz;
-  platform::GridView* cdaGridCd;
-  platform::PictureBox* picCda;
-  QPushButton* cmdCopy;
-  QLineEdit *rtbVert, *rtbHorz;
+  // The candela tab's, built when the tab is first shown (null until then).
+  platform::GridView* cdaGridCd = nullptr;
+  platform::PictureBox* picCda = nullptr;
+  QPushButton* cmdCopy = nullptr;
+  QLineEdit *rtbVert = nullptr, *rtbHorz = nullptr;
   QLabel* labCandelaChange;
   QFrame *Line1, *Line2, *Line3, *Line4;
   QLabel* Label11;
@@ -127,7 +128,11 @@ class frmEdit : public QMainWindow, public LampPageControls {
   void buildGeneralTab(QWidget* tab);
   void buildKeywordsTab(QWidget* tab);
   void buildAnglesTab(QWidget* tab);
-  void buildCandelaTab(QWidget* tab);
+  // The candela model at the start; the tab's controls on the model the first time it is shown.
+  void makeCandelaModel();
+  void ensureCandelaTab();
+  // The widths a load gives the candela grid's columns.
+  void sizeCandelaGrid();
   void showKeywords();
   void showShapeFields();
   void drawHousing(int shapeIndex);
@@ -148,6 +153,7 @@ class frmEdit : public QMainWindow, public LampPageControls {
 
   platform::UnboundGridModel *tiltModel_, *vertModel_, *horzModel_;
   platform::UnboundGridModel* candelaModel_;
+  QWidget* candelaTab_ = nullptr;
   int candelaHighlight_ = 1;
   std::unique_ptr<frmRoadAbout> about_;
   std::unique_ptr<dlgSettings> settings_;
