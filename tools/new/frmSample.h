@@ -77,21 +77,22 @@ class frmSample : public QMainWindow, public LampPageControls {
   // names; the wizard builds and fills them its own way.
   QCheckBox* chkIncludeTilt;
   std::array<QRadioButton*, 3> l2lg{};
+  // Pages 3 to 6 (null until the page is built).
   // Page 3.
-  platform::GridView* keyGrid;
+  platform::GridView* keyGrid = nullptr;
   // Page 4.
-  QRadioButton *rdoC, *rdoB;
-  QWidget* fraAngles;
-  QComboBox *phoCmbVert, *phoCmbHorz;
-  platform::GridView *phoGridVert, *phoGridHorz;
+  QRadioButton *rdoC = nullptr, *rdoB = nullptr;
+  QWidget* fraAngles = nullptr;
+  QComboBox *phoCmbVert = nullptr, *phoCmbHorz = nullptr;
+  platform::GridView *phoGridVert = nullptr, *phoGridHorz = nullptr;
   // Page 5.
-  platform::GridView* cdaGridCd;
-  platform::PictureBox* picCda;
-  QLineEdit *rtbVert, *rtbHorz;
-  QLabel* Label50a;
-  QAction *cdaCopy, *cdaPaste;
+  platform::GridView* cdaGridCd = nullptr;
+  platform::PictureBox* picCda = nullptr;
+  QLineEdit *rtbVert = nullptr, *rtbHorz = nullptr;
+  QLabel* Label50a = nullptr;
+  QAction *cdaCopy = nullptr, *cdaPaste = nullptr;
   // Page 6.
-  QPushButton *cmdUnname, *cmdSaveAs;
+  QPushButton *cmdUnname = nullptr, *cmdSaveAs = nullptr;
 
   QPlainTextEdit* txtCmds;
   QTimer tmrDataExchange, tmrFlip;
