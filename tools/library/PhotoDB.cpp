@@ -257,8 +257,11 @@ void Upgrade(sqlite3* db) {
 
 // A text of the tree's columns; a longer one than a library holds raises 6 "Overflow".
 std::string TreeText(const Statement& st, int col) {
-  if (!st.IsNull(col) && sqlite3_column_bytes(st.stmt, col) > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
-  return st.Text(col);
+  if (st.IsNull(col)) throw rt::RuntimeError(kErrInvalidUseOfNull);
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, col));
+  const int n = sqlite3_column_bytes(st.stmt, col);
+  if (n > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
+  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
 }
 
 // True when the open file's Photo is a table within the caps on rows and tree texts.
@@ -308,11 +311,12 @@ const std::vector<AddedColumn>& AddedPhotoColumns() {
 
 Selection BranchSelection(const std::string& key) {
   // Only the tree's columns: the record loader reads a row's others by its rowid, and the sort
-  // by Photo_idx then carries seven columns of each row rather than all of them.
-  return {std::string("SELECT rowid AS ") + kRowIdColumn +
-              ", NodeType, Relative, Key, Text, Photo_idx, Fullpath FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' "
-              "OR Key LIKE ?1 ESCAPE '\\' ORDER BY Photo_idx",
-          {EscapeLike(key) + "%"}};
+  // by Photo_idx then carries seven columns of each row rather than all of them. A library's rows
+  // mostly lie in Photo_idx order already, and are then read without the sort.
+  const std::string unsorted = std::string("SELECT rowid AS ") + kRowIdColumn +
+                               ", NodeType, Relative, Key, Text, Photo_idx, Fullpath FROM Photo WHERE Relative "
+                               "LIKE ?1 ESCAPE '\\' OR Key LIKE ?1 ESCAPE '\\'";
+  return {unsorted + " ORDER BY Photo_idx", {EscapeLike(key) + "%"}, unsorted};
 }
 
 void gsbOpenLibrary(const std::string& path) {
@@ -354,7 +358,11 @@ void gsbCloseLibrary() noexcept {
 
 bool gfnLibraryOpen() { return gOpen; }
 
-void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
+namespace {
+
+// Reads the rows of query as gsbReadNodes does; rising stops the read at the first row whose
+// Photo_idx is not a number above the one before, with false.
+bool ReadNodeRows(const Selection& query, NodeArrays& rows, bool rising) {
   gNodeRows.Reset();
   gRowIds.clear();
   rows = NodeArrays{};
@@ -364,14 +372,23 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
   rows.Text.ReDim(0);
   rows.PhotoIdx.ReDim(0);
   rows.Fullpath.ReDim(0);
-  gNodeRows.Prepare(gLibrary, selection);
+  gNodeRows.Prepare(gLibrary, query);
   const int cType = gNodeRows.Column("NodeType"), cRelative = gNodeRows.Column("Relative"),
             cKey = gNodeRows.Column("Key"), cText = gNodeRows.Column("Text"),
             cIdx = gNodeRows.Column("Photo_idx"), cFull = gNodeRows.Column("Fullpath");
   const auto rowId = gNodeRows.columns.find(rt::UCase(kRowIdColumn));
   // The counts are 32-bit: a branch of more than 32,767 rows is read whole, up to the cap.
   int n = 0;
+  double last = 0;
   while (gNodeRows.Next()) {
+    if (rising) {
+      // Numbers rising as doubles rise as the engine compares them.
+      const int type = sqlite3_column_type(gNodeRows.stmt, cIdx);
+      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+      const double idx = sqlite3_column_double(gNodeRows.stmt, cIdx);
+      if (n > 0 && idx <= last) return false;
+      last = idx;
+    }
     if (n >= kMaxPhotoRows) throw rt::RuntimeError(kErrOverflow);
     if (rowId != gNodeRows.columns.end() && !gNodeRows.IsNull(cFull))
       gRowIds.emplace(gNodeRows.Text(cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
@@ -389,6 +406,21 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
     rows.PhotoIdx(n) = rt::CLng(gNodeRows.Number(cIdx));
     rows.Fullpath(n) = TreeText(gNodeRows, cFull);
   }
+  return true;
+}
+
+}  // namespace
+
+void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
+  // The unsorted rows, when they come in the sort's order, are the sorted query's rows; a row out
+  // of that order or one that does not read is left to the sorted query, which raises as it does.
+  if (!selection.Unsorted.empty()) {
+    try {
+      if (ReadNodeRows({selection.Unsorted, selection.Params}, rows, true)) return;
+    } catch (const rt::RuntimeError&) {
+    }
+  }
+  ReadNodeRows(selection, rows, false);
 }
 
 void gsbReadBranchKeys(rt::Array1<std::string>& keys) {
