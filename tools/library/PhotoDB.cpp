@@ -106,6 +106,9 @@ class Library {
     // the engine's error), whatever the file asks the engine to compute.
     work_ = 0;
     sqlite3_progress_handler(db_, kWorkStep, OnProgress, &work_);
+    // A branch's read goes through the whole table, and every branch change reads it again: its
+    // pages stay in the connection's cache (up to 32 MB) while the file is unchanged.
+    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // Photo and General, where the file has them, are plain tables: a view (which may recurse
     // without end or make texts of any size) or a virtual table is no library, and neither is a
     // table with hidden or generated columns, whose expressions every read would run.
