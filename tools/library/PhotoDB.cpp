@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ContainedPath.h"
 #include "platform/SettingsStore.h"
@@ -220,10 +223,11 @@ struct Statement {
 Library gLibrary;
 bool gOpen = false;
 Statement gNodeRows;
-// The rows of gNodeRows by Fullpath (the first row of each path, as a walk from the first row
-// finds it): their rowid, which gRowById reads back, so that a node's record is one keyed
-// lookup rather than a walk through the branch.
-std::unordered_map<std::string, sqlite3_int64> gRowIds;
+// The rows of gNodeRows that have a Fullpath, in their order: the hash of the path and the rowid,
+// which gRowById reads back, so that a node's record is found by a scan of these numbers (the
+// first row whose path is the node's, as a walk from the first row finds it) rather than by a
+// walk through the branch.
+std::vector<std::pair<std::size_t, sqlite3_int64>> gRowIds;
 Statement gRowById;
 constexpr const char* kRowIdColumn = "NodeRowid";
 
@@ -265,6 +269,13 @@ std::string TreeText(const Statement& st, int col) {
   const int n = sqlite3_column_bytes(st.stmt, col);
   if (n > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
   return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
+}
+
+// The hash of a text column's bytes.
+std::size_t PathHash(const Statement& st, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, col));
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, col));
+  return std::hash<std::string_view>{}(p == nullptr ? std::string_view() : std::string_view(p, n));
 }
 
 // True when the open file's Photo is a table within the caps on rows and tree texts.
@@ -394,7 +405,7 @@ bool ReadNodeRows(const Selection& query, NodeArrays& rows, bool rising) {
     }
     if (n >= kMaxPhotoRows) throw rt::RuntimeError(kErrOverflow);
     if (rowId != gNodeRows.columns.end() && !gNodeRows.IsNull(cFull))
-      gRowIds.emplace(gNodeRows.Text(cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
+      gRowIds.emplace_back(PathHash(gNodeRows, cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
     ++n;
     rows.NodeType.ReDimPreserve(n);
     rows.Relative.ReDimPreserve(n);
@@ -469,12 +480,18 @@ void gsbLoadRecord(const std::string& nodePath) {
   Statement* found = nullptr;
   try {
     if (gNodeRows.columns.count(rt::UCase(kRowIdColumn)) != 0) {
-      const auto id = gRowIds.find(nodePath);
-      if (id == gRowIds.end()) return;
-      if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary, {"SELECT * FROM Photo WHERE rowid = ?1", {}});
-      gRowById.Restart();
-      sqlite3_bind_int64(gRowById.stmt, 1, id->second);
-      if (gRowById.Next()) found = &gRowById;
+      const std::size_t hash = std::hash<std::string_view>{}(nodePath);
+      for (const auto& [pathHash, id] : gRowIds) {
+        if (pathHash != hash) continue;
+        if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary, {"SELECT * FROM Photo WHERE rowid = ?1", {}});
+        gRowById.Restart();
+        sqlite3_bind_int64(gRowById.stmt, 1, id);
+        const int cFull = gRowById.Column("Fullpath");
+        if (gRowById.Next() && !gRowById.IsNull(cFull) && gRowById.Text(cFull) == nodePath) {
+          found = &gRowById;
+          break;
+        }
+      }
     } else {
       gNodeRows.Restart();
       const int cFull = gNodeRows.Column("Fullpath");
