@@ -23,9 +23,9 @@ char toByte(char32_t c) {
 }  // namespace
 
 QString ToQString(std::string_view bytes) {
-  QString out;
-  out.reserve(qsizetype(bytes.size()));
-  for (unsigned char b : bytes) out.append(QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b)));
+  QString out(qsizetype(bytes.size()), Qt::Uninitialized);
+  QChar* c = out.data();
+  for (unsigned char b : bytes) *c++ = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
   return out;
 }
 

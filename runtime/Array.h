@@ -23,7 +23,7 @@ class Array1 {
   // Keep the existing values while changing the upper bound.
   void ReDimPreserve(int upper) {
     if (upper < -1) raise(errSubscriptOutOfRange);
-    data_.resize(static_cast<std::size_t>(upper + 1), T{});
+    data_.resize(static_cast<std::size_t>(upper + 1));
   }
   void Erase() { data_.clear(); data_.shrink_to_fit(); }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,8 +27,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 
 #include "LibraryFixture.h"
 #include "TestApp.h"
@@ -36,6 +39,7 @@
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ToolFrame.h"
 #include "platform/ImageControl.h"
+#include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "readers/VeldraMain.h"
@@ -565,6 +569,103 @@ TEST_F(BrowserTest, HostCommandsPlaceTheWindowSetTheCountRefreshSentRecordsAndCl
   EXPECT_FALSE(form.isVisible());
   waitFor([&] { return std::find(posts_.begin(), posts_.end(), "CloseRemove,CatalyxKeeper,7") != posts_.end(); });
   EXPECT_NE(std::find(posts_.begin(), posts_.end(), "CloseRemove,CatalyxKeeper,7"), posts_.end());
+}
+
+// A branch whose names sort otherwise than its rows lie (letter case, digits, accents, a mark, a
+// name twice) is shown at every level in the order that the tree widget's own sort gives the
+// rows as they lie, under the C locale and under German collation. Each node keeps its index
+// (the rows' order), and a node clicked and checked from the keyboard shows its own record and
+// is the one the next start selects again.
+TEST_F(BrowserTest, ABranchShowsTheTreesOwnOrderForTheLocaleAndANodeLeadsToItsRecord) {
+  // The rows in library order; texts are Windows-1252 bytes (0xC4 is A umlaut, 0xE9 e acute).
+  struct Node {
+    std::string text;
+    int parent;  // index of the parent node, 0 for the branch
+  };
+  std::vector<Node> nodes{{"Mixed", 0}, {"sub", 1}, {"Top.ies", 1}};
+  for (const char* name : {"beta 10.ies", "Zulu.ies", "\xC4pfel.ies", "9 x.ies", "apfel.ies", "_under.ies",
+                           "Beta 9.ies", "\xE9" "clair.ies", "dup.ies", "10 x.ies", "Eclair.ies", "dup.ies"})
+    nodes.push_back({name, 2});
+  std::vector<libfixture::Row> rows{libfixture::Branch("M", "Mixed"),
+                                    libfixture::Folder("M.1", "M", "sub", "Mixed\\sub"),
+                                    libfixture::File("M", "Top.ies", "Mixed\\Top.ies", "\\f3.ies")};
+  for (std::size_t k = 3; k < nodes.size(); ++k)
+    rows.push_back(libfixture::File("M.1", nodes[k].text, "Mixed\\sub\\" + nodes[k].text,
+                                    "\\f" + std::to_string(k + 1) + ".ies"));
+  libfixture::Build(libs_ + "Mixed.cyx", rows);
+  fs::copy_file(libs_ + "Mixed.cyx", libs_ + "Mixed-{1}.cyx");
+  slot(1, "Mixed-{1}.cyx", libs_, "Mixed.cyx");
+
+  // The node indexes of a tree, depth first, as it shows them.
+  auto shown = [](QTreeWidget& tree, auto index) {
+    std::vector<int> order;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+      order.push_back(index(item));
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) walk(tree.topLevelItem(i));
+    return order;
+  };
+  struct KeepLocale {
+    QLocale saved;
+    ~KeepLocale() { QLocale::setDefault(saved); }
+  } keep;
+  std::vector<std::vector<int>> orders;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    for (const char* saved : {"CatalyxCurNode", "CatalyxCurNodeStatus"})
+      platform::SaveSetting(kApp, "Catalyx", saved, "");
+    // What the tree widget's sort makes of the rows as they lie.
+    QTreeWidget reference;
+    std::vector<QTreeWidgetItem*> made;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      auto* item = new QTreeWidgetItem(QStringList{platform::ToQString(nodes[k].text)});
+      item->setData(0, Qt::UserRole, static_cast<int>(k + 1));
+      if (nodes[k].parent == 0)
+        reference.addTopLevelItem(item);
+      else
+        made[static_cast<std::size_t>(nodes[k].parent - 1)]->addChild(item);
+      made.push_back(item);
+    }
+    reference.sortItems(0, Qt::AscendingOrder);
+    const auto expected = shown(reference, [](QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toInt(); });
+
+    frmPhotoDBNew& form = start();
+    ASSERT_TRUE(userinput::showActive(form));
+    ASSERT_EQ(form.NodeCount(), static_cast<int>(nodes.size()));
+    EXPECT_EQ(shown(*form.trvPhotoDB, [&](QTreeWidgetItem* item) { return form.IndexOf(item); }), expected);
+    for (int k = 1; k <= form.NodeCount(); ++k) {
+      EXPECT_EQ(form.IndexOf(form.Node(k)), k);
+      EXPECT_EQ(platform::FromQString(form.Node(k)->text(0)), nodes[static_cast<std::size_t>(k - 1)].text) << k;
+    }
+    orders.push_back(expected);
+
+    // Apfel with its umlaut: shown by a click, checked with the space bar.
+    userinput::clickAt(form.cmdExpand);
+    QTreeWidgetItem* apfel = form.Node(6);
+    form.trvPhotoDB->scrollToItem(apfel);
+    userinput::clickAt(form.trvPhotoDB->viewport(), form.trvPhotoDB->visualItemRect(apfel).center());
+    EXPECT_EQ(form.LastShownPath, "Mixed\\sub\\\xC4pfel.ies");
+    EXPECT_EQ(form.txtFilename->text(), "f6.ies");
+    userinput::press(Qt::Key_Space);
+    EXPECT_EQ(apfel->checkState(0), Qt::Checked);
+    EXPECT_TRUE(apfel->data(0, Qt::UserRole + 1).toBool()) << "the check the handlers saw";
+    form.close();
+    PhotoDB::gsbCloseLibrary();
+
+    frmPhotoDBNew& again = start();
+    ASSERT_NE(again.trvPhotoDB->currentItem(), nullptr);
+    EXPECT_EQ(again.trvPhotoDB->currentItem(), again.Node(6));
+    EXPECT_EQ(again.LastShownPath, "Mixed\\sub\\\xC4pfel.ies");
+    EXPECT_EQ(again.txtFilename->text(), "f6.ies");
+    again.close();
+    PhotoDB::gsbCloseLibrary();
+  }
+  std::vector<int> lying(nodes.size());
+  std::iota(lying.begin(), lying.end(), 1);
+  EXPECT_NE(orders[0], lying) << "the names sort otherwise than the rows lie";
+  EXPECT_NE(orders[0], orders[1]) << "German collation orders them otherwise than the C locale";
 }
 
 TEST_F(BrowserTest, ExpandAndCollapseReachEveryFolderNode) {

@@ -418,6 +418,61 @@ TEST_F(PhotoDBTest, BranchRowsMatchTheKeyAsALiteralPrefixWithoutCaseAndTheTreeKe
   EXPECT_EQ(nodes.NodeType.UBound(), 0);
 }
 
+// A branch's rows come by Photo_idx wherever they lie in the table (rows written in that order
+// or not, numbers that are not whole, a text among the numbers, which sorts after them though it
+// reads as the number of its place), and a row that does not read stops the read with the rows
+// before it in that order kept; the loader finds each row that was read.
+TEST_F(PhotoDBTest, BranchRowsComeByPhotoIdxWhereverTheyLieAndAFailedRowKeepsThoseBeforeIt) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> idx;  // Photo_idx of the branch row and of files f1 .. f4, as stored
+    int nullText;                  // the file whose Text is Null, 0 for none
+    int error;                     // what the read raises, 0 for nothing
+    std::vector<int> read;         // the rows read in order: 0 the branch, f a file, -1 one left half read
+  } cases[] = {
+      {"written in order", {"1", "2", "3", "4", "5"}, 0, 0, {0, 1, 2, 3, 4}},
+      {"in order with gaps", {"1", "5", "9", "20", "100"}, 0, 0, {0, 1, 2, 3, 4}},
+      {"written backwards", {"1", "9", "8", "7", "6"}, 0, 0, {0, 4, 3, 2, 1}},
+      {"two swapped", {"1", "2", "4", "3", "5"}, 0, 0, {0, 1, 3, 2, 4}},
+      {"a fraction between", {"1", "2", "3.5", "3", "4"}, 0, 0, {0, 1, 3, 2, 4}},
+      {"a text among the numbers", {"1", "2", "3D0", "4", "5"}, 0, 0, {0, 1, 3, 4, 2}},
+      {"a Null text, in order", {"1", "2", "3", "4", "5"}, 2, 94, {0, 1, -1}},
+      {"a Null text, out of order", {"1", "5", "2", "4", "3"}, 4, 94, {0, 2, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Row> rows{libfixture::Branch("A", "Alpha")};
+    for (int f = 1; f <= 4; ++f) {
+      const std::string name = "f" + std::to_string(f);
+      rows.push_back(libfixture::File("A", name, "Alpha\\" + name, "\\" + name + ".ies"));
+      if (f == c.nullText) rows.back()["Text"] = std::nullopt;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i]["Photo_idx"] = c.idx[i];
+    const std::string cyx = Path("order.cyx");
+    libfixture::Build(cyx, rows);
+    PhotoDB::gsbOpenLibrary(cyx);
+    PhotoDB::NodeArrays nodes;
+    int error = 0;
+    try {
+      PhotoDB::gsbReadNodes(PhotoDB::BranchSelection("A"), nodes);
+    } catch (const rt::RuntimeError& e) {
+      error = e.number();
+    }
+    EXPECT_EQ(error, c.error);
+    std::vector<std::string> read, expected;
+    for (int i = 1; i <= nodes.Count(); ++i) read.push_back(nodes.Fullpath(i));
+    for (const int f : c.read) expected.push_back(f < 0 ? "" : f == 0 ? "Alpha" : "Alpha\\f" + std::to_string(f));
+    EXPECT_EQ(read, expected);
+    for (const std::string& path : read) {
+      if (path.empty()) continue;
+      PhotoDB::gsbLoadRecord(path);
+      ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1) << path;
+      EXPECT_EQ(VeldraMain::ScratchRecords(1).FullPath, path);
+    }
+    PhotoDB::gsbCloseLibrary();
+  }
+}
+
 TEST_F(PhotoDBTest, TheLoaderFindsAPathExactlyAndKeepsWhatTheRowHolds) {
   const std::string cyx = Path("lib.cyx");
   Row full = libfixture::File("A", "two.ies", "Alpha\\two.ies", "\\files\\two.ies");

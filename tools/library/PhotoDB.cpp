@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ContainedPath.h"
 #include "platform/SettingsStore.h"
@@ -106,6 +109,9 @@ class Library {
     // the engine's error), whatever the file asks the engine to compute.
     work_ = 0;
     sqlite3_progress_handler(db_, kWorkStep, OnProgress, &work_);
+    // A branch's read goes through the whole table, and every branch change reads it again: its
+    // pages stay in the connection's cache (up to 32 MB) while the file is unchanged.
+    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // Photo and General, where the file has them, are plain tables: a view (which may recurse
     // without end or make texts of any size) or a virtual table is no library, and neither is a
     // table with hidden or generated columns, whose expressions every read would run.
@@ -217,10 +223,11 @@ struct Statement {
 Library gLibrary;
 bool gOpen = false;
 Statement gNodeRows;
-// The rows of gNodeRows by Fullpath (the first row of each path, as a walk from the first row
-// finds it): their rowid, which gRowById reads back, so that a node's record is one keyed
-// lookup rather than a walk through the branch.
-std::unordered_map<std::string, sqlite3_int64> gRowIds;
+// The rows of gNodeRows that have a Fullpath, in their order: the hash of the path and the rowid,
+// which gRowById reads back, so that a node's record is found by a scan of these numbers (the
+// first row whose path is the node's, as a walk from the first row finds it) rather than by a
+// walk through the branch.
+std::vector<std::pair<std::size_t, sqlite3_int64>> gRowIds;
 Statement gRowById;
 constexpr const char* kRowIdColumn = "NodeRowid";
 
@@ -257,8 +264,18 @@ void Upgrade(sqlite3* db) {
 
 // A text of the tree's columns; a longer one than a library holds raises 6 "Overflow".
 std::string TreeText(const Statement& st, int col) {
-  if (!st.IsNull(col) && sqlite3_column_bytes(st.stmt, col) > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
-  return st.Text(col);
+  if (st.IsNull(col)) throw rt::RuntimeError(kErrInvalidUseOfNull);
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, col));
+  const int n = sqlite3_column_bytes(st.stmt, col);
+  if (n > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
+  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
+}
+
+// The hash of a text column's bytes.
+std::size_t PathHash(const Statement& st, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, col));
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, col));
+  return std::hash<std::string_view>{}(p == nullptr ? std::string_view() : std::string_view(p, n));
 }
 
 // True when the open file's Photo is a table within the caps on rows and tree texts.
@@ -308,11 +325,12 @@ const std::vector<AddedColumn>& AddedPhotoColumns() {
 
 Selection BranchSelection(const std::string& key) {
   // Only the tree's columns: the record loader reads a row's others by its rowid, and the sort
-  // by Photo_idx then carries seven columns of each row rather than all of them.
-  return {std::string("SELECT rowid AS ") + kRowIdColumn +
-              ", NodeType, Relative, Key, Text, Photo_idx, Fullpath FROM Photo WHERE Relative LIKE ?1 ESCAPE '\\' "
-              "OR Key LIKE ?1 ESCAPE '\\' ORDER BY Photo_idx",
-          {EscapeLike(key) + "%"}};
+  // by Photo_idx then carries seven columns of each row rather than all of them. A library's rows
+  // mostly lie in Photo_idx order already, and are then read without the sort.
+  const std::string unsorted = std::string("SELECT rowid AS ") + kRowIdColumn +
+                               ", NodeType, Relative, Key, Text, Photo_idx, Fullpath FROM Photo WHERE Relative "
+                               "LIKE ?1 ESCAPE '\\' OR Key LIKE ?1 ESCAPE '\\'";
+  return {unsorted + " ORDER BY Photo_idx", {EscapeLike(key) + "%"}, unsorted};
 }
 
 void gsbOpenLibrary(const std::string& path) {
@@ -354,7 +372,11 @@ void gsbCloseLibrary() noexcept {
 
 bool gfnLibraryOpen() { return gOpen; }
 
-void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
+namespace {
+
+// Reads the rows of query as gsbReadNodes does; rising stops the read at the first row whose
+// Photo_idx is not a number above the one before, with false.
+bool ReadNodeRows(const Selection& query, NodeArrays& rows, bool rising) {
   gNodeRows.Reset();
   gRowIds.clear();
   rows = NodeArrays{};
@@ -364,17 +386,26 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
   rows.Text.ReDim(0);
   rows.PhotoIdx.ReDim(0);
   rows.Fullpath.ReDim(0);
-  gNodeRows.Prepare(gLibrary, selection);
+  gNodeRows.Prepare(gLibrary, query);
   const int cType = gNodeRows.Column("NodeType"), cRelative = gNodeRows.Column("Relative"),
             cKey = gNodeRows.Column("Key"), cText = gNodeRows.Column("Text"),
             cIdx = gNodeRows.Column("Photo_idx"), cFull = gNodeRows.Column("Fullpath");
   const auto rowId = gNodeRows.columns.find(rt::UCase(kRowIdColumn));
   // The counts are 32-bit: a branch of more than 32,767 rows is read whole, up to the cap.
   int n = 0;
+  double last = 0;
   while (gNodeRows.Next()) {
+    if (rising) {
+      // Numbers rising as doubles rise as the engine compares them.
+      const int type = sqlite3_column_type(gNodeRows.stmt, cIdx);
+      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+      const double idx = sqlite3_column_double(gNodeRows.stmt, cIdx);
+      if (n > 0 && idx <= last) return false;
+      last = idx;
+    }
     if (n >= kMaxPhotoRows) throw rt::RuntimeError(kErrOverflow);
     if (rowId != gNodeRows.columns.end() && !gNodeRows.IsNull(cFull))
-      gRowIds.emplace(gNodeRows.Text(cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
+      gRowIds.emplace_back(PathHash(gNodeRows, cFull), sqlite3_column_int64(gNodeRows.stmt, rowId->second));
     ++n;
     rows.NodeType.ReDimPreserve(n);
     rows.Relative.ReDimPreserve(n);
@@ -389,6 +420,21 @@ void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
     rows.PhotoIdx(n) = rt::CLng(gNodeRows.Number(cIdx));
     rows.Fullpath(n) = TreeText(gNodeRows, cFull);
   }
+  return true;
+}
+
+}  // namespace
+
+void gsbReadNodes(const Selection& selection, NodeArrays& rows) {
+  // The unsorted rows, when they come in the sort's order, are the sorted query's rows; a row out
+  // of that order or one that does not read is left to the sorted query, which raises as it does.
+  if (!selection.Unsorted.empty()) {
+    try {
+      if (ReadNodeRows({selection.Unsorted, selection.Params}, rows, true)) return;
+    } catch (const rt::RuntimeError&) {
+    }
+  }
+  ReadNodeRows(selection, rows, false);
 }
 
 void gsbReadBranchKeys(rt::Array1<std::string>& keys) {
@@ -434,12 +480,18 @@ void gsbLoadRecord(const std::string& nodePath) {
   Statement* found = nullptr;
   try {
     if (gNodeRows.columns.count(rt::UCase(kRowIdColumn)) != 0) {
-      const auto id = gRowIds.find(nodePath);
-      if (id == gRowIds.end()) return;
-      if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary, {"SELECT * FROM Photo WHERE rowid = ?1", {}});
-      gRowById.Restart();
-      sqlite3_bind_int64(gRowById.stmt, 1, id->second);
-      if (gRowById.Next()) found = &gRowById;
+      const std::size_t hash = std::hash<std::string_view>{}(nodePath);
+      for (const auto& [pathHash, id] : gRowIds) {
+        if (pathHash != hash) continue;
+        if (gRowById.stmt == nullptr) gRowById.Prepare(gLibrary, {"SELECT * FROM Photo WHERE rowid = ?1", {}});
+        gRowById.Restart();
+        sqlite3_bind_int64(gRowById.stmt, 1, id);
+        const int cFull = gRowById.Column("Fullpath");
+        if (gRowById.Next() && !gRowById.IsNull(cFull) && gRowById.Text(cFull) == nodePath) {
+          found = &gRowById;
+          break;
+        }
+      }
     } else {
       gNodeRows.Restart();
       const int cFull = gNodeRows.Column("Fullpath");

@@ -38,15 +38,19 @@ struct NodeArrays {
 };
 
 // A row selection on Photo: the query text and the values bound to its parameters ?1, ?2 ...
+// For a query sorted by Photo_idx, Unsorted may hold the same query without the sort: its rows
+// are taken as they come when their Photo_idx values are numbers that rise, the order the sort
+// gives them, and the sorted query is read otherwise.
 struct Selection {
   std::string Sql;
   std::vector<std::string> Params;
+  std::string Unsorted = {};
 };
 
 // The rows of a branch: those whose Relative or Key begins with key (compared without letter
 // case; "%", "_" and the escape character in key match only themselves), by Photo_idx, each with
 // its rowid in front (the column "NodeRowid"), by which the record loader finds a row again, and
-// the columns of the tree (NodeType, Relative, Key, Text, Photo_idx, Fullpath).
+// the columns of the tree (NodeType, Relative, Key, Text, Photo_idx, Fullpath); with Unsorted.
 Selection BranchSelection(const std::string& key);
 
 // Opens the library at path as the open library, bringing an older library's columns up to the

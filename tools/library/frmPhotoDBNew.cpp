@@ -79,6 +79,19 @@ namespace {
 constexpr int kIndexRole = Qt::UserRole;
 constexpr int kCheckedRole = Qt::UserRole + 1;  // the check state the handlers last saw
 
+// A tree node made as a copy of another, whose fields it shares until one of them is set, and
+// whose index (kIndexRole) is its own.
+class IndexedNode : public QTreeWidgetItem {
+ public:
+  IndexedNode(const QTreeWidgetItem& from, int index) : QTreeWidgetItem(from), index_(index) {}
+  QVariant data(int column, int role) const override {
+    return column == 0 && role == kIndexRole ? QVariant(index_) : QTreeWidgetItem::data(column, role);
+  }
+
+ private:
+  int index_;
+};
+
 // A text of columns parted by tabs, shown with its columns lined up in the box's font: each run
 // of tabs steps to the next column, and a column stands clear of the widest text before it (the
 // texts' tab counts line up only in the font they were counted for).
@@ -758,27 +771,37 @@ void frmPhotoDBNew::msbUpdateTreeView() {
   labSelected1->hide();
   const auto tree = Catalyx::gfnTreeRows(rows, key);
   nodes_.reserve(tree.size());
-  // The nodes are made apart from the tree and joined to it a level at a time: a node made inside
-  // the tree tells its views of every field set.
-  QList<QTreeWidgetItem*> top;
-  std::vector<QList<QTreeWidgetItem*>> children(tree.size());
+  // The nodes are made apart from the tree, each a copy of one unchecked node, and joined to it a
+  // level at a time: a node made inside the tree tells its views of every field set.
+  QTreeWidgetItem unchecked;
+  unchecked.setFlags(unchecked.flags() | Qt::ItemIsUserCheckable);
+  unchecked.setCheckState(0, Qt::Unchecked);
+  unchecked.setData(0, kCheckedRole, false);
+  std::vector<QString> texts;
+  texts.reserve(tree.size());
+  // below[0]: the top-level nodes; below[k + 1]: the children of node k; each in row order.
+  std::vector<std::vector<int>> below(tree.size() + 1);
   for (const auto& t : tree) {
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, Q(rows.Text(t.Row)));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
-    item->setData(0, kCheckedRole, false);
-    (t.Parent < 0 ? top : children[static_cast<std::size_t>(t.Parent)]).push_back(item);
+    below[static_cast<std::size_t>(t.Parent + 1)].push_back(static_cast<int>(nodes_.size()));
+    texts.push_back(Q(rows.Text(t.Row)));
+    auto* item = new IndexedNode(unchecked, static_cast<int>(nodes_.size()) + 1);
+    item->setText(0, texts.back());
     nodes_.push_back(item);
-    item->setData(0, kIndexRole, static_cast<int>(nodes_.size()));
   }
+  // Each level is joined in the order the tree's own sort gives (a stable sort by the texts'
+  // localeAwareCompare, as QTreeWidgetItem::operator< compares them), so the tree is never sorted.
+  auto sorted = [&](std::vector<int>& level) {
+    std::stable_sort(level.begin(), level.end(),
+                     [&](int a, int b) { return QString::localeAwareCompare(texts[a], texts[b]) < 0; });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(level.size()));
+    for (const int k : level) items.push_back(nodes_[static_cast<std::size_t>(k)]);
+    return items;
+  };
   for (std::size_t k = 0; k < nodes_.size(); ++k)
-    if (!children[k].empty()) nodes_[k]->addChildren(children[k]);
-  trvPhotoDB->addTopLevelItems(top);
-  if (!nodes_.empty()) {
-    nodes_.front()->setExpanded(true);
-    trvPhotoDB->sortItems(0, Qt::AscendingOrder);
-  }
+    if (!below[k + 1].empty()) nodes_[k]->addChildren(sorted(below[k + 1]));
+  trvPhotoDB->addTopLevelItems(sorted(below[0]));
+  if (!nodes_.empty()) nodes_.front()->setExpanded(true);
   trvPhotoDB->setUpdatesEnabled(true);
   checking_ = false;
   Save("Catalyx", "CatalyxCurParent", key);
