@@ -83,16 +83,24 @@ void RichTextBox::showEvent(QShowEvent* event) {
 
 namespace {
 
-// The widths of a line's tab-separated fields, each piece measured in its own style's font.
-QList<qreal> fieldWidths(const QTextBlock& block, const QFont& base) {
+// The widths of a line's tab-separated fields, each piece measured in its own style's font;
+// advances holds the pieces measured before (a box is fitted again on each change of its size,
+// and a box written again for other widths holds the same pieces).
+QList<qreal> fieldWidths(const QTextBlock& block, const QFont& base, QHash<std::pair<QFont, QString>, qreal>& advances) {
   QList<qreal> widths{0};
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
-    const QFontMetricsF metrics(fragment.charFormat().font().resolve(base));
+    const QFont font = fragment.charFormat().font().resolve(base);
     const QStringList parts = fragment.text().split(QLatin1Char('\t'));
     for (qsizetype k = 0; k < parts.size(); ++k) {
       if (k > 0) widths.append(0);
-      widths.last() += metrics.horizontalAdvance(parts[k]);
+      if (parts[k].isEmpty()) continue;
+      auto at = advances.find({font, parts[k]});
+      if (at == advances.end()) {
+        if (advances.size() >= 4096) advances.clear();  // a box rewritten for file after file
+        at = advances.insert({font, parts[k]}, QFontMetricsF(font).horizontalAdvance(parts[k]));
+      }
+      widths.last() += *at;
     }
   }
   return widths;
@@ -113,7 +121,7 @@ QList<QTextOption::Tab> RichTextBox::fittedTabs() const {
   std::vector<QList<qreal>> lines;
   qsizetype most = 0;
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    lines.push_back(fieldWidths(b, base));
+    lines.push_back(fieldWidths(b, base, advances_));
     most = std::max(most, lines.back().size());
   }
   if (most < 2) return tabs;

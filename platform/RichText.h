@@ -6,6 +6,8 @@
 // document holds one paragraph break for it; Select maps between the two so that a position
 // computed from the appended texts always lands on the character it names.
 #include <QByteArray>
+#include <QFont>
+#include <QHash>
 #include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -76,6 +78,8 @@ class RichTextBox : public QTextEdit {
   QString text_;
   std::vector<double> stops_;
   QList<QTextOption::Tab> tabs_;  // as shown, in pixels
+  // The advances of the text pieces measured for fitting the stops, by font and text.
+  mutable QHash<std::pair<QFont, QString>, qreal> advances_;
   bool wrapLongLines_ = false;
   bool fitDue_ = false;           // text appended since the stops were last fitted
   QTextCursor appending_;         // the edit the appended pieces go into, while one is open

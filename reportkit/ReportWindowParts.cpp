@@ -58,18 +58,45 @@ class CopyButton : public QPushButton {
 QSize gfnTextBoxNeed(const platform::RichTextBox& box, const std::function<void(platform::RichTextBox&)>& write) {
   platform::RichTextBox scratch;
   scratch.setFont(box.font());
-  scratch.resize(box.size());
-  QSize need = box.size();
-  for (int round = 0; round < 8; ++round) {
+  // The scratch box never shows scroll bars: a bar coming or going would narrow or widen its
+  // viewport and have it lay the text out a second time each round, for a width that lines kept
+  // whole do not depend on.
+  scratch.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scratch.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int frame = 2 * scratch.frameWidth();
+  // The text's size, the frame included, written into the scratch box at a width.
+  auto written = [&](int width) {
+    scratch.resize(width, box.height());
     write(scratch);
     scratch.FitTabStops();
     const QSizeF doc = scratch.document()->documentLayout()->documentSize();
-    const int frame = 2 * scratch.frameWidth();
-    need = QSize(int(std::ceil(doc.width())) + frame, int(std::ceil(doc.height())) + frame);
-    if (need.width() <= scratch.width()) break;
-    scratch.resize(need.width(), scratch.height());
+    return QSizeF(doc.width() + frame, doc.height() + frame);
+  };
+  // A box fits its text at the least width w with need(w) <= w. The need rises with the width
+  // (the writers set stops at fractions of it, text pushes a stop right of its fraction), along
+  // a line or bending upwards: the line through the last two widths tried meets the diagonal no
+  // further out than the least width that fits, so a round goes there when that is beyond the
+  // need itself. (With stops at a fraction f of the width, rounds of w <- need(w) alone close the
+  // gap only by the factor f each round: at f = 0.6 a dozen rounds for a Summary box.) The layout
+  // places text in 64ths of a pixel, so the meeting point is known only to a little: aiming that
+  // little short of it costs at most one more round, where beyond it would cost a pixel too many.
+  int width = box.width();
+  QSizeF need = written(width);
+  int lastWidth = 0;
+  double lastNeed = 0;
+  for (int round = 1; round < 8 && std::ceil(need.width()) > width; ++round) {
+    int next = int(std::ceil(need.width()));
+    if (lastWidth > 0) {
+      const double slope = (need.width() - lastNeed) / (width - lastWidth);
+      if (slope > 0 && slope < 1)
+        next = std::max(next, int(std::ceil(width + (need.width() - width) / (1 - slope) - 0.125)));
+    }
+    lastWidth = width;
+    lastNeed = need.width();
+    width = next;
+    need = written(width);
   }
-  return QSize(std::max(need.width(), scratch.width()), need.height());
+  return QSize(std::max(int(std::ceil(need.width())), width), int(std::ceil(need.height())));
 }
 
 void gsbGrowWithCopyButton(QWidget& box, QSize need, QWidget* copy) {

@@ -14,6 +14,7 @@
 #include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "reportkit/RTBModule.h"
+#include "reportkit/ReportWindowParts.h"
 #include "runtime/RuntimeError.h"
 
 using namespace RTBModule;
@@ -187,6 +188,57 @@ TEST(RichTextSpans, RowsHeadingsAndNarrowBoxes) {
     }
     if (c.fitsTheBox) EXPECT_LE(widest, b.box.viewport()->width()) << "the table within the box";
     else EXPECT_GT(b.box.horizontalScrollBar()->maximum(), 0) << "the box scrolls sideways";
+  }
+}
+
+// A Summary box grows to the least width at which what its writer puts in it at that width fits,
+// the writer's stops standing at fractions of the box's width (the stops then move with the box,
+// and the width its text needs with them); a box whose text fits already keeps its width.
+TEST(RichTextSpans, ABoxGrowsToTheLeastWidthItsTextFits) {
+  struct Case {
+    const char* name;
+    std::vector<double> fractions;
+    int designWidth;
+    std::vector<std::pair<std::string, std::string>> rows;  // label and value
+  } cases[] = {
+      {"a value column at 0.6 of the width", {0.6}, 150,
+       {{"Total Luminaire Efficiency", "123456 %"}, {"Max. Cd.", "123456.7 (357.5H,112.5V)"}}},
+      {"labels wider than their column", {0.3}, 120,
+       {{"Luminaire Efficacy Rating (LER)", "12"}, {"Ballast Factor", "1.00"}}},
+      {"two columns", {0.4, 0.7}, 100, {{"Downward", "1481472.0"}, {"House Side", "99.9"}}},
+      {"a text that fits its box", {0.5}, 400, {{"Lamps", "1"}}},
+  };
+  testApp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto write = [&c](platform::RichTextBox& box) {
+      rt::Array1<int> stops(int(c.fractions.size()));
+      for (int k = 1; k <= stops.Count(); ++k) stops(k) = int(box.width() * 15.0 * c.fractions[size_t(k - 1)]);
+      gsbResetText(box, stops);
+      int span = 0;
+      gsbAppendSpan(box, ++span, "Characteristics\r\n", 0);
+      for (const auto& [label, value] : c.rows) {
+        gsbAppendSpan(box, ++span, label, 0);
+        gsbAppendSpan(box, ++span, value + "\r\n", 1);
+      }
+      gsbStyleSpan(box, 1, -1, 0, -1, 0);
+    };
+    platform::RichTextBox design;
+    design.resize(c.designWidth, 120);
+    const QSize need = ReportFrame::gfnTextBoxNeed(design, write);
+    // Do the lines the writer puts into a box of a width, each laid out whole, fit within it?
+    auto fitsAt = [&](int width) {
+      platform::RichTextBox box;
+      box.resize(width, 120);
+      write(box);
+      box.FitTabStops();
+      return box.document()->documentLayout()->documentSize().width() + 2 * box.frameWidth() <= width;
+    };
+    EXPECT_TRUE(fitsAt(need.width())) << need.width();
+    if (need.width() > c.designWidth)
+      EXPECT_FALSE(fitsAt(need.width() - 1)) << need.width();
+    else
+      EXPECT_EQ(need.width(), c.designWidth);
   }
 }
 
