@@ -662,6 +662,8 @@ TEST_F(ManagerTest, TheUpdateNoticeShowsOnlyForTheExactMarker) {
     EXPECT_EQ(service.requestCount("/svc/checkUpdates.php?sID=12"), 1);
     EXPECT_EQ(!browser.fraUpdatesAvail->isHidden(), c.shown);
     if (!c.shown) continue;
+    // The notice shows with its picture, the style's information sign at 16 pixels.
+    EXPECT_EQ(browser.imgUpdateAvail->pixmap().size(), QSize(16, 16));
     // A click on the notice hides it and opens the manager.
     int opened = 0;
     browser.ShowManager = [&](frmPhotoDBNew&) { ++opened; };

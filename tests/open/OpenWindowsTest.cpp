@@ -2,6 +2,7 @@
 // dialog, the manual-repair window with its findings, source view and EULUMDAT legend, the save
 // dialog for repaired files, and the tool's build of the line-end check.
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -538,8 +539,11 @@ TEST_F(OpenWindows, ManualWindowLayoutFollowsTheFileType) {
     QRect source, legend;
     int legendRoom = 0, widestLegendLine = 0;
     std::string legendStart;
+    bool fixedPitch = false;
     When(main.get(), [&] {
       legendVisible = main->rtbLineNo->isVisible();
+      // The file text and its legend show in a font of fixed pitch, so that columns line up.
+      fixedPitch = QFontInfo(main->rtbSource->font()).fixedPitch() && QFontInfo(main->rtbLineNo->font()).fixedPitch();
       labelVisible = main->Label2->isVisible();
       source = main->rtbSource->geometry();
       legend = main->rtbLineNo->geometry();
@@ -555,6 +559,7 @@ TEST_F(OpenWindows, ManualWindowLayoutFollowsTheFileType) {
     EXPECT_EQ(main->lstError->count(), 0);
     EXPECT_EQ(legendVisible, c.legend);
     EXPECT_EQ(labelVisible, c.legend);
+    EXPECT_TRUE(fixedPitch);
     if (c.legend) {
       EXPECT_LE(widestLegendLine, legendRoom) << "a legend line is cut";
       EXPECT_EQ(source.left(), legend.right() + 1);

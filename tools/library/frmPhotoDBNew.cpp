@@ -222,7 +222,9 @@ frmPhotoDBNew::frmPhotoDBNew(QWidget* parent) : QDialog(parent) {
   cmdAbout = static_cast<QPushButton*>(named(new QPushButton("About...", this), "cmdAbout"));
   fraUpdatesAvail = named(new QWidget(this), "fraUpdatesAvail");
   imgUpdateAvail = static_cast<QLabel*>(named(new QLabel(fraUpdatesAvail), "imgUpdateAvail"));
-  imgUpdateAvail->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+  // The notice's picture is the style's, looked up in the icon theme: it is set when the notice
+  // first shows (most starts never show it); its room is held from the start.
+  imgUpdateAvail->setMinimumSize(16, 16);
   labUpdateAvail = static_cast<QLabel*>(named(
       new QLabel("<a href=\"#\" style=\"color: blue; font-weight: bold\">Catalyx updates are available for you! Click "
                  "here to check and download updates</a>",
@@ -495,7 +497,10 @@ void frmPhotoDBNew::tmrCheckForDownloadCookie_Timer() {
   tmrCheckForDownloadCookie.stop();
   std::string item = S(QString::fromLatin1(cookies.first().name()));
   if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
-  if (Catalyx::gfnURLDecode(item).find("<UPDATES>YES") != std::string::npos) fraUpdatesAvail->show();
+  if (Catalyx::gfnURLDecode(item).find("<UPDATES>YES") == std::string::npos) return;
+  if (imgUpdateAvail->pixmap().isNull())
+    imgUpdateAvail->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+  fraUpdatesAvail->show();
 }
 
 void frmPhotoDBNew::labUpdateAvail_Click() { cmdManage_Click(); }

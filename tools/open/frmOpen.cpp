@@ -100,7 +100,6 @@ frmOpen::frmOpen() {
   rtbSource = new QPlainTextEdit(central);
   rtbSource->setGeometry(twips(1860, 2160, 7755, 4695));
   rtbSource->setLineWrapMode(QPlainTextEdit::NoWrap);
-  for (QPlainTextEdit* view : {rtbLineNo, rtbSource}) view->setFont(QFont(QStringLiteral("Courier New")));
   labLine = new QLabel(QStringLiteral("Line:"), central);
   labLine->setGeometry(twips(9705, 2490, 450, 225));
   txtLineNo = new QLineEdit(central);
@@ -136,7 +135,18 @@ bool frmOpen::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmOpen::SetSourceText(const std::string& text) { rtbSource->setPlainText(toView(text)); }
+void frmOpen::useViewFont() {
+  // The views' font is looked up (a fallback for it found) once they are to hold text, not while
+  // the window waits hidden.
+  if (viewFontSet_) return;
+  viewFontSet_ = true;
+  for (QPlainTextEdit* view : {rtbLineNo, rtbSource}) view->setFont(QFont(QStringLiteral("Courier New")));
+}
+
+void frmOpen::SetSourceText(const std::string& text) {
+  useViewFont();
+  rtbSource->setPlainText(toView(text));
+}
 
 std::string frmOpen::SourceText() const {
   const std::string s = platform::FromQString(rtbSource->toPlainText());
@@ -152,6 +162,7 @@ std::string frmOpen::SourceText() const {
 int frmOpen::Hang(PhotometricFormat format) {
   FileType = format;
   ButtonResult = 0;
+  useViewFont();
   if (width() * platform::kTwipsPerPixel > 4800) {
     const int w = width() * platform::kTwipsPerPixel;
     if (format != PhotometricFormat::Eulumdat) {
@@ -269,6 +280,7 @@ std::optional<std::string> frmOpen::gfnLegendText(const std::string& source) {
 void frmOpen::lsbUpdatemarker() {
   const std::optional<std::string> legend = gfnLegendText(SourceText());
   if (!legend) return;
+  useViewFont();
   std::string text = *legend;
   if (text.size() >= 2) text.resize(text.size() - 2);  // the view ends its last line itself
   rtbLineNo->setPlainText(toView(text));

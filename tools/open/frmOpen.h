@@ -72,10 +72,13 @@ class frmOpen : public QMainWindow {
 
  private:
   void caretFollow();
+  // Gives both views the fixed-pitch font of the file text, once.
+  void useViewFont();
   // The legend as wide as its longest line (the design's width at least), the source view and its
   // caption beside it, the source's right edge where the window's width puts it.
   void placeBesideLegend();
   bool hanging_ = false;
+  bool viewFontSet_ = false;
   QEventLoop* hangLoop_ = nullptr;
   QTextCursor legendMark_;
 };

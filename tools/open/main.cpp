@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 
 #include "exchange/ToolFrame.h"
@@ -57,14 +58,27 @@ int Main(QApplication& app, int argc, char** argv) {
   dlgEulumdat::Install();
   ScratchRecords.ReDim(kFileLimit);
 
-  // The windows: the main window (hidden; the manual-repair window), the Repair Console and the
-  // automatic-repair dialog, attached to the module.
+  // The windows: the main window (hidden; the manual-repair window), attached to the module with
+  // the Repair Console and the automatic-repair dialog, which are made once a file is opened.
   frmOpen form;
-  dlgChoice console;
-  dlgAutoRepair autoRepair;
-  console.HostCaption = hostCaption;
-  autoRepair.HostCaption = hostCaption;
-  modOpen::gsbAttachWindows(&form, &console, &autoRepair);
+  std::unique_ptr<dlgChoice> console;
+  std::unique_ptr<dlgAutoRepair> autoRepair;
+  modOpen::gsbAttachWindows(
+      &form,
+      [&]() -> dlgChoice& {
+        if (!console) {
+          console = std::make_unique<dlgChoice>();
+          console->HostCaption = hostCaption;
+        }
+        return *console;
+      },
+      [&]() -> dlgAutoRepair& {
+        if (!autoRepair) {
+          autoRepair = std::make_unique<dlgAutoRepair>();
+          autoRepair->HostCaption = hostCaption;
+        }
+        return *autoRepair;
+      });
   struct Detach {
     ~Detach() { modOpen::gsbAttachWindows(nullptr, nullptr, nullptr); }
   } detach;
@@ -111,8 +125,8 @@ int Main(QApplication& app, int argc, char** argv) {
       if (ToolFrame::gfnMoveWinPlace(command, form.width(), form.height(), form.width(), form.height(), place))
         platform::Windows::Move(&form, place.X, place.Y, form.width(), form.height());
     } else if (word == "CLOSE") {
-      autoRepair.hide();
-      console.hide();
+      if (autoRepair) autoRepair->hide();
+      if (console) console->hide();
       form.hide();
       app.quit();
     }

@@ -16,6 +16,16 @@ frmOpen* gMain = nullptr;
 }  // namespace
 
 void gsbAttachWindows(frmOpen* main, dlgChoice* console, dlgAutoRepair* autoRepair) {
+  if (!main || !console || !autoRepair) {
+    gsbAttachWindows(nullptr, std::function<dlgChoice&()>(), std::function<dlgAutoRepair&()>());
+    return;
+  }
+  gsbAttachWindows(
+      main, [console]() -> dlgChoice& { return *console; }, [autoRepair]() -> dlgAutoRepair& { return *autoRepair; });
+}
+
+void gsbAttachWindows(frmOpen* main, std::function<dlgChoice&()> console,
+                      std::function<dlgAutoRepair&()> autoRepair) {
   gMain = main;
   if (!main || !console || !autoRepair) {
     gFindingAdded = nullptr;
@@ -28,15 +38,16 @@ void gsbAttachWindows(frmOpen* main, dlgChoice* console, dlgAutoRepair* autoRepa
   }
   gFindingAdded = [main, console](const std::string& line) {
     main->lstError->addItem(platform::ToQString(line));
-    console->lstChoice->addItem(platform::ToQString(line));
+    console().lstChoice->addItem(platform::ToQString(line));
   };
   gFindingsCleared = [main, console] {
     main->lstError->clear();
-    console->lstChoice->clear();
+    console().lstChoice->clear();
   };
   gConsoleHandler = [console](int openResult, const std::string& caption) {
-    console->Prepare(openResult, caption, gbIgnoreWarnings);
-    return console->Hang();
+    dlgChoice& c = console();
+    c.Prepare(openResult, caption, gbIgnoreWarnings);
+    return c.Hang();
   };
   gManualHandler = [main](std::string& text, const std::string& path, PhotometricFormat format) {
     main->SetSourceText(text);
@@ -47,7 +58,7 @@ void gsbAttachWindows(frmOpen* main, dlgChoice* console, dlgAutoRepair* autoRepa
   };
   gAutoRepairHandler = [autoRepair](const std::string& title, const std::string& suggestion,
                                     const std::string& diagnosis, int helpTopic, const std::string& path) {
-    return autoRepair->Ask(title, suggestion, diagnosis, helpTopic, path);
+    return autoRepair().Ask(title, suggestion, diagnosis, helpTopic, path);
   };
   gSaveRepairedHandler = [](PhotometricRecord& r) { gsbSaveRepairedAs(r); };
 }

@@ -2,6 +2,8 @@
 // The opening tool's windows attached to its module: the findings go to both lists, the Repair
 // Console, the manual-repair window, the automatic-repair dialog and the save dialog for repaired
 // files answer the module's hooks.
+#include <functional>
+
 #include "readers/PhotometricRecord.h"
 
 namespace platform {
@@ -15,6 +17,10 @@ namespace modOpen {
 
 // Sets every window hook of the module to these windows (nullptr for all three: detaches them).
 void gsbAttachWindows(frmOpen* main, dlgChoice* console, dlgAutoRepair* autoRepair);
+// The same with the Repair Console and the automatic-repair dialog given by functions that make
+// each at its first use (once a file is being opened), so that the tool's start does not build them.
+void gsbAttachWindows(frmOpen* main, std::function<dlgChoice&()> console,
+                      std::function<dlgAutoRepair&()> autoRepair);
 // Asks for the repaired file's name ("Save Repaired File As...") and writes it; Cancel sets
 // gbUnsavedRepair and leaves the record's Filename as it is.
 void gsbSaveRepairedAs(PhotometricRecord& r);
