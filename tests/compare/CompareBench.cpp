@@ -99,20 +99,23 @@ void BM_Normalize(benchmark::State& state) {
 }
 BENCHMARK(BM_Normalize)->Unit(benchmark::kMillisecond);
 
-// The same click on three 1-degree webs (361 x 181 angles each) as loaded from the host.
+// The f-th of three 1-degree webs (361 x 181 angles, class 3) as the host sends it.
+PhotometricRecord oneDegreeWeb(int f) {
+  PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
+    return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
+  });
+  r.Filename = "/webs/one-degree-" + std::to_string(f) + ".ies";
+  r.Keywords.ReDim(0);
+  r.NumLamps = 1;
+  r.LumensPerLamp = 10000;
+  return r;
+}
+
+// The same click on three 1-degree webs as loaded from the host.
 void BM_NormalizeThreeOneDegreeWebs(benchmark::State& state) {
   window();
   const PhotometricRecords kept = Compare::ScratchRecords;
-  for (int f = 1; f <= 3; ++f) {
-    PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
-      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
-    });
-    r.Filename = "/webs/one-degree-" + std::to_string(f) + ".ies";
-    r.Keywords.ReDim(0);
-    r.NumLamps = 1;
-    r.LumensPerLamp = 10000;
-    Compare::ScratchRecords(f) = r;
-  }
+  for (int f = 1; f <= 3; ++f) Compare::ScratchRecords(f) = oneDegreeWeb(f);
   if (!Compare::gsbLoadFromScratch()) state.SkipWithError("the load failed");
   double target = 5000;
   for (auto _ : state) {
@@ -179,12 +182,7 @@ std::unique_ptr<Compare::CompareView3D> viewOf(frmCmp& form, const std::vector<P
 
 // Three 1-degree webs of class 3.
 std::unique_ptr<Compare::CompareView3D> oneDegreeView(frmCmp& form, int width, int height) {
-  std::vector<PhotometricRecord> webs;
-  for (int f = 1; f <= 3; ++f)
-    webs.push_back(WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
-      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
-    }));
-  return viewOf(form, webs, 3, width, height);
+  return viewOf(form, {oneDegreeWeb(1), oneDegreeWeb(2), oneDegreeWeb(3)}, 3, width, height);
 }
 
 // The corpus's largest web (263 x 361 angles, class 3) alone.
@@ -294,16 +292,7 @@ BENCHMARK(BM_DragFrameLargestWeb)->Unit(benchmark::kMillisecond);
 void BM_ThreeDTabAfterLoad(benchmark::State& state) {
   frmCmp& form = window();
   const PhotometricRecords kept = Compare::ScratchRecords;
-  for (int f = 1; f <= 3; ++f) {
-    PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, 1), AngleSteps(0, 180, 1), [f](float h, float v) {
-      return 1000.0 * f * (1.2 + std::sin(v * 0.0174533) * std::cos(h * 0.0174533));
-    });
-    r.Filename = "/webs/one-degree-" + std::to_string(f) + ".ies";
-    r.Keywords.ReDim(0);
-    r.NumLamps = 1;
-    r.LumensPerLamp = 10000;
-    Compare::ScratchRecords(f) = r;
-  }
+  for (int f = 1; f <= 3; ++f) Compare::ScratchRecords(f) = oneDegreeWeb(f);
   if (!Compare::gsbLoadFromScratch()) state.SkipWithError("the load failed");
   form.show();
   QCoreApplication::processEvents();
