@@ -125,7 +125,10 @@ static DialogResult showFile(CommonDialog& d, bool save, QWidget* parent) {
   } else {
     record(d, kind, QString());
     QWidget* owner = BoxOwner(parent);
-    QFileDialog dlg(Windows::DialogParent(owner), d.DialogTitle);
+    const QFileInfo start(d.FileName);
+    const QString startDir = !d.InitDir.isEmpty() ? d.InitDir : start.isAbsolute() ? start.absolutePath() : QString();
+    // Made in its folder, so that it does not first list and watch the working folder.
+    QFileDialog dlg(Windows::DialogParent(owner), d.DialogTitle, startDir);
     keepInFront(dlg, owner);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
@@ -140,9 +143,7 @@ static DialogResult showFile(CommonDialog& d, bool save, QWidget* parent) {
       dlg.setNameFilters(filters);
       if (d.FilterIndex >= 1 && d.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[d.FilterIndex - 1]);
     }
-    const QFileInfo start(d.FileName);
-    if (!d.InitDir.isEmpty()) dlg.setDirectory(d.InitDir);
-    else if (start.isAbsolute()) dlg.setDirectory(start.absolutePath());
+    if (!startDir.isEmpty()) dlg.setDirectory(startDir);
     if (!d.FileName.isEmpty()) dlg.selectFile(start.fileName());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return r;
     r.files = dlg.selectedFiles();

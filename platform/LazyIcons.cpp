@@ -64,13 +64,28 @@ class LazyIconStyle : public QProxyStyle {
   // later answers, as the style's fresh pictures do not.
   QIcon loaded(StandardPixmap which) const {
     auto at = loaded_.find(which);
-    if (at == loaded_.end()) at = loaded_.insert(which, baseStyle()->standardIcon(which));
+    if (at == loaded_.end()) at = loaded_.insert(which, fromStyle(which));
     QIcon own = *at;
     own.detach();
     return own;
   }
 
  private:
+  // The style's own picture. Where the icon theme is the freedesktop fallback theme "hicolor",
+  // which holds applications' own icons rather than these standard pictures, the style is kept
+  // from looking there: the look-up would find nothing, but would first read the theme's whole
+  // index, which costs more than all the pictures of a file dialog together.
+  QIcon fromStyle(StandardPixmap which) const {
+    const QString theme = QIcon::themeName();
+    if (!theme.isEmpty() && theme != QLatin1String(kFallbackTheme)) return baseStyle()->standardIcon(which);
+    const bool aware = QGuiApplication::desktopSettingsAware();
+    QGuiApplication::setDesktopSettingsAware(false);
+    QIcon own = baseStyle()->standardIcon(which);
+    QGuiApplication::setDesktopSettingsAware(aware);
+    return own;
+  }
+
+  static constexpr const char* kFallbackTheme = "hicolor";
   mutable QHash<int, QIcon> loaded_;
 };
 

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -61,4 +64,56 @@ TEST(LazyIcons, StandardPicturesAreTheStylesOwnAtEverySizeAskedFor) {
       ++k;
     }
   QApplication::setStyle(QStyleFactory::create(styleName));
+}
+
+// A theme of the given name in folder holding one "folder" picture, filled with colour.
+void writeTheme(const QString& folder, const QString& name, const QColor& colour) {
+  const QString theme = folder + "/" + name;
+  ASSERT_TRUE(QDir().mkpath(theme + "/16x16/places"));
+  QFile index(theme + "/index.theme");
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.write("[Icon Theme]\nName=" + name.toUtf8() +
+              "\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(colour);
+  ASSERT_TRUE(picture.save(theme + "/16x16/places/folder.png"));
+}
+
+// A named icon theme gives the folder picture; the freedesktop fallback theme, which holds
+// applications' own icons, is not asked, and the style's own picture stands.
+TEST(LazyIcons, AThemesPictureIsTakenButTheFallbackThemeIsNotAsked) {
+  ensureApplication();
+  const QString styleName = QApplication::style()->name();
+  const QStringList paths = QIcon::themeSearchPaths();
+  const QString theme = QIcon::themeName();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  writeTheme(folder.path(), "scratch", Qt::red);
+  QIcon::setThemeSearchPaths({folder.path()});
+
+  // The style's own folder picture, from no theme at all.
+  QIcon::setThemeName("none-such");
+  const QImage builtIn = QApplication::style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16).toImage();
+  ASSERT_NE(builtIn.pixelColor(8, 8), QColor(Qt::red));
+
+  // A fallback theme that has a folder picture all the same.
+  writeTheme(folder.path(), "hicolor", Qt::blue);
+  QIcon::setThemeSearchPaths({folder.path()});
+  const struct {
+    const char* theme;
+    QColor centre;  // of the 16-pixel picture; invalid: the style's own picture
+  } cases[] = {{"scratch", Qt::red}, {"hicolor", QColor()}};
+  for (const auto& c : cases) {
+    QIcon::setThemeName(c.theme);
+    // A fresh lazy style, so that no picture is kept from the case before.
+    platform::UseLazyStandardIcons();
+    const QImage shown = QApplication::style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16).toImage();
+    if (c.centre.isValid())
+      EXPECT_EQ(shown.pixelColor(8, 8), c.centre) << c.theme;
+    else
+      EXPECT_EQ(shown, builtIn) << c.theme;
+    QApplication::setStyle(QStyleFactory::create(styleName));
+  }
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName(theme);
 }
