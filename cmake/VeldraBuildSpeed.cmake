@@ -28,7 +28,10 @@ set(VELDRA_UNITY_APART
   photocalc/PhotometricCalculator.cpp
   photocalc/PointGrid.cpp
   photocalc/Roadway.cpp
+  platform/HttpTransfer.cpp
   platform/MsgBox.cpp
+  platform/WebAddress.cpp
+  platform/WebBrowser.cpp
   readers/LineItemInput.cpp
   reportkit/frmPrintDetails.cpp
   reportkit/frmRoadAbout.cpp
@@ -213,6 +216,11 @@ function(veldra_speed_up_targets)
     elseif(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
       set(suffix "")
     else()
+      # A program loads only the shared libraries it calls: one that never prints, say, does not
+      # load the printing library and the network library's Kerberos with it at every start.
+      if(type STREQUAL "EXECUTABLE")
+        target_link_options(${t} PRIVATE LINKER:--as-needed)
+      endif()
       continue()
     endif()
     veldra_links_qt(${t} qt)

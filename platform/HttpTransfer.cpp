@@ -157,3 +157,7 @@ QByteArray HttpTransfer::GetChunk(int size) {
 }
 
 }  // namespace platform
+
+// Its meta-object code is compiled here rather than with every other class of the library, so
+// that a program that never transfers does not link the network library.
+#include "moc_HttpTransfer.cpp"

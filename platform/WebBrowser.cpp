@@ -232,3 +232,7 @@ void WebBrowser::FindFormElementValue(const QString& name, std::function<void(st
 }
 
 }  // namespace platform
+
+// Its meta-object code is compiled here rather than with every other class of the library, so
+// that a program that never browses does not link the network library.
+#include "moc_WebBrowser.cpp"
