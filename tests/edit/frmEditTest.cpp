@@ -55,6 +55,11 @@ class HostLinkTest : public EditTest {
         ToolFrame::gfnReadRecords(message);
         sentPaths_.push_back(VeldraMain::ScratchRecords.Count() ? VeldraMain::ScratchRecords(1).Filename : "");
         sentLamps_.push_back(VeldraMain::ScratchRecords.Count() ? VeldraMain::ScratchRecords(1).NumLamps : 0);
+        std::vector<std::string> keywords;
+        if (VeldraMain::ScratchRecords.Count())
+          for (int i = 1; i <= VeldraMain::ScratchRecords(1).Keywords.Count(); ++i)
+            keywords.push_back(VeldraMain::ScratchRecords(1).Keywords(i));
+        sentKeywords_.push_back(keywords);
         VeldraMain::ScratchRecords = held_;  // the tool's own record array
       }
       if (text.find("Close") != std::string::npos && text.find("CloseRemove") != 0)
@@ -93,6 +98,7 @@ class HostLinkTest : public EditTest {
   std::vector<std::string> posts_;
   std::vector<std::string> sentPaths_;
   std::vector<int> sentLamps_;
+  std::vector<std::vector<std::string>> sentKeywords_;
   PhotometricRecords held_;
   QTimer* connect_ = nullptr;
   std::unique_ptr<frmEdit> form_;
@@ -387,6 +393,7 @@ namespace {
 
 TEST_F(HostLinkTest, GridWritesCheckTheirValuesAndTheCandelaGridFollows) {
   start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  form_->SSTab1->setCurrentIndex(2);  // the angle grids are built with their tab
   QAbstractItemModel* horz = form_->phoGridHorz->model();
   QAbstractItemModel* vert = form_->phoGridVert->model();
   form_->SSTab1->setCurrentIndex(3);  // the candela grid is built with its tab
@@ -405,6 +412,60 @@ TEST_F(HostLinkTest, GridWritesCheckTheirValuesAndTheCandelaGridFollows) {
   EXPECT_EQ(shown_.back().prompt, "Candela values cannot be negative!");
   EXPECT_EQ(cd->data(cd->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("1234.50"));
   EXPECT_EQ(cd->data(cd->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("30"));
+}
+
+// The keyword tab is built when it is first shown: OK sends the keywords as received whether the
+// tab was shown or not, each byte of a line as it came (a Windows-1252 dash, a Latin-1 degree).
+TEST_F(HostLinkTest, OkSendsTheKeywordsAsReceivedWhetherOrNotTheirTabWasShown) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "tab shown" : "tab not shown");
+    PhotometricRecord r = makeEditRecord(1, "IESNA:LM-63-2002");
+    r.Keywords.ReDimPreserve(6);
+    r.Keywords(6) = "[OTHER] 45\xB0 \x96 cut-off";
+    const std::vector<std::string> received(r.Keywords.begin(), r.Keywords.end());
+    start(r);
+    if (shown) {
+      form_->SSTab1->setCurrentIndex(1);
+      ASSERT_EQ(form_->keyRtb->document()->findBlockByNumber(4).text(),
+                QStringLiteral("[OTHER] 45\u00B0 \u2013 cut-off"));
+    }
+    keep();
+    posts_.clear(), sentKeywords_.clear();
+    form_->cmdOk_Click();
+    ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 60000));
+    ASSERT_EQ(sentKeywords_.size(), 1u);
+    EXPECT_EQ(sentKeywords_[0], received);
+    endQuitRequest();
+  }
+}
+
+// The tabs whose controls are built when first shown, shown in either order: Shift+Tab from OK
+// reaches the shown tab's last control, and Tab from the last button beside the tabs goes round to
+// the tabs, not to a control built late.
+TEST_F(EditUserPathTest, ControlsBuiltWithTheirTabTakeTheFocusWhereTheyStand) {
+  for (const std::vector<int>& order : {std::vector<int>{1, 2, 3}, std::vector<int>{3, 2, 1}}) {
+    SCOPED_TRACE(order.front() == 1 ? "keywords first" : "candela first");
+    start(makeEditRecord(1, "IESNA:LM-63-2002"));
+    ASSERT_TRUE(userinput::showActive(*form_));
+    for (const int tab : order) {
+      SCOPED_TRACE(tab);
+      QTabBar* tabs = form_->SSTab1->tabBar();
+      userinput::clickAt(tabs, tabs->tabRect(tab).center());
+      ASSERT_EQ(form_->SSTab1->currentIndex(), tab);
+      QWidget* last = tab == 1 ? static_cast<QWidget*>(form_->keyCmdSave)
+                    : tab == 2 ? static_cast<QWidget*>(form_->phoGridHorz)
+                               : static_cast<QWidget*>(form_->cmdCopy);
+      form_->cmdOk->setFocus();
+      userinput::press(Qt::Key_Backtab, Qt::ShiftModifier);
+      EXPECT_EQ(QApplication::focusWidget(), last);
+      form_->cmdSettings->setFocus();
+      userinput::press(Qt::Key_Tab);
+      EXPECT_TRUE(form_->SSTab1->isAncestorOf(QApplication::focusWidget()) &&
+                  !form_->SSTab1->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    }
+    form_->Unload();
+    endQuitRequest();
+  }
 }
 
 // Every window of the editor at its starting size on a real file, each tab in turn, and each

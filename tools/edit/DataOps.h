@@ -56,7 +56,7 @@ struct EditBoxes {
   bool TiltChecked = false;  // tltChkTilt
   int LampToLuminaire = 0;   // lmpCmbLampToLuminare list index, -1 nothing selected
   std::string NumTiltAngles; // lmpTxtNumAngles
-  std::vector<std::string> KeywordLines;  // keyRtb, one paragraph a line
+  std::vector<std::string> KeywordLines;  // keyRtb, one paragraph a line (as loaded until its tab is built)
   std::string TypeLabel;     // Label4
   std::string VertCount, HorzCount;  // phoTxtVert, phoTxtHorz
 };

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QDropEvent>
 #include <QTabWidget>
@@ -98,10 +99,11 @@ frmEdit::frmEdit() {
   SSTab1->addTab(tab2, QStringLiteral("Angles"));
   SSTab1->addTab(tab3, QStringLiteral("Candela Values"));
   buildGeneralTab(tab0);
-  buildKeywordsTab(tab1);
+  // The keyword tab's controls are built when the tab is first shown (ensureKeywordsTab), and so
+  // are the angle grids and the candela tab's controls (ensureAnglesGrids, ensureCandelaTab); their
+  // models are the window's from the start.
+  keywordsTab_ = tab1;
   buildAnglesTab(tab2);
-  // The candela tab's controls are built when the tab is first shown (ensureCandelaTab); its model
-  // is the window's from the start.
   candelaTab_ = tab3;
   makeCandelaModel();
   outer->addWidget(SSTab1, 1);
@@ -163,7 +165,6 @@ frmEdit::frmEdit() {
       {txtWatt, "txtWatt"}, {lmpCmbShape, "lmpCmbShape"}, {rdoFeet, "rdoFeet"}, {rdoMeters, "rdoMeters"},
       {txtWidth, "txtWidth"}, {txtLength, "txtLength"}, {txtHeight, "txtHeight"}, {tltChkTilt, "tltChkTilt"},
       {lmpCmbLampToLuminare, "lmpCmbLampToLuminare"}, {lmpTxtNumAngles, "lmpTxtNumAngles"},
-      {keyRtb, "keyRtb"}, {keyCmdLoad, "keyCmdLoad"}, {keyCmdSave, "keyCmdSave"},
       {cmdOk, "cmdOk"}, {cmdCancel, "cmdCancel"}, {cmdRefresh, "cmdRefresh"},
       {cmdUndo, "cmdUndo"}, {rdoOriginal, "rdoOriginal"}, {rdoCopy, "rdoCopy"}, {cmdHelp, "cmdHelp"},
       {cmdAbout, "cmdAbout"}, {cmdPreview, "cmdPreview"}, {cmdSettings, "cmdSettings"}};
@@ -304,7 +305,9 @@ void frmEdit::buildGeneralTab(QWidget* tab) {
   });
 }
 
-void frmEdit::buildKeywordsTab(QWidget* tab) {
+void frmEdit::ensureKeywordsTab() {
+  if (keyRtb) return;
+  QWidget* tab = keywordsTab_;
   auto* grid = new QGridLayout(tab);
   keyLstPos = new QListWidget;
   keyLstPos->setDragEnabled(true);
@@ -332,6 +335,19 @@ void frmEdit::buildKeywordsTab(QWidget* tab) {
   connect(keyCmdSave, &QPushButton::clicked, this, [this] { keyCmdSave_Click(); });
   // A keyword dragged from the list goes in where it is dropped on the keyword text.
   keyRtb->viewport()->installEventFilter(this);
+  keyRtb->setObjectName(QStringLiteral("keyRtb"));
+  keyCmdLoad->setObjectName(QStringLiteral("keyCmdLoad"));
+  keyCmdSave->setObjectName(QStringLiteral("keyCmdSave"));
+  for (const char* k : KeywordList) keyLstPos->addItem(q(k));
+  showKeywords();
+  // In the focus chain where they stood when every tab was built at the start: after the tilt grid.
+  QWidget* previous = lmpGridTiltMultiplier;
+  for (QWidget* w : std::initializer_list<QWidget*>{keyLstPos, rtbDesc, keyRtb, keyCmdLoad, keyCmdSave}) {
+    QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+  // Shown with the tab at once (as the candela tab's).
+  for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
 }
 
 void frmEdit::keyRtb_DragDrop(const QPoint& at) {
@@ -371,18 +387,22 @@ void frmEdit::buildAnglesTab(QWidget* tab) {
   phoTxtVert = new QLineEdit, phoTxtHorz = new QLineEdit;
   phoTxtVert->setReadOnly(true);
   phoTxtHorz->setReadOnly(true);
-  phoGridVert = new platform::GridView, phoGridHorz = new platform::GridView;
-  vertModel_ = new platform::UnboundGridModel(this);
-  horzModel_ = new platform::UnboundGridModel(this);
-  phoGridVert->setModel(vertModel_);
-  phoGridHorz->setModel(horzModel_);
+  // The two grids are built when the tab is first shown (ensureAnglesGrids). Until then a bare
+  // scroll area holds each one's place: a grid's size hints are a scroll area's, so the page, and
+  // with it the window, asks for the room it asks for with the grids.
+  for (QAbstractScrollArea*& place : anglesPlaces_) {
+    place = new QAbstractScrollArea;
+    place->setFocusPolicy(Qt::NoFocus);
+  }
   grid->addWidget(new QLabel(QStringLiteral("Vertical Angles")), 1, 0);
   grid->addWidget(phoTxtVert, 1, 1);
-  grid->addWidget(phoGridVert, 2, 0, 1, 2);
+  grid->addWidget(anglesPlaces_[0], 2, 0, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Horizontal Angles")), 3, 0);
   grid->addWidget(phoTxtHorz, 3, 1);
-  grid->addWidget(phoGridHorz, 4, 0, 1, 2);
+  grid->addWidget(anglesPlaces_[1], 4, 0, 1, 2);
 
+  vertModel_ = new platform::UnboundGridModel(this);
+  horzModel_ = new platform::UnboundGridModel(this);
   vertModel_->SetFetch([](int, int column) -> QVariant {
     if (!gbGridsLoaded) return {};
     if (column >= glgVertCount) return QStringLiteral(" ");
@@ -414,6 +434,27 @@ void frmEdit::buildAnglesTab(QWidget* tab) {
     connect(m, &QAbstractItemModel::dataChanged, this, [this] {
       if (candelaModel_) candelaModel_->Refetch();
     });
+}
+
+void frmEdit::ensureAnglesGrids() {
+  if (phoGridVert) return;
+  QWidget* tab = anglesPlaces_[0]->parentWidget();
+  auto* grid = static_cast<QGridLayout*>(tab->layout());
+  platform::GridView* grids[2] = {};
+  platform::UnboundGridModel* models[2] = {vertModel_, horzModel_};
+  for (int i = 0; i < 2; ++i) {
+    grids[i] = new platform::GridView(tab);
+    grids[i]->setModel(models[i]);
+    delete grid->replaceWidget(anglesPlaces_[i], grids[i]);
+    delete anglesPlaces_[i];
+    anglesPlaces_[i] = nullptr;
+  }
+  phoGridVert = grids[0], phoGridHorz = grids[1];
+  // In the focus chain where they stood when the tab was built whole: each after its count, the
+  // candela grid (when built) after the last.
+  QWidget::setTabOrder(phoTxtVert, phoGridVert);
+  QWidget::setTabOrder(phoTxtHorz, phoGridHorz);
+  for (QWidget* w : grids) w->show();
 }
 
 void frmEdit::makeCandelaModel() {
@@ -499,7 +540,8 @@ void frmEdit::ensureCandelaTab() {
   // every tab was built at the start: after the angle grids, before the buttons beside the tabs.
   sizeCandelaGrid();
   cdaGridCd->setCurrentIndex(candelaModel_->index(0, 1));
-  QWidget::setTabOrder(phoGridHorz, cdaGridCd);
+  // (Before the angle grids are built, after the count they follow.)
+  QWidget::setTabOrder(phoGridHorz ? static_cast<QWidget*>(phoGridHorz) : phoTxtHorz, cdaGridCd);
   QWidget::setTabOrder(cdaGridCd, rtbVert);
   QWidget::setTabOrder(rtbVert, rtbHorz);
   QWidget::setTabOrder(rtbHorz, cmdCopy);
@@ -577,6 +619,8 @@ void frmEdit::showShapeFields() {
 }
 
 void frmEdit::showKeywords() {
+  // Before its tab is first shown there is no keyword text: the tab's building fills it.
+  if (!keyRtb) return;
   const bool wasFilling = filling_;
   filling_ = true;
   keyRtb->clear();
@@ -630,6 +674,8 @@ void frmEdit::gsbTakeBoxes() {
   b.TiltChecked = tltChkTilt->isChecked();
   b.LampToLuminaire = lmpCmbLampToLuminare->currentIndex();
   b.NumTiltAngles = FromQString(lmpTxtNumAngles->text());
+  // Until the keyword tab is first shown its lines stay as the load left them.
+  if (!keyRtb) return;
   b.KeywordLines.clear();
   for (QTextBlock block = keyRtb->document()->begin(); block.isValid(); block = block.next())
     b.KeywordLines.push_back(FromQString(block.text()));
@@ -637,8 +683,7 @@ void frmEdit::gsbTakeBoxes() {
 
 bool frmEdit::gfnValidate() {
   lmpGridTiltMultiplier->CommitEdit();
-  phoGridHorz->CommitEdit();
-  phoGridVert->CommitEdit();
+  if (phoGridHorz) phoGridHorz->CommitEdit(), phoGridVert->CommitEdit();
   if (cdaGridCd) cdaGridCd->CommitEdit();
   gsbTakeBoxes();
   if (gfnCheckEdits(Warn.List)) return true;
@@ -673,10 +718,12 @@ void frmEdit::sizeCandelaGrid() {
 // ---- Handlers of the window ------------------------------------------------------------------
 
 void frmEdit::SSTab1_Click(int previousTab) {
-  if (previousTab == 2) {
+  if (previousTab == 2 && phoGridHorz) {
     phoGridHorz->CommitEdit();
     phoGridVert->CommitEdit();
   }
+  if (SSTab1->currentIndex() == 1) ensureKeywordsTab();
+  if (SSTab1->currentIndex() == 2) ensureAnglesGrids();
   if (SSTab1->currentIndex() == 3) {
     ensureCandelaTab();
     paintCda();
@@ -1257,8 +1304,10 @@ frmEdit* gEditForm = nullptr;
 bool gfnDoStuff(frmEdit& form) {
   std::string step = "adding keys";
   try {
-    form.keyLstPos->clear();
-    for (const char* k : KeywordList) form.keyLstPos->addItem(q(k));
+    if (form.keyLstPos) {
+      form.keyLstPos->clear();
+      for (const char* k : KeywordList) form.keyLstPos->addItem(q(k));
+    }
     step = "saving copy";
     if (!DataOps::gfnBackupRecord()) {
       form.Unload();

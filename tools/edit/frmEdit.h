@@ -15,6 +15,7 @@
 #include "reportkit/LampPageControls.h"
 #include "reportkit/dlgWarn.h"
 
+class QAbstractScrollArea;
 class dlgPreview;
 class dlgSettings;
 class frmRoadAbout;
@@ -92,14 +93,16 @@ class frmEdit : public QMainWindow, public LampPageControls {
   QComboBox* lmpCmbVersion;
   QCheckBox* tltChkTilt;
   QComboBox* lmpCmbLampToLuminare;
-  QListWidget* keyLstPos;
+  // The keyword tab's, built when the tab is first shown (null until then).
+  QListWidget* keyLstPos = nullptr;
   QTextEdit* keyRtb = nullptr;
-  QTextEdit* rtbDesc;
-  QPushButton *keyCmdLoad, *keyCmdSave;
+  QTextEdit* rtbDesc = nullptr;
+  QPushButton *keyCmdLoad = nullptr, *keyCmdSave = nullptr;
   QLabel* Label4;
   QLabel* labFile;
   QLineEdit *phoTxtVert, *phoTxtHorz;
-  platform::GridView *phoGridVert, *phoGridHorz;
+  // The angle grids, built when their tab is first shown (null until then).
+  platform::GridView *phoGridVert = nullptr, *phoGridHorz = nullptr;
   // The candela tab's, built when the tab is first shown (null until then).
   platform::GridView* cdaGridCd = nullptr;
   platform::PictureBox* picCda = nullptr;
@@ -126,8 +129,11 @@ class frmEdit : public QMainWindow, public LampPageControls {
 
  private:
   void buildGeneralTab(QWidget* tab);
-  void buildKeywordsTab(QWidget* tab);
+  // The keyword tab's controls, filled, the first time it is shown.
+  void ensureKeywordsTab();
+  // The angle page with its models; its grids the first time it is shown.
   void buildAnglesTab(QWidget* tab);
+  void ensureAnglesGrids();
   // The candela model at the start; the tab's controls on the model the first time it is shown.
   void makeCandelaModel();
   void ensureCandelaTab();
@@ -153,7 +159,10 @@ class frmEdit : public QMainWindow, public LampPageControls {
 
   platform::UnboundGridModel *tiltModel_, *vertModel_, *horzModel_;
   platform::UnboundGridModel* candelaModel_;
+  QWidget* keywordsTab_ = nullptr;
   QWidget* candelaTab_ = nullptr;
+  // What holds each angle grid's place until the grids are built.
+  QAbstractScrollArea* anglesPlaces_[2] = {};
   int candelaHighlight_ = 1;
   std::unique_ptr<frmRoadAbout> about_;
   std::unique_ptr<dlgSettings> settings_;
