@@ -186,27 +186,40 @@ void GridView::CommitEdit() {
   }
 }
 
-GridView::GridView(QWidget* parent) : QTableView(parent), frozenView_(new QTableView(this)) {
+GridView::GridView(QWidget* parent) : QTableView(parent) {
+  setHorizontalScrollMode(ScrollPerPixel);
+  setVerticalScrollMode(ScrollPerPixel);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (section < frozen_) frozenView_->setColumnWidth(section, size);
+    if (fitting_) fittedAny_ = true;
+    else updateFrozen();
+  });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (frozenView_) frozenView_->setRowHeight(section, size);
+  });
+}
+
+// The view over the frozen columns is made when columns are first frozen: most grids never
+// freeze any, and the view with its headers and style sheet is a large share of a grid's making.
+void GridView::makeFrozenView() {
+  frozenView_ = new QTableView(this);
   frozenView_->setFocusPolicy(Qt::NoFocus);
   frozenView_->verticalHeader()->hide();
   frozenView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozenView_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
   frozenView_->hide();
-  setHorizontalScrollMode(ScrollPerPixel);
-  setVerticalScrollMode(ScrollPerPixel);
   frozenView_->setVerticalScrollMode(ScrollPerPixel);
+  if (QAbstractItemModel* m = model()) {
+    frozenView_->setModel(m);
+    frozenView_->setSelectionModel(selectionModel());
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (rowHeight(r) != frozenView_->rowHeight(r)) frozenView_->setRowHeight(r, rowHeight(r));
+  }
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
           &QAbstractSlider::setValue);
   connect(frozenView_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
           &QAbstractSlider::setValue);
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-    if (section < frozen_) frozenView_->setColumnWidth(section, size);
-    if (fitting_) fittedAny_ = true;
-    else updateFrozen();
-  });
-  connect(verticalHeader(), &QHeaderView::sectionResized, this,
-          [this](int section, int, int size) { frozenView_->setRowHeight(section, size); });
 }
 
 GridView::~GridView() = default;
@@ -280,8 +293,10 @@ void GridView::SetWrapAnywhere() {
 
 void GridView::setModel(QAbstractItemModel* model) {
   QTableView::setModel(model);
-  frozenView_->setModel(model);
-  frozenView_->setSelectionModel(selectionModel());
+  if (frozenView_) {
+    frozenView_->setModel(model);
+    frozenView_->setSelectionModel(selectionModel());
+  }
   if (model) {
     connect(model, &QAbstractItemModel::modelReset, this, &GridView::updateFrozen);
     connect(model, &QAbstractItemModel::layoutChanged, this, &GridView::updateFrozen);
@@ -291,11 +306,16 @@ void GridView::setModel(QAbstractItemModel* model) {
 
 void GridView::SetFrozenColumns(int count) {
   frozen_ = std::max(0, count);
+  const bool made = frozen_ > 0 && !frozenView_;
+  if (made) makeFrozenView();
   updateFrozen();
+  // A view made over a grid already scrolled starts where the grid stands, once it has its size.
+  if (made) frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
 void GridView::updateFrozen() {
   QAbstractItemModel* m = model();
+  if (!frozenView_) return;
   if (!m || frozen_ == 0) {
     frozenView_->hide();
     return;

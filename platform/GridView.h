@@ -72,6 +72,7 @@ class GridView : public QTableView {
   // The first count columns stay in place when the grid scrolls sideways.
   void SetFrozenColumns(int count);
   int FrozenColumns() const { return frozen_; }
+  // The view that shows the frozen columns: none until columns are first frozen.
   QTableView* FrozenView() const { return frozenView_; }
   // The height that shows the column header, rows whole rows and a horizontal scroll bar, with
   // this desktop's fonts and style.
@@ -124,7 +125,8 @@ class GridView : public QTableView {
 
  private:
   void updateFrozen();
-  QTableView* frozenView_;
+  void makeFrozenView();
+  QTableView* frozenView_ = nullptr;
   int frozen_ = 0;
   // FitColumns is setting the widths: the frozen view follows at its end when one changed.
   bool fitting_ = false;

@@ -71,3 +71,33 @@ TEST(GridView, FittedColumnsTakeTheWidestTextAndTheFrozenViewFollows) {
   EXPECT_EQ(view.columnWidth(200), 3 * fitted);
   EXPECT_EQ(view.FrozenView()->width(), fitted);
 }
+
+// Columns frozen before or after the grid has rows of its own heights and a scroll position: the
+// frozen column stands beside the same rows either way, and keeps to them as the grid scrolls.
+TEST(GridView, TheFrozenColumnKeepsToTheRowsWhenFrozenBeforeOrAfter) {
+  testApp();
+  for (const bool freezeFirst : {true, false}) {
+    UnboundGridModel model;
+    model.SetFetch([](int r, int c) { return QVariant(QString("%1,%2").arg(r).arg(c)); });
+    model.SetSize(40, 8);
+    GridView view;
+    if (freezeFirst) view.SetFrozenColumns(1);
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    QApplication::processEvents();
+    view.setRowHeight(3, 45);
+    view.verticalScrollBar()->setValue(30);
+    if (!freezeFirst) view.SetFrozenColumns(1);
+    QApplication::processEvents();
+    QTableView* frozen = view.FrozenView();
+    ASSERT_NE(frozen, nullptr) << freezeFirst;
+    EXPECT_EQ(frozen->rowHeight(3), 45) << freezeFirst;
+    EXPECT_EQ(frozen->rowHeight(4), view.rowHeight(4)) << freezeFirst;
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 30) << freezeFirst;
+    view.verticalScrollBar()->setValue(60);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 60) << freezeFirst;
+    // The same row stands at the same height in both views.
+    EXPECT_EQ(frozen->rowViewportPosition(10), view.rowViewportPosition(10)) << freezeFirst;
+  }
+}
