@@ -222,6 +222,23 @@ TEST_F(BrowserTest, TheScanDropsBrokenSlotsWithTheirMessagesRefreshesAChangedCop
   }
 }
 
+// The store's keys are the same in any case of their letters: a slot saved so is loaded, and a
+// broken one emptied, as any other.
+TEST_F(BrowserTest, SlotKeysInAnyCaseOfLettersAreLoadedAndDropped) {
+  ASSERT_EQ(libfixture::CyxBuild(libs_, libs_ + "Mixed.cyx"), "");
+  fs::copy_file(libs_ + "Mixed.cyx", libs_ + "Mixed-{1}.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "catalyxname9", "Mixed-{1}.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "CATALYXLOCATION9", libs_);
+  platform::SaveSetting(kApp, "Catalyx", "CatalyxMASTER9", "Mixed.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "CATALYXNAME12", "Nowhere-{1}.cyx");
+  platform::SaveSetting(kApp, "Catalyx", "catalyxlocation12", libs_);
+  frmPhotoDBNew& form = start();
+  ASSERT_EQ(form.cbxPhotoDB->count(), 1);
+  EXPECT_EQ(form.cbxPhotoDB->itemText(0), "Mixed");
+  EXPECT_EQ(platform::GetSetting(kApp, "Catalyx", "CatalyxName9"), "Mixed-{1}.cyx");
+  EXPECT_EQ(platform::GetSetting(kApp, "Catalyx", "CatalyxName12"), "") << "its copy is gone";
+}
+
 TEST_F(BrowserTest, ALibraryWhosePhotoIsARecursiveViewIsRefusedAtOnceInLittleMemory) {
   install(1, "Good");
   install(2, "Endless");

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "exchange/HelpTopics.h"
@@ -539,14 +540,27 @@ void frmPhotoDBNew::msbLoadDBs() {
     Message(text, "Load Catalyx Files");
     QApplication::setOverrideCursor(Qt::WaitCursor);
   };
+  // The section is read once: three keys of each of the 251 slots would be 753 reads. Its keys,
+  // as the store's, are the same in any case of their letters.
+  std::map<std::string, std::string> stored;
+  for (auto& [key, value] : platform::GetAllSettings(Catalyx::LibraryAppName, "Catalyx"))
+    stored.emplace(rt::UCase(key), std::move(value));
+  auto storedValue = [&stored](const std::string& key) {
+    const auto at = stored.find(rt::UCase(key));
+    return at == stored.end() ? std::string() : at->second;
+  };
   for (int n = 0; n <= 250; ++n) {
     const std::string slot = std::to_string(n);
-    const std::string name = Get("Catalyx", "CatalyxName" + slot);
-    const std::string location = Get("Catalyx", "CatalyxLocation" + slot);
-    const std::string master = Get("Catalyx", "CatalyxMaster" + slot);
+    const std::string nameKey = "CatalyxName" + slot;
+    const std::string name = storedValue(nameKey);
+    const std::string location = storedValue("CatalyxLocation" + slot);
+    const std::string master = storedValue("CatalyxMaster" + slot);
     const std::string shown = Catalyx::gfnShownLibraryName(master);
     const std::string copy = location + name, masterPath = location + master;
-    auto drop = [&] { writes.emplace_back("CatalyxName" + slot, ""); };
+    // A slot's name is emptied; a name key already there and empty is left as it is.
+    auto drop = [&] {
+      if (!name.empty() || !stored.count(rt::UCase(nameKey))) writes.emplace_back(nameKey, "");
+    };
     if (name.empty() || ToolFrame::gfnFileExists(copy) == 0) {
       drop();
       continue;
