@@ -48,8 +48,8 @@ namespace P = platform::Processes;
 namespace {
 
 // Rounds of each program: a multiple of two and three, so that each of what a round starts comes
-// first, between and last alike often.
-constexpr int kRounds = 6;
+// first, between and last alike often; twelve, so that one slow start moves the median little.
+constexpr int kRounds = 12;
 
 xcb_connection_t* connection() {
   static int argc = 1;
