@@ -216,8 +216,8 @@ function(veldra_speed_up_targets)
     elseif(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
       set(suffix "")
     else()
-      # A program loads only the shared libraries it calls: one that never prints, say, does not
-      # load the printing library and the network library's Kerberos with it at every start.
+      # A program loads only the shared libraries it calls: a tool without web transfers does not
+      # load the network library, and the Kerberos libraries with it, at every start.
       if(type STREQUAL "EXECUTABLE")
         target_link_options(${t} PRIVATE LINKER:--as-needed)
       endif()
