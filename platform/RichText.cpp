@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/Clipboard.h"
@@ -113,12 +114,14 @@ void shiftStops(QList<QTextOption::Tab>& tabs, qsizetype from, qreal by) {
 
 }  // namespace
 
-QList<QTextOption::Tab> RichTextBox::fittedTabs() const {
+QList<QTextOption::Tab> RichTextBox::fittedTabs(std::vector<QList<qreal>>* fields) const {
   QList<QTextOption::Tab> tabs;
   for (double t : stops_) tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
   const QFont base = document()->defaultFont();
   const qreal gap = QFontMetricsF(base).horizontalAdvance(QLatin1Char(' '));
-  std::vector<QList<qreal>> lines;
+  std::vector<QList<qreal>> held;
+  std::vector<QList<qreal>>& lines = fields ? *fields : held;
+  lines.clear();
   qsizetype most = 0;
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
     lines.push_back(fieldWidths(b, base, advances_));
@@ -197,6 +200,26 @@ void RichTextBox::FitTabStops() {
     }
   }
   endAppending();  // the one layout of the text and its stops
+}
+
+qreal RichTextBox::FittedLineWidth() const {
+  std::vector<QList<qreal>> lines;
+  const QList<QTextOption::Tab> tabs = fittedTabs(&lines);
+  qreal distance = document()->defaultTextOption().tabStopDistance();
+  if (distance <= 0) distance = 80;
+  // The layout places text in 64ths of a pixel, the stops too.
+  auto placed = [](qreal at) { return std::trunc(at * 64) / 64; };
+  distance = placed(distance);
+  qreal widest = 0;
+  for (const QList<qreal>& w : lines) {
+    qreal x = w[0];
+    for (qsizetype k = 1; k < w.size(); ++k) {
+      auto stop = std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return placed(t.position) > x; });
+      x = (stop != tabs.end() ? placed(stop->position) : (std::floor(x / distance) + 1) * distance) + w[k];
+    }
+    widest = std::max(widest, x);
+  }
+  return widest;
 }
 
 void RichTextBox::applyTabStops() {

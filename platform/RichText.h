@@ -48,6 +48,11 @@ class RichTextBox : public QTextEdit {
   std::vector<double> TabStops() const;
   // The stops fitted to the text now.
   void FitTabStops();
+  // The width of the widest line, as the stops fitted to the text now place its fields, from the
+  // pieces' measured advances (a field after a tab starts at the first stop beyond the text before
+  // it, past the last one at the next multiple of the tab distance); without laying the text out,
+  // so that text appended since is still laid out once. For a box whose lines are kept whole.
+  qreal FittedLineWidth() const;
 
   void Select(int start, int length);
   int SelStart() const { return selStart_; }
@@ -72,7 +77,8 @@ class RichTextBox : public QTextEdit {
   int docPosition(int textPosition) const;
   void scheduleFit();
   void endAppending();
-  QList<QTextOption::Tab> fittedTabs() const;
+  // The stops fitted to the text now; lines, when given, gets each line's field widths.
+  QList<QTextOption::Tab> fittedTabs(std::vector<QList<qreal>>* lines = nullptr) const;
   void applyTabStops();
   void mergeSelection(const QTextCharFormat& format);
   QString text_;

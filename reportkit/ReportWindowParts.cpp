@@ -64,7 +64,7 @@ QSize gfnTextBoxNeed(const platform::RichTextBox& box, const std::function<void(
   scratch.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scratch.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const int frame = 2 * scratch.frameWidth();
-  // The text's size, the frame included, written into the scratch box at a width.
+  // The text's size, the frame included, written into the scratch box at a width and laid out.
   auto written = [&](int width) {
     scratch.resize(width, box.height());
     write(scratch);
@@ -80,23 +80,60 @@ QSize gfnTextBoxNeed(const platform::RichTextBox& box, const std::function<void(
   // gap only by the factor f each round: at f = 0.6 a dozen rounds for a Summary box.) The layout
   // places text in 64ths of a pixel, so the meeting point is known only to a little: aiming that
   // little short of it costs at most one more round, where beyond it would cost a pixel too many.
-  int width = box.width();
-  QSizeF need = written(width);
-  int lastWidth = 0;
-  double lastNeed = 0;
-  for (int round = 1; round < 8 && std::ceil(need.width()) > width; ++round) {
-    int next = int(std::ceil(need.width()));
-    if (lastWidth > 0) {
-      const double slope = (need.width() - lastNeed) / (width - lastWidth);
-      if (slope > 0 && slope < 1)
-        next = std::max(next, int(std::ceil(width + (need.width() - width) / (1 - slope) - 0.125)));
+  // Gives the last width tried and its need.
+  auto rounds = [&box](const std::function<double(int)>& needAt) {
+    int width = box.width();
+    double need = needAt(width);
+    int lastWidth = 0;
+    double lastNeed = 0;
+    for (int round = 1; round < 8 && std::ceil(need) > width; ++round) {
+      int next = int(std::ceil(need));
+      if (lastWidth > 0) {
+        const double slope = (need - lastNeed) / (width - lastWidth);
+        if (slope > 0 && slope < 1)
+          next = std::max(next, int(std::ceil(width + (need - width) / (1 - slope) - 0.125)));
+      }
+      lastWidth = width;
+      lastNeed = need;
+      width = next;
+      need = needAt(width);
     }
-    lastWidth = width;
-    lastNeed = need.width();
-    width = next;
-    need = written(width);
+    return std::pair(width, need);
+  };
+  // A box of lines kept whole needs its widest line and the document's margins: the rounds take
+  // that from the pieces' advances, measured once, with the text written at each width but not
+  // laid out (a layout shapes the whole text again), and lay out only the text at the width they
+  // end at. That layout settles the height, and must agree with the width the pieces gave.
+  scratch.resize(box.width(), box.height());
+  write(scratch);
+  if (scratch.lineWrapMode() == QTextEdit::NoWrap) {
+    const double margins = 2 * scratch.document()->documentMargin() + frame;
+    int writtenAt = box.width();
+    bool first = true;
+    const auto [width, need] = rounds([&](int w) {
+      if (!first) {
+        scratch.resize(w, box.height());
+        write(scratch);
+        writtenAt = w;
+      }
+      first = false;
+      return scratch.FittedLineWidth() + margins;
+    });
+    if (writtenAt != width) {
+      scratch.resize(width, box.height());
+      write(scratch);
+    }
+    scratch.FitTabStops();
+    const QSizeF doc = scratch.document()->documentLayout()->documentSize();
+    if (std::abs(doc.width() + frame - need) < 1e-6)
+      return QSize(std::max(int(std::ceil(need)), width), int(std::ceil(doc.height() + frame)));
   }
-  return QSize(std::max(int(std::ceil(need.width())), width), int(std::ceil(need.height())));
+  QSizeF last;
+  const auto [width, need] = rounds([&](int w) {
+    last = written(w);
+    return last.width();
+  });
+  return QSize(std::max(int(std::ceil(need)), width), int(std::ceil(last.height())));
 }
 
 void gsbGrowWithCopyButton(QWidget& box, QSize need, QWidget* copy) {

@@ -242,6 +242,54 @@ TEST(RichTextSpans, ABoxGrowsToTheLeastWidthItsTextFits) {
   }
 }
 
+// The widest line as the fitted stops place the pieces' measured advances is the layout's widest
+// line to its 64th of a pixel: rows at stops that fall between 64ths, a bold label pushing its
+// column's stop, a heading whose fields reach past stops, a line with more tabs than stops
+// (further stops at the tab distance) and a line without tabs wider than every row.
+TEST(RichTextSpans, TheWidestLineFromThePiecesIsTheLayouts) {
+  struct Case {
+    const char* name;
+    std::vector<int> stops;  // twips
+    std::vector<std::string> lines;  // spans of a line: tabs before and after; a '*' first makes it bold
+  } cases[] = {
+      {"rows at stops between 64ths", {1001, 2417}, {"Lamps\t12\t(1 lamp)", "Lumens\t123456\t1481472.0"}},
+      {"a bold label past its stop", {600}, {"*Luminaire Efficacy Rating (LER)", "\t1234.5", "Watts\t12"}},
+      {"a heading over the columns", {1200, 2400, 3600}, {"Zone\tLumens\t%Lamp\t%Lum", "Forward Light Total Wide\tB5-U5-G5",
+                                                         "FL\t1234567.8\t100.0\t100.0"}},
+      {"tabs beyond the last stop", {900}, {"a\tb\tc\td", "x\ty"}},
+      {"a line without tabs the widest", {900}, {"Descriptive Information (From Photometric File) and more", "a\tb"}},
+  };
+  testApp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::RichTextBox box;
+    box.resize(300, 200);
+    rt::Array1<int> stops(int(c.stops.size()));
+    for (int k = 1; k <= stops.Count(); ++k) stops(k) = c.stops[size_t(k - 1)];
+    gsbResetText(box, stops);
+    int span = 0;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      std::string text = c.lines[i];
+      const bool bold = !text.empty() && text[0] == '*';
+      if (bold) text.erase(0, 1);
+      const std::string end = i + 1 < c.lines.size() ? "\r\n" : "";
+      // The label of a line as its own span, so that a bold one is styled apart from its fields.
+      const size_t tab = text.find('\t');
+      gsbAppendSpan(box, ++span, text.substr(0, tab), 0);
+      if (bold) gsbStyleSpan(box, span, -1, 0, 0, 0);
+      if (tab != std::string::npos) gsbAppendSpan(box, ++span, text.substr(tab) + end, 0);
+      else gsbAppendSpan(box, ++span, end, 0);
+    }
+    const qreal estimated = box.FittedLineWidth();
+    box.FitTabStops();
+    qreal widest = 0;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+      for (int k = 0; k < b.layout()->lineCount(); ++k) widest = std::max(widest, b.layout()->lineAt(k).naturalTextWidth());
+    EXPECT_EQ(estimated, widest);
+    EXPECT_EQ(box.document()->documentLayout()->documentSize().width(), widest + 2 * box.document()->documentMargin());
+  }
+}
+
 TEST(RichTextSpans, StylesOnlyAddAndResetStartsAgain) {
   Box b;
   gsbAppendSpan(b.box, 1, "Head", 0);
