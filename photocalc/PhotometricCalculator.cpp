@@ -179,7 +179,7 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
   out.hor = hor;
   out.vert = vert;
   out.cd.assign(hor.size(), std::vector<double>(vert.size(), 0.0));
-  // DirectionB's and DirectionC's sines and cosines of each angle, worked out once.
+  // Each target angle's sine and cosine, worked out once.
   std::vector<double> sinV(vert.size()), cosV(vert.size());
   for (std::size_t j = 0; j < vert.size(); ++j) {
     sinV[j] = SinDeg(vert[j]);
@@ -188,8 +188,8 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
   for (std::size_t i = 0; i < hor.size(); ++i) {
     const double sinH = SinDeg(hor[i]), cosH = CosDeg(hor[i]);
     for (std::size_t j = 0; j < vert.size(); ++j) {
-      const Vec3 d = targetType == TypeB ? Vec3{cosH * sinV[j], sinH, -cosH * cosV[j]}   // DirectionB(h, v)
-                                         : Vec3{sinV[j] * cosH, sinV[j] * sinH, -cosV[j]};  // DirectionC(h, v)
+      const Vec3 d = targetType == TypeB ? DirectionBFrom(sinH, cosH, sinV[j], cosV[j])
+                                         : DirectionCFrom(sinH, cosH, sinV[j], cosV[j]);
       out.cd[i][j] = src.IntensityToward(rot.ApplyInverse(d));
     }
   }
@@ -498,7 +498,7 @@ double HeldFluxShareOutside(const ConvertWebArgs& a) {
     const VertPlace at = web.type == TypeC ? PlaceVert(web, g) : VertPlace{};
     if (at.outside) continue;  // no light on this row
     for (const Plane& p : planes) {
-      const Vec3 d{sinG * p.cosC, sinG * p.sinC, -cosG};  // DirectionC(c, g)
+      const Vec3 d = DirectionCFrom(p.sinC, p.cosC, sinG, cosG);
       const double flux = (web.type == TypeC ? IntensityAt(web, p.at, at) : web.IntensityToward(d)) * w;
       if (!(flux > 0)) continue;
       all += flux;

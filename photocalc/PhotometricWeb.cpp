@@ -173,15 +173,9 @@ double SinDeg(double a) {
 }
 double CosDeg(double a) { return SinDeg(a + 90.0); }
 
-Vec3 DirectionC(double c, double g) {
-  double sg = SinDeg(g);
-  return {sg * CosDeg(c), sg * SinDeg(c), -CosDeg(g)};
-}
+Vec3 DirectionC(double c, double g) { return DirectionCFrom(SinDeg(c), CosDeg(c), SinDeg(g), CosDeg(g)); }
 
-Vec3 DirectionB(double h, double v) {
-  double ch = CosDeg(h);
-  return {ch * SinDeg(v), SinDeg(h), -ch * CosDeg(v)};
-}
+Vec3 DirectionB(double h, double v) { return DirectionBFrom(SinDeg(h), CosDeg(h), SinDeg(v), CosDeg(v)); }
 
 Vec3 DirectionA(double h, double v) {
   double cv = CosDeg(v);

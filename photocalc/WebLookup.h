@@ -29,6 +29,15 @@ inline double Wrap360(double a) {
 double SinDeg(double degrees);
 double CosDeg(double degrees);
 
+// DirectionC(c, g) and DirectionB(h, v) from their angles' sines and cosines, for loops that take
+// each angle's once.
+inline Vec3 DirectionCFrom(double sinC, double cosC, double sinG, double cosG) {
+  return {sinG * cosC, sinG * sinC, -cosG};
+}
+inline Vec3 DirectionBFrom(double sinH, double cosH, double sinV, double cosV) {
+  return {cosH * sinV, sinH, -cosH * cosV};
+}
+
 // A horizontal angle's place: the candela there is plane a's times (1 - t) plus plane b's times t.
 struct HorPlace {
   bool single = false;  // one plane: that plane's candela
