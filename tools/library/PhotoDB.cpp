@@ -264,11 +264,8 @@ void Upgrade(sqlite3* db) {
 
 // A text of the tree's columns; a longer one than a library holds raises 6 "Overflow".
 std::string TreeText(const Statement& st, int col) {
-  if (st.IsNull(col)) throw rt::RuntimeError(kErrInvalidUseOfNull);
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, col));
-  const int n = sqlite3_column_bytes(st.stmt, col);
-  if (n > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
-  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
+  if (!st.IsNull(col) && sqlite3_column_bytes(st.stmt, col) > kMaxTreeText) throw rt::RuntimeError(kErrOverflow);
+  return st.Text(col);
 }
 
 // The hash of a text column's bytes.
