@@ -58,9 +58,16 @@ inline bool waitForFolderEvents(const std::string& folder, const std::function<b
   return held;
 }
 
+// The text of a file; empty when it cannot be read (such as a /proc file of a process that ended
+// while it was read).
 inline std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+  }
+  return text;
 }
 
 // The bounding box of the pixels of a colour in an image; empty when none.

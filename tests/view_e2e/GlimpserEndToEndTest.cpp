@@ -39,8 +39,9 @@ class GlimpserEndToEndTest : public DeskOnDisplayTest {
   void TearDown() override {
     const std::vector<int> viewers = childrenRunning(hostPid_, "Glimpser");
     if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
+    // The next test finds its viewer's window by caption: none of these may still show one.
     for (const int pid : viewers)
-      if (P::IsAlive(pid)) P::Terminate(pid);
+      if (P::IsAlive(pid) && P::Terminate(pid)) P::Wait(pid, 10);
     DeskOnDisplayTest::TearDown();
   }
   // The yellow pixels of a screenshot of the whole display, taken by import.
@@ -55,15 +56,6 @@ class GlimpserEndToEndTest : public DeskOnDisplayTest {
       for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 255, 0);
     if (n > 0) img.save(QString::fromStdString(std::string(VELDRA_BIN_DIR) + "/../test-output/Glimpser-3d-screen.png"));
     return n;
-  }
-  // True when the window is mapped and all its ancestors are.
-  static bool viewable(W::Handle window) {
-    xcb_connection_t* c = xConnection();
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window)), nullptr);
-    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(a);
-    return shown;
   }
   std::string file_;
   int hostPid_ = 0;
@@ -95,13 +87,13 @@ TEST_F(GlimpserEndToEndTest, MapsItsWindowBeforeItLoadsTheSoftwareGLThatItsThree
   unsetenv("VELDRA_GL_GATE");
   ASSERT_TRUE(host.ok()) << host.error;
   hostPid_ = host.pid;
-  W::Handle window = 0;
+  // The window is the viewer's own (not one another program left on the display), and it and all
+  // its ancestors are mapped.
   int viewer = 0;
   ASSERT_TRUE(waitFor([&] {
-    window = W::FindByCaption(QString("Glimpser ") + kFile);
     const std::vector<int> running = childrenRunning(hostPid_, "Glimpser");
     viewer = running.empty() ? 0 : running.front();
-    return (window != 0 && viewer != 0 && viewable(window)) || !P::IsAlive(hostPid_);
+    return (viewer != 0 && W::FindByProcessId(viewer, QString("Glimpser ") + kFile) != 0) || !P::IsAlive(hostPid_);
   }, 60000));
   ASSERT_TRUE(P::IsAlive(hostPid_));
   EXPECT_EQ(softwaregl::MappedParts(viewer), std::vector<std::string>());
