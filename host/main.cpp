@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/VeldraMain.h"
+#include "platform/FontsAhead.h"
 #include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
@@ -13,10 +14,12 @@
 #include "runtime/RuntimeError.h"
 
 int main(int argc, char** argv) {
+  platform::FontsAhead fonts;
   // The welcome and web library windows embed a browser: its engine is set up before the application.
   platform::PrepareWebEngine();
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  fonts.ApplicationMade();
   platform::UseLazyStandardIcons();
   platform::InstallMsgBox();
   // A failure at start-up (the settings store among them) ends in a message, not an abort.

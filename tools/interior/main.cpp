@@ -3,14 +3,17 @@
 
 #include "exchange/HelpTopics.h"
 #include "platform/LazyIcons.h"
+#include "platform/FontsAhead.h"
 #include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/interior/IndoorLog.h"
 #include "tools/interior/frmIndoorReport.h"
 
 int main(int argc, char** argv) {
+  platform::FontsAhead fonts;
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  fonts.ApplicationMade();
   platform::UseLazyStandardIcons();
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);

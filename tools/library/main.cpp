@@ -1,6 +1,7 @@
 // CatalyxKeeper, the photometric library tool: started with the host's six fields.
 #include <QApplication>
 
+#include "platform/FontsAhead.h"
 #include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
@@ -8,11 +9,13 @@
 #include "tools/library/CatalyxKeeper.h"
 
 int main(int argc, char** argv) {
+  platform::FontsAhead fonts;
   // The tool's browsers keep their own engine profile beside the host's.
   platform::PrepareWebEngine();
   platform::SetWebProfileName("CatalyxKeeper");
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  fonts.ApplicationMade();
   platform::UseLazyStandardIcons();
   QApplication::setQuitOnLastWindowClosed(false);
   platform::InstallMsgBox();

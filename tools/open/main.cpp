@@ -14,6 +14,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
+#include "platform/FontsAhead.h"
 #include "platform/QtArgs.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
@@ -148,8 +149,10 @@ int Main(QApplication& app, int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  platform::FontsAhead fonts;
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  fonts.ApplicationMade();
   platform::UseLazyStandardIcons();
   // The main window stays hidden: closing a dialog or a message box must not end the tool.
   QApplication::setQuitOnLastWindowClosed(false);

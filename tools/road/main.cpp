@@ -2,14 +2,17 @@
 #include <QApplication>
 
 #include "exchange/HelpTopics.h"
+#include "platform/FontsAhead.h"
 #include "platform/LazyIcons.h"
 #include "platform/QtArgs.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/road/frmRoadReport.h"
 
 int main(int argc, char** argv) {
+  platform::FontsAhead fonts;
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
+  fonts.ApplicationMade();
   platform::UseLazyStandardIcons();
   // The window stays hidden until START: closing a dialog must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
