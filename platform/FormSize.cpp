@@ -18,6 +18,9 @@ namespace {
 // The room left between a grown child and its container's edge.
 constexpr int kEdge = 4;
 
+// The property that marks a child the fitting leaves as it is.
+constexpr const char* kOwnSize = "veldraKeepsOwnSize";
+
 bool inLayout(const QWidget& child) {
   const QWidget* parent = child.parentWidget();
   return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(&child)) >= 0;
@@ -31,6 +34,7 @@ void fitInside(QWidget& w, bool widths = true) {
   for (QObject* o : w.children()) {
     auto* c = qobject_cast<QWidget*>(o);
     if (!c || c->isWindow() || c->objectName().startsWith("qt_")) continue;
+    if (c->property(kOwnSize).toBool()) continue;
     fitInside(*c, widths);
     QSize need = c->minimumSizeHint().expandedTo(c->minimumSize());
     if (!need.isValid()) continue;
@@ -70,6 +74,8 @@ void fitInside(QWidget& w, bool widths = true) {
 void FitChildren(QWidget& form) { fitInside(form); }
 
 void FitChildHeights(QWidget& form) { fitInside(form, false); }
+
+void KeepOwnSize(QWidget& child) { child.setProperty(kOwnSize, true); }
 
 void HoldCharacters(QLineEdit& box, int characters) {
   const QMargins m = box.textMargins();

@@ -26,6 +26,10 @@ void FitChildren(QWidget& form);
 // small "+" button keeps its width where the style's least width for a button would widen it).
 void FitChildHeights(QWidget& form);
 
+// A child that its own code sizes (a placeholder fitted to its picture box each time it shows):
+// the fitting above leaves it and what it holds as they are.
+void KeepOwnSize(QWidget& child);
+
 // Makes a text box at least as wide as a number text of that many characters needs (the form's
 // start grows it and its container to that width).
 void HoldCharacters(QLineEdit& box, int characters);

@@ -432,6 +432,7 @@ void frmReportTool::CreatePicturePane(QWidget* parent, const PicturePane& pane) 
     l->setFont(bold);
     l->setWordWrap(true);
     l->setAutoFillBackground(true);
+    platform::KeepOwnSize(*l);  // fitted to its picture box when it shows
     l->hide();
   }
   connect(LEAD2, &platform::ImageControl::leftButtonClicked, this, [this] { labNoBanner_Click(); });

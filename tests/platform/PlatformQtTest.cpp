@@ -599,3 +599,26 @@ TEST(FormPlacement, StartAtDesignSizeGrowsToWhatTheChildrenNeed) {
   EXPECT_EQ(roomy.size(), QSize(200, 100)) << "what fits keeps the design size";
   EXPECT_EQ(small->size(), QSize(40, 20));
 }
+
+// A child that its own code sizes keeps the size it has, and so do the children it holds; the
+// children beside it grow as ever.
+TEST(FormPlacement, FittingLeavesAChildThatSizesItself) {
+  app();
+  QWidget form;
+  auto* box = new QWidget(&form);
+  box->setGeometry(0, 0, 30, 10);
+  auto* inside = new QLabel(QStringLiteral("A caption that is wider than its box"), box);
+  inside->setGeometry(0, 0, 20, 4);
+  auto* own = new QLabel(QStringLiteral("A placeholder that is wider than its box"), &form);
+  own->setGeometry(0, 20, 20, 4);
+  auto* beside = new QLabel(QStringLiteral("A caption that is wider than its box"), &form);
+  beside->setGeometry(0, 40, 20, 4);
+  platform::KeepOwnSize(*box);
+  platform::KeepOwnSize(*own);
+  platform::FitChildren(form);
+  EXPECT_EQ(box->size(), QSize(30, 10));
+  EXPECT_EQ(inside->size(), QSize(20, 4));
+  EXPECT_EQ(own->size(), QSize(20, 4));
+  EXPECT_EQ(own->minimumSize(), QSize(0, 0)) << "free to take the size its own code gives it";
+  EXPECT_GE(beside->width(), beside->minimumSizeHint().width());
+}
