@@ -39,7 +39,7 @@ class GlimpserEndToEndTest : public DeskOnDisplayTest {
   void TearDown() override {
     const std::vector<int> viewers = childrenRunning(hostPid_, "Glimpser");
     if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
-    // The next test finds its viewer's window by caption: none of these may still show one.
+    // None of these may still show its window when the next test starts.
     for (const int pid : viewers)
       if (P::IsAlive(pid) && P::Terminate(pid)) P::Wait(pid, 10);
     DeskOnDisplayTest::TearDown();
@@ -57,6 +57,18 @@ class GlimpserEndToEndTest : public DeskOnDisplayTest {
     if (n > 0) img.save(QString::fromStdString(std::string(VELDRA_BIN_DIR) + "/../test-output/Glimpser-3d-screen.png"));
     return n;
   }
+  // Waits for the host's viewer to show its window, captioned with the file once the data is
+  // loaded after "START": the viewer's own window (not one another program left on the display),
+  // mapped with all its ancestors. The viewer's process, 0 when the host ended first.
+  int waitForViewerWindow() {
+    int viewer = 0;
+    waitFor([&] {
+      const std::vector<int> running = childrenRunning(hostPid_, "Glimpser");
+      viewer = running.empty() ? 0 : running.front();
+      return (viewer != 0 && W::FindByProcessId(viewer, QString("Glimpser ") + kFile) != 0) || !P::IsAlive(hostPid_);
+    }, 60000);
+    return P::IsAlive(hostPid_) ? viewer : 0;
+  }
   std::string file_;
   int hostPid_ = 0;
 };
@@ -65,9 +77,7 @@ TEST_F(GlimpserEndToEndTest, AfterStartTheThreeDCanvasShowsTheSolid) {
   const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_ + ",/V"});
   ASSERT_TRUE(host.ok()) << host.error;
   hostPid_ = host.pid;
-  // The viewer's caption names its file once the data is loaded after "START".
-  ASSERT_TRUE(waitFor([&] { return W::FindByCaption(QString("Glimpser ") + kFile) != 0 || !P::IsAlive(hostPid_); }, 60000));
-  ASSERT_TRUE(P::IsAlive(hostPid_));
+  ASSERT_NE(waitForViewerWindow(), 0);
   int yellow = 0;
   EXPECT_TRUE(waitFor([&] { return (yellow = yellowOnScreen()) > 200; }, 30000)) << yellow;
 }
@@ -87,15 +97,8 @@ TEST_F(GlimpserEndToEndTest, MapsItsWindowBeforeItLoadsTheSoftwareGLThatItsThree
   unsetenv("VELDRA_GL_GATE");
   ASSERT_TRUE(host.ok()) << host.error;
   hostPid_ = host.pid;
-  // The window is the viewer's own (not one another program left on the display), and it and all
-  // its ancestors are mapped.
-  int viewer = 0;
-  ASSERT_TRUE(waitFor([&] {
-    const std::vector<int> running = childrenRunning(hostPid_, "Glimpser");
-    viewer = running.empty() ? 0 : running.front();
-    return (viewer != 0 && W::FindByProcessId(viewer, QString("Glimpser ") + kFile) != 0) || !P::IsAlive(hostPid_);
-  }, 60000));
-  ASSERT_TRUE(P::IsAlive(hostPid_));
+  const int viewer = waitForViewerWindow();
+  ASSERT_NE(viewer, 0);
   EXPECT_EQ(softwaregl::MappedParts(viewer), std::vector<std::string>());
 
   std::ofstream opened(gate);
