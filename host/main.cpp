@@ -14,9 +14,10 @@
 #include "runtime/RuntimeError.h"
 
 int main(int argc, char** argv) {
-  platform::FontsAhead fonts;
   // The welcome and web library windows embed a browser: its engine is set up before the application.
   platform::PrepareWebEngine();
+  // After the engine's set-up, which may set a variable of the environment the thread reads.
+  platform::FontsAhead fonts;
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
   fonts.ApplicationMade();

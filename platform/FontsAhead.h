@@ -12,7 +12,8 @@ namespace platform {
 
 class FontsAhead {
  public:
-  // Made first thing in main, before the QApplication.
+  // Made in main before the QApplication, once nothing changes the environment any more: the
+  // thread reads it (setenv beside getenv is a race).
   FontsAhead();
   // Joins the thread (it has stopped after the configuration when no application was made).
   ~FontsAhead();

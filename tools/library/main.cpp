@@ -9,9 +9,10 @@
 #include "tools/library/CatalyxKeeper.h"
 
 int main(int argc, char** argv) {
-  platform::FontsAhead fonts;
   // The tool's browsers keep their own engine profile beside the host's.
   platform::PrepareWebEngine();
+  // After the engine's set-up, which may set a variable of the environment the thread reads.
+  platform::FontsAhead fonts;
   platform::SetWebProfileName("CatalyxKeeper");
   platform::QtArgs qtArgs(argv);
   QApplication app(qtArgs.argc, qtArgs.argv);
