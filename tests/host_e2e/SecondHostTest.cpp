@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/Processes.h"
@@ -82,6 +83,34 @@ class SecondHostTest : public DeskOnDisplayTest, public ::testing::WithParamInte
     rect = last;
     return steady >= 10 ? frame : 0;
   }
+  // What a failed wait saw: each top-level window's caption, whether it shows and where, and the
+  // state of each process the test started (R running, S sleeping, D waiting on a disk...) with
+  // what its main thread waits in.
+  std::string seen(const OwnScreen& screen) const {
+    std::string out;
+    for (xcb_window_t top : screen.children(screen.root())) {
+      std::function<std::string(xcb_window_t)> named = [&](xcb_window_t w) {
+        std::string name = screen.caption(w);
+        for (xcb_window_t kid : screen.children(w))
+          if (name.empty()) name = named(kid);
+        return name;
+      };
+      const std::string name = named(top);
+      if (name.empty()) continue;
+      const QRect r = screen.rect(top);
+      out += "\n  \"" + name + "\"" + (screen.viewable(top) ? " shown at " : " hidden at ") + std::to_string(r.x()) +
+             "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height());
+    }
+    for (int pid : pids_) {
+      const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t end = stat.rfind(')');
+      out += "\n  process " + std::to_string(pid) + ": " +
+             (end == std::string::npos || end + 2 >= stat.size()
+                  ? "ended"
+                  : stat.substr(0, end + 3) + " in " + readText("/proc/" + std::to_string(pid) + "/wchan"));
+    }
+    return out.empty() ? " nothing" : out;
+  }
   std::vector<int> pids_;
 };
 
@@ -96,11 +125,12 @@ TEST_P(SecondHostTest, TheSecondHostSaysItsNumberAndLiesBesideTheFirst) {
   ASSERT_NE(start(screen, bin, {home_ + "/files/" + kFirstFile}), 0);
   QRect first;
   const xcb_window_t firstFrame = settledFrame(screen, kHostCaption, first);
-  ASSERT_NE(firstFrame, 0u) << "the first host did not show";
+  ASSERT_NE(firstFrame, 0u) << "the first host did not show; the screen held:" << seen(screen);
   // The file opened from the desktop: the program started again on it.
   ASSERT_NE(start(screen, bin, {home_ + "/files/" + kSecondFile}), 0);
   QRect second;
-  ASSERT_NE(settledFrame(screen, std::string(kHostCaption) + " (2)", second), 0u) << "the second host did not show";
+  ASSERT_NE(settledFrame(screen, std::string(kHostCaption) + " (2)", second), 0u)
+      << "the second host did not show; the screen held:" << seen(screen);
 
   const QRect whole(QPoint(0, 0), size);
   EXPECT_TRUE(whole.contains(first)) << "first " << first.x() << "," << first.y() << " " << first.width() << "x"
