@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -29,6 +31,7 @@
 #include "LibraryFixture.h"
 #include "TestApp.h"
 #include "TabsFit.h"
+#include "UserInput.h"
 #include "exchange/ToolFrameTools.h"
 #include "host/frmReport.h"
 #include "platform/HttpTransfer.h"
@@ -449,6 +452,68 @@ TEST_F(ManagerTest, ADownloadRunInstallsAndTheBrowserListsTheNewLibrary) {
   ASSERT_EQ(browser.cbxPhotoDB->count(), 1);
   EXPECT_EQ(browser.cbxPhotoDB->itemText(0).toStdString(), "Road_Lights");
   EXPECT_EQ(server_.requestCount("/svc/subscriber.php?sID=7"), 1);
+}
+
+// The user works in the browser with a library open: Manage, the Remove tab, a click on another
+// library's row, Remove (answered Yes), Close. The browser's list then holds the rest, the one open among them
+// (its copy, held open as it is read, is no corrupt copy), and a slot saved with keys in other
+// cases of their letters; the user picks that one from the list with the mouse and the keys.
+TEST_F(ManagerTest, AfterARemovalInTheManagerTheBrowserKeepsTheOpenLibraryAndTheUserPicksAnother) {
+  const std::string folder = work_.file("installed") + "/";
+  fs::create_directories(folder);
+  const auto library = [&](int n, const std::string& name, const std::vector<std::string>& keys) {
+    libfixture::Build(folder + name + ".cyx", {libfixture::Branch(name + "-key", name)});
+    fs::copy_file(folder + name + ".cyx", folder + name + "-{1}.cyx");
+    const std::string k = std::to_string(n);
+    platform::SaveSetting(kApp, "Catalyx", keys[0] + k, name + "-{1}.cyx");
+    platform::SaveSetting(kApp, "Catalyx", keys[1] + k, folder);
+    platform::SaveSetting(kApp, "Catalyx", keys[2] + k, name + ".cyx");
+  };
+  library(1, "Alpha", {"CatalyxName", "CatalyxLocation", "CatalyxMaster"});
+  library(2, "Beta", {"CatalyxName", "CatalyxLocation", "CatalyxMaster"});
+  library(9, "Mixed", {"catalyxname", "CATALYXLOCATION", "CatalyxMASTER"});
+  Catalyx::HostCommandKey = "VeldraZV";
+  Catalyx::InstanceKey = "7";
+  frmPhotoDBNew browser;
+  browser.ShowManager = [this](frmPhotoDBNew& owner) {
+    auto m = Manager(&owner);
+    QTimer::singleShot(0, m.get(), [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+      EXPECT_EQ(Texts(m->lstPhotoDB), (std::vector<std::string>{"Alpha", "Beta", "Mixed"}));
+      QTabBar* tabs = m->sstHVN->tabBar();
+      userinput::clickAt(tabs, tabs->tabRect(1).center());
+      QTreeWidgetItem* beta = m->lstPhotoDB->topLevelItem(1);
+      userinput::clickAt(m->lstPhotoDB->viewport(), m->lstPhotoDB->visualItemRect(beta).center());
+      answers_ = {rt::vbYes};
+      userinput::clickAt(m->cmdRemove);
+      userinput::clickAt(m->cmdClose);
+    });
+    m->exec();
+  };
+  browser.Form_Load();
+  browser.msbLoadCatalyx();
+  ASSERT_TRUE(userinput::showActive(browser));
+  ASSERT_EQ(browser.cbxPhotoDB->count(), 3);
+  ASSERT_EQ(browser.cbxPhotoDB->currentText(), "Alpha");
+
+  userinput::clickAt(browser.cmdManage);
+  EXPECT_EQ(Get("Catalyx", "CatalyxName2"), "") << "removed";
+  EXPECT_EQ(Prompts().size(), 1u) << "the removal's question and no other: " << Prompts().back();
+  ASSERT_EQ(browser.cbxPhotoDB->count(), 2);
+  EXPECT_EQ(browser.cbxPhotoDB->itemText(0), "Alpha");
+  EXPECT_EQ(browser.cbxPhotoDB->itemText(1), "Mixed");
+  EXPECT_EQ(browser.cbxPhotoDB->currentText(), "Alpha") << "the library that was open";
+  EXPECT_EQ(Get("Catalyx", "CatalyxName1"), "Alpha-{1}.cyx");
+  EXPECT_EQ(browser.cbxParentNodes->currentText(), "Alpha-key") << "its branch";
+
+  userinput::clickAt(browser.cbxPhotoDB);
+  ASSERT_TRUE(waitFor([&] { return browser.cbxPhotoDB->view()->isVisible(); }, 5000)) << "the list opens";
+  userinput::press(Qt::Key_Down);
+  userinput::press(Qt::Key_Return);
+  EXPECT_EQ(browser.cbxPhotoDB->currentText(), "Mixed");
+  EXPECT_EQ(Catalyx::CurrentLibraryPath, folder + "Mixed-{1}.cyx");
+  EXPECT_EQ(browser.cbxParentNodes->currentText(), "Mixed-key") << "its branch";
+  EXPECT_EQ(Get("Catalyx", "CatalyxCurName"), "Mixed.cyx");
 }
 
 TEST_F(ManagerTest, AnErrorPageFailsItsPackageAndTheReportSaysSo) {

@@ -540,13 +540,16 @@ void frmPhotoDBNew::msbLoadDBs() {
     Message(text, "Load Catalyx Files");
     QApplication::setOverrideCursor(Qt::WaitCursor);
   };
-  // The section is read once: three keys of each of the 251 slots would be 753 reads. Its keys,
-  // as the store's, are the same in any case of their letters.
-  std::map<std::string, std::string> stored;
+  // Each copy is opened to be checked, and the library held open could not be: it would read as
+  // corrupt and lose its slot. It is opened again once the list is made.
+  PhotoDB::gsbCloseLibrary();
+  // The section is read once: three keys of each of the 251 slots would be 753 reads. Its keys
+  // compare as the store's do, without letter case.
+  std::map<std::string, std::string, ToolFrame::NoCaseLess> stored;
   for (auto& [key, value] : platform::GetAllSettings(Catalyx::LibraryAppName, "Catalyx"))
-    stored.emplace(rt::UCase(key), std::move(value));
+    stored.emplace(std::move(key), std::move(value));
   auto storedValue = [&stored](const std::string& key) {
-    const auto at = stored.find(rt::UCase(key));
+    const auto at = stored.find(key);
     return at == stored.end() ? std::string() : at->second;
   };
   for (int n = 0; n <= 250; ++n) {
@@ -559,7 +562,7 @@ void frmPhotoDBNew::msbLoadDBs() {
     const std::string copy = location + name, masterPath = location + master;
     // A slot's name is emptied; a name key already there and empty is left as it is.
     auto drop = [&] {
-      if (!name.empty() || !stored.count(rt::UCase(nameKey))) writes.emplace_back(nameKey, "");
+      if (!name.empty() || !stored.count(nameKey)) writes.emplace_back(nameKey, "");
     };
     if (name.empty() || ToolFrame::gfnFileExists(copy) == 0) {
       drop();
