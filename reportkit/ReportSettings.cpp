@@ -36,14 +36,10 @@ SettingRows& SettingRows::PlotExtents() {
 }
 
 const SettingDef* ReportSettingsValues::defOf(const std::string& key) const {
-  // Letter case aside, a key of another length is another key: only keys of the same length are
-  // set in capitals and compared (setting the defaults looks up every key of the table).
-  std::string upper;
-  for (const SettingDef& d : defs_()) {
-    if (d.Key.size() != key.size()) continue;
-    if (upper.empty()) upper = rt::UCase(key);
-    if (rt::UCase(d.Key) == upper) return &d;
-  }
+  // Compared as the store compares its keys, without copies (setting the defaults looks up every
+  // key of the table).
+  for (const SettingDef& d : defs_())
+    if (rt::EqualsNoCase(d.Key, key)) return &d;
   return nullptr;
 }
 
