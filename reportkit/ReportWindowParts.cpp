@@ -109,14 +109,12 @@ QSize gfnTextBoxNeed(const platform::RichTextBox& box, const std::function<void(
   if (scratch.lineWrapMode() == QTextEdit::NoWrap) {
     const double margins = 2 * scratch.document()->documentMargin() + frame;
     int writtenAt = box.width();
-    bool first = true;
     const auto [width, need] = rounds([&](int w) {
-      if (!first) {
+      if (w != writtenAt) {
         scratch.resize(w, box.height());
         write(scratch);
         writtenAt = w;
       }
-      first = false;
       return scratch.FittedLineWidth() + margins;
     });
     if (writtenAt != width) {
