@@ -100,6 +100,8 @@ class GridView : public QTableView {
   // Hands a cell edit still open to the model (the old grid's Update), so that what the user
   // typed is written before the program reads its lists.
   void CommitEdit();
+  // A cell edit is open: keys the user types go into that cell.
+  bool Editing() const { return state() == EditingState; }
   // Tab and Shift+Tab walk down and up a column rather than along a row, also out of an open cell
   // edit.
   void SetTabWalksDown(bool on) { tabWalksDown_ = on; }

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "platform/GridView.h"
+#include "tests/EventWait.h"
 #include "tests/TestApp.h"
 #include "tests/UserInput.h"
 #include "tests/edit/EditFixture.h"
@@ -80,6 +81,25 @@ TEST_F(CandelaKeysTest, ValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnToT
   QTRY_COMPARE(at(), std::make_pair(0, 2));
   press(Qt::Key_Tab);
   EXPECT_EQ(at(), std::make_pair(1, 2));
+  EXPECT_TRUE(shown_.empty());
+}
+
+// The flip to the top of the next column comes late on a busy machine: a cell the user has
+// pressed, or begun typing into, keeps the cursor and every key typed, whenever it comes due.
+TEST_F(CandelaKeysTest, AFlipThatComesDueLateMovesNeitherAPressedCellNorAnOpenEdit) {
+  form_->tmrFlip.start();  // a column wrap just done
+  clickCell(2, 2);
+  ASSERT_TRUE(waitFor([&] { return !form_->tmrFlip.isActive(); }));
+  EXPECT_EQ(at(), std::make_pair(2, 2)) << "the pressed cell stays current";
+
+  clickCell(1, 1);
+  typeKeys(QStringLiteral("12"));
+  form_->tmrFlip.start();  // comes due while the cell is being typed into
+  ASSERT_TRUE(waitFor([&] { return !form_->tmrFlip.isActive(); }));
+  typeKeys(QStringLiteral("34"));
+  press(Qt::Key_Return);
+  EXPECT_EQ(DataOps::gvCandela(1, 2).Value(), 1234) << "every key in the cell typed into";
+  EXPECT_EQ(shown(0, 1), QStringLiteral("179.714")) << "the top of the column as it was";
   EXPECT_TRUE(shown_.empty());
 }
 

@@ -293,8 +293,8 @@ TEST_F(EditUserPathTest, TypingThenCancelSendsNothingBack) {
     userinput::typeKeys(QStringLiteral("7"));
     ASSERT_EQ(form_->txtNumLamps->text(), QStringLiteral("27"));
     userinput::clickAt(form_->cmdCancel);
-    ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }, 5000));
-    ASSERT_TRUE(waitFor([&] { return !posts_.empty(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return form_->Unloaded(); }));
+    ASSERT_TRUE(waitFor([&] { return !posts_.empty(); }));
     EXPECT_EQ(posts_, std::vector<std::string>{"CloseRemove,Amendor,7"});
     EXPECT_TRUE(sentPaths_.empty()) << "no record went back";
     EXPECT_TRUE(shown_.empty());

@@ -112,7 +112,7 @@ TEST_F(AmendorEndToEndTest, CancelWithoutARefreshLeavesTheHostsFileSaved) {
   W::Handle window = 0;
   ASSERT_NO_FATAL_FAILURE(startHost(window));
   ASSERT_TRUE(waitFor([&] { return done("[frmEdit] cmdCancel|txtNumLamps=3"); })) << logs();
-  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); }, 10000)) << logs();
+  EXPECT_TRUE(waitFor([&] { return childrenRunning(hostPid_, "Amendor").empty(); })) << logs();
   ASSERT_TRUE(P::IsAlive(hostPid_));
   askToClose(window);
   EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();

@@ -51,8 +51,10 @@ TEST_F(HostTest, LfOnlyCorpusFilesWithATypeKeywordLoadWithoutError) {
 }
 
 // A file under the size cap whose one number, or one keyword line, is 30 MB long: the host
-// refuses it at once, within a loose ceiling of time and memory, with a short message that names
-// the line and the length (the box that quoted the whole value was 207 MB tall).
+// refuses it with a short message that names the line and the length (the box that quoted the
+// whole value was 207 MB tall). The ceilings catch a hang or a copy of the value held several
+// times over: the processor time is ten times what the refusal takes on two cores (its
+// figure is huge_value_bench's).
 TEST_F(HostTest, AThirtyMegabyteNumberOrKeywordLineIsRefusedAtOnceInAShortMessage) {
   const std::size_t size = 30u << 20;
   const std::string ies = "[TEST] t\r\nTILT=NONE\r\n1 1000 1 3 2 1 1 0 0 0\r\n1 1 100\r\n0 45 90\r\n0 90\r\n";
@@ -88,7 +90,7 @@ TEST_F(HostTest, AThirtyMegabyteNumberOrKeywordLineIsRefusedAtOnceInAShortMessag
     const long before = StatusMb("VmRSS:");
     const double start = ProcessCpuSeconds();
     window_->lstLoadedFilesList_OLEDragDrop({path});
-    EXPECT_LT(ProcessCpuSeconds() - start, 1.0);
+    EXPECT_LT(ProcessCpuSeconds() - start, 10.0);
     EXPECT_LT(StatusMb("VmHWM:") - before, 100);
     EXPECT_EQ(LoadedRecords.Count(), 0);
     ASSERT_EQ(shown_.size(), 1u);

@@ -23,6 +23,7 @@
 #include "tests/EventWait.h"
 #include "tests/FolderWait.h"
 #include "tests/host_e2e/DeskOnDisplay.h"
+#include "tests/host_e2e/MappedWindow.h"
 
 namespace fs = std::filesystem;
 namespace P = platform::Processes;
@@ -195,8 +196,9 @@ TEST(InstalledFiles, TheDesktopEntryQuotesAnyPrefixAndAnUnquotableOneIsRefusedBe
 
 // The installed programs on the X display, as a user whose home is new: HOME is an empty folder,
 // and neither VELDRA_HOME nor the XDG folders nor a machine registry of the tests are set, so
-// that every program finds its folders where it would for that user. This process reads the
-// same settings store.
+// that every program finds its folders where it would for that user. The machine has no shared
+// layout: the system folder named is one that does not exist, whatever this machine holds at
+// /var/lib/veldra. This process reads the same settings store.
 class InstalledOnDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -210,6 +212,7 @@ class InstalledOnDisplay : public ::testing::Test {
     for (const char* v : {"VELDRA_HOME", "VELDRA_MACHINE_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                           "XDG_DOCUMENTS_DIR"})
       unsetenv(v);
+    setenv("VELDRA_SYSTEM_DATA", (root_ + "/no-shared-layout").c_str(), 1);
     msgLog_ = root_ + "/msgbox.log";
     actionLog_ = root_ + "/actions.log";
     std::ofstream(root_ + "/msgbox.script") << "";
@@ -307,7 +310,9 @@ TEST_F(InstalledOnDisplay, ANewUserStartsTheHostOnAFileAndTheSecondStartKeepsThe
   const QRect place(40, 30, 1100, 800);
   restoreAndPlace(window, place);
   ASSERT_TRUE(waitFor([&] { return W::Rect(window) == place; }, 60000)) << "placed at " << W::Rect(window).x();
-  QThread::msleep(300);  // the host handles the new state and place from its event loop
+  // The host answers a ping only once its event loop has handled the events sent before it, the
+  // new state and place among them.
+  ASSERT_TRUE(mappedwindow::Pinger().Answers(xcb_window_t(window), 60));
   closeHost(window);
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "WindowState"), "0");
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Startup", "Left"), std::to_string(40 * 15));

@@ -507,7 +507,7 @@ TEST_F(ManagerTest, AfterARemovalInTheManagerTheBrowserKeepsTheOpenLibraryAndThe
   EXPECT_EQ(browser.cbxParentNodes->currentText(), "Alpha-key") << "its branch";
 
   userinput::clickAt(browser.cbxPhotoDB);
-  ASSERT_TRUE(waitFor([&] { return browser.cbxPhotoDB->view()->isVisible(); }, 5000)) << "the list opens";
+  ASSERT_TRUE(waitFor([&] { return browser.cbxPhotoDB->view()->isVisible(); })) << "the list opens";
   userinput::press(Qt::Key_Down);
   userinput::press(Qt::Key_Return);
   EXPECT_EQ(browser.cbxPhotoDB->currentText(), "Mixed");

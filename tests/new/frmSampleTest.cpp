@@ -15,6 +15,7 @@
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "readers/VeldraMain.h"
+#include "tests/EventWait.h"
 #include "tests/TestApp.h"
 #include "tests/UserInput.h"
 #include "tests/WindowFit.h"
@@ -178,6 +179,29 @@ TEST_F(WindowTest, CandelaValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnT
   press(Qt::Key_Tab);
   EXPECT_EQ(form->Candela.CellText(2, 1, '.'), "77");
   EXPECT_EQ(form->Candela.CellText(1, 1, '.'), "1234.5");
+  EXPECT_TRUE(shown_.empty());
+}
+
+// The flip that carries the cursor to the top of a column 100 ms after a lay-out or a column wrap
+// comes late on a busy machine: a cell the user has pressed, or begun typing into, keeps the
+// cursor and every key typed, whenever the flip comes due.
+TEST_F(WindowTest, AFlipThatComesDueLateMovesNeitherAPressedCellNorAnOpenEdit) {
+  candelaPage(1, {0, 90, 180}, {0, 45, 90});
+  showActive();
+  QAbstractItemView* grid = form->cdaGridCd;
+  form->tmrFlip.start();  // a lay-out just done
+  clickCell(grid, 2, 2);
+  ASSERT_TRUE(waitFor([&] { return !form->tmrFlip.isActive(); }));
+  EXPECT_EQ(at(grid), std::make_pair(2, 2)) << "the pressed cell stays current";
+
+  clickCell(grid, 1, 1);
+  typeKeys("12");
+  form->tmrFlip.start();  // comes due while the cell is being typed into
+  ASSERT_TRUE(waitFor([&] { return !form->tmrFlip.isActive(); }));
+  typeKeys("34");
+  press(Qt::Key_Return);
+  EXPECT_EQ(form->Candela.CellText(1, 2, '.'), "1234") << "every key in the cell typed into";
+  EXPECT_EQ(form->Candela.CellText(1, 1, '.'), " ") << "nothing at the top of the column";
   EXPECT_TRUE(shown_.empty());
 }
 

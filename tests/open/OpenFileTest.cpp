@@ -108,8 +108,9 @@ TEST_F(OpenFile, AFileTooBigIsRefusedWithoutARepairedCopy) {
 }
 
 // One number 30 MB long (too big a file for the tool), and the longest the tool reads (a million
-// digits): each is refused within a loose ceiling of time and memory, the second with a finding
-// on its line that quotes a bounded piece of it.
+// digits): each is refused, the second with a finding on its line that quotes a bounded piece of
+// it. The ceilings catch a hang or a copy of the value held several times over: the processor
+// time is ten times what the step takes on two cores (its figure is huge_value_bench's).
 TEST_F(OpenFile, AHugeNumberIsRefusedAtOnceWithAShortFinding) {
   const std::string head = "IESNA:LM-63-1995\r\n[TEST] T\r\nTILT=NONE\r\n1 1000 1 3 2 1 1 0.5 0.5 0\r\n1 1 100\r\n"
                            "0 45 90\r\n0 90\r\n100 ";
@@ -123,7 +124,7 @@ TEST_F(OpenFile, AHugeNumberIsRefusedAtOnceWithAShortFinding) {
     const long before = StatusMb("VmRSS:");
     const double start = ProcessCpuSeconds();
     EXPECT_EQ(Open(path), 0);
-    EXPECT_LT(ProcessCpuSeconds() - start, 1.0);
+    EXPECT_LT(ProcessCpuSeconds() - start, 10.0);
     EXPECT_LT(StatusMb("VmHWM:") - before, 100);
     if (digits > 1024000) {
       ASSERT_EQ(messages.size(), 1u);

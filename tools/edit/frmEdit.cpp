@@ -520,6 +520,8 @@ void frmEdit::ensureCandelaTab() {
     gsgPlaneAngle = static_cast<float>(gvHorzAngles(index.column()).Value());
     gsgConeAngle = static_cast<float>(gvVertAngles(index.row() + 1).Value());
   });
+  // A cell the user presses is where the next keys go: a flip still to come moves nothing.
+  connect(cdaGridCd, &QAbstractItemView::pressed, this, [this] { tmrFlip.stop(); });
   connect(cdaGridCd, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() < 1) return;
     showPlaneCone(typeC());
@@ -931,8 +933,11 @@ void frmEdit::repaintHighlight() {
 }
 
 void frmEdit::tmrFlip_Timer() {
+  // A cell the user has begun typing into keeps its edit open, so that keys typed across the
+  // moment the flip comes due all land in that cell.
+  if (!cdaGridCd || cdaGridCd->Editing()) return;
   // The cursor continues at the top of the column it wrapped to; no keys are sent.
-  if (cdaGridCd) cdaGridCd->setCurrentIndex(candelaModel_->index(0, BlueIndex));
+  cdaGridCd->setCurrentIndex(candelaModel_->index(0, BlueIndex));
 }
 
 void frmEdit::paintCda() {

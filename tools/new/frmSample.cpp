@@ -127,6 +127,9 @@ frmSample::frmSample() : Warn(this) {
   tmrFlip.setInterval(100);
   tmrFlip.setSingleShot(true);
   connect(&tmrFlip, &QTimer::timeout, this, [this] {
+    // A cell the user has begun typing into keeps its edit open, so that keys typed across the
+    // moment the flip comes due all land in that cell.
+    if (cdaGridCd->Editing()) return;
     // The cursor goes to the top of its column directly, never by keys sent to whatever window
     // has the focus.
     const QModelIndex current = cdaGridCd->currentIndex();
@@ -502,6 +505,8 @@ QWidget* frmSample::buildCandelaPage() {
   cdaGridCd->addAction(cdaPaste);
   connect(cdaCopy, &QAction::triggered, this, [this] { msbCopyCandela(); });
   connect(cdaPaste, &QAction::triggered, this, [this] { msbPasteCandela(); });
+  // A cell the user presses is where the next keys go: a flip still to come moves nothing.
+  connect(cdaGridCd, &QAbstractItemView::pressed, this, [this] { tmrFlip.stop(); });
   connect(cdaGridCd, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (modNew::gblnCandelaGridFilled && index.column() >= 1) msbFollowCell(index.column(), index.row() + 1, false);
   });
