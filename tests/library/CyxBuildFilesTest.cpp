@@ -1,7 +1,8 @@
 // The library builder's choice of files, run as the program: a row for every file the library tool
 // reads (the files lying in the folder itself under a branch of the folder's name), a line on the
 // standard error for every file it leaves out, a file with LF line ends listed as the host's
-// CR LF copy of it, and no library at all when nothing is left to list.
+// CR LF copy of it (never over another file of that name), and no library at all when nothing is
+// left to list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,6 +58,14 @@ BuildRun Build(const fs::path& folder, const fs::path& cyx) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.errors = Bytes(errors);
   return r;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class CyxBuildFiles : public ::testing::Test {
@@ -143,6 +152,57 @@ TEST_F(CyxBuildFiles, AFileUnreadableWithItsLineEndsRepairedLeavesNoCopy) {
             std::string::npos)
       << run.errors;
   EXPECT_FALSE(fs::exists(root_ / "Roadway" / "short_lf_Repaired.ies"));
+}
+
+// An LF file beside the user's own file of its repaired copy's name: the user's file is kept byte
+// for byte and the repair goes to the next free name, which the message and the row name; a copy
+// of the repair's own bytes there is listed as it is. Built again, no further copy is made.
+TEST_F(CyxBuildFiles, ARepairedCopyNeverReplacesTheUsersFileOfItsName) {
+  const std::string lf = Bytes(fs::path(VELDRA_FIXTURES) / "readers" / "lf_only.ies");
+  std::string repaired;
+  for (char c : lf) repaired += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  repaired += "\r\n";
+  std::string edited = repaired;
+  edited.replace(edited.find("[TEST] lf"), 9, "[TEST] edited by the user");
+  const struct {
+    const char* name;
+    std::string standing;  // the file at lf_Repaired.ies
+    const char* copy;      // the copy listed for lf.ies
+  } cases[] = {
+      {"the user's edit", edited, "lf_Repaired (2).ies"},
+      {"a note that is no photometric file", "my notes", "lf_Repaired (2).ies"},
+      {"an earlier copy", repaired, "lf_Repaired.ies"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = fs::path(scratch_.path()) / ("case" + std::to_string(&c - cases)) / "Lamps";
+    Write(folder / "lf.ies", lf);
+    Write(folder / "lf_Repaired.ies", c.standing);
+    for (const char* out : {"first.cyx", "again.cyx"}) {
+      SCOPED_TRACE(out);
+      const BuildRun run = Build(folder, folder.parent_path() / out);
+      ASSERT_EQ(run.code, 0) << run.errors;
+      EXPECT_EQ(Bytes(folder / "lf_Repaired.ies"), c.standing);
+      EXPECT_EQ(Bytes(folder / c.copy), repaired);
+      EXPECT_NE(run.errors.find(std::string("lf.ies: its lines do not end in CR LF; listed as its repaired copy ") +
+                                c.copy + "\n"),
+                std::string::npos)
+          << run.errors;
+      const auto rows = libfixture::FileRows((folder.parent_path() / out).string());
+      ASSERT_TRUE(rows.count(c.copy)) << run.errors;
+      EXPECT_EQ(rows.at(c.copy).at("Filename"), std::string("\\") + c.copy);
+      VeldraMain::ScratchRecords.ReDim(1);
+      std::string error;
+      EXPECT_FALSE(Catalyx::gfnReadLibraryFile(folder.string(), "\\" + std::string(c.copy), error, true).empty());
+      EXPECT_EQ(error, "");
+      // The user's edit has a row of its own, as any file the tool reads.
+      EXPECT_EQ(rows.count("lf_Repaired.ies"), c.standing == "my notes" ? 0u : 1u);
+      std::vector<std::string> names = {"lf.ies", "lf_Repaired.ies", c.copy};
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      EXPECT_EQ(Names(folder), names) << "one copy, however often the folder is built";
+    }
+  }
 }
 
 // Nothing to list: no library, and the builder says why.

@@ -8,7 +8,8 @@
 // name, Photo_idx 1, 2 ... in row order. The library tool's own reader decides (so that every row
 // previews and sends): a file it does not read has no row, and a line on stderr says why; one
 // whose lines do not all end in CR LF is listed as the host's repaired copy beside it,
-// "<name>_Repaired<extension>", when the tool reads that (tried in scratch first) and the folder
+// "<name>_Repaired<extension>" (or the next free name, "<name>_Repaired (2)<extension>" ..., where
+// another file holds that name), when the tool reads that (tried in scratch first) and the folder
 // takes it. A file row's Description, keyword slots and file date come from the host's reader for
 // its extension (read from a scratch copy). Nothing to list writes no library (exit code 2). The
 // table General holds one row.
@@ -194,7 +195,7 @@ Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc, const 
 }
 
 // The host's line-end repair of path, without its notice (the builder says what it lists): true
-// with path naming the CR LF copy "<name>_Repaired<extension>" beside the file.
+// with path naming the CR LF copy beside the file that the repair wrote or found.
 bool RepairLineEnds(std::string& path, std::string& message) {
   gQuiet = true;
   const bool repaired = VeldraMain::gfnCheckLineEnds(path, message, 0) != 0;
@@ -207,8 +208,8 @@ bool RepairLineEnds(std::string& path, std::string& message) {
 // the library holds only files the tool previews and sends; nothing when the file has no row, said
 // on stderr. A file whose line ends the tool refuses gets the host's repair when the tool reads the
 // repaired text (tried on a copy in scratch first, so that no copy is left beside a file that has
-// no row): a CR LF copy "<name>_Repaired<extension>" beside it, which the row then lists, as the
-// host lists the copy it loads.
+// no row): a CR LF copy beside it ("<name>_Repaired<extension>", or the next free name), which
+// the row then lists under the name written, as the host lists the copy it loads.
 std::optional<fs::path> ListedFile(const fs::path& p, const std::string& folder, const std::string& stored,
                                    const fs::path& scratch, PhotometricRecord& toolRecord) {
   const PhotometricFormat format = FormatForPath(p.string());
