@@ -157,7 +157,9 @@ int gfnRecordFromTexts(const ExchangeTexts& texts, int n, PhotometricRecord& r, 
     if (r.Filename.empty()) return -1;
 
     step = "(#Keywords)";
-    (void)readInt16(text(texts, "Keywords", n));
+    // A whole number of 32 bits: a header of tens of thousands of lines, which the readers read,
+    // travels as any other.
+    (void)rt::CLng(rt::Val(text(texts, "Keywords", n)));
 
     step = "(Keywords)";
     {

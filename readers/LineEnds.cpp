@@ -68,18 +68,12 @@ void writeAll(int fd, const std::string& bytes) {
 
 struct FolderNotWritable {};
 
-// Writes bytes to target through a temporary file in the same folder and a rename, so that a
-// reader never sees half a file and an existing copy is replaced in one step; the file gets mode.
-// A target that is a symbolic link is refused rather than followed or replaced; a folder that may
-// not be written throws FolderNotWritable.
-void writeFileAtomically(const std::string& target, const std::string& bytes, unsigned mode) {
-  struct stat st{};
-  if (::lstat(target.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode))
-      throw FileFailure{rt::errorDescription(rt::errPathFileAccess)};
-  } else if (errno != ENOENT) {
-    failErrno(errno);
-  }
+// Writes bytes to target, which must not exist, through a temporary file in the same folder and a
+// rename that never replaces, so that a reader never sees half a file and no file that stands
+// there (the user's own, or one made meanwhile) is ever replaced; the file gets mode. False when
+// target exists by the time of the rename; a folder that may not be written throws
+// FolderNotWritable.
+bool writeNewFile(const std::string& target, const std::string& bytes, unsigned mode) {
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int fd = -1;
@@ -99,10 +93,40 @@ void writeFileAtomically(const std::string& target, const std::string& bytes, un
     writeAll(fd, bytes);
     if (::fsync(fd) != 0) failErrno(errno);
     if (::close(guard.release()) != 0) failErrno(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) failErrno(errno);
+    if (rt::RenameNoReplace(temp, target)) return true;
   } catch (...) {
     ::unlink(temp.c_str());
     throw;
+  }
+  ::unlink(temp.c_str());
+  return false;
+}
+
+// What stands at a repaired copy's name: nothing, a regular file of exactly these bytes (a copy
+// made before, left as it is), or anything else (the user's edit of a copy, a link, a folder),
+// which is never replaced.
+enum class AtName { Free, SameCopy, Taken };
+
+AtName whatStandsAt(const std::string& target, const std::string& bytes) {
+  struct stat st{};
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return AtName::Free;
+    failErrno(errno);
+  }
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != bytes.size()) return AtName::Taken;
+  Fd fd(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return AtName::Taken;
+  char block[16384];
+  std::size_t done = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AtName::Taken;
+    if (n == 0) return done == bytes.size() ? AtName::SameCopy : AtName::Taken;
+    if (done + static_cast<std::size_t>(n) > bytes.size() ||
+        std::memcmp(block, bytes.data() + done, static_cast<std::size_t>(n)) != 0)
+      return AtName::Taken;
+    done += static_cast<std::size_t>(n);
   }
 }
 
@@ -148,17 +172,44 @@ std::string repairedText(const std::string& text) {
   return repaired;
 }
 
-// The repaired copy's path: "<name>_Repaired<extension>" beside the file. An extension that the
-// split took from a dotted folder name (no dot in the file name) is not one: the copy is then
-// "<name>_Repaired" in the same folder, never a path into another folder.
-std::string repairedPath(const std::string& path) {
+// The repaired copy's path: "<name>_Repaired<extension>" beside the file, or for the n-th free
+// name (n from 2) "<name>_Repaired (<n>)<extension>". An extension that the split took from a
+// dotted folder name (no dot in the file name) is not one: the copy is then "<name>_Repaired" in
+// the same folder, never a path into another folder.
+std::string repairedPath(const std::string& path, int n) {
   std::string name = path, folder, extension;
   gsbSplitPath(name, folder, extension);
   if (extension.find('/') != std::string::npos) {
     name = path.substr(folder.size());
     extension.clear();
   }
-  return folder + name + "_Repaired" + extension;
+  return folder + name + "_Repaired" + (n > 1 ? " (" + std::to_string(n) + ")" : std::string()) + extension;
+}
+
+constexpr int kRepairedNames = 99;
+
+// Writes the repaired text of the file at path to the first of its repaired copies' names that is
+// free, or finds it at the first that holds these bytes already; returns that copy's path. A name
+// that holds anything else is passed over: the user may have edited a copy made before.
+std::string writeRepairedCopy(const std::string& path, const std::string& repaired, unsigned mode) {
+  int n = 1;
+  // A name found free may be taken before the rename: it is looked at again, a bounded number of
+  // times.
+  for (int looks = 0; n <= kRepairedNames && looks < 2 * kRepairedNames; ++looks) {
+    const std::string target = repairedPath(path, n);
+    switch (whatStandsAt(target, repaired)) {
+      case AtName::SameCopy:
+        return target;
+      case AtName::Taken:
+        ++n;
+        break;
+      case AtName::Free:
+        if (writeNewFile(target, repaired, mode)) return target;
+        break;
+    }
+  }
+  throw FileFailure{"the names " + rt::PathText(repairedPath(path, 1)) + " to " +
+                    rt::PathText(repairedPath(path, kRepairedNames)) + " all hold other files"};
 }
 
 // The repairs that a RepairNotices gathers, while one lives.
@@ -250,15 +301,15 @@ int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& messa
       return 0;
     }
     std::string repaired = repairedText(file.bytes);
-    std::string target = repairedPath(path);
+    std::string target;
     try {
-      writeFileAtomically(target, repaired, file.mode);
+      target = writeRepairedCopy(path, repaired, file.mode);
     } catch (const FolderNotWritable&) {
       // A read-only folder: the copy goes to the user's scratch folder, and the notice says where.
       std::string name = path, folder, extension;
       gsbSplitPath(name, folder, extension);
-      target = repairedPath(platform::KnownFolders::UserDataFolder(true) + "/" + name + extension);
-      writeFileAtomically(target, repaired, file.mode);
+      target = writeRepairedCopy(platform::KnownFolders::UserDataFolder(true) + "/" + name + extension, repaired,
+                                 file.mode);
     }
     file.bytes = std::move(repaired);
     tellRepair(path, target);

@@ -206,8 +206,16 @@ void addDescription(PhotometricRecord& r, const std::string& line) {
   r.Description += line;
 }
 
+// A header of more lines than this is no photometric file's: its record would take memory many
+// times the file's size, one line entry each. Real headers hold tens of lines; a long test report
+// in keyword lines may hold tens of thousands.
+constexpr int kMaxHeaderLines = 100000;
+
 void addKeywordLine(PhotometricRecord& r, int& count, const std::string& line) {
-  if (count >= 32767) throw ReadFailure{};
+  if (count >= kMaxHeaderLines)
+    throw Refused{"Line " + std::to_string(count + 1) + ": the header has more than " +
+                  std::to_string(kMaxHeaderLines) + " lines before its TILT= line: no photometric file has a " +
+                  "header that long."};
   ++count;
   r.Keywords.ReDimPreserve(count);
   r.Keywords(count) = line;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <cstring>
 #include <limits>
@@ -201,6 +202,18 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     ::close(dirFd);
   }
   removeStaleTemporaries(folder);
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) raiseFromErrno(errno);
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  raiseFromErrno(errno);
 }
 
 }  // namespace rt

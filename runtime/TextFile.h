@@ -46,4 +46,10 @@ class LineReader {
 // killed mid-write).
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// Renames from to to only while nothing stands at to, in one step: true when renamed, false when
+// to exists (from is then left as it was); other failures raise their file error numbers. On a
+// file system without the exclusive rename (a network share) a hard link and the removal of from
+// take its place.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 }  // namespace rt

@@ -170,6 +170,21 @@ TEST_F(ExchangeRecords, EmptyListsWriteTheirShortForms) {
   EXPECT_EQ(ScratchRecords(2).Candela(1, 1), 101.25);
 }
 
+// A header of more lines than a 16-bit count holds, which the readers read, travels whole.
+TEST_F(ExchangeRecords, AHeaderOfTensOfThousandsOfLinesRoundTrips) {
+  PhotometricRecord r = makeRecord("/x/report.ies", 2, 2);
+  r.Keywords.ReDim(40000);
+  for (int i = 1; i <= 40000; ++i) r.Keywords(i) = "[_REPORT] line " + std::to_string(i);
+  ScratchRecords.ReDim(1);
+  ScratchRecords(1) = r;
+  ASSERT_EQ(gfnWriteRecords(1, 1, 1), 1);
+  EXPECT_EQ(key("Keywords1"), " 40000");
+  std::string message;
+  ASSERT_EQ(gfnReadRecords(message), 0) << message;
+  ASSERT_EQ(ScratchRecords.UBound(), 1);
+  EXPECT_EQ(ScratchRecords(1), exchangedPart(r));
+}
+
 TEST_F(ExchangeRecords, TwentyFiveSlotsRoundTripAndTheLimitStopsTheRest) {
   ScratchRecords.ReDim(30);
   for (int i = 1; i <= 30; ++i) ScratchRecords(i) = makeRecord("/x/f" + std::to_string(i) + ".ies", 2, 3);
@@ -334,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NegativeCount", "HorAngles2", "-2,0,90", 9, "Subscript out of range (HorAngles)"},
         ReadCase{"CandelaShort", "Candela2", "1,2,3", 9, "Subscript out of range (Candela)"},
         ReadCase{"CandelaLong", "Candela2", "1,2,3,4,5", 9, "Subscript out of range (Candela)"},
-        ReadCase{"KeywordCountOverflow", "Keywords2", " 99999", 6, "Overflow (#Keywords)"},
+        ReadCase{"KeywordCountOverflow", "Keywords2", " 9999999999", 6, "Overflow (#Keywords)"},
         ReadCase{"LumensOverflow", "OtherData2", "1,1E+39,1,1,2,0,0,0,1,50", 6, "Overflow (OtherData)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

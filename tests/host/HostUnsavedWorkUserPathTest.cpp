@@ -1,6 +1,6 @@
-// Unsaved work in the host's list as a user meets it: closing checked files from the tool bar,
-// and a saved file dropped on the list over its unsaved copy. The real question boxes, answered
-// with the keys a user presses.
+// Unsaved work in the host's list as a user meets it: closing checked files from the tool bar, a
+// saved file dropped on the list over its unsaved copy, and a file repaired beside the user's own
+// edit of its repaired copy. The real question boxes, answered with the keys a user presses.
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -12,6 +12,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <fstream>
 
 #include "platform/MsgBox.h"
 #include "tests/EventWait.h"
@@ -133,6 +135,30 @@ TEST_F(UnsavedWorkUserPath, DroppingTheSavedFileOverItsUnsavedCopyAsksAndItsDefa
   EXPECT_FLOAT_EQ(LoadedRecords(1).Multiplier, 1.5f);
   EXPECT_EQ(LoadedRecords(1).Saved, -1);
   EXPECT_TRUE(window_->lstLoadedFilesList->item(0)->icon().isNull());
+}
+
+// A dropped file whose lines lack CR LF, beside the user's edit of an earlier repaired copy: the
+// edit is kept byte for byte, the repair goes to the next free name, and the box (closed with
+// Return) and the list name the copy written.
+TEST_F(UnsavedWorkUserPath, ARepairedCopyGoesBesideTheUsersEditOfItsName) {
+  const std::string folder = home_ + "/lamps";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/lf.ies", edit = folder + "/lf_Repaired.ies";
+  std::filesystem::copy_file(std::string(VELDRA_FIXTURES) + "/readers/lf_only.ies", path);
+  std::ofstream(edit, std::ios::binary) << "IESNA:LM-63-1995\r\n[TEST] edited by the user\r\n";
+  const std::vector<std::string> asked = answering({Qt::Key_Return}, [&] { drop(path); });
+  const std::string copy = folder + "/lf_Repaired (2).ies";
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("This file has been automagically repaired and saved as: \r" + copy + "\r"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_EQ(names(), std::vector<std::string>{copy});
+  ASSERT_EQ(window_->lstLoadedFilesList->count(), 1);
+  EXPECT_NE(window_->lstLoadedFilesList->item(0)->text().toStdString().find("lf_Repaired (2).ies"), std::string::npos)
+      << window_->lstLoadedFilesList->item(0)->text().toStdString();
+  std::ifstream kept(edit, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "IESNA:LM-63-1995\r\n[TEST] edited by the user\r\n");
+  EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
 }  // namespace

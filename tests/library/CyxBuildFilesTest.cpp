@@ -1,8 +1,10 @@
 // The library builder's choice of files, run as the program: a row for every file the library tool
 // reads (the files lying in the folder itself under a branch of the folder's name), a line on the
 // standard error for every file it leaves out, a file with LF line ends listed as the host's
-// CR LF copy of it, and no library at all when nothing is left to list.
+// CR LF copy of it (never over another file of that name), no library at all when nothing is left
+// to list, and a library written only to a new path or over one the builder made.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +59,24 @@ BuildRun Build(const fs::path& folder, const fs::path& cyx) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.errors = Bytes(errors);
   return r;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs one statement on the database at path (made when missing).
+void Sql(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+  sqlite3_free(error);
+  sqlite3_close(db);
 }
 
 class CyxBuildFiles : public ::testing::Test {
@@ -143,6 +163,150 @@ TEST_F(CyxBuildFiles, AFileUnreadableWithItsLineEndsRepairedLeavesNoCopy) {
             std::string::npos)
       << run.errors;
   EXPECT_FALSE(fs::exists(root_ / "Roadway" / "short_lf_Repaired.ies"));
+}
+
+// An LF file beside the user's own file of its repaired copy's name: the user's file is kept byte
+// for byte and the repair goes to the next free name, which the message and the row name; a copy
+// of the repair's own bytes there is listed as it is. Built again, no further copy is made.
+TEST_F(CyxBuildFiles, ARepairedCopyNeverReplacesTheUsersFileOfItsName) {
+  const std::string lf = Bytes(fs::path(VELDRA_FIXTURES) / "readers" / "lf_only.ies");
+  std::string repaired;
+  for (char c : lf) repaired += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  repaired += "\r\n";
+  std::string edited = repaired;
+  edited.replace(edited.find("[TEST] lf"), 9, "[TEST] edited by the user");
+  const struct {
+    const char* name;
+    std::string standing;  // the file at lf_Repaired.ies
+    const char* copy;      // the copy listed for lf.ies
+  } cases[] = {
+      {"the user's edit", edited, "lf_Repaired (2).ies"},
+      {"a note that is no photometric file", "my notes", "lf_Repaired (2).ies"},
+      {"an earlier copy", repaired, "lf_Repaired.ies"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = fs::path(scratch_.path()) / ("case" + std::to_string(&c - cases)) / "Lamps";
+    Write(folder / "lf.ies", lf);
+    Write(folder / "lf_Repaired.ies", c.standing);
+    for (const char* out : {"first.cyx", "again.cyx"}) {
+      SCOPED_TRACE(out);
+      const BuildRun run = Build(folder, folder.parent_path() / out);
+      ASSERT_EQ(run.code, 0) << run.errors;
+      EXPECT_EQ(Bytes(folder / "lf_Repaired.ies"), c.standing);
+      EXPECT_EQ(Bytes(folder / c.copy), repaired);
+      EXPECT_NE(run.errors.find(std::string("lf.ies: its lines do not end in CR LF; listed as its repaired copy ") +
+                                c.copy + "\n"),
+                std::string::npos)
+          << run.errors;
+      const auto rows = libfixture::FileRows((folder.parent_path() / out).string());
+      ASSERT_TRUE(rows.count(c.copy)) << run.errors;
+      EXPECT_EQ(rows.at(c.copy).at("Filename"), std::string("\\") + c.copy);
+      VeldraMain::ScratchRecords.ReDim(1);
+      std::string error;
+      EXPECT_FALSE(Catalyx::gfnReadLibraryFile(folder.string(), "\\" + std::string(c.copy), error, true).empty());
+      EXPECT_EQ(error, "");
+      // The user's edit has a row of its own, as any file the tool reads.
+      EXPECT_EQ(rows.count("lf_Repaired.ies"), c.standing == "my notes" ? 0u : 1u);
+      std::vector<std::string> names = {"lf.ies", "lf_Repaired.ies", c.copy};
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      EXPECT_EQ(Names(folder), names) << "one copy, however often the folder is built";
+    }
+  }
+}
+
+// Whatever stands at OUT but a library of the builder's own is refused with a message and a
+// non-zero exit, before anything is done: it is left as it was, nothing is left beside it, and no
+// file of the folder gets a repaired copy.
+TEST_F(CyxBuildFiles, AnythingAtOutButItsOwnLibraryIsRefusedAndLeftAsItWas) {
+  const fs::path base = scratch_.path();
+  const fs::path own = base / "own.cyx";
+  ASSERT_EQ(Build(root_, own).code, 0);
+  fs::remove(root_ / "Roadway" / "lf_Repaired.ies");
+  fs::remove(root_ / "Roadway" / "panel_Repaired.ldt");
+  const std::string ownBytes = Bytes(own);
+  Write(base / "notes.txt", "my notes\n");
+  Write(base / "empty.cyx", "");
+  fs::create_directory(base / "Empty folder");
+  fs::create_symlink(own, base / "link.cyx");
+  Sql(base / "maker.cyx", "CREATE TABLE Photo (Key TEXT); CREATE TABLE General (DateCreated TEXT, TimeCreated "
+                          "TEXT, Creator TEXT, Password TEXT); INSERT INTO General VALUES ('', '', 'Lumenworks', '')");
+  const std::string makerBytes = Bytes(base / "maker.cyx");
+  const struct {
+    const char* name;
+    fs::path out;
+    const char* why;
+  } cases[] = {
+      {"a photometric file in the listed folder", root_ / "top.ies", "it is a photometric file"},
+      {"a text file", base / "notes.txt", "it is a file that is not a library cyxbuild made"},
+      {"an empty file", base / "empty.cyx", "it is a file that is not a library cyxbuild made"},
+      {"another maker's library", base / "maker.cyx", "it is a file that is not a library cyxbuild made"},
+      {"a folder", base / "Empty folder", "it is a folder"},
+      {"a link to its own library", base / "link.cyx", "it is a symbolic link"},
+  };
+  const std::string top = Bytes(root_ / "top.ies");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = Names(base), listedBefore = Names(root_);
+    const BuildRun run = Build(root_, c.out);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.errors.find(c.out.string() + ": not written, " + c.why +
+                              "; a library goes only to a new path or over a library cyxbuild made\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(Names(base), before);
+    EXPECT_EQ(Names(root_), listedBefore);
+    EXPECT_FALSE(fs::exists(root_ / "Roadway" / "lf_Repaired.ies")) << "nothing is repaired before the refusal";
+    EXPECT_EQ(Bytes(root_ / "top.ies"), top);
+    EXPECT_EQ(Bytes(base / "notes.txt"), "my notes\n");
+    EXPECT_EQ(fs::file_size(base / "empty.cyx"), 0u);
+    EXPECT_EQ(Bytes(base / "maker.cyx"), makerBytes);
+    EXPECT_TRUE(fs::is_empty(base / "Empty folder"));
+    EXPECT_TRUE(fs::is_symlink(base / "link.cyx"));
+    EXPECT_EQ(Bytes(own), ownBytes);
+  }
+}
+
+// A library the builder made, by its mark or, made before the mark, by its General row, is
+// written over in one step: beside it, then renamed, keeping its mode; without the mark and
+// without General it is no library the builder knows, and is kept.
+TEST_F(CyxBuildFiles, ItsOwnLibraryAtOutIsWrittenOverKeepingItsMode) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    bool beforeTheMark;
+    bool replaced;
+  } cases[] = {
+      {"its library", {}, false, true},
+      {"its library without General", {"--no-general"}, false, true},
+      {"its library from before the mark", {}, true, true},
+      {"its library from before the mark, without General", {"--no-general"}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = fs::path(scratch_.path()) / ("case" + std::to_string(&c - cases));
+    const fs::path out = folder / "lamps.cyx";
+    fs::create_directories(folder);
+    ASSERT_EQ(libfixture::CyxBuild(root_.string(), out.string(), c.options), "");
+    if (c.beforeTheMark) Sql(out, "PRAGMA application_id = 0");
+    ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+    const std::string before = Bytes(out);
+    Write(root_ / "Roadway" / ("extra" + std::to_string(&c - cases) + ".ies"), Bytes(root_ / "top.ies"));
+    const BuildRun run = Build(root_, out);
+    EXPECT_EQ(run.code, c.replaced ? 0 : 2) << run.errors;
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"lamps.cyx"}) << "nothing is left beside it";
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (c.replaced) {
+      EXPECT_EQ(libfixture::FileRows(out.string()).count("extra" + std::to_string(&c - cases) + ".ies"), 1u);
+    } else {
+      EXPECT_EQ(Bytes(out), before);
+      EXPECT_NE(run.errors.find("not written, it is a file that is not a library cyxbuild made"), std::string::npos)
+          << run.errors;
+    }
+  }
 }
 
 // Nothing to list: no library, and the builder says why.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "OpenFixture.h"
 #include "runtime/MessageHook.h"
@@ -75,6 +76,40 @@ TEST_F(OpenFile, LineFeedOnlyFileIsReadFromItsRepairedCopy) {
   EXPECT_EQ(Open(path), 1);
   EXPECT_EQ(path, (dir / "lf_Repaired.ies").string());
   EXPECT_EQ(record.Filename, path);
+}
+
+// The user's own file of the repaired copy's name is kept byte for byte: the copy goes to the next
+// free name, which the box names and the record reads; a copy of the same bytes is read as it is.
+TEST_F(OpenFile, AnEditedRepairedCopyIsKeptAndTheCopyTakesTheNextFreeName) {
+  const std::string text = Join(CleanLines());
+  std::string lf;
+  for (char c : text) if (c != '\r') lf += c;
+  const std::string repaired = text + "\r\n";
+  const struct {
+    const char* name;
+    std::string standing;
+    const char* copy;
+  } cases[] = {
+      {"the user's edit", "IESNA:LM-63-2002\r\n[TEST] edited by the user\r\n", "lf_Repaired (2).ies"},
+      {"an earlier copy", repaired, "lf_Repaired.ies"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    messages.clear();
+    Write("lf_Repaired.ies", c.standing);
+    std::string path = Write("lf.ies", lf);
+    EXPECT_EQ(Open(path), 1);
+    EXPECT_EQ(path, (dir / c.copy).string());
+    EXPECT_EQ(record.Filename, path);
+    EXPECT_EQ(record.NumHorAngles, 2);
+    std::ifstream kept(dir / "lf_Repaired.ies", std::ios::binary), copy(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.standing);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), repaired);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("saved as: \r" + path + "\r"), std::string::npos) << messages[0];
+  }
 }
 
 TEST_F(OpenFile, SizeLimit) {

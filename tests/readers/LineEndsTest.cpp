@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,29 +169,94 @@ TEST(CheckLineEndsRefusals, FolderIsNoFile) {
   EXPECT_EQ(message.rfind("Not a regular file", 0), 0u) << message;
 }
 
-TEST(RepairedCopy, ReplacesAnEarlierCopyInOneStep) {
-  ScratchDir dir;
-  BoxRecorder rec;
-  dir.write("lamp_Repaired.ies", "stale copy");
-  std::string path = dir.write("lamp.ies", "x\n");
-  std::string message;
-  EXPECT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), -1);
-  EXPECT_EQ(readBytes(dir.file("lamp_Repaired.ies")), "x\r\n\r\n");
+// What already stands at the repaired copy's names is never replaced: a name that holds anything
+// but the repair's own bytes (the user's edit of an earlier copy, a file as long as the copy, a
+// link, a folder) is passed over for the next free name, which the notice names; a copy of the
+// same bytes is taken as it is, not written again.
+TEST(RepairedCopy, NeverReplacesWhatStandsAtItsNameAndTakesTheNextFreeOne) {
+  const std::string repaired = "x\r\n\r\n";
+  struct Entry {
+    std::string name;
+    enum { File, Link, Folder } kind;
+    std::string bytes;  // a file's bytes
+  };
+  const struct {
+    const char* name;
+    std::vector<Entry> before;
+    std::string copy;  // where the copy is read from
+  } cases[] = {
+      {"an edited copy", {{"lamp_Repaired.ies", Entry::File, "x\r\nedited by hand\r\n"}}, "lamp_Repaired (2).ies"},
+      {"a file as long as the copy", {{"lamp_Repaired.ies", Entry::File, "y\r\n\r\n"}}, "lamp_Repaired (2).ies"},
+      {"a file that begins with the copy", {{"lamp_Repaired.ies", Entry::File, repaired + "more"}},
+       "lamp_Repaired (2).ies"},
+      {"an empty file", {{"lamp_Repaired.ies", Entry::File, ""}}, "lamp_Repaired (2).ies"},
+      {"a link to another file", {{"lamp_Repaired.ies", Entry::Link, "victim.txt"}}, "lamp_Repaired (2).ies"},
+      {"a link to a copy of the same bytes", {{"lamp_Repaired.ies", Entry::Link, "same.txt"}},
+       "lamp_Repaired (2).ies"},
+      {"a folder", {{"lamp_Repaired.ies", Entry::Folder, ""}}, "lamp_Repaired (2).ies"},
+      {"an earlier copy", {{"lamp_Repaired.ies", Entry::File, repaired}}, "lamp_Repaired.ies"},
+      {"an edited copy and an earlier second copy",
+       {{"lamp_Repaired.ies", Entry::File, "edited"}, {"lamp_Repaired (2).ies", Entry::File, repaired}},
+       "lamp_Repaired (2).ies"},
+      {"two edited copies",
+       {{"lamp_Repaired.ies", Entry::File, "edited"}, {"lamp_Repaired (2).ies", Entry::File, "edited too"}},
+       "lamp_Repaired (3).ies"},
+      {"a gap before an earlier copy",
+       {{"lamp_Repaired (3).ies", Entry::File, repaired}}, "lamp_Repaired.ies"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    BoxRecorder rec;
+    const std::string victim = dir.write("victim.txt", "keep me");
+    dir.write("same.txt", repaired);
+    std::vector<std::string> names = {"lamp.ies", "same.txt", "victim.txt"};
+    for (const Entry& e : c.before) {
+      names.push_back(e.name);
+      if (e.kind == Entry::File) dir.write(e.name, e.bytes);
+      if (e.kind == Entry::Link) ASSERT_EQ(::symlink(dir.file(e.bytes).c_str(), dir.file(e.name).c_str()), 0);
+      if (e.kind == Entry::Folder) std::filesystem::create_directory(dir.file(e.name));
+    }
+    struct stat earlier {};
+    ::lstat(dir.file(c.copy).c_str(), &earlier);
+    std::string path = dir.write("lamp.ies", "x\n");
+    std::string message;
+    ASSERT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), -1) << message;
+    EXPECT_EQ(path, dir.file(c.copy));
+    EXPECT_EQ(readBytes(path), repaired);
+    for (const Entry& e : c.before) {
+      SCOPED_TRACE(e.name);
+      if (e.kind == Entry::File) EXPECT_EQ(readBytes(dir.file(e.name)), e.bytes);
+      if (e.kind == Entry::Link) EXPECT_EQ(std::filesystem::read_symlink(dir.file(e.name)), dir.file(e.bytes));
+      if (e.kind == Entry::Folder) EXPECT_TRUE(std::filesystem::is_directory(dir.file(e.name)));
+    }
+    EXPECT_EQ(readBytes(victim), "keep me");
+    struct stat now {};
+    ::lstat(path.c_str(), &now);
+    if (earlier.st_ino != 0) EXPECT_EQ(now.st_ino, earlier.st_ino) << "a copy of the same bytes is not written again";
+    if (std::find(names.begin(), names.end(), c.copy) == names.end()) names.push_back(c.copy);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(filesIn(dir.path()), names) << "nothing else is written, no temporary file is left";
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].prompt.find("saved as: \r" + path + "\r"), std::string::npos) << rec.boxes[0].prompt;
+  }
 }
 
-TEST(RepairedCopy, RefusesToWriteThroughALink) {
+// When every name a copy may take holds another file, nothing is written and the message says so.
+TEST(RepairedCopy, EveryNameTakenRepairsNothing) {
   ScratchDir dir;
   BoxRecorder rec;
-  const std::string victim = dir.write("victim.txt", "keep me");
-  ASSERT_EQ(::symlink(victim.c_str(), dir.file("lamp_Repaired.ies").c_str()), 0);
-  std::string path = dir.write("lamp.ies", "x\n");
-  const std::string original = path;
-  std::string message;
+  dir.write("lamp_Repaired.ies", "edited 1");
+  for (int n = 2; n <= 99; ++n) dir.write("lamp_Repaired (" + std::to_string(n) + ").ies", "edited " + std::to_string(n));
+  const std::string original = dir.write("lamp.ies", "x\n");
+  std::string path = original, message;
   EXPECT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), 0);
-  EXPECT_EQ(message, "Unable to repair (add delimiters) and save file: Path/File access error");
+  EXPECT_EQ(message, "Unable to repair (add delimiters) and save file: the names " + dir.file("lamp_Repaired.ies") +
+                         " to " + dir.file("lamp_Repaired (99).ies") + " all hold other files");
   EXPECT_EQ(path, original);
-  EXPECT_EQ(readBytes(victim), "keep me");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("lamp_Repaired.ies")));
+  EXPECT_EQ(readBytes(dir.file("lamp_Repaired.ies")), "edited 1");
+  EXPECT_EQ(readBytes(dir.file("lamp_Repaired (99).ies")), "edited 99");
+  EXPECT_EQ(filesIn(dir.path()).size(), 100u);
   EXPECT_TRUE(rec.boxes.empty());
 }
 

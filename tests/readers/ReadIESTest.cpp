@@ -259,6 +259,41 @@ TEST(IESRecord, KeywordSlotsAndMoreLines) {
   EXPECT_EQ(r.Keywords(11), "[MORE] lone more");
 }
 
+// A header of tens of thousands of lines (a test report kept in keyword lines) is read whole with
+// its data, past the 32,767 lines that a 16-bit count holds; only a header longer than 100,000
+// lines, whose record would take many times the file's memory, is refused, and the message says so.
+TEST(IESRecord, ALongHeaderIsReadWholeUpToAHundredThousandLines) {
+  const struct {
+    int lines;  // before the TILT= line, the format line among them
+    const char* message;
+  } cases[] = {
+      {32766, ""},
+      {32767, ""},
+      {32768, ""},
+      {40000, ""},
+      {100000, ""},
+      {100001,
+       "Line 100001: the header has more than 100000 lines before its TILT= line: no photometric file has a "
+       "header that long.\r\n"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string header = "IESNA:LM-63-2002";
+    for (int i = 2; i <= c.lines; ++i) header += (i == 2 ? "\r\n[TEST] " : "\r\n[_REPORT] ") + std::to_string(i);
+    const Reading r = readIES(dir, ies("1 1000 1 3 2 1 1 0 0 0", "1 1 100", "0 45 90", "0 90", "100 80 10\r\n100 70 5",
+                                       "TILT=NONE", header));
+    EXPECT_EQ(r.message, c.message);
+    if (*c.message != '\0') continue;
+    const PhotometricRecord& rec = ScratchRecords(1);
+    ASSERT_EQ(rec.Keywords.Count(), c.lines);
+    EXPECT_EQ(rec.Keywords(c.lines), "[_REPORT] " + std::to_string(c.lines));
+    EXPECT_EQ(rec.Test, "2");
+    EXPECT_EQ(rec.Candela(2, 3), 5.0);
+    EXPECT_EQ(rec.MaxCandela, 100.0);
+  }
+}
+
 TEST(IESRecord, MoreLineOnlyContinuesTheLastKeyword) {
   ScratchDir dir;
   // A [MORE] before any keyword and after a keyword without slot goes to the description, and a

@@ -8,7 +8,8 @@
 // name, Photo_idx 1, 2 ... in row order. The library tool's own reader decides (so that every row
 // previews and sends): a file it does not read has no row, and a line on stderr says why; one
 // whose lines do not all end in CR LF is listed as the host's repaired copy beside it,
-// "<name>_Repaired<extension>", when the tool reads that (tried in scratch first) and the folder
+// "<name>_Repaired<extension>" (or the next free name, "<name>_Repaired (2)<extension>" ..., where
+// another file holds that name), when the tool reads that (tried in scratch first) and the folder
 // takes it. A file row's Description, keyword slots and file date come from the host's reader for
 // its extension (read from a scratch copy). Nothing to list writes no library (exit code 2). The
 // table General holds one row.
@@ -21,8 +22,10 @@
 //   --date D, --time T   DateCreated and TimeCreated of the General row (2026-01-02, 10:11:12).
 //   --picture, --symbol, --info ROW=NAME   the Picture, Symbol or InfoURLFilename of the row whose
 //                 Fullpath is ROW; a file named so under FOLDER gets no row of its own.
-// Exit code 0 on success, 2 on a wrong command line, a folder without a file to list or a database
-// that cannot be written.
+// OUT is written only where nothing stands or over a library this builder made (the library is
+// written beside it and renamed over it); anything else there is left as it is, with a message.
+// Exit code 0 on success, 2 on a wrong command line, an OUT that is not written over, a folder
+// without a file to list or a database that cannot be written.
 // Installed for users as veldra-make-library, under which name it then speaks.
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -30,7 +33,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +52,8 @@
 #include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/TextFile.h"
 #include "tools/library/CalcJson.h"
 #include "tools/library/CatalyxDetails.h"
 
@@ -194,7 +202,7 @@ Row FileColumns(const fs::path& file, const fs::path& scratch, bool calc, const 
 }
 
 // The host's line-end repair of path, without its notice (the builder says what it lists): true
-// with path naming the CR LF copy "<name>_Repaired<extension>" beside the file.
+// with path naming the CR LF copy beside the file that the repair wrote or found.
 bool RepairLineEnds(std::string& path, std::string& message) {
   gQuiet = true;
   const bool repaired = VeldraMain::gfnCheckLineEnds(path, message, 0) != 0;
@@ -207,8 +215,8 @@ bool RepairLineEnds(std::string& path, std::string& message) {
 // the library holds only files the tool previews and sends; nothing when the file has no row, said
 // on stderr. A file whose line ends the tool refuses gets the host's repair when the tool reads the
 // repaired text (tried on a copy in scratch first, so that no copy is left beside a file that has
-// no row): a CR LF copy "<name>_Repaired<extension>" beside it, which the row then lists, as the
-// host lists the copy it loads.
+// no row): a CR LF copy beside it ("<name>_Repaired<extension>", or the next free name), which
+// the row then lists under the name written, as the host lists the copy it loads.
 std::optional<fs::path> ListedFile(const fs::path& p, const std::string& folder, const std::string& stored,
                                    const fs::path& scratch, PhotometricRecord& toolRecord) {
   const PhotometricFormat format = FormatForPath(p.string());
@@ -267,10 +275,69 @@ bool Exec(sqlite3* db, const std::string& sql) {
   return false;
 }
 
-bool Write(const Options& o, const std::vector<Row>& rows) {
-  fs::remove(o.out);
+// The builder's mark in every library it writes (the database header's application id, "VELD"),
+// by which it knows a file at OUT that it may write over.
+constexpr std::uint32_t kLibraryMark = 0x56454C44;
+
+// A library this builder made: a database whose header carries its mark, or, written before the
+// mark, a rollback-journal database with a table Photo whose one General row has the builder as
+// its Creator. The file is only read (a database in another journal mode is not opened, so that
+// no side file is made beside it).
+bool MadeByThisBuilder(const std::string& path) {
+  unsigned char header[100] = {};
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  }
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+  const std::uint32_t mark = std::uint32_t(header[68]) << 24 | std::uint32_t(header[69]) << 16 |
+                             std::uint32_t(header[70]) << 8 | header[71];
+  if (mark == kLibraryMark) return true;
+  if (header[18] != 1 || header[19] != 1) return false;
   sqlite3* db = nullptr;
-  if (sqlite3_open(o.out.c_str(), &db) != SQLITE_OK) {
+  bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  sqlite3_stmt* st = nullptr;
+  made = made &&
+         sqlite3_prepare_v2(db,
+                            "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Photo'), "
+                            "(SELECT count(*) FROM General), (SELECT Creator FROM General)",
+                            -1, &st, nullptr) == SQLITE_OK &&
+         sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1 && sqlite3_column_int(st, 1) == 1 &&
+         sqlite3_column_type(st, 2) == SQLITE_TEXT &&
+         std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))) == "cyxbuild";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return made;
+}
+
+// What stands at OUT, which the library may replace only when it is a library this builder made.
+struct OutPath {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+};
+
+// Why nothing may be written at out (empty when the library may go there), with what stands there.
+std::string OutRefusal(const std::string& out, OutPath& at) {
+  struct stat st {};
+  if (::lstat(out.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return std::string("it cannot be looked at (") + std::strerror(errno) + ")";
+  }
+  at = {true, st.st_dev, st.st_ino, st.st_mode & 07777};
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (!S_ISREG(st.st_mode)) return "it is no regular file";
+  if (MadeByThisBuilder(out)) return {};
+  if (FormatForPath(out) != PhotometricFormat::None) return "it is a photometric file";
+  return "it is a file that is not a library " + gName + " made";
+}
+
+// Writes the library into the new file at path (made empty beside OUT).
+bool WriteInto(const std::string& path, const Options& o, const std::vector<Row>& rows) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
     std::cerr << gName << ": cannot write " << o.out << "\n";
     sqlite3_close(db);
     return false;
@@ -284,7 +351,7 @@ bool Write(const Options& o, const std::vector<Row>& rows) {
       create += ", \"" + name + "\" " + type;
       columns.push_back(name);
     }
-  bool ok = Exec(db, create + ")");
+  bool ok = Exec(db, "PRAGMA application_id = " + std::to_string(std::int32_t(kLibraryMark))) && Exec(db, create + ")");
   if (ok && o.general) {
     ok = Exec(db, "CREATE TABLE General (DateCreated TEXT, TimeCreated TEXT, Creator TEXT, Password TEXT)");
     sqlite3_stmt* st = nullptr;
@@ -324,8 +391,64 @@ bool Write(const Options& o, const std::vector<Row>& rows) {
   sqlite3_finalize(insert);
   ok = ok && Exec(db, "COMMIT");
   if (!ok) std::cerr << gName << ": " << sqlite3_errmsg(db) << "\n";
-  sqlite3_close(db);
+  ok = sqlite3_close(db) == SQLITE_OK && ok;
   return ok;
+}
+
+// Writes the library to a new file beside OUT and renames it to OUT: over what stood there only
+// when that is still the library of this builder that was found there at the start, and to a free
+// OUT only while it stays free, so that nothing put there meanwhile is replaced.
+bool Write(const Options& o, const std::vector<Row>& rows, const OutPath& at) {
+  const fs::path out(o.out);
+  const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+  std::string temp = (folder / ("." + out.filename().string() + ".cyxbuild~XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    std::cerr << gName << ": cannot write " << o.out << " (" << std::strerror(errno) << ")\n";
+    return false;
+  }
+  // The new file goes on every way out but its rename, a failure's included.
+  struct TempGone {
+    std::string path;
+    ~TempGone() {
+      if (path.empty()) return;
+      ::unlink(path.c_str());
+      ::unlink((path + "-journal").c_str());
+    }
+  } tempGone{temp};
+  // The new library has the mode of the one it replaces, or the mode a new file gets.
+  mode_t mode = at.mode;
+  if (!at.exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const bool made = ::fchmod(fd, mode) == 0;
+  ::close(fd);
+  if (!made || !WriteInto(temp, o, rows)) return false;
+  if (at.exists) {
+    struct stat now {};
+    if (::lstat(o.out.c_str(), &now) != 0 || now.st_dev != at.device || now.st_ino != at.inode) {
+      std::cerr << gName << ": " << o.out << " changed while the library was made; it is left as it is\n";
+      return false;
+    }
+    if (::rename(temp.c_str(), o.out.c_str()) != 0) {
+      std::cerr << gName << ": cannot write " << o.out << " (" << std::strerror(errno) << ")\n";
+      return false;
+    }
+  } else {
+    try {
+      if (!rt::RenameNoReplace(temp, o.out)) {
+        std::cerr << gName << ": " << o.out << " appeared while the library was made; it is left as it is\n";
+        return false;
+      }
+    } catch (const rt::RuntimeError& e) {
+      std::cerr << gName << ": cannot write " << o.out << " (" << e.description() << ")\n";
+      return false;
+    }
+  }
+  tempGone.path.clear();
+  return true;
 }
 
 }  // namespace
@@ -359,6 +482,14 @@ int main(int argc, char** argv) {
   }
   o.folder = plain[0];
   o.out = plain[1];
+  // Only a new path or a library this builder made is written: anything else at OUT is the
+  // user's, and stays as it is.
+  OutPath outAt;
+  if (const std::string refusal = OutRefusal(o.out, outAt); !refusal.empty()) {
+    std::cerr << gName << ": " << o.out << ": not written, " << refusal
+              << "; a library goes only to a new path or over a library " << gName << " made\n";
+    return 2;
+  }
 
   // A reader's notice (a repair, a message box) goes to stderr.
   rt::SetAppTitle(gName);
@@ -515,7 +646,7 @@ int main(int argc, char** argv) {
       }
       (*row)[column] = name;
     }
-  return Write(o, rows) ? 0 : 2;
+  return Write(o, rows, outAt) ? 0 : 2;
   } catch (const std::exception& e) {
     std::cerr << gName << ": " << e.what() << "\n";
     return 2;
