@@ -64,13 +64,15 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
     return readText(actionLog_).find("\"answer\":\"" + line + "\",\"done\":true") != std::string::npos;
   }
   std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
-  // Starts a host into pid; its window, found by its process and caption, 0 when it ended first.
+  // Starts a host, its process id going into pid; its window, found by that process and the
+  // caption, 0 when the host ended first.
   static W::Handle startHost(int& pid, const std::string& caption) {
     const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
     if (!host.ok()) return 0;
     pid = host.pid;
     W::Handle window = 0;
-    waitFor([&] { return (window = W::FindByProcessId(pid, QString::fromStdString(caption))) != 0 || !P::IsAlive(pid); });
+    const QString shown = QString::fromStdString(caption);
+    waitFor([&] { return (window = W::FindByProcessId(pid, shown)) != 0 || !P::IsAlive(pid); });
     return window;
   }
   // Starts the host, then the library tool with the host's six fields (its first exchange
@@ -211,9 +213,9 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
 }
 
 // After a second host has been started and closed, the launcher, as the desktop entry runs it,
-// opens the library tool beside the first host, which then holds the files sent: the caption that
-// the second host wrote into the setting all hosts write leads the launcher to no window of the
-// first's.
+// opens the library tool beside the first host, which then holds the files sent. The second
+// host's caption, left in the setting that every host writes, names no window of the first's: the
+// launcher goes by the caption the first host wrote into its own section.
 TEST_F(CatalyxKeeperEndToEnd, AfterASecondHostHasComeAndGoneTheLauncherOpensTheToolBesideTheFirst) {
   const W::Handle window = startHost(hostPid_, kCaption);
   ASSERT_NE(window, 0) << logs();
