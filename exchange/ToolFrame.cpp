@@ -60,7 +60,7 @@ bool IsPlainKeyName(const std::string& name) {
     if (!ok) return false;
   }
   if (rt::EqualsNoCase(name, "Active") || rt::EqualsNoCase(name, SectionClaimKey) ||
-      rt::EqualsNoCase(name, SectionHostKey))
+      rt::EqualsNoCase(name, SectionHostKey) || rt::EqualsNoCase(name, SectionCaptionKey))
     return false;
   // A record key ("Filename3") would let a command overwrite an exchanged record.
   for (const char* base : kRecordKeyBases) {

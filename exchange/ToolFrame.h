@@ -109,6 +109,15 @@ void gsbNameSectionHost(const std::string& section);
 // The process id of the host that section names (SectionHostKey) while that process still runs
 // (the same id and start time), else 0.
 int gfnSectionHostPid(const std::string& section);
+// The key of an exchange section that holds the caption of its host's main window. Each host
+// writes its own there as it starts, so that its tools and the library launcher find its window
+// by it, whichever host wrote the AppCaption setting of section "VeldraDesk" last.
+inline constexpr const char* SectionCaptionKey = "AppCaption";
+// Writes caption as the caption of the host of section (SectionCaptionKey).
+void gsbNameSectionCaption(const std::string& section, const std::string& caption);
+// The caption that the host of section wrote there; where none is (a tool that a program other
+// than the host started), the AppCaption setting of section "VeldraDesk", else "VeldraDesk".
+std::string gfnHostCaption(const std::string& section);
 
 // Seconds after which a claim counts as left behind even when its process id is in use again.
 inline constexpr double SectionClaimSeconds = 60.0;

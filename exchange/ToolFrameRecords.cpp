@@ -347,6 +347,17 @@ int gfnSectionHostPid(const std::string& section) {
   return named == hostText(static_cast<int>(pid)) ? static_cast<int>(pid) : 0;
 }
 
+void gsbNameSectionCaption(const std::string& section, const std::string& caption) {
+  platform::SaveSetting(ExchangeApplication, section, SectionCaptionKey, caption);
+}
+
+std::string gfnHostCaption(const std::string& section) {
+  const std::string own =
+      section.empty() ? std::string() : platform::GetSetting(ExchangeApplication, section, SectionCaptionKey, "");
+  if (!own.empty()) return own;
+  return platform::GetSetting(ExchangeApplication, "VeldraDesk", "AppCaption", "VeldraDesk");
+}
+
 std::string gfnClaimNumberedSection() {
   const std::string me = hostText(static_cast<int>(getpid()));
   platform::SettingsStore& store = platform::SettingsStore::Instance();

@@ -268,6 +268,10 @@ int Main(int argc, char** argv) {
     rt::SetAppTitle(gAppCaption);
   }
   window->setWindowTitle(QString::fromStdString(gAppCaption));
+  // The caption goes with this host's section too: the setting, which every host writes, names
+  // only the host started last, and a tool or the library launcher that looked for that caption
+  // would not find a host started before it.
+  ToolFrame::gsbNameSectionCaption(ToolFrame::ExchangeSection, gAppCaption);
   platform::SaveSetting(kApp, "VeldraDesk", "AppCaption", gAppCaption);
   window->show();
   gsbLoadToolRegistry();

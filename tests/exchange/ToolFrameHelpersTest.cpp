@@ -360,6 +360,25 @@ TEST_F(Mailboxes, NumberedSectionsAreFreeOnceTheirHostHasEnded) {
   EXPECT_FALSE(IsPlainKeyName(SectionHostKey));
 }
 
+// Each host's caption stays in its own section: after a second host wrote its caption into the
+// setting of them all, the first host's section still names the first's, and a tool of either
+// finds its own host's; a section without one (a tool another program started) falls back to the
+// setting, then to the program's name.
+TEST_F(Mailboxes, EachHostsCaptionIsFoundInItsOwnSection) {
+  const std::string first = "Veldra Vantage Edition v1.7", second = first + " (2)";
+  EXPECT_EQ(gfnHostCaption("Data Exchange"), "VeldraDesk");
+  gsbNameSectionCaption("Data Exchange", first);
+  gsbNameSectionCaption("Data Exchange_1", second);
+  platform::SaveSetting(ExchangeApplication, "VeldraDesk", "AppCaption", second);
+  const struct {
+    const char* section;
+    std::string expected;
+  } cases[] = {{"Data Exchange", first}, {"Data Exchange_1", second}, {"Data Exchange_2", second}, {"", second}};
+  for (const auto& c : cases) EXPECT_EQ(gfnHostCaption(c.section), c.expected) << c.section;
+  // No mailbox takes the caption's key, so that no command overwrites it.
+  EXPECT_FALSE(IsPlainKeyName(SectionCaptionKey));
+}
+
 // A tool started with a host watches the host's process: the host that names its numbered
 // section, else the live process claiming the section, else the tool's parent.
 TEST_F(Mailboxes, AToolFindsItsHostByTheSectionTheClaimOrItsParent) {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -499,6 +500,73 @@ TEST_F(BrowserTest, TheMoreInformationLinkShowsOnlyForAnAddressReadInsideTheLibr
     EXPECT_EQ(form.labInfoURL->isVisibleTo(&form), c.shown) << c.node;
     ASSERT_EQ(VeldraMain::ScratchRecords.UBound(), 1) << c.node;
     EXPECT_EQ(VeldraMain::ScratchRecords(1).InfoURL, c.address) << c.node;
+  }
+}
+
+// A library whose file lies beside the folder it lists, or in a folder far above it: a file's
+// details name its whole path, and a click on "Ok" with the folder ticked by the space bar sends
+// every file of every subfolder and reader, each read from where it lies.
+TEST_F(BrowserTest, ALibraryBesideOrFarAboveItsFolderSendsEveryFileThroughOk) {
+  const struct {
+    const char* name;
+    const char* folder;   // the listed folder, below the home
+    const char* library;  // the folder that holds the library file
+  } placements[] = {
+      {"beside", "beside/Street lights", "beside"},
+      {"far above", "far/Projects/2026/Street lights", "far"},
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"Roadway/Area/pv_metric_units.ies", "Roadway/Area/pv_metric_units.ies"},
+      {"Roadway/Area/pv_round_opening.ies", "Roadway/Area/pv_round_opening.ies"},
+      {"Indoor/metadata.ldt", "Roadway/Panels/metadata.ldt"},
+      {"Indoor/quarter.tml", "Roadway/Panels/quarter.tml"}};
+  for (const auto& p : placements) {
+    SCOPED_TRACE(p.name);
+    const std::string folder = home_ + "/" + p.folder, library = home_ + "/" + p.library + "/";
+    std::vector<std::string> expected;
+    for (const auto& [from, to] : files) {
+      fs::create_directories(fs::path(folder + "/" + to).parent_path());
+      fs::copy_file(libs_ + from, folder + "/" + to);
+      expected.push_back(folder + "/" + to);
+    }
+    ASSERT_EQ(libfixture::CyxBuild(folder, library + "Street.cyx", {"--calc"}), "");
+    fs::copy_file(library + "Street.cyx", library + "Street-{1}.cyx");
+    slot(1, "Street-{1}.cyx", library, "Street.cyx");
+
+    frmPhotoDBNew& form = start();
+    ASSERT_TRUE(userinput::showActive(form));
+    ASSERT_EQ(form.NodeCount(), 3 + 4);
+    userinput::clickAt(form.cmdExpand);
+    QTreeWidgetItem* metric = node("Roadway\\Area\\pv_metric_units.ies");
+    ASSERT_NE(metric, nullptr);
+    userinput::clickAt(form.trvPhotoDB->viewport(), form.trvPhotoDB->visualItemRect(metric).center());
+    EXPECT_TRUE(form.txtDescription->toPlainText().startsWith(
+        QString::fromStdString("Filename: " + folder + "/Roadway/Area/pv_metric_units.ies")))
+        << form.txtDescription->toPlainText().toStdString();
+
+    QTreeWidgetItem* roadway = node("Roadway");
+    form.trvPhotoDB->scrollToItem(roadway);
+    userinput::clickAt(form.trvPhotoDB->viewport(), form.trvPhotoDB->visualItemRect(roadway).center());
+    userinput::press(Qt::Key_Space);
+    ASSERT_EQ(roadway->checkState(0), Qt::Checked);
+    shown_.clear();
+    userinput::clickAt(form.cmdOk);
+    settle();
+    EXPECT_EQ(prompts(), std::vector<std::string>{});
+    std::vector<std::string> sent;
+    for (const PhotometricRecord& r : sent_) {
+      sent.push_back(r.Filename);
+      EXPECT_GT(r.NumVertAngles, 0) << r.Filename;
+    }
+    std::sort(sent.begin(), sent.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(posts_.back(), "SendNewData,CatalyxKeeper,7");
+
+    form.close();
+    PhotoDB::gsbCloseLibrary();
+    sent_.clear();
+    posts_.clear();
   }
 }
 

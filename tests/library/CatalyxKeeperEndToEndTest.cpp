@@ -2,7 +2,8 @@
 // program that starts the library tool, starts it with the running host's six fields; it shows the
 // installed library of corpus files (written by cyxbuild) embedded in the host's window; the
 // action script chooses a branch, ticks two files and presses "Ok And Close"; the host then holds
-// both files and has closed the tool. The host's own tool-bar entry opens the web library.
+// both files and has closed the tool. The host's own tool-bar entry opens the web library. The
+// launcher veldra-library finds the first host after a second one has come and gone.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,8 +54,8 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
     platform::SaveSetting("Halvorn-FileSystem", "Catalyx", "CatalyxMaster1", "Corpus.cyx");
   }
   void TearDown() override {
-    if (toolPid_ > 0) P::CloseOrTerminate(toolPid_, 2);
-    if (hostPid_ > 0) P::CloseOrTerminate(hostPid_, 2);
+    for (const int pid : {toolPid_, secondHostPid_, hostPid_})
+      if (pid > 0) P::CloseOrTerminate(pid, 2);
     for (const char* v : {"VELDRA_ACTION_SCRIPT", "VELDRA_ACTION_LOG", "VELDRA_MSGBOX_SCRIPT", "VELDRA_MSGBOX_LOG"})
       unsetenv(v);
     DeskOnDisplayTest::TearDown();
@@ -63,49 +64,75 @@ class CatalyxKeeperEndToEnd : public DeskOnDisplayTest {
     return readText(actionLog_).find("\"answer\":\"" + line + "\",\"done\":true") != std::string::npos;
   }
   std::string logs() const { return readText(actionLog_) + readText(msgLog_); }
+  // Starts a host, its process id going into pid; its window, found by that process and the
+  // caption, 0 when the host ended first.
+  static W::Handle startHost(int& pid, const std::string& caption) {
+    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
+    if (!host.ok()) return 0;
+    pid = host.pid;
+    W::Handle window = 0;
+    const QString shown = QString::fromStdString(caption);
+    waitFor([&] { return (window = W::FindByProcessId(pid, shown)) != 0 || !P::IsAlive(pid); });
+    return window;
+  }
   // Starts the host, then the library tool with the host's six fields (its first exchange
   // section: the only host of this home holds it); the host's window, 0 when either failed.
   W::Handle startHostAndTool() {
-    const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {});
-    if (!host.ok()) return 0;
-    hostPid_ = host.pid;
-    W::Handle window = 0;
-    if (!waitFor([&] { return (window = W::FindByCaption(kCaption)) != 0 || !P::IsAlive(hostPid_); }) || window == 0)
-      return 0;
+    const W::Handle window = startHost(hostPid_, kCaption);
+    if (window == 0) return 0;
     const auto tool = P::Start(std::string(VELDRA_BIN_DIR) + "/CatalyxKeeper",
                                {ToolFrame::gfnToolStartFields(window, -1, "L1", 0, "Data Exchange")});
     toolPid_ = tool.pid;
     return tool.ok() ? window : 0;
   }
-  void closeHost(W::Handle window) {
+  void closeHost(W::Handle window, int& pid) {
     std::ofstream(home_ + "/msgbox.script") << "Yes\n";
     askToClose(window);
-    EXPECT_TRUE(P::Wait(hostPid_, 15));
-    hostPid_ = 0;
+    EXPECT_TRUE(P::Wait(pid, 15));
+    pid = 0;
+  }
+  void closeHost(W::Handle window) { closeHost(window, hostPid_); }
+  // Waits until the action script's press went and the library tool ended (the host answers
+  // "SendNewDataClose," with "Close"): false, with the logs reported, when either did not.
+  bool sentAndClosed(const std::string& press) {
+    std::string escaped = press;
+    for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
+    const bool sent = waitFor([&] { return done(escaped) || !P::IsAlive(toolPid_); }, 20000) && done(escaped);
+    EXPECT_TRUE(sent) << logs();
+    const bool ended = sent && P::Wait(toolPid_, 15);
+    EXPECT_TRUE(!sent || ended) << logs();
+    if (ended) toolPid_ = 0;
+    return ended;
+  }
+  // The host checks all its files and writes them into the exchange section when asked; they are
+  // read into VeldraMain::ScratchRecords. False, with the logs reported, when the host did not.
+  bool readHostFiles() {
+    std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
+    if (!waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) {
+      ADD_FAILURE() << logs();
+      return false;
+    }
+    ToolFrame::gsbClearRecords();
+    ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
+    if (!waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 60000)) {
+      ADD_FAILURE() << logs();
+      return false;
+    }
+    std::string message;
+    EXPECT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+    return true;
   }
   std::string actionLog_, msgLog_, libs_;
-  int hostPid_ = 0, toolPid_ = 0;
+  int hostPid_ = 0, secondHostPid_ = 0, toolPid_ = 0;
 };
 
 TEST_F(CatalyxKeeperEndToEnd, StartedWithTheRunningHostsFieldsItSendsTheTickedFiles) {
   const W::Handle window = startHostAndTool();
   ASSERT_NE(window, 0) << logs();
-  std::string escaped = kPress;
-  for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
-  ASSERT_TRUE(waitFor([&] { return done(escaped) || !P::IsAlive(toolPid_); }, 20000)) << logs();
-  ASSERT_TRUE(done(escaped)) << logs();
-  // The host answers "SendNewDataClose," with "Close": the tool ends.
-  EXPECT_TRUE(P::Wait(toolPid_, 15)) << logs();
-  toolPid_ = 0;
+  ASSERT_TRUE(sentAndClosed(kPress));
   ASSERT_TRUE(P::IsAlive(hostPid_));
 
-  std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
-  ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
-  ToolFrame::gsbClearRecords();
-  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename2").empty(); }, 60000)) << logs();
-  std::string message;
-  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  ASSERT_TRUE(readHostFiles());
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, libs_ + "Roadway/Area/pv_metric_units.ies");
   EXPECT_EQ(VeldraMain::ScratchRecords(2).Filename, libs_ + "Roadway/Area/pv_round_opening.ies");
@@ -176,22 +203,39 @@ TEST_F(CatalyxKeeperEndToEnd, APackageInstalledFromTheDownloadFolderSendsItsFile
             std::string::npos);
 
   std::ofstream(home_ + "/actions.script", std::ios::app) << send << "\n";
-  std::string escaped = send;
-  for (std::size_t at = 0; (at = escaped.find('\\', at)) != std::string::npos; at += 2) escaped.insert(at, "\\");
-  ASSERT_TRUE(waitFor([&] { return done(escaped); }, 20000)) << logs();
-  EXPECT_TRUE(P::Wait(toolPid_, 15)) << logs();
-  toolPid_ = 0;
+  ASSERT_TRUE(sentAndClosed(send));
 
-  std::ofstream(home_ + "/actions.script", std::ios::app) << "[frmVeldra] ID_CheckAll\n";
-  ASSERT_TRUE(waitFor([&] { return done("[frmVeldra] ID_CheckAll"); })) << logs();
-  ToolFrame::gsbClearRecords();
-  ToolFrame::gsbPostWhenFree("VeldraZV", "RefreshData");
-  ASSERT_TRUE(waitFor([&] { return key("VeldraZV").empty() && !key("Filename1").empty(); }, 60000)) << logs();
-  std::string message;
-  ASSERT_EQ(ToolFrame::gfnReadRecords(message), 0) << message;
+  ASSERT_TRUE(readHostFiles());
   ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);
   EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, installed + "Roadway/Area/pv_point_opening.ies");
 
+  closeHost(window);
+}
+
+// After a second host has been started and closed, the launcher, as the desktop entry runs it,
+// opens the library tool beside the first host, which then holds the files sent. The second
+// host's caption, left in the setting that every host writes, names no window of the first's: the
+// launcher goes by the caption the first host wrote into its own section.
+TEST_F(CatalyxKeeperEndToEnd, AfterASecondHostHasComeAndGoneTheLauncherOpensTheToolBesideTheFirst) {
+  const W::Handle window = startHost(hostPid_, kCaption);
+  ASSERT_NE(window, 0) << logs();
+  const W::Handle second = startHost(secondHostPid_, std::string(kCaption) + " (2)");
+  ASSERT_NE(second, 0) << logs();
+  closeHost(second, secondHostPid_);
+  ASSERT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "AppCaption"), std::string(kCaption) + " (2)");
+  std::ofstream(home_ + "/msgbox.script", std::ios::trunc).close();
+
+  const auto launcher = P::Start(std::string(VELDRA_BIN_DIR) + "/veldra-library", {});
+  ASSERT_TRUE(launcher.ok()) << launcher.error;
+  toolPid_ = launcher.pid;
+  ASSERT_TRUE(sentAndClosed(kPress));
+  EXPECT_EQ(P::ExitCode(launcher.pid), 0);
+  ASSERT_TRUE(P::IsAlive(hostPid_));
+
+  ASSERT_TRUE(readHostFiles());
+  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 2);
+  EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, libs_ + "Roadway/Area/pv_metric_units.ies");
+  EXPECT_EQ(VeldraMain::ScratchRecords(2).Filename, libs_ + "Roadway/Area/pv_round_opening.ies");
   closeHost(window);
 }
 

@@ -2,7 +2,9 @@
 // reads (the files lying in the folder itself under a branch of the folder's name), a line on the
 // standard error for every file it leaves out, a file with LF line ends listed as the host's
 // CR LF copy of it (never over another file of that name), no library at all when nothing is left
-// to list, and a library written only to a new path or over one the builder made.
+// to list, and a library written only to a new path or over one the builder made; each file stored
+// by its name from the library file's folder, wherever above the listed folder that lies, and a
+// library file whose folder does not hold the listed one refused.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,10 +53,10 @@ struct BuildRun {
   int code = -1;
   std::string errors;
 };
-BuildRun Build(const fs::path& folder, const fs::path& cyx) {
+BuildRun Build(const fs::path& folder, const fs::path& cyx, const std::string& options = "") {
   const fs::path errors = folder.parent_path() / "errors.txt";
-  const std::string command = "'" + std::string(VELDRA_BIN_DIR) + "/cyxbuild' '" + folder.string() + "' '" +
-                              cyx.string() + "' 2> '" + errors.string() + "'";
+  const std::string command = "'" + std::string(VELDRA_BIN_DIR) + "/cyxbuild' " + options + " '" + folder.string() +
+                              "' '" + cyx.string() + "' 2> '" + errors.string() + "'";
   BuildRun r;
   const int status = std::system(command.c_str());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -104,7 +107,7 @@ class CyxBuildFiles : public ::testing::Test {
 };
 
 TEST_F(CyxBuildFiles, ListsWhatTheLibraryToolReadsAndSaysWhatItLeavesOut) {
-  const fs::path cyx = fs::path(scratch_.path()) / "street.cyx";
+  const fs::path cyx = root_ / "street.cyx";
   const BuildRun run = Build(root_, cyx);
   ASSERT_EQ(run.code, 0) << run.errors;
   const auto rows = libfixture::FileRows(cyx.string());
@@ -145,12 +148,97 @@ TEST_F(CyxBuildFiles, ListsWhatTheLibraryToolReadsAndSaysWhatItLeavesOut) {
   EXPECT_FALSE(fs::exists(root_ / "Roadway" / "short_Repaired.ies"));
 
   // Built again, the folder holding the copies now: the same rows, each file once.
-  const fs::path again = fs::path(scratch_.path()) / "again.cyx";
+  const fs::path again = root_ / "again.cyx";
   const BuildRun second = Build(root_, again);
   ASSERT_EQ(second.code, 0) << second.errors;
   const auto rebuilt = libfixture::FileRows(again.string());
   ASSERT_EQ(rebuilt.size(), rows.size());
   for (const auto& [text, columns] : rows) EXPECT_EQ(rebuilt.at(text).at("Filename"), columns.at("Filename"));
+}
+
+// Every stored name runs from the folder that holds the library file, where the library tool looks
+// for it, however far above the listed folder that lies: the tool reads each row's file, and the
+// picture a row is given, from there. A library file whose folder does not hold the listed one
+// (in another folder beside it, inside a folder of it, or reaching it only through a link, which
+// the tool does not follow) is refused before anything is written, and says where to put it.
+TEST_F(CyxBuildFiles, StoresEachNameFromTheLibraryFilesFolderOrRefusesAFolderThatDoesNotHoldIt) {
+  const fs::path scratch = scratch_.path();
+  // Where the listed folder lies and where the library file goes, below the scratch folder; the
+  // refused ones first, so that a copy a refused run repaired would still be seen.
+  struct Placement {
+    const char* name;
+    const char* folder;
+    const char* cyx;
+    const char* stored;  // what every stored name starts with; nullptr: refused
+  };
+  const Placement placements[] = {
+      {"in another folder beside it", "Street lights", "Elsewhere/street.cyx", nullptr},
+      {"in a folder of it", "Street lights", "Street lights/Roadway/street.cyx", nullptr},
+      {"above a link to it", "links/Street lights", "links/street.cyx", nullptr},
+      {"inside", "Street lights", "Street lights/street.cyx", ""},
+      {"beside", "Street lights", "street.cyx", "\\Street lights"},
+      {"far above", "far/Projects/2026/Street lights", "far/street.cyx", "\\Projects\\2026\\Street lights"},
+      {"above, reached through a link", "Street lights", "linked/street.cyx", "\\Street lights"},
+  };
+  fs::create_directories(scratch / "far/Projects/2026");
+  fs::copy(root_, scratch / "far/Projects/2026/Street lights", fs::copy_options::recursive);
+  fs::create_directory_symlink(scratch, scratch / "linked");
+  fs::create_directories(scratch / "Elsewhere");
+  fs::create_directories(scratch / "links");
+  fs::create_directory_symlink(root_, scratch / "links/Street lights");
+  for (const Placement& p : placements) {
+    SCOPED_TRACE(p.name);
+    const fs::path folder = scratch / p.folder, cyx = scratch / p.cyx;
+    const BuildRun run = Build(folder, cyx, "--picture 'Street lights\\top.ies=\\Roadway\\picture.png'");
+    if (!p.stored) {
+      EXPECT_EQ(run.code, 2);
+      EXPECT_FALSE(fs::exists(cyx));
+      EXPECT_FALSE(fs::exists(folder / "Roadway" / "panel_Repaired.ldt"));
+      EXPECT_NE(run.errors.find("no library written: the library tool looks for a library's files only in the "
+                                "folder that holds the library file (" +
+                                fs::canonical(cyx.parent_path()).string() + ") and below it"),
+                std::string::npos)
+          << run.errors;
+      EXPECT_NE(run.errors.find("write the library into " + fs::canonical(folder).string() + " or into a folder above it"),
+                std::string::npos)
+          << run.errors;
+      continue;
+    }
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const auto rows = libfixture::FileRows(cyx.string());
+    ASSERT_EQ(rows.size(), 4u) << run.errors;
+    // Read as the library tool reads them: from the library's folder as it is registered.
+    const std::string library = cyx.parent_path().string() + "/";
+    for (const auto& [text, columns] : rows) {
+      SCOPED_TRACE(text);
+      const std::string& filename = columns.at("Filename");
+      ASSERT_EQ(filename.rfind(std::string(p.stored) + "\\", 0), 0u) << filename;
+      std::string below = filename.substr(std::strlen(p.stored));
+      std::replace(below.begin(), below.end(), '\\', '/');
+      VeldraMain::ScratchRecords.ReDim(1);
+      std::string error;
+      const std::string read = Catalyx::gfnReadLibraryFile(library, filename, error, true);
+      ASSERT_FALSE(read.empty()) << filename;
+      EXPECT_TRUE(fs::equivalent(read, folder.string() + below)) << read;
+      EXPECT_EQ(error, "");
+    }
+    const std::string picture = rows.at("top.ies").at("Picture");
+    EXPECT_EQ(picture, std::string(p.stored) + "\\Roadway\\picture.png");
+    const std::string found = Catalyx::gfnLibraryFile(library, picture);
+    EXPECT_TRUE(!found.empty() && fs::equivalent(found, folder / "Roadway" / "picture.png")) << picture;
+  }
+}
+
+// A library file in a folder that is not there is refused with that folder named.
+TEST_F(CyxBuildFiles, ALibraryFileInAMissingFolderIsRefusedWithThatFolderNamed) {
+  const fs::path cyx = fs::path(scratch_.path()) / "Missing" / "street.cyx";
+  const BuildRun run = Build(root_, cyx);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_FALSE(fs::exists(cyx.parent_path()));
+  EXPECT_NE(run.errors.find("cannot write " + cyx.string() + ": the folder " + cyx.parent_path().string() +
+                            " is not found"),
+            std::string::npos)
+      << run.errors;
 }
 
 // A file the library tool does not read even with CR LF line ends gets no row and leaves no copy:

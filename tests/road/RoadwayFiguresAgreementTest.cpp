@@ -146,7 +146,7 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
   ASSERT_EQ(libfixture::CyxBuild((root / "library").string(), cyx, {"--calc"}), "");
   const auto rows = libfixture::FileRows(cyx);
   Catalyx::LibraryAppName = Catalyx::FileSystemAppName;
-  Catalyx::CurrentLibraryFolder = (root / "library").string() + "/";
+  Catalyx::CurrentLibraryFolder = root.string() + "/";
   PhotoDB::gsbOpenLibrary(cyx);
   PhotoDB::NodeArrays nodes;
   PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(""), nodes);

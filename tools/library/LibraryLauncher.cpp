@@ -95,15 +95,19 @@ int openBesideHost() {
                          std::string(kName) + " again",
                      "VeldraDesk is not running. The photometric libraries open beside a running VeldraDesk: "
                      "start VeldraDesk first, then open the libraries again.");
-  // The host's main window carries its caption; right after its start it may not be shown yet.
-  const QString caption = QString::fromStdString(platform::GetSetting("VeldraDesk", "VeldraDesk", "AppCaption"));
+  // The host's main window carries the caption that the host wrote into its own section (another
+  // host's, in the setting of them all, would not match); right after its start it may not be
+  // written or shown yet.
+  std::string caption;
   platform::Windows::Handle window = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((window = platform::Windows::FindByProcessId(hostPid, caption)) == 0 &&
+  while ((window = platform::Windows::FindByProcessId(
+              hostPid, QString::fromStdString(caption = ToolFrame::gfnHostCaption(section)))) == 0 &&
          std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (window == 0)
-    return failInBox("the window of VeldraDesk (process " + std::to_string(hostPid) + ") was not found",
+    return failInBox("the window \"" + caption + "\" of VeldraDesk (process " + std::to_string(hostPid) +
+                         ") was not found",
                      "The window of the running VeldraDesk was not found: the photometric libraries cannot open "
                      "beside it.");
   // This process becomes the library tool, so its id makes the instance key unique. The host's

@@ -4,8 +4,10 @@
 // out: every folder a branch row (a top-level one NodeType 0, a deeper one NodeType 1) whose Key
 // begins with its parent's ("B1", "B1.2" ...), the files lying in FOLDER itself under a first
 // top-level branch of FOLDER's name, and every file the library tool reads a NodeType 2 row with
-// its tree path as Fullpath and its "\"-relative stored name as Filename; rows depth-first by
-// name, Photo_idx 1, 2 ... in row order. The library tool's own reader decides (so that every row
+// its tree path as Fullpath and as Filename its name from the folder that holds OUT.cyx, "\" in
+// front of each part (the library tool finds a library's files there and only there: OUT.cyx
+// lies in FOLDER or in a folder above it, however far, else nothing is written); rows
+// depth-first by name, Photo_idx 1, 2 ... in row order. The library tool's own reader decides (so that every row
 // previews and sends): a file it does not read has no row, and a line on stderr says why; one
 // whose lines do not all end in CR LF is listed as the host's repaired copy beside it,
 // "<name>_Repaired<extension>" (or the next free name, "<name>_Repaired (2)<extension>" ..., where
@@ -21,11 +23,14 @@
 //                 files below FOLDER repeated in turn (captions "<n> <name>").
 //   --date D, --time T   DateCreated and TimeCreated of the General row (2026-01-02, 10:11:12).
 //   --picture, --symbol, --info ROW=NAME   the Picture, Symbol or InfoURLFilename of the row whose
-//                 Fullpath is ROW; a file named so under FOLDER gets no row of its own.
+//                 Fullpath is ROW: NAME is a file's "\"-relative name below FOLDER, stored from
+//                 the library's folder as every name is; a file named so under FOLDER gets no row
+//                 of its own.
 // OUT is written only where nothing stands or over a library this builder made (the library is
 // written beside it and renamed over it); anything else there is left as it is, with a message.
 // Exit code 0 on success, 2 on a wrong command line, an OUT that is not written over, a folder
-// without a file to list or a database that cannot be written.
+// without a file to list, an OUT.cyx whose folder does not hold FOLDER or a database that cannot
+// be written.
 // Installed for users as veldra-make-library, under which name it then speaks.
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -235,7 +240,9 @@ std::optional<fs::path> ListedFile(const fs::path& p, const std::string& folder,
     return found;
   };
   std::string message;
-  if (!read(folder, stored, message)) return skipped("the library tool cannot open it there (it opens no link)");
+  if (!read(folder, stored, message))
+    return skipped("the library tool cannot open it as " + Catalyx::gfnShownLibraryPath(folder, stored) +
+                   " (it opens no link)");
   if (message.empty()) return p;
   // The host's line-end rule: a file with a line end other than CR LF is read from its repaired copy.
   const std::string refused = "the library tool cannot read it: " + OneLine(message);
@@ -490,6 +497,34 @@ int main(int argc, char** argv) {
               << "; a library goes only to a new path or over a library " << gName << " made\n";
     return 2;
   }
+  // The library tool finds each stored name inside the folder that holds the library file, walking
+  // down from it without following a link: FOLDER must lie there, and every name starts with the
+  // way from that folder to FOLDER. Both are taken as the file system has them (links resolved), so
+  // that a link on FOLDER's way down, which the tool would not follow, leaves it outside.
+  std::error_code folderError;
+  const fs::path outFolder = fs::absolute(o.out).parent_path();
+  const fs::path libraryFolder = fs::canonical(outFolder, folderError);
+  if (folderError) {
+    std::cerr << gName << ": cannot write " << o.out << ": the folder " << outFolder.string() << " is not found\n";
+    return 2;
+  }
+  const fs::path listedFolder = fs::canonical(o.folder, folderError);
+  fs::path fromLibrary = folderError ? fs::path() : listedFolder.lexically_relative(libraryFolder);
+  if (fromLibrary.empty() || *fromLibrary.begin() == "..") {
+    std::cerr << gName << ": no library written: the library tool looks for a library's files only in the folder "
+              << "that holds the library file (" << libraryFolder.string() << ") and below it, without following "
+              << "links, and " << o.folder << " does not lie there; write the library into "
+              << (folderError ? fs::path(o.folder) : listedFolder).string() << " or into a folder above it\n";
+    return 2;
+  }
+  if (fromLibrary == ".") fromLibrary.clear();
+  const std::string storedFolder = Stored(fromLibrary);
+  // A name below FOLDER ("\"-relative) as the library stores it; an empty one stays empty.
+  const auto storedName = [&](const std::string& belowFolder) {
+    if (belowFolder.empty()) return belowFolder;
+    const bool separated = belowFolder[0] == '\\' || belowFolder[0] == '/';
+    return storedFolder + (separated ? "" : "\\") + belowFolder;
+  };
 
   // A reader's notice (a repair, a message box) goes to stderr.
   rt::SetAppTitle(gName);
@@ -562,9 +597,10 @@ int main(int argc, char** argv) {
                            const fs::path& relative) {
     if (fs::absolute(p).lexically_normal() == outPath || named.count(Stored(relative / p.filename())) != 0) return;
     PhotometricRecord toolRecord;
-    const std::optional<fs::path> file = ListedFile(p, o.folder, Stored(relative / p.filename()), scratch, toolRecord);
+    const std::optional<fs::path> file =
+        ListedFile(p, libraryFolder.string(), storedName(Stored(relative / p.filename())), scratch, toolRecord);
     if (!file) return;
-    const std::string name = file->filename().string(), stored = Stored(relative / name);
+    const std::string name = file->filename().string(), stored = storedName(Stored(relative / name));
     if (!listed.insert(stored).second) return;
     Row row = FileColumns(*file, scratch, o.calc, toolRecord);
     row.insert({{"NodeType", "2"}, {"Relative", key}, {"Text", name}, {"Fullpath", fullpath + "\\" + name},
@@ -644,7 +680,7 @@ int main(int argc, char** argv) {
         std::cerr << gName << ": no row " << fullpath << "\n";
         return 2;
       }
-      (*row)[column] = name;
+      (*row)[column] = storedName(name);
     }
   return Write(o, rows, outAt) ? 0 : 2;
   } catch (const std::exception& e) {

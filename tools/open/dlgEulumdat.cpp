@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exchange/ToolFrame.h"
 #include "platform/QtText.h"
-#include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "tools/open/modOpen.h"
 
@@ -68,7 +68,7 @@ void dlgEulumdat::showEvent(QShowEvent* event) {
 // Centred over the host's main window, found by its caption; without one the dialog stays
 // where the window system puts it.
 void dlgEulumdat::Form_Load() {
-  const std::string caption = platform::GetSetting("VeldraDesk", "VeldraDesk", "AppCaption", "VeldraDesk");
+  const std::string caption = ToolFrame::gfnHostCaption(ToolFrame::ExchangeSection);
   const platform::Windows::Handle host = platform::Windows::FindByCaption(platform::ToQString(caption));
   const QRect rect = host != 0 ? platform::Windows::Rect(host) : QRect();
   if (!rect.isEmpty()) {

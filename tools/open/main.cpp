@@ -34,7 +34,6 @@
 
 namespace {
 
-const std::string kApp = "VeldraDesk";
 const std::string kToolName = "Unfurlor";
 constexpr int kFileLimit = 25;
 
@@ -50,12 +49,13 @@ int gsbShowOpenDialog(platform::CommonDialog& dlg, int loadedCount) {
 int Main(QApplication& app, int argc, char** argv) {
   rt::SetAppTitle(kToolName);
   if (!platform::OpenStoreForStart()) return 1;
-  const std::string hostCaption = platform::GetSetting(kApp, "VeldraDesk", "AppCaption", "VeldraDesk");
   ToolFrame::HelpPath1 = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
   const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
   ToolFrame::ToolStartArgs args;
   std::string message;
   const bool hosted = ToolFrame::gfnParseToolStartArgs(commandLine, args, message) && args.HostWindow != 0;
+  // The caption of the host that started this tool, which it wrote into its own section.
+  const std::string hostCaption = ToolFrame::gfnHostCaption(hosted ? args.Section : std::string());
   dlgEulumdat::Install();
   ScratchRecords.ReDim(kFileLimit);
 

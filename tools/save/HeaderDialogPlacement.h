@@ -1,6 +1,7 @@
 #pragma once
 // Where the saving tool's header dialogs appear: centred on the host window, which they find by
-// its caption (the AppCaption setting), and kept above other windows.
+// its caption (the one the starting host wrote into its exchange section), and kept above other
+// windows.
 class QWidget;
 
 namespace Stashor {

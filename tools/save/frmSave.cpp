@@ -224,7 +224,6 @@ int Main(int argc, char** argv) {
     if (!platform::OpenStoreForStart()) return 1;
     Stashor::gsbScriptHeaderDialogs();
     FilesToRead = Stashor::FilesToReadCount;
-    Stashor::HostCaption = platform::GetSetting(Stashor::SettingsApplication, "VeldraDesk", "AppCaption", "VeldraDesk");
     Stashor::HelpFile = platform::KnownFolders::ProgramFolder() + "/VeldraDesk-HTML.chm";
     HelpPath1 = Stashor::HelpFile;
 
@@ -233,6 +232,9 @@ int Main(int argc, char** argv) {
     std::string reason;
     if (gfnParseToolStartArgs(commandLine, args, reason)) {
       ToolFrame::gsbTakeStartArgs(args, Stashor::Run);
+      // The header dialogs find the host that started this tool by the caption it wrote into its
+      // own section.
+      Stashor::HostCaption = gfnHostCaption(ExchangeSection);
       Stashor::LoadedFileCount = args.LoadedCount;
     }
     if (Stashor::Run.HostWindow == 0) {

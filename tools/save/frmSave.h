@@ -27,7 +27,7 @@ inline constexpr int MaxLoadedFiles = 25;
 extern ToolFrame::RunValues Run;
 extern int LoadedFileCount;         // field 5
 extern std::string HelpFile;        // program folder + "/VeldraDesk-HTML.chm"
-extern std::string HostCaption;     // setting AppCaption, default "VeldraDesk"
+extern std::string HostCaption;     // the starting host's (ToolFrame::gfnHostCaption)
 
 // The records read at start-up, refreshed by DATACHANGED.
 extern PhotometricRecords ReceivedRecords;
