@@ -141,8 +141,9 @@ TEST_F(RoadPages, IsolinePagePlacesSegmentsByMountingHeight) {
 }
 
 // The maximum-candela cross stays on the plotted grid (0 to 7 MH along the road, 5 MH to the house
-// side and 3 to the street side): a maximum beyond it is not drawn over the page, one near its
-// edge is cut at the edge.
+// side and 3 to the street side): a maximum beyond it (behind the road axis, as the last of equal
+// maxima at 45H and 315H may lie) is not drawn over the page, and the page names no cross it does
+// not draw; one near its edge is cut at the edge.
 TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
   show(isotropic());
   RoadReportSettings.Set("MHBasis", 10);
@@ -161,6 +162,7 @@ TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
     for (const auto& l : rec_.lines)
       if (l.color == kBlue) cross.push_back(l);
     EXPECT_EQ(cross.size(), c.strokes);
+    EXPECT_EQ(find("(+) = Maximum Candela Point").has_value(), c.strokes > 0);
     for (const auto& l : cross)
       for (const QPointF p : {plot(l.from), plot(l.to)}) {
         EXPECT_GE(p.x(), 75 - 1.5);

@@ -112,8 +112,9 @@ void drawPlot(IsoDrawer& d) {
       d.Pen(gMaxCdPoint.Color, weight, platform::StyleSolid);
       d.Line(std::max(px - U / 4, left), py, std::min(px + U / 4, right), py);
       d.Line(px, std::max(py - U / 4, bottom), px, std::min(py + U / 4, top));
+      // The legend names the cross, and so stands only where the cross is drawn.
+      if (paper) d.Text(kLeft, legendY - 0.25 * U, "(+) = Maximum Candela Point", 0);
     }
-    if (paper) d.Text(kLeft, legendY - 0.25 * U, "(+) = Maximum Candela Point", 0);
   }
 }
 
