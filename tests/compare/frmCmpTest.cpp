@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -181,7 +182,7 @@ TEST_F(CompareWindowTest, TheFileNamesStayInViewAndTheLastColumnEndsAtTheScrollB
   EXPECT_TRUE(g->verticalScrollBar()->isVisible());
   EXPECT_LE(g->columnViewportPosition(3) + g->columnWidth(3), g->viewport()->width());
   EXPECT_GE(g->columnViewportPosition(3) + g->columnWidth(3), g->viewport()->width() - 3) << "a gap beside the bar";
-  const QRect strip(g->viewport()->mapTo(g, QPoint(0, 0)), QSize(g->viewport()->width(), g->rowHeight(0)));
+  const QRect strip = g->horizontalHeader()->geometry();
   struct Colour {
     const char* name;
     std::function<bool(const QColor&)> is;
@@ -203,6 +204,96 @@ TEST_F(CompareWindowTest, TheFileNamesStayInViewAndTheLastColumnEndsAtTheScrollB
         for (int x = strip.left(); x <= strip.right(); ++x) n += c.is(shot.pixelColor(x, y)) ? 1 : 0;
       EXPECT_GT(n, 10) << c.name << " name missing from the grid's top";
     }
+  }
+}
+
+// Three roadway files on the road report with the BUG rating ticked (the last row), at the start
+// size and at the sizes the window takes on a 1600 x 1200 and a 1280 x 800 screen: the wheel, the
+// Down key and Ctrl+End each bring the last row whole into view, inside the report's page, and the
+// file-name heading keeps its height above the rows, the top row beginning right below it.
+TEST_F(CompareWindowTest, TheLastRowComesWholeIntoViewAndTheHeadingKeepsItsHeight) {
+  const char* files[] = {"eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies", "pv_relative_photometry.ies",
+                         "eu_ABSOLUTE_LED.ies"};
+  ReceivedRecords.ReDim(3);
+  for (int f = 1; f <= 3; ++f) {
+    const auto r = corpustest::ReadCorpusIES(files[f - 1]);
+    if (!r) GTEST_SKIP() << "no corpus file " << files[f - 1];
+    ReceivedRecords(f) = *r;
+    ReceivedRecords(f).Filename = std::string("/data/roadway files/") + files[f - 1];
+  }
+  ASSERT_TRUE(gsbLoadFiles());
+  int road = -1;
+  for (std::size_t t = 0; t < ReportTemplates.size(); ++t)
+    if (ReportTemplates[t].Name == "Road Report") road = int(t);
+  ASSERT_GE(road, 0);
+  ReportTemplates[size_t(road)].Items.push_back(2131);  // what ticking "BUG Rating" in Report Setup adds
+  ASSERT_TRUE(userinput::showActive(*form_));
+  // The road report chosen from the report list as a user does: open it, go to the top, step down.
+  userinput::clickAt(form_->cmbCurrentReport);
+  QApplication::processEvents();
+  userinput::press(Qt::Key_Home);
+  for (int i = 0; i < road; ++i) userinput::press(Qt::Key_Down);
+  userinput::press(Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(form_->cmbCurrentReport->currentText(), "Road Report");
+  platform::GridView* g = form_->grid;
+  QStandardItemModel& m = *form_->gridModel;
+  const int last = m.rowCount() - 1;
+  ASSERT_GT(last, 0);
+  ASSERT_EQ(m.item(last, 0)->text().toStdString(), LCSRatingTitle);
+
+  // The last row lies whole in the grid's viewport, the top row begins right below the heading, the
+  // heading is as tall as at the top, and the grid ends inside its page.
+  auto expectLastRowWhole = [&](int headHeight) {
+    QApplication::processEvents();
+    const QRect lastRow = g->visualRect(m.index(last, 0));
+    EXPECT_GE(lastRow.top(), 0);
+    EXPECT_LE(lastRow.bottom(), g->viewport()->height() - 1) << "the last row cut at the bottom";
+    EXPECT_EQ(g->visualRect(m.index(g->rowAt(0), 0)).top(), 0) << "a row half hidden under the heading";
+    EXPECT_EQ(g->horizontalHeader()->height(), headHeight);
+    EXPECT_EQ(form_->gridHead->height(), headHeight);
+    EXPECT_TRUE(form_->gridHead->isVisible());
+    EXPECT_LE(g->geometry().bottom(), g->parentWidget()->height() - 1) << "the grid reaches past its page";
+  };
+  struct Screen {
+    const char* name;
+    QSize window;
+    bool scrolls;  // the report is longer than the grid shows
+  };
+  const Screen screens[] = {
+      {"the start size", QSize(platform::TwipsToPixels(12345), platform::TwipsToPixels(8910)), true},
+      {"as large as a 1600 x 1200 screen holds", QSize(1600 - 2 * 8, 1200 - 32 - 48), false},
+      {"as large as a 1280 x 800 screen holds", QSize(1280 - 2 * 8, 800 - 32 - 48), true},
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    form_->resize(screen.window);
+    QApplication::processEvents();
+    QScrollBar* bar = g->verticalScrollBar();
+    EXPECT_EQ(bar->maximum() > 0, screen.scrolls);
+    const int headHeight = g->horizontalHeader()->height();
+    EXPECT_GE(headHeight, platform::TwipsToPixels(RowTwips));
+    EXPECT_GE(headHeight, g->HeightForRow(0)) << "the file names cut";
+
+    bar->setValue(0);
+    for (int i = 0; i <= last && bar->value() < bar->maximum(); ++i) sendWheel(g->viewport(), -120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    SCOPED_TRACE("the wheel");
+    expectLastRowWhole(headHeight);
+
+    bar->setValue(0);
+    userinput::clickCell(g, g->rowAt(0), 0);
+    for (int i = 0; i < last; ++i) userinput::press(Qt::Key_Down);
+    EXPECT_EQ(g->currentIndex().row(), last);
+    SCOPED_TRACE("the Down key");
+    expectLastRowWhole(headHeight);
+
+    bar->setValue(0);
+    userinput::clickCell(g, g->rowAt(0), 1);
+    userinput::press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g->currentIndex().row(), last);
+    SCOPED_TRACE("Ctrl+End");
+    expectLastRowWhole(headHeight);
   }
 }
 

@@ -314,18 +314,13 @@ TEST_F(EulumReader, FindingsOfAngleAndCandelaChecks) {
     ASSERT_EQ(o.findings.size(), 1u);
     EXPECT_EQ(o.findings[0], "Line: 55 ERROR: 32 Non numeric value (5-3) found for candela value H=90 V=90");
   }
-  {  // the text ends inside the intensities: each missing value is -99
+  {  // the text ends inside the intensities (56 lines): its end is named once, at the line where
+     // the values stop, and no value stands in for those it does not hold
     Ldt l;
     l.values.resize(7);
     const EulumOutcome o = readLdt(l.Text());
     EXPECT_EQ(o.result, modOpen::NotFixable);
-    int premature = 0, negative = 0;
-    for (const auto& f : o.findings) {
-      premature += f.find("ERROR: 23 Premature End of file") != std::string::npos;
-      negative += f.find("ERROR: 21 Candela value less than zero, got -99") != std::string::npos;
-    }
-    EXPECT_EQ(premature, 2) << all(o.findings);
-    EXPECT_EQ(negative, 2) << all(o.findings);
+    EXPECT_EQ(o.findings, std::vector<std::string>{"Line: 57 ERROR: 23 Premature End of file"}) << all(o.findings);
   }
   {  // the text ends in the header
     const std::string text = join({"Maker", "1", "2", "4"});
@@ -611,7 +606,7 @@ TEST(Tm14Reader, TruncatedTextIsNotOpenedClean) {
   const Tm14Outcome o = readTm14(t.Text());
   EXPECT_EQ(o.error, "");  // the reader's own error text stays empty
   EXPECT_EQ(o.result, modOpen::NotFixable);
-  ASSERT_FALSE(o.findings.empty());
+  ASSERT_EQ(o.findings.size(), 1u) << all(o.findings);  // the end, named once
   EXPECT_NE(o.findings[0].find("ERROR: 23 Premature End of file"), std::string::npos) << all(o.findings);
 }
 

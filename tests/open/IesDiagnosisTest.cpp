@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "OpenFixture.h"
+#include "runtime/RuntimeError.h"
 
 using namespace opentest;
 
@@ -107,6 +108,9 @@ const FindingCase kCases[] = {
      "Line:  8 ERROR: 19  last angle must be 90", 1},
     {"NegativeCandela", [](auto& l) { l[9] = "100 -5 0"; },
      "Line: 10 ERROR: 21 Negative candela value (-5) at H=90 V=45, can't suck light, setting to 0", 2},
+    // A -99 the file holds is a negative value like any other, not the end of the file.
+    {"NegativeCandelaOf99", [](auto& l) { l[9] = "100 -99 0"; },
+     "Line: 10 ERROR: 21 Negative candela value (-99) at H=90 V=45, can't suck light, setting to 0", 2},
     {"AllZero",
      [](auto& l) {
        l[8] = "0 0 0";
@@ -228,11 +232,61 @@ TEST(IesDiagnosis, NumberReaderForms) {
     EXPECT_FLOAT_EQ(modOpen::gfnReadNumber(c.text, pos), c.value) << c.text;
     EXPECT_EQ(!modOpen::gFindings.empty(), c.finding) << c.text;
   }
-  modOpen::gsbClearFindings();
-  modOpen::glLineNumber = 0;
-  long long pos = 5;
-  EXPECT_EQ(modOpen::gfnReadNumber("1 2", pos), -99);
-  EXPECT_EQ(modOpen::gFindings.at(0), "Line:  1 ERROR: 23 Premature End of file");
+  // Past the end, or with only blanks and line ends left: the finding, and the reading ends.
+  for (const char* text : {"1 2", "1 2 \r\n "}) {
+    modOpen::gsbClearFindings();
+    modOpen::glLineNumber = 0;
+    long long pos = 4;
+    try {
+      modOpen::gfnReadNumber(text, pos);
+      ADD_FAILURE() << "a number read past the end of " << text;
+    } catch (const rt::RuntimeError& e) {
+      EXPECT_TRUE(modOpen::gfnEndedByLineReader(e.number())) << e.number();
+    }
+    ASSERT_EQ(modOpen::gFindings.size(), 1u) << text;
+    EXPECT_EQ(modOpen::gFindings[0].substr(9), "ERROR: 23 Premature End of file") << text;
+  }
+}
+
+// A file that ends early names its end once, at the line where the values stop, and nothing that
+// the reader would have taken for the values the file does not hold: no angle order, no negative
+// candela.
+TEST(IesDiagnosis, AFileCutShortGivesOnePrematureEnd) {
+  struct Case {
+    const char* where;
+    std::function<void(std::vector<std::string>&)> cut;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"in the vertical angles",
+       [](auto& l) {
+         SetLamp(l, "1 1000 1 33 2 1 1 0.5 0.5 0");
+         l.resize(7);
+         l[6] = "0 2.5 5";
+       },
+       "Line:  8 ERROR: 23 Premature End of file"},
+      {"in the lamp line",
+       [](auto& l) {
+         l.resize(5);
+         l[4] = "1 1000 1 3";
+       },
+       "Line:  6 ERROR: 23 Premature End of file"},
+      {"in the ballast line",
+       [](auto& l) {
+         l.resize(6);
+         l[5] = "1 1";
+       },
+       "Line:  7 ERROR: 23 Premature End of file"},
+      {"in the candela table", [](auto& l) { l.back() = "100"; }, "Line: 11 ERROR: 23 Premature End of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::vector<std::string> lines = CleanLines();
+    c.cut(lines);
+    const ReadOutcome o = ReadText(Join(lines));
+    EXPECT_EQ(o.findings, std::vector<std::string>{c.finding}) << AllFindings(o);
+    EXPECT_EQ(o.result, 2);
+  }
 }
 
 TEST(IesDiagnosis, LumensMinusOneRule) {

@@ -1,7 +1,8 @@
 // The opening tool's EULUMDAT and TM14 readers give the record that the host's readers give for
 // the same file, field by field; the differences the tool's readers are meant to have are spelt
 // out below. Every corpus EULUMDAT file and every EULUMDAT and TM14 fixture, each read from a
-// scratch copy.
+// scratch copy; and IES files whose candela values near the range of a single are taken or refused
+// alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "OpenFixture.h"
 #include "RecordCompare.h"
 #include "readers/VeldraMain.h"
 #include "runtime/Convert.h"
@@ -203,3 +205,41 @@ TEST_F(ReaderAgreement, EveryCorpusEulumdatFile) {
 }
 
 }  // namespace
+
+// A candela value of many digits: the host's IES reader and the opening tool take the same values
+// and refuse the same, and the tool names a refused one as too large, never as no number. A
+// single holds up to 3.40282e38.
+TEST(ReaderAgreementOnNumbers, AValueTooLargeForASingleIsRefusedByBothAndNamedSo) {
+  struct Case {
+    const char* what;
+    std::string value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"31 digits, 1e30", "1" + std::string(30, '0'), true},
+      {"3.4e38 written out", "34" + std::string(37, '0'), true},
+      {"3.5e38 written out", "35" + std::string(37, '0'), false},
+      {"40 digits, 1e39", "1" + std::string(39, '0'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = opentest::CleanLines();
+    lines[8] = "100 " + c.value + " 0";  // line 9: the plane H=0, its value at V=45
+    const std::string text = opentest::Join(lines);
+    ScratchDir dir;
+    std::string hostPath = dir.write("big.ies", text), message;
+    VeldraMain::gsbReadIESFile(hostPath, message, 0);
+    EXPECT_EQ(message.empty(), c.fits) << message;
+    const opentest::ReadOutcome tool = opentest::ReadText(text);
+    if (c.fits) {
+      EXPECT_TRUE(tool.findings.empty()) << tool.findings[0];
+      EXPECT_EQ(tool.result, modOpen::Clean);
+      EXPECT_FLOAT_EQ(float(tool.record.Candela(1, 2)), std::stof(c.value));
+    } else {
+      EXPECT_EQ(tool.findings, std::vector<std::string>{"Line:  9 ERROR: 32 Value too large (" + c.value +
+                                                        ") found for candela value V=45 H=0: beyond the range of a "
+                                                        "single precision number"});
+      EXPECT_EQ(tool.result, modOpen::NotFixable);
+    }
+  }
+}

@@ -127,8 +127,12 @@ TEST_F(RoadPages, IsolinePagePlacesSegmentsByMountingHeight) {
 
   const QPointF label = plotOf("1.0");
   EXPECT_TRUE(near(label, 75 + U * 3, 110 + U * 6)) << label.x() << " " << label.y();
-  // The "3.75" label stands at its line.
-  EXPECT_NEAR(plotOf("3.75").x(), 75 + 3.75 * U, 1.5);
+  // The "3.75" label stands at its line: with the "4" at the grid's foot, at the line's top, right
+  // of it.
+  const QPointF line375 = plotOf("3.75");
+  EXPECT_GT(line375.x(), 75 + 3.75 * U - 1.5);
+  EXPECT_LT(line375.x(), 75 + 3.75 * U + U / 8);
+  EXPECT_NEAR(line375.y(), 110 + 8 * U, 1.5);
   const auto basis = find("Values Based On 7 Foot Mounting Height");
   const auto traceLegend = find("1/2 Maximum Candela Trace Shown As Dashed Curve");
   const auto pointLegend = find("(+) = Maximum Candela Point");
@@ -141,8 +145,9 @@ TEST_F(RoadPages, IsolinePagePlacesSegmentsByMountingHeight) {
 }
 
 // The maximum-candela cross stays on the plotted grid (0 to 7 MH along the road, 5 MH to the house
-// side and 3 to the street side): a maximum beyond it is not drawn over the page, one near its
-// edge is cut at the edge.
+// side and 3 to the street side): a maximum beyond it (behind the road axis, as the last of equal
+// maxima at 45H and 315H may lie) is not drawn over the page, and the page names no cross it does
+// not draw; one near its edge is cut at the edge.
 TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
   show(isotropic());
   RoadReportSettings.Set("MHBasis", 10);
@@ -161,6 +166,7 @@ TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
     for (const auto& l : rec_.lines)
       if (l.color == kBlue) cross.push_back(l);
     EXPECT_EQ(cross.size(), c.strokes);
+    EXPECT_EQ(find("(+) = Maximum Candela Point").has_value(), c.strokes > 0);
     for (const auto& l : cross)
       for (const QPointF p : {plot(l.from), plot(l.to)}) {
         EXPECT_GE(p.x(), 75 - 1.5);
@@ -172,37 +178,67 @@ TEST_F(RoadPages, MaximumCandelaCrossNeverLeavesThePlot) {
 }
 
 // The axis labels of the plot on the tab (its box at the window's start, in this desktop's font)
-// and on the printed page: no two stand on or against each other (a blank's width apart), and the
-// labels of the classification lines and of the grid's ends all show.
+// and on the printed page: every one shows once, no two stand on or against each other (a blank's
+// width apart), the grid lines' labels stand at their lines below the grid and left of it, and each
+// classification line's label at its own line, at one end of it or the other.
 TEST_F(RoadPages, IsolineAxisLabelsNeverTouch) {
   using Texts = std::vector<platform::RecordingTarget::TextCall>;
+  struct Label {
+    QString text;
+    QPointF at;  // top-left corner, plot units
+    QRectF box;  // pixels
+  };
+  // The numbers drawn in the plot's part of the box (no line has a label here).
   auto axisLabels = [](const Texts& texts, const std::function<QPointF(QPointF)>& plot) {
-    std::vector<std::pair<QString, QRectF>> out;
+    std::vector<Label> out;
     for (const auto& t : texts) {
+      bool number = false;
+      t.text.toDouble(&number);
       const QPointF p = plot(t.topLeft);
-      const bool along = std::abs(p.y() - 110) < 2 && p.x() < 75 + 7 * U + 1;
-      const bool across = std::abs(p.x() - 5) < 2;
-      if (along || across) out.push_back({t.text, QRectF(t.topLeft, QSizeF(t.width, t.height))});
+      if (number && p.y() > 100 && p.y() < 110 + 8 * U + 2) out.push_back({t.text, p, QRectF(t.topLeft, QSizeF(t.width, t.height))});
     }
     return out;
   };
+  struct Wanted {
+    const char* text;
+    std::vector<QPointF> spots;  // where it may stand, plot units
+    double reach;                // how far right of a spot it may stand
+  };
+  std::vector<Wanted> wanted;
+  const char* along[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
+  for (int k = 0; k <= 7; ++k) wanted.push_back({along[k], {{75 + k * U, 110}}, 1.5});
+  const char* across[] = {"5", "4", "3", "2", "1", "0", "1", "2", "3"};
+  const double acrossAt[] = {0.1, 1.1, 2.1, 3.1, 4.1, 5.1, 6.1, 7.1, 8};
+  for (int k = 0; k < 9; ++k) wanted.push_back({across[k], {{5, 110 + acrossAt[k] * U}}, 1.5});
+  for (double v : {2.25, 3.75})
+    wanted.push_back({v == 2.25 ? "2.25" : "3.75", {{75 + v * U, 110}, {75 + v * U, 110 + 8 * U}}, U / 4});
+  wanted.push_back({"2.75", {{5, 110 + 2.35 * U}, {75 + 7 * U, 110 + 2.35 * U}}, U / 4});
+  wanted.push_back({"1.75", {{5, 110 + 3.35 * U}, {75 + 7 * U, 110 + 3.35 * U}}, U / 4});
+
   show(isotropic());
   const auto tab = drawOnTabAndPage();
-  const std::vector<std::pair<const char*, std::vector<std::pair<QString, QRectF>>>> drawn = {
+  const std::vector<std::pair<const char*, std::vector<Label>>> drawn = {
       {"tab", axisLabels(tab->screen.texts, [&](QPointF px) { return tab->box.FromPixels(px); })},
       {"page", axisLabels(rec_.texts, [&](QPointF px) { return plot(px); })}};
   for (const auto& [where, labels] : drawn) {
     SCOPED_TRACE(where);
-    QStringList names;
-    for (const auto& [text, r] : labels) names << text;
-    for (const char* wanted : {"2.25", "3.75", "2.75", "1.75", "0", "7", "5"}) EXPECT_TRUE(names.contains(wanted)) << wanted;
+    EXPECT_EQ(labels.size(), wanted.size());
+    for (const Wanted& w : wanted) {
+      const QPointF first = w.spots.front();
+      const bool shown = std::any_of(labels.begin(), labels.end(), [&](const Label& l) {
+        return l.text == w.text && std::any_of(w.spots.begin(), w.spots.end(), [&](QPointF at) {
+                 return std::abs(l.at.y() - at.y()) < 1.5 && l.at.x() > at.x() - 1.5 && l.at.x() < at.x() + w.reach;
+               });
+      });
+      EXPECT_TRUE(shown) << w.text << " at " << first.x() << ", " << first.y();
+    }
     // A blank's width apart across (about a quarter of the text's height), a pixel up and down.
     for (std::size_t i = 0; i < labels.size(); ++i)
       for (std::size_t j = i + 1; j < labels.size(); ++j) {
-        const QRectF& a = labels[i].second;
+        const QRectF& a = labels[i].box;
         const double blank = a.height() / 4;
-        EXPECT_FALSE(a.adjusted(-blank, -1, blank, 1).intersects(labels[j].second))
-            << labels[i].first.toStdString() << " and " << labels[j].first.toStdString();
+        EXPECT_FALSE(a.adjusted(-blank, -1, blank, 1).intersects(labels[j].box))
+            << labels[i].text.toStdString() << " and " << labels[j].text.toStdString();
       }
   }
 }

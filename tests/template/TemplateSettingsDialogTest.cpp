@@ -9,10 +9,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
 #include "TemplateDialogFixture.h"
+#include "UserInput.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "tools/template/frmTemplateSettings.h"
@@ -141,6 +146,40 @@ TEST_F(SettingsDialog, LabelSizeGoesInQuarterSteps) {
   dlg.cmdOk_Click();
   EXPECT_FLOAT_EQ(TemplateSettings.IsoLabelSize, 5);
   EXPECT_EQ(stored("IsoLabelSize"), "5");
+}
+
+// Each of the four values stepped by an up-down control stands once, in its box: the spinner beside
+// it shows its arrows alone, and a click on its up arrow steps the box (the label size by a quarter).
+TEST_F(SettingsDialog, SteppedValuesStandOnceAndTheirArrowsStepThem) {
+  frmTemplateSettings dlg(&form());
+  dlg.show();
+  dlg.sstSettings->setCurrentIndex(1);  // "Setup And Isolines"
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  struct Case {
+    const char* what;
+    QSpinBox* spin;
+    QLineEdit* box;
+    const char* before, *after;
+  };
+  const Case cases[] = {
+      {"isoline Line Weight", dlg.spnIsoLineWeight, dlg.txtIsoLineWeight, "2", "3"},
+      {"label Size", dlg.spnIsoLabelSize, dlg.txtIsoLabelSize, "1", "1.25"},
+      {"symbol Size", dlg.spnSymbolSize, dlg.txtSymbolSize, "1", "2"},
+      {"symbol Weight", dlg.spnSymbolLineWidth, dlg.txtSymbolLineWidth, "1", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.box->isVisible());
+    EXPECT_FALSE(c.spin->findChild<QLineEdit*>()->isVisible()) << "the spinner shows a value of its own";
+    EXPECT_LT(c.spin->width(), c.box->width());
+    EXPECT_EQ(c.box->text(), c.before);
+    QStyleOptionSpinBox option;
+    option.initFrom(c.spin);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    const QRect up = c.spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, c.spin);
+    userinput::clickAt(c.spin, up.center());
+    EXPECT_EQ(c.box->text(), c.after);
+  }
 }
 
 TEST_F(SettingsDialog, ATemplateSizeOutsideTheThreeStoresTheSmallest) {

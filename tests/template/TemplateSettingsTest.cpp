@@ -60,13 +60,15 @@ TEST_F(TemplateTest, SavedSettingsComeBackInTheDesktopsNumberFormat) {
   EXPECT_EQ(stored("KeywordLine8"), "");
   EXPECT_EQ(stored("InputUnits", "VeldraDesk"), "<none>");
   EXPECT_EQ(stored("InputUnits"), "<none>");
+  EXPECT_EQ(stored("MeasuredInputUnits"), "2");
 
   const TemplateSettingsValues saved = TemplateSettings;
   TemplateSettings = TemplateSettingsValues{};
   gsbDefaultSettings(true, true, true);
   gsbLoadSettings();
   EXPECT_FLOAT_EQ(TemplateSettings.LLF, saved.LLF);
-  EXPECT_FLOAT_EQ(TemplateSettings.Scale, saved.Scale);
+  // Saved while working in metres, it comes back in the suite's feet.
+  EXPECT_FLOAT_EQ(TemplateSettings.Scale, gfnConvertedScale(saved.Scale, false));
   EXPECT_EQ(TemplateSettings.InitArrangement, "User_Two");
   EXPECT_EQ(CurrentArrangement, "User_Two");
   EXPECT_TRUE(TemplateSettings.TemplateDesc);
@@ -135,4 +137,50 @@ TEST_F(TemplateTest, KeysAreWrittenInTheirTableOrder) {
   const std::vector<std::string> tail = {"IsoOn9", "IsoVal9", "IsoColor9"};
   EXPECT_EQ(all[all.size() - 3].first, tail[0]);
   EXPECT_EQ(all[all.size() - 1].first, tail[2]);
+}
+
+// Values stored in other units than the suite's come back converted to the suite's, as a unit
+// switch converts them when asked; values stored before their units were kept (no unit keys) are
+// taken in the suite's units. The figures by hand: 10 ft an inch is the ratio 1:120 (12 inches a
+// foot); 10 m is 32.8 ft and 2.5 ft 0.76 m (3.28 ft a metre); 1 fc is 10.76 lux, 53.8 lux 5 fc.
+TEST_F(TemplateTest, ValuesStoredInOtherUnitsAreTakenInTheSuitesUnits) {
+  struct Case {
+    const char* name;
+    const char* measuredInput;   // nullptr: no key
+    const char* measuredOutput;
+    const char* suiteInput, *suiteOutput;
+    const char* scale, *mh, *incr, *iso1;                 // as stored
+    float wantScale, wantMH, wantIncr, wantIso1;
+  };
+  const Case cases[] = {
+      {"metres and lux into feet and footcandles", "2", "1", "0", "0", "120", "10", "0.76", "10.76", 10, 32.8f, 2.49f, 1},
+      {"feet and footcandles into metres and lux", "0", "0", "2", "1", "10", "32.8", "2.5", "1", 120, 10, 0.76f, 10.76f},
+      {"the same units", "2", "1", "2", "1", "120", "10", "1", "53.8", 120, 10, 1, 53.8f},
+      {"lux alone into footcandles", "0", "1", "0", "0", "10", "10", "1", "53.8", 10, 10, 1, 5},
+      {"no unit keys: the suite's units", nullptr, nullptr, "2", "1", "120", "10", "1", "53.8", 120, 10, 1, 53.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DeleteSetting("VeldraDesk", "Stencilor");
+    platform::SaveSetting("VeldraDesk", "VeldraDesk", "InputUnits", c.suiteInput);
+    platform::SaveSetting("VeldraDesk", "VeldraDesk", "OutputUnits", c.suiteOutput);
+    if (c.measuredInput) platform::SaveSetting("VeldraDesk", "Stencilor", "MeasuredInputUnits", c.measuredInput);
+    if (c.measuredOutput) platform::SaveSetting("VeldraDesk", "Stencilor", "MeasuredOutputUnits", c.measuredOutput);
+    platform::SaveSetting("VeldraDesk", "Stencilor", "Scale", c.scale);
+    platform::SaveSetting("VeldraDesk", "Stencilor", "InitMH", c.mh);
+    platform::SaveSetting("VeldraDesk", "Stencilor", "MHIncr", c.incr);
+    platform::SaveSetting("VeldraDesk", "Stencilor", "IsoVal1", c.iso1);
+    TemplateSettings = TemplateSettingsValues{};
+    gsbDefaultSettings(true, true, true);
+    gsbLoadSettings();
+    EXPECT_FLOAT_EQ(TemplateSettings.Scale, c.wantScale);
+    EXPECT_FLOAT_EQ(TemplateSettings.InitMH, c.wantMH);
+    EXPECT_FLOAT_EQ(CurrentMH, c.wantMH);
+    EXPECT_FLOAT_EQ(TemplateSettings.MHIncr, c.wantIncr);
+    EXPECT_FLOAT_EQ(TemplateSettings.IsoVal[1], c.wantIso1);
+    // Saved again, the values carry the units they are now in.
+    gsbSaveSettings();
+    EXPECT_EQ(stored("MeasuredInputUnits"), c.suiteInput);
+    EXPECT_EQ(stored("MeasuredOutputUnits"), c.suiteOutput);
+  }
 }

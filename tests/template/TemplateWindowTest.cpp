@@ -565,3 +565,62 @@ TEST_F(TemplateWindow, TheGridsRowsAreAddedAndDeletedInItsCells) {
   ASSERT_EQ(LuminaireList.Count(), 1);
   EXPECT_DOUBLE_EQ(LuminaireList(1).Z, 12);
 }
+
+// Metres and lux chosen in the window (Yes to both conversions) and taken into the settings with
+// Ok: the template reopens in the suite's units with its scale, mounting height and isoline values
+// in them, never the ratio 1:120 read as 120 feet an inch nor lux values under a footcandle
+// heading; the suite's own unit keys stay unwritten. By hand: 10 ft an inch is the ratio 1:120,
+// 0.1 fc is 1.08 lux (and 1.08 lux 0.10 fc), 50 fc 538 lux, and the 10 m that the settings showed
+// for the start height are 32.8 ft.
+TEST_F(TemplateWindow, SettingsTakenInOtherUnitsReopenInTheSuitesUnits) {
+  {
+    frmTemplate form;
+    start(form, constantWeb(1000));
+    ASSERT_TRUE(userinput::showActive(form));
+    answers_ = {rt::vbYes, rt::vbYes};
+    userinput::clickAt(form.optMeters);
+    userinput::clickAt(form.optLux);
+    update(form);
+    ASSERT_EQ(form.txtScale->text(), "120");
+    ASSERT_EQ(form.txtIsoVal[0]->text(), "1.08");
+    ASSERT_EQ(form.fraReport2->title(), "Template Isoline Values (Lux)");
+    userinput::clickInNextDialog(QStringLiteral("cmdOk"));
+    userinput::clickAt(form.cmdSettings);
+    ASSERT_EQ(ReportSupport::gDialogCancelled, 0);
+    form.close();
+  }
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "InputUnits", "<none>"), "<none>");
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "OutputUnits", "<none>"), "<none>");
+
+  struct Case {
+    const char* suite;
+    const char* input, *output;  // the suite's keys, "" for none
+    bool metres;
+    const char* scaleLabel, *scale, *mh, *iso1, *iso9, *heading, *specScale;
+  };
+  const Case cases[] = {
+      {"feet and footcandles", "", "", false, "Scale", "10", "32.8", "0.1", "50", "Template Isoline Values (Fc)",
+       "Scale: 1 Inch = 10 Ft."},
+      {"metres and lux", "2", "1", true, "Metric Ratio", "120", "10", "1.08", "538", "Template Isoline Values (Lux)",
+       "Metric Ratio = 1:120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suite);
+    if (*c.input) platform::SaveSetting("VeldraDesk", "VeldraDesk", "InputUnits", c.input);
+    if (*c.output) platform::SaveSetting("VeldraDesk", "VeldraDesk", "OutputUnits", c.output);
+    TemplateSettings = TemplateSettingsValues{};  // the tool started again, as at its launch
+    frmTemplate form;
+    shown_.clear();
+    start(form, constantWeb(1000));
+    EXPECT_EQ(form.optMeters->isChecked(), c.metres);
+    EXPECT_EQ(form.optLux->isChecked(), c.metres);
+    EXPECT_EQ(form.labUnits->text(), c.scaleLabel);
+    EXPECT_EQ(form.txtScale->text(), c.scale);
+    EXPECT_EQ(form.txtMH->text(), c.mh);
+    EXPECT_EQ(form.txtIsoVal[0]->text(), c.iso1);
+    EXPECT_EQ(form.txtIsoVal[8]->text(), c.iso9);
+    EXPECT_EQ(form.fraReport2->title(), c.heading);
+    EXPECT_TRUE(has(specs(form), c.specScale)) << specs(form);
+    EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
+  }
+}

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -358,6 +359,40 @@ TEST_F(ViewWindowTest, SettingsDialogCancelRestoresAndOkKeepsAnAngleThatIsNoNumb
   EXPECT_EQ(TView::VertPlaneChoices[2].Checked, 1);
   EXPECT_EQ(form.txtVertFar[2]->text(), "213.5");
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Glimpser", "vertAngle2"), "33.5");
+  quietClose(form);
+}
+
+// The View Settings dialog that the Settings button opens: fixed at its size, centred on the
+// screen (not over the main window, which stands at the screen's corner), and the boxes that take
+// no typing, with the rows of the maximum, on the button face.
+TEST_F(ViewWindowTest, TheSettingsDialogIsFixedCentredOnTheScreenWithItsMaximumRowsOnTheButtonFace) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  form.move(0, 0);
+  ASSERT_TRUE(userinput::showActive(form));
+  bool seen = false;
+  userinput::clickInNextDialog(QStringLiteral("Cancel"), [&](QWidget* w) {
+    auto* dialog = qobject_cast<dlgSettings*>(w);
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "a dialog of a fixed size";
+    EXPECT_EQ(dialog->size(), dialog->minimumSize());
+    const QRect screen = dialog->screen()->availableGeometry();
+    const QRect shown = dialog->frameGeometry();
+    EXPECT_TRUE(screen.contains(shown));
+    EXPECT_LE(std::abs(shown.center().x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(shown.center().y() - screen.center().y()), 2);
+    auto base = [](const QLineEdit* box) { return box->palette().color(QPalette::Base); };
+    const QColor face = dialog->palette().color(QPalette::Button);
+    ASSERT_NE(base(dialog->txtVert[0]), face) << "the typed rows keep the box colour";
+    EXPECT_EQ(base(dialog->txtVert[3]), face);
+    EXPECT_TRUE(dialog->txtVert[3]->isReadOnly());
+    EXPECT_EQ(base(dialog->txtHorz[3]), face);
+    EXPECT_FALSE(dialog->txtHorz[3]->isReadOnly());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(base(dialog->txtVertFar[i]), face) << i;
+  });
+  userinput::clickAt(form.butSetting);
+  EXPECT_TRUE(seen);
   quietClose(form);
 }
 

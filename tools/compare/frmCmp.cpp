@@ -72,6 +72,37 @@ void setTextColor(QWidget* w, int r, int g, int b) {
   w->setPalette(p);
 }
 
+// The report grid: at its last scroll step it shows its rows from that step's top row on, as at
+// every other step (the rows from there to the last fit whole), not the last row at its bottom
+// edge below a part of the row above, which would stand cut under the heading.
+class ReportGrid : public platform::GridView {
+ public:
+  using GridView::GridView;
+  void doItemsLayout() override {
+    GridView::doItemsLayout();
+    alignLastStep();
+  }
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    GridView::scrollContentsBy(dx, dy);
+    if (dy != 0) alignLastStep();
+  }
+  void updateGeometries() override {
+    GridView::updateGeometries();
+    alignLastStep();
+  }
+
+ private:
+  void alignLastStep() {
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() == 0 || bar->value() != bar->maximum()) return;
+    const int before = verticalHeader()->offset();
+    verticalHeader()->setOffsetToSectionPosition(bar->value());
+    if (verticalHeader()->offset() != before) viewport()->update();
+  }
+};
+
 QString q(const std::string& text) { return platform::ToQString(text); }
 std::string s(const QString& text) { return platform::FromQString(text); }
 
@@ -103,8 +134,7 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
   labNormalized->hide();
   gridModel = new QStandardItemModel(this);
   // The value grid and the file-name row laid over its top show one model, read only.
-  const auto valueGrid = [this](QWidget* parent, const char* name) {
-    auto* g = new platform::GridView(parent);
+  const auto valueGrid = [this](platform::GridView* g, const char* name) {
     g->setObjectName(QString::fromLatin1(name));
     g->setModel(gridModel);
     g->horizontalHeader()->hide();
@@ -113,29 +143,36 @@ frmCmp::frmCmp(QWidget* parent) : QMainWindow(parent) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return g;
   };
-  grid = valueGrid(tab0, "grid");
+  grid = valueGrid(new ReportGrid(tab0), "grid");
   grid->setGeometry(twips(120, 720, 7755, 4560));
   grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   // Always there, so that the file columns end where it begins whatever the template's length.
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  gridHead = valueGrid(grid, "gridHead");
+  // The heading row stands still above the rows that scroll: the grid's column header is the room
+  // it stands in, above the rows' viewport, so that it covers no row and the rows' viewport ends
+  // with the last row whole; gridHead shows the model's row 0 there, which the grid itself hides.
+  QHeaderView* headRoom = grid->horizontalHeader();
+  headRoom->setSectionsClickable(false);
+  gridHead = valueGrid(new platform::GridView(headRoom), "gridHead");
   gridHead->setSelectionMode(QAbstractItemView::NoSelection);
   gridHead->setFocusPolicy(Qt::NoFocus);
   gridHead->setFrameShape(QFrame::NoFrame);
   gridHead->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   gridHead->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   gridHead->hide();
-  connect(grid->horizontalHeader(), &QHeaderView::sectionResized, gridHead,
+  connect(headRoom, &QHeaderView::sectionResized, gridHead,
           [this](int column, int, int size) { gridHead->setColumnWidth(column, size); });
   connect(grid->horizontalScrollBar(), &QAbstractSlider::valueChanged, gridHead->horizontalScrollBar(),
           &QAbstractSlider::setValue);
-  connect(grid->verticalHeader(), &QHeaderView::sectionResized, this, [this] { placeGridHead(); });
-  connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { placeGridHead(); });
+  headRoom->installEventFilter(this);
+
   // Every wheel event over the grid, its scroll bar or the window moves the grid's top row by one
   // (MouseWheel), and the grid does not scroll by itself as well.
   grid->viewport()->installEventFilter(this);
   gridHead->viewport()->installEventFilter(this);
   grid->verticalScrollBar()->installEventFilter(this);
+  // The grid ends inside its page, which begins below the tab bar.
+  tab0->installEventFilter(this);
   installEventFilter(this);
   tabCore->addTab(tab0, QStringLiteral("Compare Report"));
 
@@ -550,7 +587,6 @@ void frmCmp::gsbFillReport() {
       item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
       gridModel->setItem(0, j, item);
     }
-    fitRowHeight(0, RowTwips);
     for (std::size_t k = 0; k < t.Items.size(); ++k) {
       const int r = int(k) + 1, code = t.Items[k];
       const QString label = q(gfnGetData(code, 1, 1));
@@ -604,24 +640,36 @@ int frmCmp::fileColumnPixels() const {
 }
 
 void frmCmp::placeGridHead() {
-  if (gridModel->rowCount() < 2 || gridModel->columnCount() < 1) {
-    gridHead->hide();
-    return;
+  QHeaderView* headRoom = grid->horizontalHeader();
+  const bool filled = gridModel->rowCount() >= 2 && gridModel->columnCount() >= 1;
+  // The heading is one line tall, or as tall as its file names wrapped at their columns' widths;
+  // its room above the rows takes that height whatever row stands at the top.
+  const int tall = filled ? std::max(TwipsToPixels(Compare::RowTwips), grid->HeightForRow(0)) : 0;
+  if (filled) {
+    if (!grid->isRowHidden(0)) grid->setRowHidden(0, true);
+    for (int row = 1; row < gridModel->rowCount(); ++row)
+      if (!gridHead->isRowHidden(row)) gridHead->setRowHidden(row, true);
+    gridHead->setRowHeight(0, tall);
   }
-  // The heading covers whole rows: those at the top that its own height reaches into.
-  const int need = grid->rowHeight(0);
-  int tall = 0;
-  for (int row = std::max(0, grid->rowAt(0)); row >= 0 && row < gridModel->rowCount() && tall < need; ++row)
-    tall += grid->rowHeight(row);
-  tall = std::max(tall, need);
-  // The heading shows its row alone.
-  for (int row = 1; row < gridModel->rowCount(); ++row)
-    if (!gridHead->isRowHidden(row)) gridHead->setRowHidden(row, true);
-  gridHead->setRowHeight(0, tall);
-  const QRect v = grid->viewport()->geometry();
-  gridHead->setGeometry(v.x(), v.y(), v.width(), std::min(tall, v.height()));
-  gridHead->show();
+  if (headRoom->isHidden() == filled || (filled && headRoom->height() != tall)) {
+    headRoom->setVisible(filled);
+    if (filled) headRoom->setFixedHeight(tall);
+    // The rows' viewport begins below the room as it is now.
+    QMetaObject::invokeMethod(grid, "updateGeometries");
+  }
+  gridHead->setVisible(filled);
+  if (!filled) return;
+  gridHead->setGeometry(headRoom->rect());
   gridHead->raise();
+}
+
+void frmCmp::fitGridToPage() {
+  // The grid ends as far above its page's bottom as its top stands below the report list, as the
+  // layout has it; the page begins below the tab bar, which the layout's heights count in.
+  QWidget* page = grid->parentWidget();
+  const int room = page->height() - grid->y() - TwipsToPixels(120);
+  const int height = std::clamp(room, 1, TwipsToPixels(std::max(1, gridLayoutHeight_)));
+  if (grid->height() != height) grid->resize(grid->width(), height);
 }
 
 void frmCmp::MouseWheel(int, int rotation, int, int) {
@@ -648,7 +696,10 @@ bool frmCmp::eventFilter(QObject* watched, QEvent* event) {
     MouseWheel(keys, wheel->angleDelta().y(), at.x(), at.y());
     return true;
   }
-  if (watched == grid->viewport() && event->type() == QEvent::Resize) placeGridHead();
+  if (event->type() == QEvent::Resize) {
+    if (watched == grid->horizontalHeader()) gridHead->setGeometry(grid->horizontalHeader()->rect());
+    if (watched == grid->parentWidget()) fitGridToPage();
+  }
   // Only what the user does to the canvas builds a pending view; its resize and paint wait for it.
   const QEvent::Type type = event->type();
   const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
@@ -944,7 +995,9 @@ void frmCmp::Form_Resize() {
   fra2d->move(px(l.FrameLeft), fra2d->y());
   fra3D->move(px(l.FrameLeft), fra3D->y());
   tabCore->resize(px(l.TabWidth), px(l.TabHeight));
-  grid->resize(px(l.GridWidth), px(l.GridHeight));
+  gridLayoutHeight_ = l.GridHeight;
+  grid->resize(px(l.GridWidth), grid->height());
+  fitGridToPage();
   grid->setColumnWidth(0, px(3200));
   for (int j = 1; j <= Compare::CompareFileCount; ++j) grid->setColumnWidth(j, fileColumnPixels());
   placeGridHead();

@@ -160,8 +160,11 @@ class frmCmp : public QMainWindow {
   // The width of each file column: the file columns share what the grid shows beside the
   // description column, inside its frame and beside its vertical scroll bar.
   int fileColumnPixels() const;
-  // The heading over the rows at the grid's top: as tall as the whole rows it covers.
+  // The heading row in its room above the grid's rows, the grid's own row 0 hidden.
   void placeGridHead();
+  // The grid as tall as the layout has it, and no taller than its page holds.
+  void fitGridToPage();
+  int gridLayoutHeight_ = 4560;  // twips
   void appendCmds(const std::string& text);
   void showFiles();
   // START: the window shows first; its files are loaded (the three reports computed, the grid

@@ -116,6 +116,9 @@ frmSample::frmSample() : Warn(this) {
   txtCmds = new QPlainTextEdit(central);
   txtCmds->setObjectName(QStringLiteral("txtCmds"));
   txtCmds->hide();  // the command log, outside the visible area
+  txtFiles = new QPlainTextEdit(central);
+  txtFiles->setObjectName(QStringLiteral("txtFiles"));
+  txtFiles->hide();  // the loaded files' names after a used DATACHANGED, outside the visible area
   setCentralWidget(central);
   // The first page alone at the start: the others are built when first needed (ensurePage).
   nfra_[0] = buildGeneralPage();
@@ -942,6 +945,12 @@ void frmSample::msbCmd(const std::string& command) {
           }
       txtCmds->appendPlainText(replaced ? QStringLiteral("Updated data received and used")
                                         : QStringLiteral("Data received but not used"));
+      if (replaced) {
+        std::string names;
+        for (int i = 1; i <= VeldraMain::LoadedRecords.Count(); ++i)
+          names += VeldraMain::LoadedRecords(i).Filename + "\r\n";
+        txtFiles->setPlainText(q(names));
+      }
     } else if (word == "START") {
       gsbStartWizard();
     } else if (word == "MOVEWIN") {

@@ -95,6 +95,7 @@ class frmSample : public QMainWindow, public LampPageControls {
   QPushButton *cmdUnname = nullptr, *cmdSaveAs = nullptr;
 
   QPlainTextEdit* txtCmds;
+  QPlainTextEdit* txtFiles;
   QTimer tmrDataExchange, tmrFlip;
   dlgWarn Warn;
 

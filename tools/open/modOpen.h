@@ -19,7 +19,7 @@ inline constexpr long long kMaxOpenFileBytes = 1024000;
 
 // Error numbers of the reader's failure path.
 inline constexpr int errUserCancelled = 3985;   // "User Cancelled auto-repairs."
-inline constexpr int errPastEndOfText = 31337;  // the line reader ran past the text
+inline constexpr int errPastEndOfText = 31337;  // the line or number reader ran past the text
 inline constexpr int errLineTooLong = 31338;    // the line reader met a line no header holds
 // Both end the reading with their finding already listed.
 inline bool gfnEndedByLineReader(int errorNumber) {
@@ -72,8 +72,10 @@ std::string gfnReadToken(const std::string& text, long long& pos);
 // readers/ValueText.h); in EULUMDAT, one value a line, it never does.
 enum class CommaRule { Separates, NeverSeparates };
 // The next value: blanks, tabs and line ends (and separating commas) end it; a value that is not
-// wholly a number ("2x6", "255,7" with a decimal comma, a word) is a finding on its line and reads
-// as 0, never as two values.
+// wholly a number ("2x6", "255,7" with a decimal comma, a word), or one beyond the range of a
+// single, is a finding on its line and reads as 0, never as two values. At the end of the text:
+// the finding "Premature End of file" and errPastEndOfText, which ends the reading as the line
+// reader's does.
 float gfnReadNumber(const std::string& text, long long& pos, CommaRule commas = CommaRule::Separates);
 // The same number at double precision (gfnReadNumber is this value at single precision).
 double gfnReadNumberValue(const std::string& text, long long& pos, CommaRule commas = CommaRule::Separates);

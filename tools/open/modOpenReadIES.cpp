@@ -17,6 +17,7 @@
 #include "runtime/Text.h"
 #include "tools/open/modOpen.h"
 #include "readers/IesKeywords.h"
+#include "readers/PhotometricFile.h"
 #include "readers/ValueText.h"
 
 namespace modOpen {
@@ -490,10 +491,6 @@ void IesRead::web() {
   for (int h = 1; h <= nh; ++h) {
     for (int k = 1; k <= nv; ++k) {
       const float c = number("candela value V=" + v(r.VertAngles(k)) + " H=" + v(r.HorAngles(h)));
-      if (c == -99) {
-        result_ = 2;
-        throw ReadEnd{};
-      }
       if (c < 0) {
         gsbAddFinding(21, glLineNumber, "Negative candela value (" + v(c) + ") at H=" +
                       v(r.HorAngles(h)) + " V=" + v(r.VertAngles(k)) + ", can't suck light, setting to 0", 0);
@@ -654,14 +651,15 @@ float gfnReadNumber(const std::string& text, long long& pos, CommaRule commas) {
 
 double gfnReadNumberValue(const std::string& text, long long& pos, CommaRule commas) {
   const long long len = static_cast<long long>(text.size());
-  if (len < pos) {
-    glLineNumber = lineAt(text, pos);
-    gsbAddFinding(23, glLineNumber, "Premature End of file", 0);
-    return -99;
-  }
   skipSeparators(text, pos, commas);
   // Findings about the value name the line that holds it.
   glLineNumber = lineAt(text, pos);
+  if (len < pos) {
+    // The end of the text ends the reading, as it does in the line reader: no value stands in for
+    // the missing ones, so no finding names a value the file does not hold.
+    gsbAddFinding(23, glLineNumber, "Premature End of file", 0);
+    rt::raise(errPastEndOfText, "Premature End of file");
+  }
   const long long start = pos;
   while (pos <= len && !endsValue(text, static_cast<std::size_t>(pos - 1), commas)) ++pos;
   const std::string_view run = start <= len
@@ -673,12 +671,19 @@ double gfnReadNumberValue(const std::string& text, long long& pos, CommaRule com
     ++glNonNumericValues;
     gsbAddFinding(32, glLineNumber, "Non numeric value found for " + gsReadItem + ": " +
                   VeldraMain::detail::NumberTooLongText(run), 0);
-  } else if (parsePlainNumber(run, parsed) && std::fabs(parsed) < 1e30) {
+  } else if (parsePlainNumber(run, parsed)) {
     value = ToolFrame::gfnRound(parsed, 7);
-    if (run.find_first_of("Ee") != std::string::npos)
+    if (!VeldraMain::detail::FitsSingle(value)) {
+      // A number, but beyond what a single holds, where the host's readers refuse it too.
+      ++glNonNumericValues;
+      value = 0;
+      gsbAddFinding(32, glLineNumber, "Value too large (" + VeldraMain::detail::ShortText(run) + ") found for " +
+                    gsReadItem + ": beyond the range of a single precision number", 0);
+    } else if (run.find_first_of("Ee") != std::string::npos) {
       gsbAddFinding(32, glLineNumber, "Exponential value (" + rt::UCase(run) + ") = (" +
                     gfnNumberText(static_cast<float>(value)) + ") found for " + gsReadItem +
                     ". Considered Harmful.", 0);
+    }
   } else {
     ++glNonNumericValues;
     gsbAddFinding(32, glLineNumber, "Non numeric value (" + VeldraMain::detail::ShortText(run) + ") found for " +

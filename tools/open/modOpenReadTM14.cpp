@@ -205,8 +205,8 @@ int gfnOpenTM14(PhotometricRecord& r, const std::string& text) {
     gsbAddFinding(42, gLastErrorLine, error, 0);
     return NotFixable;
   }
-  // A premature end or a value that is not a number was read as -99 or 0: the record does not
-  // hold what the file says, so it is not opened as clean.
+  // A premature end, or a value that is not a number (read as 0): the record does not hold what
+  // the file says, so it is not opened as clean.
   return gFindings.empty() ? Clean : NotFixable;
 }
 

@@ -1,6 +1,9 @@
 #include "tools/road/RoadIsoPlot.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/Printer.h"
 #include "platform/QtText.h"
@@ -54,23 +57,39 @@ void drawPlot(IsoDrawer& d) {
 
   d.Pen(0, hairline, platform::StyleSolid);
   struct Mark { const char* text; double at; };
-  // The axis labels, in the order they are placed: the classification lines' first (they name the
-  // dotted lines), then the grid's ends, then the other grid lines. A label that would stand on or
-  // against one placed before it (closer than a digit's width across, a fifth of a line's height
-  // up and down) is left out: the grid line it names still shows. Each stands with its top-left
-  // corner at its place; "3.75" at its own line, 3.75 MH along the road.
+  // The axis labels, each with its top-left corner at its place: the grid lines' first, then the
+  // classification lines' (at their own lines, 2.25 and 3.75 MH along the road, 2.75 and 1.75 MH
+  // to the street side). No label stands on or against another (a digit's width across, a fifth
+  // of a line's height up and down): where a classification line's label would, as on the tab's
+  // smaller plot, it stands at the other end of its line, inside the grid's top edge beside it or
+  // right of the grid, and the lines' labels keep clear of it there.
   const QSizeF digit = d.TextSize("0");
-  auto label = [&](ReportSupport::LabelPlaces& places, double x, double y, const char* text) {
-    if (places.Place({x, y}, d.TextSize(text))) d.Text(x, y, text, 0);
+  const QSizeF gap(digit.width(), digit.height() / 5);
+  ReportSupport::LabelPlaces alongPlaces({}, gap), acrossPlaces({}, gap);
+  std::vector<std::pair<QPointF, QSizeF>> moved;
+  auto label = [&](ReportSupport::LabelPlaces& places, QPointF at, std::optional<QPointF> other, const char* text) {
+    const QSizeF size = d.TextSize(text);
+    std::optional<QPointF> placed = places.Place(at, size);
+    if (!placed && other) {
+      places.Take(*other, size);
+      placed = other;
+      moved.push_back({*other, size});
+    }
+    if (placed) d.Text(placed->x(), placed->y(), text, 0);
   };
-  ReportSupport::LabelPlaces alongPlaces({}, {digit.width(), digit.height() / 5});
-  static const Mark along[] = {{"2.25", 2.25}, {"3.75", 3.75}, {"0", 0}, {"7", 7}, {"1", 1}, {"2", 2},
-                               {"3", 3},       {"4", 4},       {"5", 5}, {"6", 6}};
-  for (const Mark& m : along) label(alongPlaces, kLeft + m.at * U, kBottom, m.text);
-  ReportSupport::LabelPlaces acrossPlaces({}, {digit.width(), digit.height() / 5});
-  static const Mark across[] = {{"2.75", 2.35}, {"1.75", 3.35}, {"5", 0.1}, {"3", 8},   {"4", 1.1}, {"3", 2.1},
-                                {"2", 3.1},     {"1", 4.1},     {"0", 5.1}, {"1", 6.1}, {"2", 7.1}};
-  for (const Mark& m : across) label(acrossPlaces, 5, kBottom + m.at * U, m.text);
+  static const Mark along[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {"7", 7}};
+  for (const Mark& m : along) label(alongPlaces, {kLeft + m.at * U, kBottom}, std::nullopt, m.text);
+  static const Mark alongLines[] = {{"2.25", 2.25}, {"3.75", 3.75}};
+  for (const Mark& m : alongLines)
+    label(alongPlaces, {kLeft + m.at * U, kBottom}, QPointF(kLeft + m.at * U + digit.width() / 2, kBottom + 8 * U),
+          m.text);
+  static const Mark across[] = {{"5", 0.1}, {"4", 1.1}, {"3", 2.1}, {"2", 3.1}, {"1", 4.1}, {"0", 5.1},
+                                {"1", 6.1}, {"2", 7.1}, {"3", 8}};
+  for (const Mark& m : across) label(acrossPlaces, {5, kBottom + m.at * U}, std::nullopt, m.text);
+  static const Mark acrossLines[] = {{"2.75", 2.35}, {"1.75", 3.35}};
+  for (const Mark& m : acrossLines)
+    label(acrossPlaces, {5, kBottom + m.at * U}, QPointF(kLeft + 7 * U + digit.width() / 2, kBottom + m.at * U),
+          m.text);
   static const Mark side[] = {{" House", 5.5}, {" Side", 5.25}, {" Street", 5}, {" Side", 4.75}};
   for (const Mark& m : side) d.Text(kLeft + 7 * U, kBottom + m.at * U, m.text, 0);
   d.Text(kLeft, kBottom - 0.3 * U, "Distance In Units Of Mounting Height", 0);
@@ -86,6 +105,7 @@ void drawPlot(IsoDrawer& d) {
   // the line or as near to it as is free; one with no free place near its line is left out.
   const QSizeF blank = d.TextSize(" ");
   ReportSupport::LabelPlaces linePlaces(QRectF(kLeft, kBottom, 7 * U, 8 * U), {blank.width(), blank.height() / 5});
+  for (const auto& [at, size] : moved) linePlaces.Take(at, size);
   for (int i = 1; i <= gIsoLabels.Count(); ++i) {
     const IsolineLabel& l = gIsoLabels(i);
     const QSizeF size = d.TextSize(l.Text);
@@ -112,8 +132,9 @@ void drawPlot(IsoDrawer& d) {
       d.Pen(gMaxCdPoint.Color, weight, platform::StyleSolid);
       d.Line(std::max(px - U / 4, left), py, std::min(px + U / 4, right), py);
       d.Line(px, std::max(py - U / 4, bottom), px, std::min(py + U / 4, top));
+      // The legend names the cross, and so stands only where the cross is drawn.
+      if (paper) d.Text(kLeft, legendY - 0.25 * U, "(+) = Maximum Candela Point", 0);
     }
-    if (paper) d.Text(kLeft, legendY - 0.25 * U, "(+) = Maximum Candela Point", 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "exchange/ToolFrame.h"
 #include "platform/SettingsStore.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
@@ -98,6 +99,14 @@ SettingDef textDef(std::string key, std::string section, SettingGroup g, std::fu
   return d;
 }
 
+// A units key of this tool: written from the working units, read into the measured ones; no reset
+// group changes it.
+SettingDef unitsDef(std::string key, int V::*working, int V::*measured) {
+  SettingDef d = wholeDef<int>(key, kSection, NoGroup, [measured](V& v) -> int& { return v.*measured; }, 0, false);
+  d.Text = [working](const V& v) { return rt::CStr(static_cast<long long>(v.*working)); };
+  return d;
+}
+
 }  // namespace
 
 float gfnUsualScale(int inputUnits) { return inputUnits != 0 ? 100 : 10; }
@@ -155,6 +164,10 @@ std::vector<SettingDef> makeDefs() {
   d.push_back(singleDef("IsoLabelIncr", S, [](V& v) -> float& { return v.IsoLabelIncr; }, 10000));
   d.push_back(singleDef("IsoLineWeight", S, [](V& v) -> float& { return v.IsoLineWeight; }, 2));
   d.push_back(singleDef("IsoLabelSize", S, [](V& v) -> float& { return v.IsoLabelSize; }, 4));
+  // The units of the values above and below, as the tool worked in when it wrote them; a store
+  // without them holds values in the suite's units (their default, read just before).
+  d.push_back(unitsDef("MeasuredInputUnits", &V::InputUnits, &V::MeasuredInputUnits));
+  d.push_back(unitsDef("MeasuredOutputUnits", &V::OutputUnits, &V::MeasuredOutputUnits));
   const float values[10] = {0, 0.1f, 0.2f, 0.5f, 1, 2, 5, 10, 20, 50};
   const long colors[10] = {0, 0, 255, 65280, 16711680, 16711935, 8388736, 33023, 32768, 10485760};
   for (int n = 1; n <= 9; ++n) {
@@ -200,11 +213,38 @@ void gsbDefaultSettings(bool general, bool setup, bool output) {
   }
 }
 
+float gfnConvertedScale(float scale, bool toMetres) {
+  return float(ToolFrame::gfnRound(toMetres ? float(scale * 12.0f) : float(scale / 12.0f), 2));
+}
+
+float gfnConvertedLength(double length, bool toMetres) {
+  return float(ToolFrame::gfnRound(toMetres ? length / 3.28 : length * 3.28, 2));
+}
+
+float gfnConvertedIlluminance(double illuminance, bool toLux) {
+  return float(ToolFrame::gfnRound(toLux ? illuminance * 10.76 : illuminance / 10.76, 2));
+}
+
 void gsbLoadSettings() {
   for (const SettingDef& d : gfnSettingDefs()) {
     const std::string text = platform::GetSetting(kApp, d.Section, d.Key, d.Text(TemplateSettings));
     d.Take(TemplateSettings, text);
   }
+  V& s = TemplateSettings;
+  // Values stored in the other units (a unit switch in the window, then the settings' Ok) are
+  // taken in the suite's units, so that a scale of 1:120 never opens as 120 feet an inch, nor lux
+  // values under a footcandle heading.
+  const bool metres = s.InputUnits != 0;
+  if (metres != (s.MeasuredInputUnits != 0)) {
+    s.Scale = gfnConvertedScale(s.Scale, metres);
+    for (float* length : {&s.InitMH, &s.InitArmLength, &s.InitOffset, &s.MHIncr})
+      *length = gfnConvertedLength(*length, metres);
+  }
+  const bool lux = s.OutputUnits != 0;
+  if (lux != (s.MeasuredOutputUnits != 0))
+    for (int n = 1; n <= 9; ++n) s.IsoVal[size_t(n)] = gfnConvertedIlluminance(s.IsoVal[size_t(n)], lux);
+  s.MeasuredInputUnits = s.InputUnits;
+  s.MeasuredOutputUnits = s.OutputUnits;
   CurrentMH = TemplateSettings.InitMH;
   CurrentArrangement = TemplateSettings.InitArrangement;
   CurrentArmLength = TemplateSettings.InitArmLength;

@@ -53,6 +53,12 @@ struct TemplateSettingsValues {
   std::array<bool, 10> IsoOn{};   // 1..9
   std::array<float, 10> IsoVal{};  // 1..9, output units
   std::array<long, 10> IsoColor{}; // 1..9, red + 256 green + 65536 blue
+  // The units the stored values were measured in (keys of this tool's own, written with the
+  // values, as the tool's working units): the scale and the lengths of the luminaire set-up and
+  // optimiser in MeasuredInputUnits, the isoline values in MeasuredOutputUnits. The load converts
+  // the values where the suite's units differ, and then holds the suite's units here.
+  int MeasuredInputUnits = 0;
+  int MeasuredOutputUnits = 0;
 };
 
 // The one instance; every part of the tool reads it.
@@ -88,6 +94,13 @@ float gfnSmallestScale(int inputUnits);
 float gfnLargestScale(int inputUnits);
 bool gfnScaleDrawable(int inputUnits, float scale);
 
+// The conversions of a unit switch, each rounded to 2 decimals: a scale in feet per inch and the
+// metric ratio (12 times it, in single precision), a length in feet and metres (3.28 feet a metre),
+// an illuminance in footcandles and lux (10.76 lux a footcandle).
+float gfnConvertedScale(float scale, bool toMetres);
+float gfnConvertedLength(double length, bool toMetres);
+float gfnConvertedIlluminance(double illuminance, bool toLux);
+
 // The working values the template window starts from, set by gsbLoadSettings.
 extern float CurrentMH;
 extern std::string CurrentArrangement;
@@ -96,7 +109,9 @@ extern float CurrentOffset;
 
 // Built-in defaults of each group whose flag is true (general, then setup, then output).
 void gsbDefaultSettings(bool general, bool setup, bool output);
-// Every key from the store over the values in memory, then the four working values.
+// Every key from the store over the values in memory; the values measured in other units than the
+// suite's converted to them (as the window's unit switch converts them when asked); then the four
+// working values.
 void gsbLoadSettings();
 // Every key of section Stencilor into the store (the shared keys are not written).
 void gsbSaveSettings();

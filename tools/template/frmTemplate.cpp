@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exchange/ToolFrame.h"
 #include "platform/Clipboard.h"
 #include "platform/GridView.h"
 #include "platform/ImageControl.h"
@@ -796,11 +795,11 @@ void frmTemplate::optMeters_Click() {
                  "selected.",
                  rt::vbYesNo + rt::vbExclamation + rt::vbSystemModal, "Convert Units") == rt::vbYes) {
     TemplateSettings.InputUnits = 2;
-    TemplateSettings.Scale = float(ToolFrame::gfnRound(float(TemplateSettings.Scale * 12.0f), 2));
+    TemplateSettings.Scale = gfnConvertedScale(TemplateSettings.Scale, true);
     SetBoxText(txtScale, BoxText(TemplateSettings.Scale));
-    SetBoxText(txtMH, BoxText(float(ToolFrame::gfnRound(CurrentMH / 3.28, 2))));
-    SetBoxText(txtArmLength, BoxText(float(ToolFrame::gfnRound(CurrentArmLength / 3.28, 2))));
-    SetBoxText(txtOffset, BoxText(float(ToolFrame::gfnRound(CurrentOffset / 3.28, 2))));
+    SetBoxText(txtMH, BoxText(gfnConvertedLength(CurrentMH, true)));
+    SetBoxText(txtArmLength, BoxText(gfnConvertedLength(CurrentArmLength, true)));
+    SetBoxText(txtOffset, BoxText(gfnConvertedLength(CurrentOffset, true)));
   }
   TemplateSettings.InputUnits = 2;
   StartAutoUpdate();
@@ -814,11 +813,11 @@ void frmTemplate::optFt_Click() {
                  "selected.",
                  rt::vbYesNo + rt::vbExclamation + rt::vbSystemModal, "Convert Units") == rt::vbYes) {
     TemplateSettings.InputUnits = 0;
-    TemplateSettings.Scale = float(ToolFrame::gfnRound(float(TemplateSettings.Scale / 12.0f), 2));
+    TemplateSettings.Scale = gfnConvertedScale(TemplateSettings.Scale, false);
     SetBoxText(txtScale, BoxText(TemplateSettings.Scale));
-    SetBoxText(txtMH, BoxText(float(ToolFrame::gfnRound(CurrentMH * 3.28, 2))));
-    SetBoxText(txtArmLength, BoxText(float(ToolFrame::gfnRound(CurrentArmLength * 3.28, 2))));
-    SetBoxText(txtOffset, BoxText(float(ToolFrame::gfnRound(CurrentOffset * 3.28, 2))));
+    SetBoxText(txtMH, BoxText(gfnConvertedLength(CurrentMH, false)));
+    SetBoxText(txtArmLength, BoxText(gfnConvertedLength(CurrentArmLength, false)));
+    SetBoxText(txtOffset, BoxText(gfnConvertedLength(CurrentOffset, false)));
   }
   TemplateSettings.InputUnits = 0;
   StartAutoUpdate();
@@ -830,7 +829,7 @@ void frmTemplate::optLux_Click() {
       rt::MsgBox("Do you also want to convert current isoline values to lux?",
                  rt::vbYesNo + rt::vbExclamation + rt::vbSystemModal, "Convert Units") == rt::vbYes)
     for (int n = 1; n <= 9; ++n) {
-      TemplateSettings.IsoVal[size_t(n)] = float(ToolFrame::gfnRound(double(TemplateSettings.IsoVal[size_t(n)]) * 10.76, 2));
+      TemplateSettings.IsoVal[size_t(n)] = gfnConvertedIlluminance(TemplateSettings.IsoVal[size_t(n)], true);
       SetBoxText(txtIsoVal[size_t(n - 1)], BoxText(TemplateSettings.IsoVal[size_t(n)]));
     }
   TemplateSettings.OutputUnits = 1;
@@ -843,7 +842,7 @@ void frmTemplate::optFc_Click() {
       rt::MsgBox("Do you also want to convert current isoline values to footcandles?",
                  rt::vbYesNo + rt::vbExclamation + rt::vbSystemModal, "Convert Units") == rt::vbYes)
     for (int n = 1; n <= 9; ++n) {
-      TemplateSettings.IsoVal[size_t(n)] = float(ToolFrame::gfnRound(double(TemplateSettings.IsoVal[size_t(n)]) / 10.76, 2));
+      TemplateSettings.IsoVal[size_t(n)] = gfnConvertedIlluminance(TemplateSettings.IsoVal[size_t(n)], false);
       SetBoxText(txtIsoVal[size_t(n - 1)], BoxText(TemplateSettings.IsoVal[size_t(n)]));
     }
   TemplateSettings.OutputUnits = 0;

@@ -1,7 +1,5 @@
 #include "tools/template/frmTemplateSettings.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +48,30 @@ W* named(W* w, const QString& name) {
 QString text(float value) { return frmTemplate::BoxText(value); }
 double value(const QLineEdit* box) { return frmTemplate::BoxValue(box); }
 
+// An up-down control beside the box that shows its value: the spinner shows its arrows alone, so
+// that no value stands twice (the label size's spinner counts quarter steps), and asks no more room.
+class UpDown : public QSpinBox {
+ public:
+  UpDown() {
+    if (auto* inner = findChild<QLineEdit*>()) {
+      inner->setReadOnly(true);
+      inner->hide();
+    }
+    setFixedWidth(arrowsWidth());
+  }
+  QSize sizeHint() const override { return {arrowsWidth(), QSpinBox::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {arrowsWidth(), QSpinBox::minimumSizeHint().height()}; }
+
+ private:
+  int arrowsWidth() const {
+    QStyleOptionSpinBox option;
+    option.initFrom(this);
+    option.rect = QRect(0, 0, 100, QSpinBox::sizeHint().height());
+    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    return option.rect.width() - field.width();
+  }
+};
+
 }  // namespace
 
 frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
@@ -82,12 +106,9 @@ frmTemplateSettings::frmTemplateSettings(frmTemplate* form)
     box = lineBox(boxName);
     box->setReadOnly(true);
     box->setMaximumWidth(platform::TwipsToPixels(600));
-    auto* spin = named(new QSpinBox, QString::fromLatin1(spinName));
+    auto* spin = named(new UpDown, QString::fromLatin1(spinName));
     spin->setRange(low, high);
     spin->setSingleStep(1);
-    if (auto* inner = spin->findChild<QLineEdit*>()) inner->setReadOnly(true);
-    // The design's width at least, as wide as the spinner needs with this desktop's style.
-    spin->setMaximumWidth(std::max(platform::TwipsToPixels(300), spin->minimumSizeHint().width()));
     return spin;
   };
 

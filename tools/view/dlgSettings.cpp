@@ -11,16 +11,30 @@
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/QtText.h"
 #include "platform/Surface.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "tools/view/frmView.h"
 
+namespace {
+
+// A box the user does not type into, or the row of the maximum, on the button face.
+void onButtonFace(QLineEdit* box) {
+  QPalette face = box->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  box->setPalette(face);
+}
+
+}  // namespace
+
 dlgSettings::dlgSettings(frmView& main) : QDialog(&main), main_(main) {
   setWindowTitle(QStringLiteral("View Settings"));
-  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* outer = new QVBoxLayout(this);
+  // Fixed at the size its controls need with this desktop's fonts.
+  outer->setSizeConstraint(QLayout::SetFixedSize);
   auto* two = new QGroupBox(QStringLiteral("2D Settings"));
   auto* twoRows = new QHBoxLayout(two);
   auto* vert = new QGroupBox(QStringLiteral("Vertical Angles"));
@@ -39,6 +53,7 @@ dlgSettings::dlgSettings(frmView& main) : QDialog(&main), main_(main) {
     if (i < 3) {
       txtVertFar[i] = new QLineEdit(QStringLiteral("180"));
       txtVertFar[i]->setReadOnly(true);
+      onButtonFace(txtVertFar[i]);
       vg->addWidget(txtVertFar[i], row, 2);
     } else {
       vg->addWidget(new QLabel(QStringLiteral("Max")), row, 2);
@@ -54,7 +69,10 @@ dlgSettings::dlgSettings(frmView& main) : QDialog(&main), main_(main) {
     connect(txtVertColor[i], &QPushButton::clicked, this, [this, i] { txtVertColor_Click(i); });
     connect(txtHorzColor[i], &QPushButton::clicked, this, [this, i] { txtHorzColor_Click(i); });
   }
+  // The row of the maximum: its plane's angle comes with the file; its cone's may be typed.
   txtVert[3]->setReadOnly(true);
+  onButtonFace(txtVert[3]);
+  onButtonFace(txtHorz[3]);
   twoRows->addWidget(vert);
   twoRows->addWidget(horz);
   outer->addWidget(two);
@@ -98,6 +116,9 @@ dlgSettings::dlgSettings(frmView& main) : QDialog(&main), main_(main) {
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [] { ToolFrame::gsbShowHelp(HelpTopics::ViewerSettings); });
   Form_Load();
+  // Centred on the screen, not over the main window.
+  adjustSize();
+  platform::CentreOnScreen(this);
 }
 
 long dlgSettings::BoxColor(const QPushButton* box) { return box->property("rgb").toInt(); }
