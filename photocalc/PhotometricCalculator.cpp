@@ -179,6 +179,10 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
   out.hor = hor;
   out.vert = vert;
   out.cd.assign(hor.size(), std::vector<double>(vert.size(), 0.0));
+  // A direction on one of the web's angles comes out a rounding's width beside it, and takes a
+  // share of order 1e-15 of the neighbouring candela where the web holds 0: such a residue is 0,
+  // so that no table prints 6.8E-15 for a file's 0.
+  const double residue = 1e-12 * LargestOf(src).cd;
   // Each target angle's sine and cosine, worked out once.
   std::vector<double> sinV(vert.size()), cosV(vert.size());
   for (std::size_t j = 0; j < vert.size(); ++j) {
@@ -190,7 +194,8 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
     for (std::size_t j = 0; j < vert.size(); ++j) {
       const Vec3 d = targetType == TypeB ? DirectionBFrom(sinH, cosH, sinV[j], cosV[j])
                                          : DirectionCFrom(sinH, cosH, sinV[j], cosV[j]);
-      out.cd[i][j] = src.IntensityToward(rot.ApplyInverse(d));
+      const double cd = src.IntensityToward(rot.ApplyInverse(d));
+      out.cd[i][j] = std::fabs(cd) <= residue ? 0.0 : cd;
     }
   }
   return out;

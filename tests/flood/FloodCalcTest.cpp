@@ -171,6 +171,28 @@ TEST_F(FloodTest, TheWholeLuminaireAndItsLightAboveTheHorizontal) {
   }
 }
 
+// A file that holds 0 behind the luminaire (planes 90 to 270): its standard Type B array holds 0
+// there too, not residues of order 1e-15 of the conversion's rounding, which the axial table
+// printed as 6.794565E-15.
+TEST_F(FloodTest, TheFilesZerosStayZeroInTheStandardArray) {
+  show(web(1, steps(0, 360, 5), steps(0, 180, 2.5f), [](double c, double g) {
+    return (c < 90 || c > 270) && g <= 90 ? 1000 * std::cos(g * kPi / 180) * std::cos(c * kPi / 180) : 0.0;
+  }));
+  CalcFloodReport();
+  const PhotometricRecord& r = gfnWorkingRecord();
+  int zeros = 0, residues = 0;
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) {
+      const double cd = r.Candela(h, v);
+      zeros += cd == 0;
+      residues += cd != 0 && std::fabs(cd) < 1e-9 * r.MaxCandela;
+    }
+  EXPECT_GT(zeros, 0);
+  EXPECT_EQ(residues, 0);
+  for (const auto& row : gfnAxialRows())
+    for (const std::string& cell : row) EXPECT_EQ(cell.find('E'), std::string::npos) << cell;
+}
+
 // The conversion decision by type and horizontal angles.
 TEST_F(FloodTest, ConversionDecision) {
   struct Case {
