@@ -40,6 +40,60 @@ TEST_F(FloodTest, GaussianBeamAnglesTypesAndLumens) {
   EXPECT_NEAR(TotalEfficiency, LuminaireLumens / 20000 * 100, 1e-3);
 }
 
+// Spots of a closed form, I = I0 exp(-k (1 - cos g)) at g from the beam axis: a level p I0 lies at
+// 1 - cos g = ln(1/p) / k and the flux inside it is 2 pi I0 (1 - p) / k, so the beam (p = 1/2) and
+// field (p = 1/10) lumens are pi I0 / k and 1.8 pi I0 / k, and the spreads through the axis twice
+// acos(1 - ln(1/p) / k). k is set by the beam angle. Type C files, held as the standard Type B
+// array, and a Type B file reported at its own angles; one spot aimed 30 degrees off the nadir.
+TEST_F(FloodTest, SpotsOfAClosedFormGiveTheirBeamAndFieldLumensAndAngles) {
+  constexpr double kI0 = 50000;
+  struct Case {
+    const char* name;
+    int type;
+    double beamAngle, aim, step;  // degrees: the beam, its aim from the nadir, the web's angle step
+  } cases[] = {
+      {"10-degree type C spot", 1, 10, 0, 0.5},
+      {"5-degree type C spot", 1, 5, 0, 0.25},
+      {"10-degree type C spot aimed 30 degrees up", 1, 10, 30, 0.5},
+      {"10-degree type B spot", 2, 10, 0, 0.5},
+      {"40-degree type C flood", 1, 40, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConvertedFromTypeC = ConvertedToStandardArray = false;
+    const double rad = kPi / 180, k = std::log(2.0) / (1 - std::cos(c.beamAngle / 2 * rad));
+    const double ax = std::sin(c.aim * rad), az = -std::cos(c.aim * rad);  // the axis, toward C 0
+    auto spot = [&](double cosToAxis) { return kI0 * std::exp(-k * (1 - cosToAxis)); };
+    if (c.type == 1) {
+      // A single plane for the spot on the nadir, planes 0 to 180 by 0.5 degree for the aimed one.
+      const std::vector<float> planes = c.aim == 0 ? std::vector<float>{0} : steps(0, 180, 0.5f);
+      show(web(1, planes, steps(0, 180, float(c.step)), [&](double cAngle, double g) {
+        const double s = std::sin(g * rad);
+        return spot(s * std::cos(cAngle * rad) * ax - std::cos(g * rad) * az);
+      }, 100000));
+    } else {
+      show(web(2, steps(0, 90, float(c.step)), steps(-90, 90, float(c.step)),
+               [&](double h, double v) { return spot(std::cos(h * rad) * std::cos(v * rad)); }, 100000));
+    }
+    CalcFloodReport();
+    EXPECT_EQ(ConvertedFromTypeC, c.type == 1);
+    const double beam = kPi * kI0 / k, field = 1.8 * kPi * kI0 / k;
+    EXPECT_NEAR(BeamLumens, beam, 0.005 * beam);
+    EXPECT_NEAR(FieldLumens, field, 0.005 * field);
+    const double beamSpread = 2 * std::acos(1 - std::log(2.0) / k) / rad;
+    const double fieldSpread = 2 * std::acos(1 - std::log(10.0) / k) / rad;
+    EXPECT_NEAR(beamSpread, c.beamAngle, 1e-9);
+    EXPECT_NEAR(HorBeamAngle, beamSpread, 0.2);
+    EXPECT_NEAR(VertBeamAngle, beamSpread, 0.2);
+    EXPECT_NEAR(HorFieldAngle, fieldSpread, 0.2);
+    EXPECT_NEAR(VertFieldAngle, fieldSpread, 0.2);
+    // The reference of every level is the axis's candela, the peak.
+    const PhotometricRecord& r = gfnWorkingRecord();
+    EXPECT_NEAR(r.Candela(BeamAxisHorIndex, BeamAxisVertIndex), kI0, 1e-6 * kI0);
+    EXPECT_NEAR(r.VertAngles(BeamAxisVertIndex), c.aim, 0.01);
+  }
+}
+
 TEST_F(FloodTest, HalfMaximumIsolineLiesOnTheBeamEllipse) {
   showGauss();
   FloodReportSettings.SetBool("10PMaxCd", false);
