@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "exchange/HelpTopics.h"
@@ -217,6 +218,24 @@ void gsbShowHelp(long topic) {
 // ---- Tool start and running tools ---------------------------------------------------------------
 
 namespace {
+// Collects the started child as soon as it ends: a tool that its user closes ends by itself, and
+// would stay a defunct process until the host's next start or close of a tool.
+void reapWhenEnded(int pid) {
+  const int ends = platform::Processes::EndDescriptor(pid);
+  if (ends < 0) return;
+  if (!QCoreApplication::instance()) {
+    close(ends);
+    return;
+  }
+  auto* notifier = new QSocketNotifier(ends, QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, ends] {
+    notifier->setEnabled(false);
+    platform::Processes::ReapEnded();
+    close(ends);
+    notifier->deleteLater();
+  });
+}
+
 // Appends the RunningTools entry of a started process; returns its index.
 int addRunningTool(const std::string& toolName, const std::string& instanceKey, int pid) {
   const int a = RunningTools.Count() + 1;
@@ -273,6 +292,7 @@ int gfnStartTool(const std::string& toolName, int registryIndex, long long hostW
     return 0;
   }
 
+  reapWhenEnded(started.pid);
   try {
     a = addRunningTool(toolName, std::to_string(a), started.pid);
   } catch (const rt::RuntimeError&) {

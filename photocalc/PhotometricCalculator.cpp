@@ -41,17 +41,23 @@ struct Largest {
   Vec3 dir{0, 0, -1};
 };
 
-Largest LargestOf(const PhotometricWeb& src) {
+Vec3 DirectionOf(const PhotometricWeb& src, std::size_t h, std::size_t v) {
+  const double h0 = src.hor[h], v0 = src.vert[v];
+  return src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
+}
+
+// Of every direction, or of those at or below the horizontal only (the hemisphere of a type A or
+// B web).
+Largest LargestOf(const PhotometricWeb& src, bool belowOnly = false) {
   Largest m;
   for (std::size_t i = 0; i < src.hor.size(); ++i)
     for (std::size_t j = 0; j < src.vert.size(); ++j)
-      if (src.cd[i][j] > m.cd) m.cd = src.cd[i][j], m.h = i, m.v = j;
-  if (m.cd > 0) {
-    const double h0 = src.hor[m.h], v0 = src.vert[m.v];
-    m.dir = src.type == TypeB ? DirectionB(h0, v0) : src.type == TypeA ? DirectionA(h0, v0) : DirectionC(h0, v0);
-  }
+      if (src.cd[i][j] > m.cd && (!belowOnly || DirectionOf(src, i, j)[2] <= 1e-12)) m.cd = src.cd[i][j], m.h = i, m.v = j;
+  if (m.cd > 0) m.dir = DirectionOf(src, m.h, m.v);
   return m;
 }
+
+HeldMaximum ToHeld(const Largest& m, double scale) { return {scale * m.cd, m.dir, int(m.h), int(m.v)}; }
 
 struct HeldState {
   int lengthUnits = 0;        // 0 feet, else metres
@@ -63,6 +69,7 @@ struct HeldState {
   // tool works on.
   std::optional<PhotometricWeb> file;
   Largest fileMax;            // of the file's web
+  Largest fileMaxBelow;       // of its directions at or below the horizontal
   CGrid grid;                 // the file's web as type C planes, for the flux integrals
   double scale = 1.0;
   int numLamps = 0;
@@ -96,6 +103,7 @@ void Rehold() {
   const PhotometricWeb& own = s.file ? *s.file : s.web;
   s.grid = CGrid::FromWeb(own);
   s.fileMax = LargestOf(own);
+  s.fileMaxBelow = LargestOf(own, true);
   s.loaded = true;
   s.zonal.reset();
   s.flux.reset();
@@ -156,9 +164,9 @@ void StandardTypeBAngles(const Vec3& d, double& h, double& v) {
 namespace {
 
 // The standard type B sets: -90 to 90 by 2.5, with the type B angles of the direction of the file's
-// largest tabulated candela added (H and its mirror -H, so that the horizontal set stays
-// mirror-symmetric), so that the resampled web keeps the file's maximum; a maximum above the
-// horizontal adds nothing.
+// largest tabulated candela at or below the horizontal added (H and its mirror -H, so that the
+// horizontal set stays mirror-symmetric), so that the resampled web keeps the largest candela of
+// its hemisphere, the floodlight's beam axis.
 void StandardTypeBSets(const Largest& m, std::vector<double>& hor, std::vector<double>& vert) {
   hor = ParseAngleSet(kStandardTypeB);
   vert = hor;
@@ -179,6 +187,10 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
   out.hor = hor;
   out.vert = vert;
   out.cd.assign(hor.size(), std::vector<double>(vert.size(), 0.0));
+  // A direction on one of the web's angles comes out a rounding's width beside it, and takes a
+  // share of order 1e-15 of the neighbouring candela where the web holds 0: such a residue is 0,
+  // so that no table prints 6.8E-15 for a file's 0.
+  const double residue = 1e-12 * LargestOf(src).cd;
   // Each target angle's sine and cosine, worked out once.
   std::vector<double> sinV(vert.size()), cosV(vert.size());
   for (std::size_t j = 0; j < vert.size(); ++j) {
@@ -190,7 +202,8 @@ PhotometricWeb Resample(const PhotometricWeb& src, int targetType, const std::ve
     for (std::size_t j = 0; j < vert.size(); ++j) {
       const Vec3 d = targetType == TypeB ? DirectionBFrom(sinH, cosH, sinV[j], cosV[j])
                                          : DirectionCFrom(sinH, cosH, sinV[j], cosV[j]);
-      out.cd[i][j] = src.IntensityToward(rot.ApplyInverse(d));
+      const double cd = src.IntensityToward(rot.ApplyInverse(d));
+      out.cd[i][j] = std::fabs(cd) <= residue ? 0.0 : cd;
     }
   }
   return out;
@@ -323,7 +336,11 @@ const PhotometricWeb& PhotometricCalculator::HeldFileWeb() {
 }
 HeldMaximum PhotometricCalculator::HeldFileMaximum() {
   const HeldState& s = Loaded();
-  return {s.scale * s.fileMax.cd, s.fileMax.dir, int(s.fileMax.h), int(s.fileMax.v)};
+  return ToHeld(s.fileMax, s.scale);
+}
+HeldMaximum PhotometricCalculator::HeldFileMaximumBelow() {
+  const HeldState& s = Loaded();
+  return ToHeld(s.fileMaxBelow, s.scale);
 }
 double PhotometricCalculator::HeldCandelaScale() { return Loaded().scale; }
 double PhotometricCalculator::HeldLampLumens() {
@@ -402,14 +419,14 @@ void PhotometricCalculator::LoadPhotometry(const LoadPhotometryArgs& a) {
     for (int h = 1; h <= a.NumHorAngles; ++h)
       for (int v = 1; v <= a.NumVertAngles; ++v) web.cd[h - 1][v - 1] = a.Candela(h, v);
     if (convert) {
-      const Largest m = LargestOf(web);
-      std::vector<double> hor, vert;
       const bool standard = a.ConvertStandardTypeB != 0;
+      const Largest m = LargestOf(web, standard);
+      std::vector<double> hor, vert;
       if (standard) StandardTypeBSets(m, hor, vert);
       else LoadConversionSets(m, hor, vert);
       PhotometricWeb converted = Resample(web, standard ? TypeB : TypeC, hor, vert, Rotation::FromAdders(0, 0, 0, 0));
       if (standard && m.cd > 0) {
-        // The cell at the maximum's angles holds the file's value itself, not one interpolated a
+        // The cell at that maximum's angles holds the file's value itself, not one interpolated a
         // hundredth of a degree beside it.
         double h = 0, v = 0;
         StandardTypeBAngles(m.dir, h, v);

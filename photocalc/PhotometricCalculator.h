@@ -166,23 +166,28 @@ struct RoadwayUtilization {
 };
 
 struct FloodlightClassification {
-  // About the beam axis, the direction of the largest candela of the held web: the spreads at 50 %
-  // (beam) and 10 % (field) of that candela, across H at the axis's V and across V at its H, from
-  // the outermost angles at the level on either side within the hemisphere; the NEMA types of the
+  // About the beam axis, the direction of the file's largest candela at or below the horizontal
+  // (the hemisphere of the held type A or B web): the spreads at 50 % (beam) and 10 % (field) of
+  // that candela on the file's own web, across H at the axis's V and across V at its H, from the
+  // outermost angles at the level on either side within the hemisphere; the NEMA types of the
   // field spreads.
   std::string NemaTypeH, NemaTypeV;  // "1" ... "7"; empty without light
   float HorBeamAngle = 0, VertBeamAngle = 0;
   float HorFieldAngle = 0, VertFieldAngle = 0;
+  // The axis's candela: the reference of the 50 % and 10 % levels (0 without light below the
+  // horizontal). A standard type B array holds it at the axis's angles.
+  double AxisCandela = 0;
   // The file's maximum candela and its direction in the held web's angles (a web converted on
   // load names it as the conversion names its angles; V beyond 90 lies above the horizontal).
   double MaxCandela = 0;
   float MaxHorAngle = 0, MaxVertAngle = 0;
 };
 
-// CalcLumenGrid's outputs. Zones (i, j): first index over the horizontal zones from the web's middle
-// outwards (1..U1-1, U1 = horizontal count - ZoneHorIndex + 1), second over the vertical zones
-// (1..U2-1, U2 = vertical count); row 0, row U1, column 0 and column U2 are 0 (room for totals).
-// Beam and field lumens and the inside-field marks are at 50 % and 10 % of the beam axis's candela.
+// CalcLumenGrid's outputs. Zones (i, j): first index over the held web's horizontal zones from its
+// middle outwards (1..U1-1, U1 = horizontal count - ZoneHorIndex + 1), second over its vertical
+// zones (1..U2-1, U2 = vertical count); row 0, row U1, column 0 and column U2 are 0 (room for
+// totals). Beam and field lumens and the inside-field marks are at 50 % and 10 % of the beam axis's
+// candela (ClassifyFloodlight's AxisCandela); every lumen figure is of the file's own web.
 struct LumenGridResult {
   float BeamLumens = 0, FieldLumens = 0;
   float LuminaireLumens = 0;        // the file's whole flux
@@ -190,7 +195,7 @@ struct LumenGridResult {
                                     // of a type A or B web (the zones' hemisphere)
   rt::Array2<float> ZoneLumens;     // average of the zone and its mirror across the beam axis
   rt::Array2<int> InsideField;      // 1: zone centre at or above 10 % of the axis's candela, else 0
-  int BeamAxisHorIndex = 1, BeamAxisVertIndex = 1;  // the largest candela's angles (1-based)
+  int BeamAxisHorIndex = 1, BeamAxisVertIndex = 1;  // the beam axis's angles in the held web (1-based)
   int ZoneHorIndex = 1;             // the angle nearest 0, where the zones start
 };
 
@@ -293,8 +298,10 @@ class PhotometricCalculator {
   // lumens) and the floodlight's figures are of this web, so that every tool gives one file the
   // same lumens whatever angles it works on.
   static const PhotometricWeb& HeldFileWeb();
-  // The file's web's largest tabulated candela.
+  // The file's web's largest tabulated candela; and of its directions at or below the horizontal
+  // (the hemisphere of a type A or B web, the floodlight's beam axis).
   static HeldMaximum HeldFileMaximum();
+  static HeldMaximum HeldFileMaximumBelow();
   static double HeldCandelaScale();
   static double HeldLampLumens();
   // Forgets the held photometry and units, as at process start.

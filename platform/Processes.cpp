@@ -180,7 +180,7 @@ bool Wait(int pid, double timeoutSeconds) {
                                       std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 0));
   // The process's pidfd becomes readable when it ends. It is opened before the first look, so
   // that an end between the look and the wait is not missed.
-  int ends = pid > 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;
+  int ends = EndDescriptor(pid);
   auto pause = std::chrono::milliseconds(1);
   bool ended = false;
   for (;;) {
@@ -254,6 +254,8 @@ void ReapEnded() {
   std::lock_guard<std::mutex> lock(tableLock());
   reapAllLocked();
 }
+
+int EndDescriptor(int pid) { return pid > 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1; }
 
 std::vector<RunningProgram> RunningPrograms(const std::string& programName) {
   std::vector<RunningProgram> found;

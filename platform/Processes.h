@@ -51,6 +51,10 @@ bool CloseOrTerminate(int pid, double graceSeconds);
 // Reaps every ended child that was started here.
 void ReapEnded();
 
+// A descriptor that becomes readable when the process ends (its pidfd), for an event loop to
+// watch; -1 when the system gives none. The caller closes it.
+int EndDescriptor(int pid);
+
 // A running process and its arguments (argv[1] onwards).
 struct RunningProgram {
   int pid = 0;

@@ -325,6 +325,25 @@ TEST_F(ToolsTest, ARunningToolTakesAHostCommandAsSoonAsItIsPosted) {
   EXPECT_TRUE(waitForLog(key, "got MoveWin,7,8,-1,-1"));
 }
 
+// Tools that end by themselves, as a user closes their windows one after another, are each
+// collected as they end, the last one too: none stays a defunct child of the host until its next
+// start or close of a tool. The test makes no call that looks at processes while it waits.
+TEST_F(ToolsTest, ToolsThatEndByThemselvesAreCollectedAsTheyEnd) {
+  const std::vector<std::string> keys = startReadyTools(3);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i]);
+    const int pid = static_cast<int>(RunningTools.ProcessId(int(i) + 1));
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const int ends = platform::Processes::EndDescriptor(pid);
+    ASSERT_GE(ends, 0);
+    gsbPostCommand(kTool, keys[i], "Close");
+    EXPECT_EQ(waitForHostCommand(), "CloseRemove," + kTool + "," + keys[i]);
+    // Readable from the end on; done once the entry of the process has gone from /proc.
+    EXPECT_TRUE(waitOnDescriptor(ends, [&] { return !std::filesystem::exists(proc); }, 60000));
+    close(ends);
+  }
+}
+
 TEST_F(ToolsTest, InstanceKeysCountUpAndCloseAllEndsEveryLiveInstance) {
   ASSERT_EQ(startReadyTools(3), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(gfnAnyToolOpen(), -1);

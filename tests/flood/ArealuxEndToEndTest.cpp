@@ -93,6 +93,10 @@ TEST_F(ArealuxEndToEnd, ReportShowsEmbeddedReplotsPrintsAndPostsItsClose) {
   const std::string nema = FloodReportMod::NemaTypeH + "Hx" + FloodReportMod::NemaTypeV + "V";
   const std::string lumens = ReportSupport::gfnFormatDecimals(FloodReportMod::LuminaireLumens, 0);
   const std::string name = fs::path(file_).filename().string();
+  // The isocandela page's last line, "10% Maximum Candela", or "10% Front Hemisphere Maximum" when
+  // the maximum lies above the horizontal.
+  const std::string tenthLine = FloodReportMod::gfnIsoLevelLines()[1];
+  const std::string tenth = tenthLine.substr(0, tenthLine.find(" ="));
 
   const auto host = P::Start(std::string(VELDRA_BIN_DIR) + "/VeldraDesk", {file_ + ",/F"});
   ASSERT_TRUE(host.ok()) << host.error;
@@ -115,7 +119,7 @@ TEST_F(ArealuxEndToEnd, ReportShowsEmbeddedReplotsPrintsAndPostsItsClose) {
     text.start("pdftotext", {"-layout", QString::fromStdString(pdf_), "-"});
     if (!text.waitForFinished(30000)) return false;
     printed = text.readAllStandardOutput().toStdString();
-    return printed.find("10% Maximum Candela") != std::string::npos;
+    return printed.find(tenth) != std::string::npos;
   })) << readText(actionLog_) << printed;
   EXPECT_EQ(LongNumbers(QString::fromStdString(printed)), "") << "more digits than a single holds";
   const std::string actions = readText(actionLog_);

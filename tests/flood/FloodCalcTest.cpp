@@ -18,6 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kA = 10, kB = 6, kI0 = 10000;
 
 std::string dec1(double v) { return ReportSupport::gfnFormatDecimals(v, 1); }
+std::string dec2(double v) { return ReportSupport::gfnFormatDecimals(v, 2); }
 
 TEST_F(FloodTest, GaussianBeamAnglesTypesAndLumens) {
   showGauss();
@@ -38,6 +39,60 @@ TEST_F(FloodTest, GaussianBeamAnglesTypesAndLumens) {
   EXPECT_GE(LuminaireLumens, FieldLumens);
   EXPECT_FLOAT_EQ(SpillLumens, LuminaireLumens - FieldLumens);
   EXPECT_NEAR(TotalEfficiency, LuminaireLumens / 20000 * 100, 1e-3);
+}
+
+// Spots of a closed form, I = I0 exp(-k (1 - cos g)) at g from the beam axis: a level p I0 lies at
+// 1 - cos g = ln(1/p) / k and the flux inside it is 2 pi I0 (1 - p) / k, so the beam (p = 1/2) and
+// field (p = 1/10) lumens are pi I0 / k and 1.8 pi I0 / k, and the spreads through the axis twice
+// acos(1 - ln(1/p) / k). k is set by the beam angle. Type C files, held as the standard Type B
+// array, and a Type B file reported at its own angles; one spot aimed 30 degrees off the nadir.
+TEST_F(FloodTest, SpotsOfAClosedFormGiveTheirBeamAndFieldLumensAndAngles) {
+  constexpr double kI0 = 50000;
+  struct Case {
+    const char* name;
+    int type;
+    double beamAngle, aim, step;  // degrees: the beam, its aim from the nadir, the web's angle step
+  } cases[] = {
+      {"10-degree type C spot", 1, 10, 0, 0.5},
+      {"5-degree type C spot", 1, 5, 0, 0.25},
+      {"10-degree type C spot aimed 30 degrees up", 1, 10, 30, 0.5},
+      {"10-degree type B spot", 2, 10, 0, 0.5},
+      {"40-degree type C flood", 1, 40, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConvertedFromTypeC = ConvertedToStandardArray = false;
+    const double rad = kPi / 180, k = std::log(2.0) / (1 - std::cos(c.beamAngle / 2 * rad));
+    const double ax = std::sin(c.aim * rad), az = -std::cos(c.aim * rad);  // the axis, toward C 0
+    auto spot = [&](double cosToAxis) { return kI0 * std::exp(-k * (1 - cosToAxis)); };
+    if (c.type == 1) {
+      // A single plane for the spot on the nadir, planes 0 to 180 by 0.5 degree for the aimed one.
+      const std::vector<float> planes = c.aim == 0 ? std::vector<float>{0} : steps(0, 180, 0.5f);
+      show(web(1, planes, steps(0, 180, float(c.step)), [&](double cAngle, double g) {
+        const double s = std::sin(g * rad);
+        return spot(s * std::cos(cAngle * rad) * ax - std::cos(g * rad) * az);
+      }, 100000));
+    } else {
+      show(web(2, steps(0, 90, float(c.step)), steps(-90, 90, float(c.step)),
+               [&](double h, double v) { return spot(std::cos(h * rad) * std::cos(v * rad)); }, 100000));
+    }
+    CalcFloodReport();
+    EXPECT_EQ(ConvertedFromTypeC, c.type == 1);
+    const double beam = kPi * kI0 / k, field = 1.8 * kPi * kI0 / k;
+    EXPECT_NEAR(BeamLumens, beam, 0.005 * beam);
+    EXPECT_NEAR(FieldLumens, field, 0.005 * field);
+    const double beamSpread = 2 * std::acos(1 - std::log(2.0) / k) / rad;
+    const double fieldSpread = 2 * std::acos(1 - std::log(10.0) / k) / rad;
+    EXPECT_NEAR(beamSpread, c.beamAngle, 1e-9);
+    EXPECT_NEAR(HorBeamAngle, beamSpread, 0.2);
+    EXPECT_NEAR(VertBeamAngle, beamSpread, 0.2);
+    EXPECT_NEAR(HorFieldAngle, fieldSpread, 0.2);
+    EXPECT_NEAR(VertFieldAngle, fieldSpread, 0.2);
+    // The reference of every level is the axis's candela, the peak.
+    const PhotometricRecord& r = gfnWorkingRecord();
+    EXPECT_NEAR(r.Candela(BeamAxisHorIndex, BeamAxisVertIndex), kI0, 1e-6 * kI0);
+    EXPECT_NEAR(r.VertAngles(BeamAxisVertIndex), c.aim, 0.01);
+  }
 }
 
 TEST_F(FloodTest, HalfMaximumIsolineLiesOnTheBeamEllipse) {
@@ -169,6 +224,106 @@ TEST_F(FloodTest, TheWholeLuminaireAndItsLightAboveTheHorizontal) {
       EXPECT_EQ(gfnNotes(), "Note: Candela values converted from Type-C to Type-B\r\n" + note);
     }
   }
+}
+
+// A luminaire whose maximum points up: D cos g below the horizontal and U |cos g| above, D = 1000
+// and U = 3000, so the maximum is 3000 cd at the zenith and the front hemisphere's own is D at the
+// nadir. Every 50 % and 10 % figure takes D: a candela of D cos H cos V in Type B angles reaches
+// p D at cos H cos V = p, so the spreads are 2 acos(1/2) = 120 and 2 acos(1/10) = 168.52 degrees,
+// the beam and field lumens pi D sin^2 of those half-angles (0.75 pi D and 0.99 pi D), the
+// isocandela lines lie at 60 and 84.26 degrees from the nadir, and a candela cell or a zone centre
+// is inside the field above 100 cd (a reference of 3000 would take 300). One side of the lumen
+// table holds half the front hemisphere's pi D.
+TEST_F(FloodTest, OneReferenceCandelaWhenTheMaximumPointsUp) {
+  constexpr double D = 1000, U = 3000, rad = kPi / 180;
+  show(web(1, {0}, steps(0, 180, 1), [](double, double g) { return (g <= 90 ? D : U) * std::fabs(std::cos(g * rad)); }));
+  CalcFloodReport();
+  const PhotometricRecord& r = gfnWorkingRecord();
+  EXPECT_DOUBLE_EQ(r.MaxCandela, U);
+  EXPECT_DOUBLE_EQ(BeamAxisCandela, D);
+  EXPECT_TRUE(MaximumAbove);
+
+  // The Summary.
+  std::map<std::string, std::string> shown;
+  for (const TextRow& row : gfnCharacteristicRows()) shown[row.Label] = row.Value;
+  EXPECT_EQ(shown["Maximum Candela"], "3000 (above the horizontal)");
+  EXPECT_EQ(shown["Horizontal Beam Angle (50%)"], "120.0");
+  EXPECT_EQ(shown["Vertical Beam Angle (50%)"], "120.0");
+  EXPECT_EQ(shown["Horizontal Field Angle (10%)"], dec1(2 * std::acos(0.1) / rad));  // 168.5
+  EXPECT_EQ(shown["Vertical Field Angle (10%)"], "168.5");
+  EXPECT_NEAR(BeamLumens, 0.75 * kPi * D, 0.005 * 0.75 * kPi * D);
+  EXPECT_NEAR(FieldLumens, 0.99 * kPi * D, 0.005 * 0.99 * kPi * D);
+  EXPECT_NE(gfnOutsideNote().find("\r\nTheir 50 % and 10 % levels are those of its own largest candela, 1000 cd."),
+            std::string::npos)
+      << gfnOutsideNote();
+
+  // The isocandela lines at 100 and 500 cd, and their labels.
+  ASSERT_GT(IsoSegments.Count(), 8);
+  for (int i = 1; i <= IsoSegments.Count(); ++i) {
+    const IsoSegment& s = IsoSegments(i);
+    const double level = s.Colour == FloodReportSettings.Color("10PMaxCdColor") ? 0.1 : 0.5;
+    for (auto [x, y] : {std::pair{s.X1, s.Y1}, std::pair{s.X2, s.Y2}})
+      EXPECT_NEAR(std::acos(std::cos(x * rad) * std::cos(y * rad)) / rad, std::acos(level) / rad, 0.5) << x << ", " << y;
+  }
+  ASSERT_GT(IsoLabels.Count(), 0);
+  for (int i = 1; i <= IsoLabels.Count(); ++i) EXPECT_TRUE(IsoLabels(i).Text == "100" || IsoLabels(i).Text == "500") << IsoLabels(i).Text;
+
+  // The candela table's edges and marks, above 100 cd.
+  const std::vector<std::string> edges = gfnCandelaEdgeLines();
+  EXPECT_EQ(edges, (std::vector<std::string>{"Front Hemisphere Maximum = 1000", "Beam Edge = 500 Cd (50% of Max.)",
+                                             "Field Edge = 100 Cd (10% of Max.)"}));
+  auto index = [](const rt::Array1<float>& angles, int count, float a) {
+    for (int k = 1; k <= count; ++k)
+      if (angles(k) == a) return k;
+    ADD_FAILURE() << "no angle " << a;
+    return 1;
+  };
+  const auto cells = gfnCandelaGridCells();
+  struct Cell {
+    float h, v;
+    bool marked;  // 1000 cos h cos v above 100
+  } marks[] = {{0, 75, true}, {45, 80, true}, {30, 82.5f, true}, {0, 85, false}, {60, 80, false}, {0, 0, true}};
+  for (const Cell& c : marks) {
+    const int h = index(r.HorAngles, r.NumHorAngles, c.h), v = index(r.VertAngles, r.NumVertAngles, c.v);
+    EXPECT_EQ(cells[size_t(r.NumVertAngles - v)][size_t(h)].rfind("* ", 0) == 0, c.marked) << c.h << ", " << c.v;
+  }
+
+  // The lumen table's marks: the zone from H 0 to 2.5 and V to V + 2.5, its centre at 1.25 and
+  // V + 1.25, is inside at 1000 cos 1.25 cos(V + 1.25) of 152.1 (V 80) and 108.9 (82.5), outside
+  // at 65.4 (85).
+  const int i = index(r.HorAngles, r.NumHorAngles, 0) - LumenGridHorIndex + 1;
+  for (auto [v, inside] : {std::pair{80.0f, true}, std::pair{82.5f, true}, std::pair{85.0f, false}})
+    EXPECT_EQ(InsideFieldMarks(i, r.NumVertAngles - index(r.VertAngles, r.NumVertAngles, v)) != 0, inside) << v;
+  // Its header: the total it shows, one side of the front hemisphere, pi D / 2 = 1570.80.
+  const std::vector<std::string> labels = gfnLumenLabels();
+  const std::string side = "(one side of beam, front hemisphere only) = ";
+  ASSERT_EQ(labels[0].rfind("Total Luminaire Lumens " + side, 0), 0u) << labels[0];
+  const double total = std::stod(labels[0].substr(labels[0].find("= ") + 2));
+  EXPECT_NEAR(total, kPi * D / 2, 0.005 * kPi * D / 2);
+  EXPECT_EQ(labels[0], "Total Luminaire Lumens " + side + dec2(LumenGrid(LumenGrid.UBound(1), LumenGrid.UBound(2))));
+  EXPECT_EQ(labels[1], "Total Field Lumens " + side + dec2(FieldLumens / 2));
+}
+
+// A file that holds 0 behind the luminaire (planes 90 to 270): its standard Type B array holds 0
+// there too, not residues of order 1e-15 of the conversion's rounding, which the axial table
+// printed as 6.794565E-15.
+TEST_F(FloodTest, TheFilesZerosStayZeroInTheStandardArray) {
+  show(web(1, steps(0, 360, 5), steps(0, 180, 2.5f), [](double c, double g) {
+    return (c < 90 || c > 270) && g <= 90 ? 1000 * std::cos(g * kPi / 180) * std::cos(c * kPi / 180) : 0.0;
+  }));
+  CalcFloodReport();
+  const PhotometricRecord& r = gfnWorkingRecord();
+  int zeros = 0, residues = 0;
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) {
+      const double cd = r.Candela(h, v);
+      zeros += cd == 0;
+      residues += cd != 0 && std::fabs(cd) < 1e-9 * r.MaxCandela;
+    }
+  EXPECT_GT(zeros, 0);
+  EXPECT_EQ(residues, 0);
+  for (const auto& row : gfnAxialRows())
+    for (const std::string& cell : row) EXPECT_EQ(cell.find('E'), std::string::npos) << cell;
 }
 
 // The conversion decision by type and horizontal angles.

@@ -61,35 +61,48 @@ TEST(FloodChart, ScaleAndAxisLabelsByTheReachOfTheLines) {
   EXPECT_DOUBLE_EQ(gfnChartScale(), 0.333);
 }
 
-// Lines on both sides of H 0 (a web that is not mirror-symmetric) get a chart of -90..90 across, in
-// square cells of half the size about the same middle: the line at H -35 is drawn inside the grid,
-// left of its middle.
-TEST(FloodChart, BothSidesSpanMinus90To90Across) {
+// Lines on both sides of H 0 (a web that is not mirror-symmetric) get a chart of -90..90 across in
+// cells of half the width, in the frame of the chart of one side: it fills the picture's height as
+// that one does (square cells of half the size left its top and bottom quarters empty). The line at
+// H -35 is drawn inside the grid, left of its middle.
+TEST(FloodChart, BothSidesSpanMinus90To90AcrossInTheFrameOfOneSide) {
   testApp();
   IsoSegments.ReDim(1);
   IsoSegments(1) = {-35, -70, 0, -35, 70, 0, 255};
   IsoLabels.ReDim(0);
-  IsoBothSides = true;
   struct Restore { ~Restore() { IsoBothSides = false; } } restore;
-  platform::RecordingTarget target(QSize(800, 1100));
-  platform::Surface page(target);
-  platform::PictureBox picIsoCD;
-  picIsoCD.resize(270, 393);
-  std::string error;
-  gsbDrawIsocandela(&page, picIsoCD, 1, 720, 720, 6900, 10080, ReportSupport::ReportFont{}, error);
-  EXPECT_EQ(error, "");
-  const std::vector<std::string> texts = textsOf(target);
+  struct Grid {
+    std::vector<std::string> texts;
+    std::vector<platform::RecordingTarget::LineCall> lines;
+  };
+  auto draw = [](bool bothSides) {
+    IsoBothSides = bothSides;
+    platform::RecordingTarget target(QSize(800, 1100));
+    platform::Surface page(target);
+    platform::PictureBox picIsoCD;
+    picIsoCD.resize(270, 393);
+    std::string error;
+    gsbDrawIsocandela(&page, picIsoCD, 1, 720, 720, 6900, 10080, ReportSupport::ReportFont{}, error);
+    EXPECT_EQ(error, "");
+    return Grid{textsOf(target), target.lines};
+  };
+  const Grid one = draw(false), both = draw(true);
   const std::vector<std::string> sides = {"-90", "-60", "-30", "0", "30", "60", "90"};
-  ASSERT_EQ(texts.size(), 17u);
-  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 7), sides);
-  EXPECT_EQ(texts[7], "Horizontal Angles");
-  EXPECT_EQ(std::vector<std::string>(texts.begin() + 8, texts.begin() + 15), sides);
-  // 19 + 19 grid lines and the segment; the grid's outer lines and the segment, in page pixels.
-  ASSERT_EQ(target.lines.size(), 39u);
-  const auto& bottom = target.lines[0], top = target.lines[18], left = target.lines[19], right = target.lines[37];
-  const auto& line = target.lines[38];
+  ASSERT_EQ(both.texts.size(), 17u);
+  EXPECT_EQ(std::vector<std::string>(both.texts.begin(), both.texts.begin() + 7), sides);
+  EXPECT_EQ(both.texts[7], "Horizontal Angles");
+  EXPECT_EQ(std::vector<std::string>(both.texts.begin() + 8, both.texts.begin() + 15), sides);
+  // 19 + 19 grid lines and the segment (19 + 10 and the segment on one side); the grid's outer
+  // lines and the segment, in page pixels.
+  ASSERT_EQ(both.lines.size(), 39u);
+  ASSERT_EQ(one.lines.size(), 30u);
+  const auto& bottom = both.lines[0], top = both.lines[18], left = both.lines[19], right = both.lines[37];
+  const auto& line = both.lines[38];
+  EXPECT_EQ(bottom.from.y(), one.lines[0].from.y());
+  EXPECT_EQ(top.from.y(), one.lines[18].from.y());
+  EXPECT_EQ(left.from.x(), one.lines[19].from.x());
+  EXPECT_EQ(right.from.x(), one.lines[28].from.x());
   const double width = right.from.x() - left.from.x(), height = bottom.from.y() - top.from.y();
-  EXPECT_NEAR(width, height, 2);  // square cells
   EXPECT_NEAR(line.from.x(), left.from.x() + width * (90 - 35) / 180.0, 2);
   // Up and down well inside the grid, across the middle.
   const double middle = (bottom.from.y() + top.from.y()) / 2;

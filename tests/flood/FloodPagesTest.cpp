@@ -135,8 +135,11 @@ TEST_F(FloodPages, CandelaMarksAndLumenShares) {
   EXPECT_TRUE(find("Field Edge = 100 Cd (10% of Max.)"));
   gsbPrintLumenPage();
   EXPECT_TRUE(find("LUMEN TABULATION"));
+  // The luminaire's line is the table's total, half the luminaire for light wholly below.
+  const float shown = LumenGrid(LumenGrid.UBound(1), LumenGrid.UBound(2));
   EXPECT_TRUE(find(QString::fromStdString("Total Luminaire Lumens (one side of beam only) = " +
-                                          ReportSupport::gfnFormatDecimals(LuminaireLumens / 2.0f, 2) + "")));
+                                          ReportSupport::gfnFormatDecimals(shown, 2))));
+  EXPECT_NEAR(shown, LuminaireLumens / 2, 0.005 * LuminaireLumens / 2);
   EXPECT_EQ(count("Total"), 2);  // heading the totals column and the last value line
   bool marked = false;
   for (const PrintedText& p : printed()) marked = marked || p.text.endsWith(" *");

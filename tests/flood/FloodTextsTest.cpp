@@ -90,9 +90,11 @@ TEST_F(FloodTest, LumenCellsStaggeredWithTotals) {
     for (const std::string& cell : row) marked = marked || cell.rfind("* ", 0) == 0;
   EXPECT_TRUE(marked);
 
+  // The luminaire's line is the table's own total, which for light wholly below the horizontal is
+  // half the luminaire's lumens.
   const auto labels = gfnLumenLabels();
-  EXPECT_EQ(labels[0], "Total Luminaire Lumens (one side of beam only) = " +
-                           ReportSupport::gfnFormatDecimals(LuminaireLumens / 2.0f, 2));
+  EXPECT_EQ(labels[0], "Total Luminaire Lumens (one side of beam only) = " + t.Cells[2 * u2 - 1][2 * u1]);
+  EXPECT_NEAR(LumenGrid(u1, u2), LuminaireLumens / 2, 0.005 * LuminaireLumens / 2);
   show(web(2, steps(0, 90, 10), steps(0, 90, 5), beam));
   CalcFloodReport();
   EXPECT_EQ(gfnLumenLabels()[1], "Total Field Lumens (one quarter of beam only) = " +
@@ -125,16 +127,25 @@ TEST_F(FloodTest, CandelaMarksAboveATenthAndEdgeLines) {
   EXPECT_NE(copy.find("\r\n 90\t 50\t 50\t 50\t\r\n 0\t 1000 *\t 100\t 100.5 *\t\r\n-90\t"), std::string::npos);
 }
 
-TEST_F(FloodTest, LumenCopyHalvesItsTotals) {
+// The copy heads its table with the tab's lines: the total of the six zones it shows (1.25 lm
+// each, 7.50) and half the field lumens.
+TEST_F(FloodTest, LumenCopyHeadsItsTableWithItsTotal) {
   show(web(2, steps(0, 90, 30), steps(-90, 90, 90), beam));
   CalcFloodReport();
-  LuminaireLumens = 1000;
+  rt::Array2<float> zones(4, 3);
+  rt::Array2<int> marks(4, 3);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 2; ++j) zones(i, j) = 1.25f;
+  gsbLayOutLumenGrid(zones, marks);
   FieldLumens = 300;
   const std::string copy = gfnLumenCopyText();
-  EXPECT_EQ(copy.rfind("Lumen Tabulation\r\nAverage Of Right And Left Sides\r\nTotal Luminaire Lumens = 500.00\r\n"
-                       "Total Field Lumens = 150.00\r\n* Indicates Values Inside Field Edge\r\n \t 0\t\t 30\t\t 60\t\t 90\tTotal\r\n",
+  EXPECT_EQ(copy.rfind("Lumen Tabulation\r\nAverage Of Right And Left Sides\r\n"
+                       "Total Luminaire Lumens (one side of beam only) = 7.50\r\n"
+                       "Total Field Lumens (one side of beam only) = 150.00\r\n* Indicates Values Inside Field Edge\r\n"
+                       " \t 0\t\t 30\t\t 60\t\t 90\tTotal\r\n",
                        0),
-            0u);
+            0u)
+      << copy;
   // U2 = 3 vertical angles: three angle lines, each with a values line, the last "Total".
   EXPECT_NE(copy.find("\r\n 90\r\n\t\t"), std::string::npos);
   EXPECT_NE(copy.find("\r\n-90\r\nTotal\t\t"), std::string::npos);

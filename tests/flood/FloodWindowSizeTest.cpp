@@ -36,6 +36,17 @@ TEST_F(FloodWindowSizes, ShownPicturesKeepTheirCopyButtonsClear) {
   FloodReportMod::gBannerFilenameSetting.clear();
 }
 
+// A floor uplighter, its largest candela above the horizontal: the longer lines its tabs then
+// show (the front hemisphere's maximum, its lumens) fit their labels.
+TEST_F(FloodWindowSizes, AnUplightersLinesFitEveryTab) {
+  testApp();
+  ReportFrame::Tool = {"Arealux", "Flood Report", "ReturnClose,", 801, ""};
+  frmFloodReport form;
+  ASSERT_EQ(StartOnCorpusFile(form, "ldt_qle_floor_uplight.ldt"), "");
+  ASSERT_TRUE(form.labMaxCd->text().startsWith("Front Hemisphere Maximum = ")) << form.labMaxCd->text().toStdString();
+  EXPECT_EQ(UnfitOnEveryTab(form), "");
+}
+
 // Every figure and the file's name whole in the Summary's boxes, with no scrolling sideways, for
 // every corpus file, a file of 2.2 million candela and one of a 70-character name: in a window
 // started on the file, and in an open window that reads the file in as new data (its boxes grow

@@ -165,8 +165,19 @@ TEST_F(FloodWindow, TheSummarySaysWhatLiesAboveTheHorizontal) {
     EXPECT_NE(desc.indexOf("The maximum candela lies there too; the arrays and charts show the front hemisphere only."), -1);
     EXPECT_NE(chars.indexOf("Luminaire Lumens\t12566"), -1) << chars.toStdString();
     EXPECT_NE(chars.indexOf("Total Efficiency\t63 %"), -1);
-    EXPECT_NE(chars.indexOf("Maximum Candela\t3000"), -1);
+    EXPECT_NE(chars.indexOf("Maximum Candela\t3000 (above the horizontal)"), -1);
     EXPECT_NE(chars.indexOf("Maximum Candela Angle\t0 H  180 V"), -1);
+    // The tabs' 50 % and 10 % levels are those of the front hemisphere's largest candela, D = 1000
+    // at the nadir.
+    EXPECT_NE(desc.indexOf("Their 50 % and 10 % levels are those of its own largest candela, 1000 cd."), -1);
+    EXPECT_EQ(form.labMaxCd->text(), "Front Hemisphere Maximum = 1000");
+    EXPECT_EQ(form.labBeamEdge->text(), "Beam Edge = 500 Cd (50% of Max.)");
+    EXPECT_EQ(form.labFieldEdge->text(), "Field Edge = 100 Cd (10% of Max.)");
+    EXPECT_EQ(form.lab10PercentCd->text(), "(100 Cd)");
+    EXPECT_EQ(form.lab50PercentCd->text(), "(500 Cd)");
+    EXPECT_EQ(form.labMaxCdIso->text(), "Front Hemisphere Maximum = 1000");
+    EXPECT_TRUE(form.labLumensTotal->text().startsWith("Total Luminaire Lumens (one side of beam, front hemisphere only) = "))
+        << form.labLumensTotal->text().toStdString();
     setenv("VELDRA_ACTION_SCRIPT", script.c_str(), 1);
     form.cmdSettings->click();
     unsetenv("VELDRA_ACTION_SCRIPT");

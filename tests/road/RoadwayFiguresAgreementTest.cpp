@@ -211,14 +211,20 @@ TEST_F(RoadwayFiguresAgree, RoadReportComparisonAndLibraryPrintTheSameZonesTotal
 // closed forms: CorpusLumensTest and the tools' own calculation tests).
 TEST_F(RoadwayFiguresAgree, EveryReportPrintsTheFilesMaximumAndLumens) {
   rt::SetMsgBoxHook([](const std::string&, int, const std::string&) { return int(rt::vbOK); });
-  const std::string files[] = {std::string(VELDRA_FIXTURES) + "/flood/gauss_beam.ies", UplightReportFile(),
-                               BrightFloodFixture()};
+  // The floodlight's Summary says where the maximum lies when it is above the horizontal, outside
+  // the hemisphere its arrays show: the uplighter's, which sends 98 % of its light up.
+  const struct {
+    std::string path;
+    bool above;
+  } files[] = {{std::string(VELDRA_FIXTURES) + "/flood/gauss_beam.ies", false},
+               {UplightReportFile(), true},
+               {BrightFloodFixture(), false}};
   auto valueOf = [](const auto& rows, const std::string& label) {
     for (const auto& row : rows)
       if (row.Label == label) return rt::Trim(row.Value);
     return std::string("missing " + label);
   };
-  for (const std::string& path : files) {
+  for (const auto& [path, above] : files) {
     SCOPED_TRACE(path);
     std::string message;
     const PhotometricRecord file = ReportTestFile(path, message);
@@ -248,7 +254,7 @@ TEST_F(RoadwayFiguresAgree, EveryReportPrintsTheFilesMaximumAndLumens) {
     FloodReportMod::CalcFloodReport();
     const auto flood = FloodReportMod::gfnCharacteristicRows();
     EXPECT_EQ(valueOf(flood, "Luminaire Lumens"), lumens);
-    EXPECT_EQ(valueOf(flood, "Maximum Candela"), maximum);
+    EXPECT_EQ(valueOf(flood, "Maximum Candela"), maximum + (above ? " (above the horizontal)" : ""));
 
     Compare::ReceivedRecords.ReDim(1);
     Compare::ReceivedRecords(1) = file;

@@ -17,40 +17,42 @@ namespace {
 
 constexpr double kLeft = 175, kBottom = 80, kCell = 50;
 
-// Where the grid lies: 9 x 18 cells of 50 for horizontal angles 0..90, or, when the
-// lines cover both sides, 18 x 18 square cells of 25 for -90..90, centred on the same middle
-// height, so that a degree is as long across as up in either layout.
+// Where the grid lies: 9 x 18 cells of 50 for horizontal angles 0..90, or, when the lines cover
+// both sides, 18 cells of half the width for -90..90 across, in the same frame: the chart fills the
+// picture's height either way (square cells of half the size left its top and bottom quarters
+// empty).
 struct Layout {
-  double left = kLeft, bottom = kBottom, cell = kCell;
+  double left = kLeft, bottom = kBottom;
+  double wide = kCell, high = kCell;  // a cell's width and height
   int across = 9;
   double firstH = 0;  // the first horizontal label's angle at scale 1
 };
 
 Layout layoutOf(bool bothSides) {
   if (!bothSides) return {};
-  return {kLeft, kBottom + 225, kCell / 2, 18, -90};
+  return {kLeft, kBottom, kCell / 2, kCell, 18, -90};
 }
 
 void drawChart(ReportSupport::PlotDrawer& d, double scale, const Layout& g) {
   const bool paper = d.printer();
   const int hairline = paper ? 0 : 1;
-  const double right = g.left + g.across * g.cell, top = g.bottom + 18 * g.cell;
+  const double right = g.left + g.across * g.wide, top = g.bottom + 18 * g.high;
   d.Pen(paper ? 0 : platform::RGB(192, 192, 192), hairline, platform::StyleSolid);
-  for (int k = 0; k <= 18; ++k) d.Line(g.left, g.bottom + g.cell * k, right, g.bottom + g.cell * k);
-  for (int k = 0; k <= g.across; ++k) d.Line(g.left + g.cell * k, g.bottom, g.left + g.cell * k, top);
+  for (int k = 0; k <= 18; ++k) d.Line(g.left, g.bottom + g.high * k, right, g.bottom + g.high * k);
+  for (int k = 0; k <= g.across; ++k) d.Line(g.left + g.wide * k, g.bottom, g.left + g.wide * k, top);
 
   d.Pen(0, hairline, platform::StyleSolid);
   // Every third line carries its angle: along the bottom, then up the left side.
-  for (int k = 0; k <= g.across; k += 3) d.Text(g.left + g.cell * k, g.bottom, gfnChartLabel(g.firstH + 10 * k, scale), 0);
+  for (int k = 0; k <= g.across; k += 3) d.Text(g.left + g.wide * k, g.bottom, gfnChartLabel(g.firstH + 10 * k, scale), 0);
   d.Text(g.left, g.bottom - 37.5, "Horizontal Angles", 0);
-  for (int k = 0; k <= 18; k += 3) d.Text(g.left - 50, g.bottom + g.cell * k + 5, gfnChartLabel(-90 + 10 * k, scale), 0);
+  for (int k = 0; k <= 18; k += 3) d.Text(g.left - 50, g.bottom + g.high * k + 5, gfnChartLabel(-90 + 10 * k, scale), 0);
   d.Text(5, 555, "Vertical", 0);
   d.Text(5, 525, "Angles", 0);
 
   const int weight = int(FloodReportSettings.Num("IsoLineWeight"));
-  const double zeroX = g.left - g.firstH / 10 * g.cell, zeroY = g.bottom + 9 * g.cell;
-  auto px = [&](double degrees) { return zeroX + g.cell * degrees / (10 * scale); };
-  auto py = [&](double degrees) { return zeroY + g.cell * degrees / (10 * scale); };
+  const double zeroX = g.left - g.firstH / 10 * g.wide, zeroY = g.bottom + 9 * g.high;
+  auto px = [&](double degrees) { return zeroX + g.wide * degrees / (10 * scale); };
+  auto py = [&](double degrees) { return zeroY + g.high * degrees / (10 * scale); };
   for (int i = 1; i <= IsoSegments.Count(); ++i) {
     const IsoSegment& s = IsoSegments(i);
     // A weight of 0 draws the thinnest line: on screen one pixel.

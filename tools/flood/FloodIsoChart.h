@@ -1,10 +1,12 @@
 #pragma once
 // The floodlight report's isocandela chart: the traced lines of FloodReportMod over a 9 x 18 cell
-// grid of horizontal angles 0..90 and vertical angles -90..90 (times the chart scale), on the
-// Isocandela tab's picture box or on the printer.
+// grid of horizontal angles 0..90 (18 x 18 for -90..90 when the tracing covered both sides) and
+// vertical angles -90..90 (times the chart scale), on the Isocandela tab's picture box or on the
+// printer.
 //
 // Chart space: x from 0 to W / H x 1000 + 1 (W, H the picture box's size), y from 0 at the bottom
-// to 1000 at the top; the grid spans x 175..625, y 80..980 in cells of 50.
+// to 1000 at the top; the grid spans x 175..625, y 80..980 in cells 50 high and 50 wide (25 wide
+// for both sides).
 #include <string>
 
 #include "reportkit/ReportSupport.h"

@@ -27,6 +27,8 @@ bool EfficienciesKnown = true;
 rt::Array2<float> LumenGrid(0, 0);
 rt::Array2<int> InsideFieldMarks(0, 0);
 int BeamAxisHorIndex = 1, BeamAxisVertIndex = 1;
+double BeamAxisCandela = 0;
+bool MaximumAbove = false;
 int LumenGridHorIndex = 1;
 rt::Array1<IsoSegment> IsoSegments(0);
 rt::Array1<IsoLabel> IsoLabels(0);
@@ -131,6 +133,8 @@ void CalcFloodReport() {
     r.MaxCandelaHorAngle = nema.MaxHorAngle;
     r.MaxCandelaVertAngle = nema.MaxVertAngle;
   }
+  BeamAxisCandela = nema.AxisCandela;
+  MaximumAbove = nema.MaxCandela > nema.AxisCandela;
   NemaTypeH = nema.NemaTypeH;
   NemaTypeV = nema.NemaTypeV;
   HorBeamAngle = nema.HorBeamAngle;
@@ -175,17 +179,19 @@ bool gfnMirroredAboutH0(const photocalc::PhotometricWeb& web) {
 
 void gsbCalcIsocandela() {
   const ReportFrame::ReportSettingsValues& s = FloodReportSettings;
-  const double maxCd = gfnWorkingRecord().MaxCandela;
+  // Every level is a share of the beam axis's candela, the reference of the beam and field.
+  const double maxCd = BeamAxisCandela;
   std::vector<float> values;
   std::vector<int> colors;
-  if (s.Bool("10PMaxCd")) values.push_back(float(maxCd * 0.1)), colors.push_back(int(s.Color("10PMaxCdColor")));
-  if (s.Bool("50PMaxCd")) values.push_back(float(maxCd * 0.5)), colors.push_back(int(s.Color("50PMaxCdColor")));
+  // Without light below the horizontal every level would be 0, which no line marks.
+  const auto add = [&](double share, long colour) {
+    if (maxCd > 0) values.push_back(float(share * maxCd)), colors.push_back(int(colour));
+  };
+  if (s.Bool("10PMaxCd")) add(0.1, s.Color("10PMaxCdColor"));
+  if (s.Bool("50PMaxCd")) add(0.5, s.Color("50PMaxCdColor"));
   for (int n = 1; n <= 8; ++n) {
     const std::string k = std::to_string(n);
-    if (s.Num("IsoVal" + k) > 0 && s.Bool("IsoOn" + k)) {
-      values.push_back(float(s.Num("IsoVal" + k) * maxCd));
-      colors.push_back(int(s.Color("IsoColor" + k)));
-    }
+    if (s.Num("IsoVal" + k) > 0 && s.Bool("IsoOn" + k)) add(s.Num("IsoVal" + k), s.Color("IsoColor" + k));
   }
 
   // A web that differs either side of H 0 is traced over both sides, so that no line is cut at 0.
@@ -229,12 +235,14 @@ std::string gfnOutsideNote() {
   // A share that prints as 0.0 % is the rounding of a value at the horizontal, not light above it.
   const double share = LuminaireLumens > 0 ? double(OutsideLumens) / LuminaireLumens * 100 : 0;
   if (!(share >= 0.05)) return "";
-  const float v = gfnWorkingRecord().MaxCandelaVertAngle;
-  return "Note: " + dec(share, 1) + " % of the luminaire lumens (" +
-         dec(OutsideLumens, 0) + " lm) lie above the horizontal." + kCrLf +
-         (v > 90 || v < -90 ? "The maximum candela lies there too; the" : "The") +
-         " arrays and charts show the front hemisphere only.";
+  const std::string note = "Note: " + dec(share, 1) + " % of the luminaire lumens (" + dec(OutsideLumens, 0) +
+                           " lm) lie above the horizontal." + kCrLf;
+  if (!MaximumAbove) return note + "The arrays and charts show the front hemisphere only.";
+  return note + "The maximum candela lies there too; the arrays and charts show the front hemisphere only." + kCrLf +
+         "Their 50 % and 10 % levels are those of its own largest candela, " + trimmed(BeamAxisCandela) + " cd.";
 }
+
+std::string gfnMaximumPlace() { return MaximumAbove ? " (above the horizontal)" : ""; }
 
 std::string gfnNotes() {
   const std::string conversion = gfnConversionNote(), outside = gfnOutsideNote();
@@ -253,7 +261,7 @@ std::vector<TextRow> gfnCharacteristicRows() {
   if (!absolute)
     perLamp = trimmed(r.LumensPerLamp) + (r.NumLamps < 2 ? std::string(" (1 lamp)") : " (" + rt::CStr(r.NumLamps) + " lamps)");
   return {{"NEMA Type", NemaTypeH + " H x " + NemaTypeV + " V"},
-          {"Maximum Candela", trimmed(r.MaxCandela)},
+          {"Maximum Candela", trimmed(r.MaxCandela) + gfnMaximumPlace()},
           {"Maximum Candela Angle", trimmed(r.MaxCandelaHorAngle) + " H " + plain(r.MaxCandelaVertAngle) + " V"},
           {"Horizontal Beam Angle (50%)", dec(HorBeamAngle, 1)},
           {"Vertical Beam Angle (50%)", dec(VertBeamAngle, 1)},
@@ -289,10 +297,14 @@ std::vector<std::vector<std::string>> gfnAxialRows() {
 std::vector<std::string> gfnLumenLabels() {
   const PhotometricRecord& r = gfnWorkingRecord();
   const bool quarter = r.NumVertAngles >= 1 && r.VertAngles(1) == 0;
-  const std::string part = quarter ? "(one quarter of beam only) = " : "(one side of beam only) = ";
+  // Light above the horizontal is in the luminaire's lumens but in no zone of the table.
+  const std::string part = std::string(quarter ? "(one quarter of beam" : "(one side of beam") +
+                           (gfnOutsideNote().empty() ? "" : ", front hemisphere") + " only) = ";
   const float divisor = quarter ? 4.0f : 2.0f;
-  return {"Total Luminaire Lumens " + part + dec(LuminaireLumens / divisor, 2),
-          "Total Field Lumens " + part + dec(FieldLumens / divisor, 2)};
+  // The luminaire's line is the total the table shows.
+  const int u1 = LumenGrid.UBound(1), u2 = LumenGrid.UBound(2);
+  const float shown = u1 >= 0 && u2 >= 0 ? LumenGrid(u1, u2) : 0.0f;
+  return {"Total Luminaire Lumens " + part + dec(shown, 2), "Total Field Lumens " + part + dec(FieldLumens / divisor, 2)};
 }
 
 LumenCells gfnLumenCells() {
@@ -329,19 +341,32 @@ std::vector<std::vector<std::string>> gfnCandelaGridCells() {
   // The rows run down from the last vertical angle.
   std::vector<std::vector<std::string>> cells = ReportSupport::gfnCandelaCells(r, VertAngleDecimals, CandelaDecimals);
   std::reverse(cells.begin(), cells.end());
-  const double tenth = r.MaxCandela * 0.1;
   for (int row = 0; row < int(cells.size()); ++row) {
     const int v = r.NumVertAngles - row;
     for (int h = 1; h <= r.NumHorAngles && h < int(cells[size_t(row)].size()); ++h)
-      if (double(r.Candela(h, v)) > tenth) cells[size_t(row)][size_t(h)] = "* " + cells[size_t(row)][size_t(h)];
+      if (gfnInsideFieldEdge(r.Candela(h, v))) cells[size_t(row)][size_t(h)] = "* " + cells[size_t(row)][size_t(h)];
   }
   return cells;
 }
 
+bool gfnInsideFieldEdge(double candela) { return candela > BeamAxisCandela * 0.1; }
+
+std::string gfnReferenceLine() {
+  // A maximum above the horizontal is not the reference: the line names the one the levels take.
+  if (MaximumAbove) return "Front Hemisphere Maximum =" + plain(BeamAxisCandela);
+  return "Maximum Candela =" + plain(gfnWorkingRecord().MaxCandela);
+}
+
 std::vector<std::string> gfnCandelaEdgeLines() {
-  const double m = gfnWorkingRecord().MaxCandela;
-  return {"Maximum Candela =" + plain(m), "Beam Edge =" + plain(m * 0.5) + " Cd (50% of Max.)",
+  const double m = BeamAxisCandela;
+  return {gfnReferenceLine(), "Beam Edge =" + plain(m * 0.5) + " Cd (50% of Max.)",
           "Field Edge =" + plain(m * 0.1) + " Cd (10% of Max.)"};
+}
+
+std::vector<std::string> gfnIsoLevelLines() {
+  const double m = BeamAxisCandela;
+  const std::string of = MaximumAbove ? " Front Hemisphere Maximum =" : " Maximum Candela =";
+  return {"50%" + of + plain(m * 0.5), "10%" + of + plain(m * 0.1)};
 }
 
 std::string gfnCandelaCopyText() {
@@ -353,11 +378,9 @@ std::string gfnCandelaCopyText() {
   t += " \t";
   for (int h = 1; h <= r.NumHorAngles; ++h) t += plain(r.HorAngles(h)) + "\t";
   t += kCrLf;
-  const double tenth = r.MaxCandela * 0.1;
   for (int v = r.NumVertAngles; v >= 1; --v) {
     t += plain(r.VertAngles(v)) + "\t";
-    for (int h = 1; h <= r.NumHorAngles; ++h)
-      t += plain(r.Candela(h, v)) + (double(r.Candela(h, v)) > tenth ? " *" : "") + "\t";
+    for (int h = 1; h <= r.NumHorAngles; ++h) t += plain(r.Candela(h, v)) + (gfnInsideFieldEdge(r.Candela(h, v)) ? " *" : "") + "\t";
     t += kCrLf;
   }
   return t;
@@ -366,8 +389,7 @@ std::string gfnCandelaCopyText() {
 std::string gfnLumenCopyText() {
   const PhotometricRecord& r = gfnWorkingRecord();
   std::string t = std::string("Lumen Tabulation") + kCrLf + "Average Of Right And Left Sides" + kCrLf;
-  t += "Total Luminaire Lumens = " + dec(LuminaireLumens / 2.0f, 2) + kCrLf;
-  t += "Total Field Lumens = " + dec(FieldLumens / 2.0f, 2) + kCrLf;
+  for (const std::string& line : gfnLumenLabels()) t += line + kCrLf;
   t += std::string("* Indicates Values Inside Field Edge") + kCrLf;
   t += " \t";
   for (int h = LumenGridHorIndex; h <= r.NumHorAngles; ++h) t += plain(r.HorAngles(h)) + (h < r.NumHorAngles ? "\t\t" : "\tTotal");

@@ -41,8 +41,14 @@ extern float BeamEfficiency, FieldEfficiency, TotalEfficiency;  // per cent
 extern bool EfficienciesKnown;  // False when the lamp lumens are 0 and the divisions were skipped
 extern rt::Array2<float> LumenGrid;        // (0..U1, 0..U2): zones, row totals in U2, column totals in U1
 extern rt::Array2<int> InsideFieldMarks;   // same bounds; -1 inside the field edge
-// The beam axis, the largest candela's angle indexes: the axial candela tables run through it.
+// The beam axis, the direction of the largest candela the arrays' hemisphere holds, and its
+// angle indexes: the axial candela tables run through it.
 extern int BeamAxisHorIndex, BeamAxisVertIndex;
+// The axis's candela: the reference of every figure that names 50 % or 10 % (the beam and field,
+// the isocandela levels, the candela marks and edges, the lumen marks). It is the maximum candela
+// unless that lies above the horizontal, outside the arrays' hemisphere (MaximumAbove).
+extern double BeamAxisCandela;
+extern bool MaximumAbove;
 // The horizontal angle index the lumen zones start at (the web's angle nearest 0, whose two sides
 // the zones average): the lumen grid's first caption.
 extern int LumenGridHorIndex;
@@ -78,18 +84,21 @@ struct TextRow {
 };
 // The characteristics rows, "NEMA Type" to "Ballast Factor".
 std::vector<TextRow> gfnCharacteristicRows();
+// What stands beside a maximum candela: " (above the horizontal)" when it lies there, else empty.
+std::string gfnMaximumPlace();
 // The conversion note, or empty.
 std::string gfnConversionNote();
-// The note of the light outside the front hemisphere, with its share of the luminaire lumens, or
-// empty when there is none.
+// The note of the light outside the front hemisphere, with its share of the luminaire lumens (and
+// the reference candela, when the maximum lies there too), or empty when there is none.
 std::string gfnOutsideNote();
 // The notes under the description: the conversion note, then the outside note, a line each.
 std::string gfnNotes();
 // The axial candela rows: horizontal angle, its candela, vertical angle, its candela; " " pads the
 // shorter axis at the bottom. Both axes run from their last angle down.
 std::vector<std::vector<std::string>> gfnAxialRows();
-// The two labels of the Lumen Array tab: one side (halves) or one quarter of the beam (quarters)
-// when the vertical angles start at 0.
+// The two labels of the Lumen Array tab, its copy and page: the table's own total and half (one
+// side) or a quarter (when the vertical angles start at 0) of the field lumens, each saying what it
+// covers; the front hemisphere only, when light lies above the horizontal.
 std::vector<std::string> gfnLumenLabels();
 // The lumen grid's cells, (row, column), staggered: vertical angles on the even rows of column 0,
 // zone values with "* " inside the field in the odd rows of the even columns, "Totals" last.
@@ -100,10 +109,17 @@ struct LumenCells {
 };
 LumenCells gfnLumenCells();
 // The candela grid's cells, [row][column]: vertical angle, then the candela values with "* " above
-// a tenth of the maximum.
+// a tenth of the reference candela.
 std::vector<std::vector<std::string>> gfnCandelaGridCells();
-// "Maximum Candela =", "Beam Edge =" and "Field Edge =" lines of the candela tab and copy.
+// True for a candela inside the field edge: above a tenth of the reference.
+bool gfnInsideFieldEdge(double candela);
+// The line of the reference candela: "Maximum Candela =" and the maximum, or, when that lies above
+// the horizontal, "Front Hemisphere Maximum =" and the beam axis's candela.
+std::string gfnReferenceLine();
+// The reference line, "Beam Edge =" and "Field Edge =" of the candela tab, copy and page.
 std::vector<std::string> gfnCandelaEdgeLines();
+// The isocandela page's lines of the 50 % and 10 % levels.
+std::vector<std::string> gfnIsoLevelLines();
 // The clipboard texts of the candela and lumen tables.
 std::string gfnCandelaCopyText();
 std::string gfnLumenCopyText();

@@ -27,7 +27,7 @@ std::string plain(double v) { return rt::StrSingle(v); }
 
 std::string maximumLine() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  return "Maximum Candela =" + plain(r.MaxCandela) + "   Located At Horizontal Angle =" +
+  return "Maximum Candela =" + plain(r.MaxCandela) + gfnMaximumPlace() + "   Located At Horizontal Angle =" +
          plain(r.MaxCandelaHorAngle) + ", Vertical Angle =" + plain(r.MaxCandelaVertAngle);
 }
 
@@ -105,11 +105,10 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
 
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
-  const double tenth = r.MaxCandela * 0.1;
   // A value inside the field edge carries its marker in its own text, so the two stay together.
   auto cell = [&](int h, int v) {
     return rt::Trim(ReportSupport::gfnFormatValue(r.Candela(h, v), CandelaDecimals) +
-                    (double(r.Candela(h, v)) > tenth ? " *" : ""));
+                    (gfnInsideFieldEdge(r.Candela(h, v)) ? " *" : ""));
   };
   const ReportPages::TableColumns columns = ReportPages::gfnCandelaColumns(r, HorAngleDecimals, VertAngleDecimals, cell);
   const int kWidth = columns.Width;
@@ -231,7 +230,6 @@ void gsbPrintAxialPage(platform::PictureBox& picPhotoMore) {
 }
 
 void gsbPrintIsocandelaPage(platform::PictureBox& picIsoCD) {
-  const PhotometricRecord& r = gfnWorkingRecord();
   gsbStartPage(1440);
   gsbPrintAtColumn("ISOCANDELA CURVES" + kCrLf, 0, -1, 0);
   const double ratio = picIsoCD.height() > 0 ? double(picIsoCD.width()) / picIsoCD.height() : 4050.0 / 5895.0;
@@ -241,8 +239,7 @@ void gsbPrintIsocandelaPage(platform::PictureBox& picIsoCD) {
                     error);
   ReportPages::PageSurface().CurrentY = 12240;
   gsbPrintAtColumn(maximumLine() + kCrLf, 0, 0, 0);
-  gsbPrintAtColumn("50% Maximum Candela =" + plain(r.MaxCandela * 0.5) + kCrLf, 0, 0, 0);
-  gsbPrintAtColumn("10% Maximum Candela =" + plain(r.MaxCandela * 0.1) + kCrLf, 0, 0, 0);
+  for (const std::string& line : gfnIsoLevelLines()) gsbPrintAtColumn(line + kCrLf, 0, 0, 0);
   gsbPrintPageFooter();
 }
 

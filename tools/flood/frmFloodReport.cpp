@@ -94,7 +94,7 @@ frmFloodReport::frmFloodReport() {
   horizontal->setAlignment(Qt::AlignCenter);
   (new QLabel(QStringLiteral("* Indicates Values Inside Field Edge"), candela))->setGeometry(twips(5400, 6780, 3300, 240));
   labMaxCd = named(new QLabel(candela), QStringLiteral("labMaxCd"));
-  labMaxCd->setGeometry(twips(1080, 60, 3000, 200));
+  labMaxCd->setGeometry(twips(1080, 60, 3700, 200));
   labBeamEdge = named(new QLabel(candela), QStringLiteral("labBeamEdge"));
   labBeamEdge->setGeometry(twips(1080, 270, 3960, 200));
   labFieldEdge = named(new QLabel(candela), QStringLiteral("labFieldEdge"));
@@ -107,9 +107,9 @@ frmFloodReport::frmFloodReport() {
   (new QLabel(QStringLiteral("Average Of Right And Left Sides"), lumen))->setGeometry(twips(120, 60, 3300, 200));
   (new QLabel(QStringLiteral("* Indicates Values Inside Field Edge"), lumen))->setGeometry(twips(5400, 6780, 3300, 240));
   labLumensTotal = named(new QLabel(lumen), QStringLiteral("labLumensTotal"));
-  labLumensTotal->setGeometry(twips(120, 280, 6000, 200));
+  labLumensTotal->setGeometry(twips(120, 280, 8600, 200));
   labLumensField = named(new QLabel(lumen), QStringLiteral("labLumensField"));
-  labLumensField->setGeometry(twips(120, 500, 6000, 200));
+  labLumensField->setGeometry(twips(120, 500, 8600, 200));
   TDBGrid2 = named(new platform::GridView(lumen), QStringLiteral("TDBGrid2"));
   TDBGrid2->setGeometry(twips(120, 720, 8655, 6000));
   TDBGrid2Model = unboundModel(TDBGrid2, gLumenCells, gLumenCols, gLumenRows);
@@ -363,12 +363,14 @@ void frmFloodReport::fillAxialTab() {
 
 void frmFloodReport::fillIsoTab() {
   const auto& s = FloodReportSettings;
-  const double m = gfnWorkingRecord().MaxCandela;
+  // The lines' levels are shares of the beam axis's candela, the maximum unless that lies above the
+  // horizontal.
+  const double m = BeamAxisCandela;
   chk10PMaxCd->setChecked(s.Bool("10PMaxCd"));
   chk50PMaxCd->setChecked(s.Bool("50PMaxCd"));
   lab10PercentCd->setText(q("(" + rt::CStrSingle(m * 0.1) + " Cd)"));
   lab50PercentCd->setText(q("(" + rt::CStrSingle(m * 0.5) + " Cd)"));
-  labMaxCdIso->setText(q("Maximum Candela =" + rt::StrSingle(m)));
+  labMaxCdIso->setText(q(gfnReferenceLine()));
   // The boxes' events store what they are given: the values are set back after the fill.
   const ReportFrame::ReportSettingsValues kept = s;
   for (int k = 0; k < 8; ++k) {
