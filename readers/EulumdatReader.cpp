@@ -265,24 +265,20 @@ class EulumdatReading {
   long mcLine_ = 0, ngLine_ = 0;
 };
 
-void parseEulumdat(PhotometricRecord& r, std::string& message, ReaderBuild build, const std::string& path,
-                   std::string text) {
-  EulumdatReading(r, message, build).Run(path, std::move(text));
-}
+using EulumdatEntries = detail::ScratchReader<EulumdatReading>;
 
 }  // namespace
 
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
-  detail::ReadIntoScratch(path, message, noRepair, build, nullptr, parseEulumdat);
+  EulumdatEntries::File(path, message, noRepair, build);
 }
 
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) {
-  detail::ReadIntoScratch(path, message, noRepair, ReaderBuild::Host, nullptr, parseEulumdat);
+  EulumdatEntries::File(path, message, noRepair, ReaderBuild::Host);
 }
 
 void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string& message) {
-  std::string file = path;
-  detail::ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parseEulumdat);
+  EulumdatEntries::Bytes(path, std::move(bytes), message);
 }
 
 }  // namespace VeldraMain

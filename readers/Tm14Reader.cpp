@@ -351,24 +351,20 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
 
 namespace {
 
-void parseTm14(PhotometricRecord& r, std::string& message, ReaderBuild build, const std::string& path,
-              std::string text) {
-  Tm14Reading(r, message, build).Run(path, std::move(text));
-}
+using Tm14Entries = detail::ScratchReader<Tm14Reading>;
 
 }  // namespace
 
 void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
-  detail::ReadIntoScratch(path, message, noRepair, build, nullptr, parseTm14);
+  Tm14Entries::File(path, message, noRepair, build);
 }
 
 void gsbReadTM(std::string& path, std::string& message, int noRepair) {
-  detail::ReadIntoScratch(path, message, noRepair, ReaderBuild::Host, nullptr, parseTm14);
+  Tm14Entries::File(path, message, noRepair, ReaderBuild::Host);
 }
 
 void gsbReadTMText(const std::string& path, std::string bytes, std::string& message) {
-  std::string file = path;
-  detail::ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parseTm14);
+  Tm14Entries::Bytes(path, std::move(bytes), message);
 }
 
 }  // namespace VeldraMain
