@@ -31,7 +31,7 @@
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
-#include "host/VeldraMainSplitText.h"
+#include "runtime/SplitText.h"
 #include "platform/ContainedPath.h"
 #include "platform/FormSize.h"
 #include "platform/ImageControl.h"
@@ -688,7 +688,7 @@ void frmPhotoDBNew::msbOpenLoadDB() {
   std::string status = Get("Catalyx", "CatalyxCurNodeStatus");
   if (status.empty()) return;
   rt::Array1<std::string> parts;
-  VeldraMain::gfnSplitText(status, parts, ' ');
+  rt::gfnSplitText(status, parts, ' ');
   checking_ = true;
   for (int k = 1; k <= parts.Count(); ++k) {
     if (rt::Trim(parts(k)).empty()) continue;
