@@ -459,6 +459,7 @@ struct Writing {
 }  // namespace
 
 bool gfnWriteEULUMDATFile() {
+  Stashor::RecordKeptUnlessWritten kept;
   PhotometricRecord& r = Current();
   if (r.Length < 0 || r.Width < 0) r.Width = 0;
   r.Length = std::fabs(r.Length);
@@ -493,7 +494,8 @@ bool gfnWriteEULUMDATFile() {
 
   if (!SaveNotice::gfnConfirmChanges("EULUMDAT", r.Filename, w.changes)) return false;
   w.step = " opening file";
-  return SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT);
+  return kept.Written(
+      SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT));
 }
 
 }  // namespace SaveEULUMDAT

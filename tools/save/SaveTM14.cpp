@@ -180,6 +180,7 @@ bool Compose() {
 void gsbAppendWrapped(const std::string& text) { gsTM14Output.Append(text); }
 
 bool gfnWriteTM14File() {
+  Stashor::RecordKeptUnlessWritten kept;
   PhotometricRecord& r = Current();
   if (r.LumensPerLamp == -1) {
     rt::MsgBox("Sorry, this photometric file can not be converted to (saved as) an CIBSE file. The file is "
@@ -195,7 +196,8 @@ bool gfnWriteTM14File() {
     return false;  // a record that cannot be composed is not written
   }
   if (!SaveNotice::gfnConfirmChanges("CIBSE TM14", r.Filename, changes)) return false;
-  return SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output.Text(), SaveIES::MessageTable::TM14AndEULUMDAT);
+  return kept.Written(
+      SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output.Text(), SaveIES::MessageTable::TM14AndEULUMDAT));
 }
 
 }  // namespace SaveTM14
