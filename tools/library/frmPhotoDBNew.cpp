@@ -1017,7 +1017,7 @@ void frmPhotoDBNew::tmrDisplayPicture_Timer() {
     if (!base.empty() &&
         !Catalyx::gfnReadLibraryFile(folder, FolderOf(storedFilename_) + base + ".PDE", error, true).empty() &&
         error.empty() && ScratchRecords.UBound() >= 1)
-      offer(ScratchRecords(1).PhotometricType == 1);
+      offer(ScratchRecords(1).PhotometricType == Photometric::TypeC);
   }
   if (ScratchRecords.UBound() < 1) return;
   const auto picture = ScratchRecords(1).PictureFilename.empty()
