@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/JSON.h"
-#include "host/VeldraMainSplitText.h"
+#include "runtime/SplitText.h"
 #include "platform/ContainedPath.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
@@ -152,7 +152,7 @@ class Planner {
     if (node.empty()) return out;
     std::string rest = node;
     rt::Array1<std::string> parts;
-    VeldraMain::gfnSplitText(rest, parts, '\\');
+    rt::gfnSplitText(rest, parts, '\\');
     for (const auto& part : parts) out.push_back(part);
     for (const auto& part : out) {
       if (!IsPlainName(part)) {

@@ -142,11 +142,11 @@ std::string gfnFileSummaryText(const PhotometricRecord& r) {
   line("Lamps=" + rt::Str(r.NumLamps));
   line("Lumens=" + rt::Str(r.LumensPerLamp));
   line("Mult.=" + rt::Str(r.Multiplier));
-  if (r.PhotometricType == 1) line("Photo. Type=Type C");
-  if (r.PhotometricType == 2) line("Photo. Type=Type B");
-  if (r.PhotometricType == 3) line("Photo. Type=Type A");
-  if (r.UnitsType == 1) line("Units. Type=Feet");
-  if (r.UnitsType == 2) line("Units. Type=Meters");
+  if (r.PhotometricType == Photometric::TypeC) line("Photo. Type=Type C");
+  if (r.PhotometricType == Photometric::TypeB) line("Photo. Type=Type B");
+  if (r.PhotometricType == Photometric::TypeA) line("Photo. Type=Type A");
+  if (r.UnitsType == Photometric::Feet) line("Units. Type=Feet");
+  if (r.UnitsType == Photometric::Metres) line("Units. Type=Meters");
   line("Width=" + rt::Str(r.Width));
   line("Length=" + rt::Str(r.Length));
   line("Height=" + rt::Str(r.Height));

@@ -13,7 +13,7 @@
 #include "host/VeldraMain.h"
 #include "host/VeldraMainDialogs.h"
 #include "host/VeldraVersion.h"
-#include "host/frmReport.h"
+#include "reportkit/frmReport.h"
 #include "host/frmSysInfo.h"
 #include "platform/QtText.h"
 #include "platform/RtfText.h"

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "host/VeldraMain.h"
-#include "platform/FontsAhead.h"
-#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
-#include "platform/QtArgs.h"
+#include "platform/ProgramStart.h"
 #include "platform/WebBrowser.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -16,12 +14,7 @@
 int main(int argc, char** argv) {
   // The welcome and web library windows embed a browser: its engine is set up before the application.
   platform::PrepareWebEngine();
-  // After the engine's set-up, which may set a variable of the environment the thread reads.
-  platform::FontsAhead fonts;
-  platform::QtArgs qtArgs(argv);
-  QApplication app(qtArgs.argc, qtArgs.argv);
-  fonts.ApplicationMade();
-  platform::UseLazyStandardIcons();
+  platform::ProgramStart start(argv, platform::ProgramStart::LastWindowClosed::Quits);
   platform::InstallMsgBox();
   // A failure at start-up (the settings store among them) ends in a message, not an abort.
   try {
@@ -31,5 +24,5 @@ int main(int argc, char** argv) {
     rt::MsgBox(rt::diedInSubText("Main", e));
     return 1;
   }
-  return app.exec();
+  return start.App().exec();
 }

@@ -667,7 +667,7 @@ LuminanceTableResult PhotometricCalculator::CalcLuminanceTable(int unitsType, fl
   LuminanceTableResult r;
   r.LuminousShape = LuminousShapeCode(width, length, height);
   r.Luminance.ReDim(3, 5);
-  double k = unitsType == 1 ? kFeetToMetres : 1.0;
+  double k = unitsType == Photometric::Feet ? kFeetToMetres : 1.0;
   double w = std::fabs(width) * k, l = std::fabs(length) * k, h = std::fabs(height) * k;
   for (int p = 1; p <= 3; ++p)
     for (int i = 1; i <= 5; ++i) {

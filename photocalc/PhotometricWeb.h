@@ -14,9 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "readers/PhotometricRecord.h"
+
 namespace photocalc {
 
-enum PhotometricTypeCode : int { TypeC = 1, TypeB = 2, TypeA = 3 };
+// The record's photometric type codes (readers/PhotometricRecord.h).
+using PhotometricTypeCode = Photometric::TypeCode;
+using Photometric::TypeA;
+using Photometric::TypeB;
+using Photometric::TypeC;
 
 using Vec3 = std::array<double, 3>;
 

@@ -74,7 +74,8 @@ class EulumdatReading {
     Pseudo("[_EULUMDAT_ITYP] " + in.ReadLine());  // 2
     isym_ = Int16Of(in.ReadLine());                // 3
     // Found at read time: the calculation has no planes for another symmetry.
-    if (!library_ && (isym_ < 0 || isym_ > 4)) Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
+    if (!library_ && (isym_ < Photometric::IsymNone || isym_ > Photometric::IsymBothPlanes))
+      Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
     r_.NumHorAngles = Int16Of(in.ReadLine());      // 4 Mc
     mcLine_ = in.LastLine();
     Pseudo("[_EULUMDAT_HDIST] " + in.ReadLine());  // 5
@@ -265,24 +266,20 @@ class EulumdatReading {
   long mcLine_ = 0, ngLine_ = 0;
 };
 
-void parseEulumdat(PhotometricRecord& r, std::string& message, ReaderBuild build, const std::string& path,
-                   std::string text) {
-  EulumdatReading(r, message, build).Run(path, std::move(text));
-}
+using EulumdatEntries = detail::ScratchReader<EulumdatReading>;
 
 }  // namespace
 
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
-  detail::ReadIntoScratch(path, message, noRepair, build, nullptr, parseEulumdat);
+  EulumdatEntries::File(path, message, noRepair, build);
 }
 
 void gsbReadEulumdatFile(std::string& path, std::string& message, int noRepair) {
-  detail::ReadIntoScratch(path, message, noRepair, ReaderBuild::Host, nullptr, parseEulumdat);
+  EulumdatEntries::File(path, message, noRepair, ReaderBuild::Host);
 }
 
 void gsbReadEulumdatText(const std::string& path, std::string bytes, std::string& message) {
-  std::string file = path;
-  detail::ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parseEulumdat);
+  EulumdatEntries::Bytes(path, std::move(bytes), message);
 }
 
 }  // namespace VeldraMain
@@ -292,14 +289,14 @@ namespace VeldraMain::detail {
 int EulumdatStoredPlanes(int isym, int mc) {
   auto R = [](double x) { return static_cast<int>(rt::Round(x)); };
   switch (isym) {
-    case 1: return 1;
-    case 2: return R(mc / 2.0 + 1);
-    case 3: {
+    case Photometric::IsymVerticalAxis: return 1;
+    case Photometric::IsymC0C180: return R(mc / 2.0 + 1);
+    case Photometric::IsymC90C270: {
       const int mc1 = R(3.0 * mc / 4.0 + 1);
       const int mc2 = R(mc / 2.0 + mc1);
       return mc2 - mc1 + 1;
     }
-    case 4: return R(mc / 4.0 + 1);
+    case Photometric::IsymBothPlanes: return R(mc / 4.0 + 1);
     default: return mc;
   }
 }
@@ -330,11 +327,11 @@ bool StoredIsym3Angles(const rt::Array1<float>& c, int planes, std::vector<doubl
 }  // namespace
 
 void EulumdatKeepStoredAngles(rt::Array1<float>& c, int isym, int planes) {
-  if (isym == 1) {
+  if (isym == Photometric::IsymVerticalAxis) {
     c.ReDim(1);
     return;
   }
-  if (isym == 3) {
+  if (isym == Photometric::IsymC90C270) {
     // Each stored plane stands at its mirror image about the C90-C270 plane: C270 .. C0 .. C90
     // become 270 .. 180 .. 90.
     std::vector<double> turn;
@@ -375,7 +372,7 @@ void EulumdatExpandPlanes(PhotometricRecord& r, int isym, const rt::Array1<float
   auto cell = [&](int plane, int v) {
     return static_cast<double>(grid[static_cast<std::size_t>(plane - 1) * ng + (v - 1)]);
   };
-  const bool close = isym == 0 && c(planes) != 360;
+  const bool close = isym == Photometric::IsymNone && c(planes) != 360;
   const int nh = close ? planes + 1 : planes;
   r.NumHorAngles = nh;
   r.HorAngles.ReDim(nh);
@@ -383,7 +380,7 @@ void EulumdatExpandPlanes(PhotometricRecord& r, int isym, const rt::Array1<float
   for (int h = 1; h <= planes; ++h) {
     // Isym 3 stores C270 .. C0 .. C90, whose record angles descend from 270 to 90: the last
     // stored plane (C90) comes first, C0 stands at 180 and the first (C270) at 270.
-    const int from = isym == 3 ? planes + 1 - h : h;
+    const int from = isym == Photometric::IsymC90C270 ? planes + 1 - h : h;
     r.HorAngles(h) = c(from);
     for (int v = 1; v <= ng; ++v) r.Candela(h, v) = cell(from, v);
   }

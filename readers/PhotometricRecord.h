@@ -6,6 +6,18 @@
 
 #include "runtime/Array.h"
 
+// The codes a record and a file hold the photometric type, the units and the EULUMDAT symmetry
+// in, as the files give them; compared by these names wherever the code asks for one.
+namespace Photometric {
+// PhotometricRecord::PhotometricType.
+enum TypeCode : int { TypeC = 1, TypeB = 2, TypeA = 3 };
+// PhotometricRecord::UnitsType.
+enum UnitsCode : int { Feet = 1, Metres = 2 };
+// An EULUMDAT file's symmetry indicator Isym: none; about the vertical axis; to the plane
+// C0-C180; to the plane C90-C270; to both planes (one quadrant stored).
+enum IsymCode : int { IsymNone = 0, IsymVerticalAxis = 1, IsymC0C180 = 2, IsymC90C270 = 3, IsymBothPlanes = 4 };
+}  // namespace Photometric
+
 struct PhotometricRecord {
   // Library tree and descriptive data (filled by the library tool).
   int NodeType = 0;
@@ -53,8 +65,8 @@ struct PhotometricRecord {
   float Multiplier = 0;
   int NumVertAngles = 0;
   int NumHorAngles = 0;
-  int PhotometricType = 0;  // 1 type C, 2 type B, 3 type A
-  int UnitsType = 0;        // 1 feet, 2 metres
+  int PhotometricType = 0;  // Photometric::TypeCode: 1 type C, 2 type B, 3 type A
+  int UnitsType = 0;        // Photometric::UnitsCode: 1 feet, 2 metres
   float Width = 0;
   float Length = 0;
   float Height = 0;

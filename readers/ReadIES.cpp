@@ -298,7 +298,7 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
   r.NumVertAngles = toInt16(values.Next());
   r.NumHorAngles = toInt16(values.Next());
   r.PhotometricType = toInt16(values.Next());
-  if (r.PhotometricType != 1 && r.PhotometricType != 2)
+  if (r.PhotometricType != Photometric::TypeC && r.PhotometricType != Photometric::TypeB)
     findings.Add("Photometric type must be type C or type B.");
   r.UnitsType = toInt16(values.Next());
   r.Width = toNumber<float>(values.Next());
@@ -333,12 +333,12 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
                   "Vertical angles are not in ascending order", findings))
     return;
   int pole = 1;
-  if (type == 1) {
+  if (type == Photometric::TypeC) {
     const float first = r.VertAngles(1), last = r.VertAngles(nv);
     pole = first != 90.0f ? 1 : nv;
     if (first != 0.0f && first != 90.0f) findings.Add("First vertical must be 0 or 90.");
     if (last != 90.0f && last != 180.0f) findings.Add("Last vertical angle must be 90 or 180.");
-  } else if (type == 2) {
+  } else if (type == Photometric::TypeB) {
     if (r.VertAngles(1) != 0.0f && r.VertAngles(1) != -90.0f)
       findings.Add("First vertical angle must be 0 or -90.");
     if (r.VertAngles(nv) != 90.0f) findings.Add("Last vertical angle must be 90.");
@@ -347,14 +347,14 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
   if (!readAngles(values, r.HorAngles, nh, "End of file reading horizontal angles",
                   "Horizontal angles are not in ascending order", findings))
     return;
-  if (type == 1) {
+  if (type == Photometric::TypeC) {
     const float first = r.HorAngles(1), last = r.HorAngles(nh);
     if (first != 0.0f && first != 90.0f) findings.Add("First horizontal angle must be 0 or 90.");
     if (first == 90.0f && last != 270.0f)
       findings.Add("Last horizontal must be 270 when first horizontal angles = 90.");
     if (first == 0.0f && last != 0.0f && last != 90.0f && last != 180.0f && last != 360.0f)
       findings.Add("Last horizontal angle must be 0, 90, 180, or 360 when first horizontal angle = 0.");
-  } else if (type == 2) {
+  } else if (type == Photometric::TypeB) {
     if (r.HorAngles(1) != 0.0f && r.HorAngles(1) != -90.0f)
       findings.Add("First horizontal angle must be 0 or -90.");
   }
@@ -380,7 +380,7 @@ void readPhotometry(ValueReader& values, PhotometricRecord& r, Findings& finding
         r.MaxCandelaVertAngle = r.VertAngles(v);
         r.MaxCandelaHorAngle = r.HorAngles(h);
       }
-      if (type == 1 && v == pole) {
+      if (type == Photometric::TypeC && v == pole) {
         const float single = static_cast<float>(cd);
         if (h == 1)
           poleReference = single;

@@ -3,6 +3,7 @@
 // ScratchRecords made ready, the file's text fetched with the build's rules, and the error path
 // that ends a failed reading.
 #include <string>
+#include <utility>
 
 #include "readers/PhotometricRecord.h"
 #include "readers/VeldraMain.h"
@@ -24,5 +25,24 @@ using ScratchParse = void (*)(PhotometricRecord& record, std::string& message, R
 // line of its own), so that nothing found before it is lost.
 void ReadIntoScratch(std::string& path, std::string& message, int noRepair, ReaderBuild build,
                      std::string* bytes, ScratchParse parse);
+
+// A reader's entries on its parse, Reading(record, message, build).Run(path, text): a file read
+// by either build, and the library build on the file's bytes as the caller read them.
+template <class Reading>
+struct ScratchReader {
+  static void File(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
+    ReadIntoScratch(path, message, noRepair, build, nullptr, parse);
+  }
+  static void Bytes(const std::string& path, std::string bytes, std::string& message) {
+    std::string file = path;
+    ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parse);
+  }
+
+ private:
+  static void parse(PhotometricRecord& record, std::string& message, ReaderBuild build, const std::string& path,
+                    std::string text) {
+    Reading(record, message, build).Run(path, std::move(text));
+  }
+};
 
 }  // namespace VeldraMain::detail

@@ -116,7 +116,7 @@ class Tm14Reading {
     r_.Multiplier = 1.0f;
     r_.PhotometricType = Int16Of(in.ReadItem());
     // Found at read time: the calculation knows Type A, B and C only.
-    if (!library_ && (r_.PhotometricType < 1 || r_.PhotometricType > 3))
+    if (!library_ && (r_.PhotometricType < Photometric::TypeC || r_.PhotometricType > Photometric::TypeA))
       Append("Photometric type must be type C, type B or type A.", true);
     r_.Length = SingleOf(in.ReadItem());
     r_.Width = SingleOf(in.ReadItem());
@@ -182,7 +182,7 @@ class Tm14Reading {
           r_.MaxCandelaVertAngle = r_.VertAngles(v);
           r_.MaxCandelaHorAngle = r_.HorAngles(h);
         }
-        if (r_.PhotometricType == 1 && v == pole_) {
+        if (r_.PhotometricType == Photometric::TypeC && v == pole_) {
           if (h == 1)
             reference = static_cast<float>(cd);
           else if (static_cast<float>(cd) != reference)
@@ -258,7 +258,7 @@ void Tm14VerticalRules(const PhotometricRecord& r, Tm14Completion& pending, int&
   const auto& va = r.VertAngles;
   const int nv = r.NumVertAngles;
   const int type = r.PhotometricType;
-  if (type == 2) {
+  if (type == Photometric::TypeB) {
     if (va(1) < -90) complain("First vertical angle must be >= -90.");
     if (va(nv) > 90) complain("Last vertical angle must be <= 90.");
     if (va(1) != 0 && va(1) != -90) {
@@ -266,7 +266,7 @@ void Tm14VerticalRules(const PhotometricRecord& r, Tm14Completion& pending, int&
       pending.PrependVerticalAngle = va(1) < 0 ? -90.0f : 0.0f;
     }
     if (va(nv) != 90) pending.AppendVertical = true;
-  } else if (type == 1) {
+  } else if (type == Photometric::TypeC) {
     pole = va(1) != 90 ? 1 : nv;
     if (va(1) != 0 && va(1) != 90) complain("First vertical must be 0 or 90.");
     if (va(nv) != 90 && va(nv) != 180) complain("Last vertical angle must be 90 or 180.");
@@ -278,7 +278,7 @@ void Tm14HorizontalRules(const PhotometricRecord& r, Tm14Completion& pending,
   const auto& ha = r.HorAngles;
   const int nh = r.NumHorAngles;
   const int type = r.PhotometricType;
-  if (type == 2) {
+  if (type == Photometric::TypeB) {
     if (ha(1) < -90) complain("First horizontal angle must be >= -90.");
     if (ha(nh) > 90) complain("Last horizontal angle must be <= 90.");
     // Each end is padded where it falls short, as the vertical set is.
@@ -290,7 +290,7 @@ void Tm14HorizontalRules(const PhotometricRecord& r, Tm14Completion& pending,
       pending.AppendHorizontal = true;
       pending.AppendHorizontalAngle = 90.0f;
     }
-  } else if (type == 1) {
+  } else if (type == Photometric::TypeC) {
     if (ha(1) != 0 && ha(1) != 90 && ha(1) != 270) complain("First horizontal angle must be 0, 90, or 270.");
     if (ha(1) == 90 && ha(nh) != 270) complain("Last horizontal must be 270 when first horizontal angles = 90.");
     if (ha(1) == 270) pending.SortNeeded = true;
@@ -337,7 +337,7 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
     if (p.AppendHorizontalAngle == 360)
       for (int v = 1; v <= r.NumVertAngles; ++v) r.Candela(nh, v) = r.Candela(1, v);
   }
-  if (r.PhotometricType == 1) {
+  if (r.PhotometricType == Photometric::TypeC) {
     const int nh = r.NumHorAngles;
     const float last = r.HorAngles(nh);
     if (r.HorAngles(1) == 0 && last >= 270 && last != 360) {
@@ -351,24 +351,20 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
 
 namespace {
 
-void parseTm14(PhotometricRecord& r, std::string& message, ReaderBuild build, const std::string& path,
-              std::string text) {
-  Tm14Reading(r, message, build).Run(path, std::move(text));
-}
+using Tm14Entries = detail::ScratchReader<Tm14Reading>;
 
 }  // namespace
 
 void gsbReadTM(std::string& path, std::string& message, int noRepair, ReaderBuild build) {
-  detail::ReadIntoScratch(path, message, noRepair, build, nullptr, parseTm14);
+  Tm14Entries::File(path, message, noRepair, build);
 }
 
 void gsbReadTM(std::string& path, std::string& message, int noRepair) {
-  detail::ReadIntoScratch(path, message, noRepair, ReaderBuild::Host, nullptr, parseTm14);
+  Tm14Entries::File(path, message, noRepair, ReaderBuild::Host);
 }
 
 void gsbReadTMText(const std::string& path, std::string bytes, std::string& message) {
-  std::string file = path;
-  detail::ReadIntoScratch(file, message, 0, ReaderBuild::Library, &bytes, parseTm14);
+  Tm14Entries::Bytes(path, std::move(bytes), message);
 }
 
 }  // namespace VeldraMain

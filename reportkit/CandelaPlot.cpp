@@ -249,7 +249,7 @@ class ViewerPlot {
     if (!polar && q_.Polar != 0) return;
     const double M = q_.MaxCandela;
     // The cartesian scale fails on a maximum of 0, before the clear.
-    if (!polar) cart_ = CartesianScale::Of(M, rec_.PhotometricType == 2 ? 180 : 360);
+    if (!polar) cart_ = CartesianScale::Of(M, rec_.PhotometricType == Photometric::TypeB ? 180 : 360);
     if (q_.Suppress) return;
     s_.Cls();
     if (polar) s_.Scale(0, 1000, 1001, -1000);
@@ -257,9 +257,9 @@ class ViewerPlot {
     grey();
     if (polar) {
       gsbPolarGrid(pen_, kViewerRules, q_.ShowRingLabels, M);
-      if (rec_.PhotometricType == 1) polarTypeC();
+      if (rec_.PhotometricType == Photometric::TypeC) polarTypeC();
       else sweeps(true);
-    } else if (rec_.PhotometricType == 2) {
+    } else if (rec_.PhotometricType == Photometric::TypeB) {
       cartesianGrid(-90, 0);
       sweeps(false);
       grey();

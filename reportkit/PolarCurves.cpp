@@ -173,10 +173,10 @@ void drawPolarCurves(const PhotometricRecord& rec, const RectangularLayout& layo
   bool framePen = false;
   try {
     const int type = rec.PhotometricType;
-    if (type != 1 && type != 2) return;
+    if (type != Photometric::TypeC && type != Photometric::TypeB) return;
     if (mode != 0 && mode != 1) return;
     if (mode == 1 && !hDC) return;
-    const bool polar = type == 1 || isSet(families.PolarTypeB);
+    const bool polar = type == Photometric::TypeC || isSet(families.PolarTypeB);
     PlotPainter pp(mode, hDC, box, curveWidth);
 
     // The cartesian scale needs the extent before anything is drawn.
@@ -214,7 +214,7 @@ void drawPolarCurves(const PhotometricRecord& rec, const RectangularLayout& layo
       framePen = false;
     }
 
-    if (type == 1) drawTypeC(pp, rec, curveLabels, extent, maxCdHorAngle, maxCdVertAngle, families);
+    if (type == Photometric::TypeC) drawTypeC(pp, rec, curveLabels, extent, maxCdHorAngle, maxCdVertAngle, families);
     else drawTypeB(pp, rec, polar, curveLabels, extent, families, layout);
   } catch (const rt::RuntimeError& e) {
     errorText = e.description();

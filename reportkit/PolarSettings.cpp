@@ -103,7 +103,7 @@ void gsbPrintPolarPages(const ReportFrame::ReportSettingsValues& s, const Report
   // The plotter maps its frame from the box's user scale onto the page: the polar frame, or the
   // cartesian one it draws a type B web in.
   platform::PictureBox frame;
-  if (r.PhotometricType == 2) frame.surface().Scale(-500, 1000, 1001, -999);
+  if (r.PhotometricType == Photometric::TypeB) frame.surface().Scale(-500, 1000, 1001, -999);
   else frame.surface().Scale(0, 1000, 1001, -1000);
 
   auto printPage = [&](const PolarFamilies& families, int ringValues, int curveNumbers,

@@ -55,7 +55,7 @@ float gfnCandelaAt(const CandelaWeb& w, float h, float v) {
   const int nv = w.NV;
   const auto& H = w.H;
   const auto& V = w.V;
-  if (w.PhotometricType == 1) {
+  if (w.PhotometricType == Photometric::TypeC) {
     const float last = H(nh);
     if (last == 90) {
       if (h > 90 && h <= 180) h = 180 - h;
@@ -74,13 +74,13 @@ float gfnCandelaAt(const CandelaWeb& w, float h, float v) {
     } else if (V(nv) == 180) {
       if (v > 180 && v <= 360) v = 360 - v;
     }
-  } else if (w.PhotometricType == 2) {
+  } else if (w.PhotometricType == Photometric::TypeB) {
     if (h <= 0 && H(1) == 0) h = std::fabs(h);
     if (v <= 0 && V(w.VertDescending ? nv : 1) == 0) v = std::fabs(v);
   }
   const Brackets bh = bracket(H, nh, h);
   const Brackets bv = bracket(V, nv, v, w.VertDescending);
-  if (bv.firstAbove != 0 && V(bv.firstAbove) == 0 && w.PhotometricType == 1)
+  if (bv.firstAbove != 0 && V(bv.firstAbove) == 0 && w.PhotometricType == Photometric::TypeC)
     return static_cast<float>(w.C(1, 1));
   const int hl = bh.lower, hu = bh.upper, vl = bv.lower, vu = bv.upper;
   const float fv = vl == vu ? 0.0f : (v - V(vl)) / (V(vl) - V(vu));

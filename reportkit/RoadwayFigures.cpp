@@ -48,7 +48,7 @@ Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(Pho
   photocalc::PhotometricCalculator calc;
   calc.SetUnits(0, 0, 0);
   r.CandelaFactor = 1.0f;
-  const bool typeB = r.PhotometricType == 2;
+  const bool typeB = r.PhotometricType == Photometric::TypeB;
   load(calc, r, typeB ? -1 : 0);
   if (typeB) {
     // The record holds the Type C web from here on, so that a later run finds nothing to convert.

@@ -23,7 +23,7 @@
 #include "host/frmAbout.h"
 #include "reportkit/frmBanner.h"
 #include "host/frmVeldra.h"
-#include "host/frmReport.h"
+#include "reportkit/frmReport.h"
 #include "host/frmSysInfo.h"
 #include "platform/Printer.h"
 #include "platform/WebAddress.h"

@@ -8,7 +8,7 @@
 #include "reportkit/frmBanner.h"
 #include "host/frmGlobalSystemSettings.h"
 #include "host/frmHint.h"
-#include "host/frmReport.h"
+#include "reportkit/frmReport.h"
 #include "host/frmSysInfo.h"
 #include "host/frmVeldra.h"
 #include "host/frmVeldraUserInfo.h"

@@ -19,6 +19,7 @@
 #include "tests/readers/ScratchDir.h"
 #include "tools/library/CatalyxInstall.h"
 #include "tools/library/InstallRecord.h"
+#include "runtime/Text.h"
 
 namespace fs = std::filesystem;
 using namespace CatalyxInstall;
@@ -163,6 +164,33 @@ TEST_F(CatalyxInstallTest, AReinstallReplacesTheFolderAndUpdatesTheSameSlot) {
   EXPECT_TRUE(fs::exists(files() + "/A/new.txt"));
   EXPECT_TRUE(fs::exists(files() + "/A/A-{1234567-42}.cyx"));
   EXPECT_EQ(std::distance(fs::directory_iterator(files()), fs::directory_iterator()), 1);
+}
+
+// The manager tells the installed libraries by the folder and master name of each slot in the
+// runtime's capitals (rt::UCase): a reinstall of a library whose name holds letters beyond ASCII
+// finds its slot by the same rule, updates it and takes no second one.
+TEST_F(CatalyxInstallTest, AReinstallOfALibraryNamedBeyondAsciiUpdatesItsOwnSlot) {
+  const char* names[] = {"Stra\xc3\x9f" "en \xe2\x80\x93 S\xc3\xbc" "d", "\xe8\xb7\xaf\xe7\x81\xaf Lights",
+                         "\xc4\x9a" "ast"};
+  for (const char* const& name : names) {
+    SCOPED_TRACE(name);
+    const std::string base = "P" + std::to_string(&name - names);
+    const std::string pdp = Package(base, {{"L.cyx", "library"}}, name);
+    ASSERT_EQ(Install({{pdp, base, "", ""}}), std::vector<std::string>{kDone});
+    std::vector<std::string> keys;
+    int slot = 0;
+    for (const Slot& s : LoadInstalled(kApp)) {
+      keys.push_back(rt::UCase(s.folder + s.masterName));
+      if (s.masterName == std::string(name) + ".cyx") slot = s.number;
+    }
+    ASSERT_NE(slot, 0);
+    const std::string dateKey = "CatalyxDateAdded" + std::to_string(slot);
+    platform::SaveSetting(kApp, "Catalyx", dateKey, "long ago");
+
+    EXPECT_EQ(Install({{pdp, base, "", ""}}, nullptr, keys), std::vector<std::string>{kDone});
+    EXPECT_NE(Get(dateKey), "long ago");
+    EXPECT_EQ(LoadInstalled(kApp).size(), keys.size()) << "a second slot";
+  }
 }
 
 // Every file under a folder with its bytes, and every folder, by relative path.

@@ -33,7 +33,7 @@
 #include "TabsFit.h"
 #include "UserInput.h"
 #include "exchange/ToolFrameTools.h"
-#include "host/frmReport.h"
+#include "reportkit/frmReport.h"
 #include "platform/HttpTransfer.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "platform/Windows.h"
 #include "tests/readers_eulum_tm14/ReaderFiles.h"
@@ -16,6 +18,7 @@
 #include "tools/save/HeaderDialogScript.h"
 #include "tools/save/SaveEULUMDAT.h"
 #include "tools/save/SaveTM14.h"
+#include "tools/save/WriterShim.h"
 #include "tests/UserInput.h"
 #include "tools/save/SaveIES.h"
 #include "tools/save/frmEULUMDAT.h"
@@ -169,6 +172,83 @@ TEST_F(WriterTest, Tm14DialogNamesTheFieldsStillToFillIn) {
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(SaveIES::gfnFindKeyword("[LUMCAT] CAT-9"), 3);
   EXPECT_NE(d.RtnStr().find("\r\nCAT-9\r\n"), std::string::npos);
+}
+
+// Each header dialog shown for real, as a user ends it: its Cancel button, Esc and a close of its
+// window cancel the save, OK answers it, and each ends the modal showing. It is centred on the
+// host when first shown and again after its window was closed; otherwise it comes back where the
+// user moved it.
+TEST_F(WriterTest, HeaderDialogsEndByTheirButtonsEscOrACloseAndComeBackWhereTheyWere) {
+  testApp();
+  const OwnHome home;
+  Stashor::HostCaption = "Veldra host for the header dialogs";
+  QWidget host;
+  host.setWindowTitle(QString::fromStdString(Stashor::HostCaption));
+  host.setGeometry(20, 20, 760, 560);
+  platform::Windows::Publish(&host);
+  Current(TypeC({0, 90}, {0, 90}, [](float, float) { return 50.0; }), "dialogs.ldt");
+
+  frmIESLabels ies;
+  ies.PrepareForRecord({"[TEST]"});
+  frmTM14 tm14;
+  tm14.ClearFields();
+  // Every field TM14 requires, so that OK is taken.
+  for (QLineEdit* box : {tm14.txtTEST, tm14.txtLUMCAT, tm14.txtLUMINAIRE, tm14.txtLAMP, tm14.txtVA, tm14.txtDA,
+                         tm14.txtBase, tm14.txtSide, tm14.txtEnd})
+    box->setText(QStringLiteral("1"));
+  frmEULUMDAT eulumdat;
+  eulumdat.PrepareForRecord();
+  struct Dialog {
+    const char* name;
+    QDialog* window;
+    QPushButton *ok, *cancel;
+    std::function<void()> showModal;
+  };
+  const Dialog dialogs[] = {
+      {"IES", &ies, ies.cmdOK, ies.cmdCancel, [&] { ies.ShowModal(); }},
+      {"TM14", &tm14, tm14.cmdOK, tm14.cmdCancel, [&] { tm14.ShowModal(); }},
+      {"EULUMDAT", &eulumdat, eulumdat.cmdOK, eulumdat.cmdCancel, [&] { eulumdat.ShowModal(); }},
+  };
+  enum class Hand { CancelButton, Esc, CloseWindow, OkButton };
+  const QPoint moved(40, 30);
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    std::optional<QPoint> placed;
+    // Placed and moved by the user at the first showing; where it was moved at the next two; placed
+    // afresh after the third's close.
+    const struct { Hand hand; bool cancelled; bool atPlaced; } showings[] = {
+        {Hand::CancelButton, true, true}, {Hand::Esc, true, false}, {Hand::CloseWindow, true, false},
+        {Hand::OkButton, false, true}};
+    for (const auto& s : showings) {
+      SCOPED_TRACE(int(s.hand));
+      gDialogCancelled = !s.cancelled;
+      std::optional<QPoint> shownAt;
+      const userinput::ModalHands hands([&](QWidget* w) {
+        if (w != d.window) return;
+        shownAt = w->pos();
+        if (!placed) {
+          placed = w->pos();
+          w->move(*placed + moved);
+        }
+        switch (s.hand) {
+          case Hand::CancelButton: return userinput::clickAt(d.cancel);
+          case Hand::Esc: return QTest::keyClick(w, Qt::Key_Escape);
+          case Hand::CloseWindow: w->windowHandle()->close(); return;
+          case Hand::OkButton: return userinput::clickAt(d.ok);
+        }
+      });
+      d.showModal();
+      ASSERT_TRUE(shownAt) << "the dialog did not show";
+      EXPECT_EQ(*shownAt, s.atPlaced ? *placed : *placed + moved);
+      EXPECT_EQ(gDialogCancelled, s.cancelled);
+      EXPECT_FALSE(d.window->isVisible());
+    }
+    const QRect r = platform::Windows::Rect(platform::Windows::HandleOf(&host));
+    ASSERT_TRUE(placed);
+    // Centred across the host; upright the taller dialogs are kept on the test's small screen.
+    EXPECT_NEAR(placed->x() + d.window->width() / 2, r.center().x(), 2);
+  }
+  Stashor::HostCaption = "VeldraDesk";
 }
 
 // The EULUMDAT and TM14 dialogs open with their headings, in bold, whole.

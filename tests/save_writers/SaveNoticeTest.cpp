@@ -183,6 +183,47 @@ TEST_F(SaveNotice, ASecondSaveOfTheSavedRecordTellsNothing) {
   EXPECT_TRUE(boxes.empty()) << boxes.front().prompt;
 }
 
+// A save that does not go through leaves the record the tool holds, and sends back, as it was:
+// Cancel on the notice or on the header dialog, a refused type B web, a failed write given up.
+// The writers drop a repeated 360 plane, turn absolute photometry's lamps into the luminaire's
+// lumens, set their format line and add keyword lines on the way; none of it stays.
+TEST_F(SaveNotice, ASaveThatDoesNotGoThroughLeavesTheRecordAsItWas) {
+  PhotometricRecord absolute = Lamp2445();  // planes 0 to 360
+  absolute.LumensPerLamp = -1;
+  absolute.BallastFactor = 0.9f;  // told in the notice
+  PhotometricRecord typeB = Sphere();
+  typeB.PhotometricType = 2;
+  typeB.Length = -0.5f;
+  const struct {
+    const char* name;
+    PhotometricRecord record;
+    const char* file;
+    bool dialogCancelled;
+    int answer;  // to every box: the notice, the refusal, the failed write's retry
+  } cases[] = {
+      {"EULUMDAT notice cancelled", absolute, "absolute.ldt", false, rt::vbCancel},
+      {"EULUMDAT header dialog cancelled", absolute, "dialog.ldt", true, rt::vbOK},
+      {"type B refused", typeB, "typeB.ldt", false, rt::vbOK},
+      {"TM14 notice cancelled", WithTm14Header(Lamp2445()), "lamp.tml", false, rt::vbCancel},
+      {"write given up", Sphere(), "no such folder/sphere.ldt", false, rt::vbCancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.dialogCancelled) frmEULUMDAT::ShowHook = [](frmEULUMDAT& d) { d.cmdCancel_Click(); };
+    boxes.clear();
+    PhotometricRecord before = c.record;
+    before.Filename = dir.file(c.file);
+    EXPECT_FALSE(Save(c.record, c.file, c.answer));
+    EXPECT_EQ(boxes.empty(), c.dialogCancelled);
+    const PhotometricRecord& held = VeldraMain::ScratchRecords(1);
+    EXPECT_TRUE(held == before) << "planes " << held.NumHorAngles << ", lamps " << held.NumLamps << " of "
+                                << held.LumensPerLamp << " lm, length " << held.Length << ", "
+                                << held.Keywords.Count() << " keyword lines, the first "
+                                << (held.Keywords.Count() ? held.Keywords(1) : "");
+    frmEULUMDAT::ShowHook = [](frmEULUMDAT& d) { d.cmdOK_Click(); };
+  }
+}
+
 // The real box, answered with the keys a user presses: Escape saves nothing, Return (OK, the
 // default button) saves.
 TEST_F(SaveNotice, EscapeOnTheBoxSavesNothingAndReturnSaves) {

@@ -23,7 +23,7 @@ struct Points {
   int nh, nv;
   Points(const FileInput& in, bool ownScale) {
     const PhotometricRecord& r = in.record;
-    typeC = r.PhotometricType == 1;
+    typeC = r.PhotometricType == Photometric::TypeC;
     nh = r.NumHorAngles;
     nv = r.NumVertAngles;
     const double S = ownScale ? r.MaxCandela : in.scale;

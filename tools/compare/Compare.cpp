@@ -127,7 +127,7 @@ int gfnSymmetryCode(const PhotometricRecord& r, int previous) {
   if (r.NumHorAngles < 1 || r.NumVertAngles < 1) return previous;
   const float first = r.HorAngles(1), last = r.HorAngles(r.NumHorAngles);
   const float firstV = r.VertAngles(1);
-  if (r.PhotometricType == 1) {
+  if (r.PhotometricType == Photometric::TypeC) {
     if (first == 0) {
       if (last == 0) return 0;
       if (last == 90) return 1;

@@ -130,7 +130,7 @@ std::string criterion(float value) {
 
 std::string dimension(int f, float IndoorValue::*field) {
   const IndoorValue& v = indoor(f);
-  return D(std::fabs(v.*field), 2) + (v.UnitsType == 1 ? " ft" : " M");
+  return D(std::fabs(v.*field), 2) + (v.UnitsType == Photometric::Feet ? " ft" : " M");
 }
 
 bool indoorItem(int code, int f, Item& item) {
@@ -191,7 +191,7 @@ bool indoorItem(int code, int f, Item& item) {
       return true;
     }
     case 1015:
-      item = {"Luminaire Units", [f] { return std::string(indoor(f).UnitsType == 1 ? "Feet" : "Meters"); }};
+      item = {"Luminaire Units", [f] { return std::string(indoor(f).UnitsType == Photometric::Feet ? "Feet" : "Meters"); }};
       return true;
     case 1016: item = {"Luminous Width (90-270)", [f] { return dimension(f, &IndoorValue::Width); }}; return true;
     case 1017: item = {"Luminous Length (0-180)", [f] { return dimension(f, &IndoorValue::Length); }}; return true;

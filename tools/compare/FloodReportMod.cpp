@@ -26,7 +26,7 @@ void CalcFloodReport() {
   try {
     PhotometricRecord& r = CompareRecords(CurrentFileIndex);
     FloodValue& v = FloodValues(CurrentFileIndex);
-    FloodConvertFlag = r.PhotometricType == 1 || !gfnHorAnglesSymmetric();
+    FloodConvertFlag = r.PhotometricType == Photometric::TypeC || !gfnHorAnglesSymmetric();
 
     photocalc::PhotometricCalculator calc;
     calc.SetUnits(0, 0, 0);

@@ -21,7 +21,7 @@ void gsbFindMaxCandela() { Compare::gsbFindMaxCandela(CurrentFileIndex); }
 void CalcIndoorReport() {
   PhotometricRecord& r = CompareRecords(CurrentFileIndex);
   IndoorValue& v = IndoorValues(CurrentFileIndex);
-  IndoorConvertFlag = r.PhotometricType == 2;
+  IndoorConvertFlag = r.PhotometricType == Photometric::TypeB;
 
   photocalc::PhotometricCalculator calc;
   calc.SetUnits(0, 0, 0);

@@ -12,7 +12,7 @@ void gsbFindRoadMaxCandela() { gsbFindMaxCandelaAndBelow90(CurrentFileIndex); }
 
 void CalcRoadReport() {
   PhotometricRecord& r = CompareRecords(CurrentFileIndex);
-  RoadConvertFlag = r.PhotometricType == 2;
+  RoadConvertFlag = r.PhotometricType == Photometric::TypeB;
   // The comparison finds the maxima of every file, of a Type B file once its web is Type C (the
   // compared record holds it from here on: the interior values, the plots and the 3-D view see it).
   if (!RoadConvertFlag) gsbFindRoadMaxCandela();

@@ -76,7 +76,7 @@ void drawPlot(DrawerPen& pen, const Compare::PlotCandelaArgs& a, const Photometr
   pen.Grid();
   CandelaPlot::gsbPolarGrid(pen, rules, a.RingLabels, a.ScaleCandela);
   pen.EndCurve();
-  if (rec.PhotometricType != 1) return;
+  if (rec.PhotometricType != Photometric::TypeC) return;
   std::vector<CandelaPlot::Curve> planes, cones;
   if (a.MaxPlane) planes.push_back({a.MaxHorAngle, a.MaxPlaneColor});
   for (int i = 0; i < 3; ++i)

@@ -141,7 +141,7 @@ TargetSets msbUnloadOrigAngles(const PhotometricRecord& original) {
 }
 
 TargetSets msbCompleteAngleSet(int photometricType) {
-  const bool typeC = photometricType == 1;
+  const bool typeC = photometricType == Photometric::TypeC;
   TargetSets sets;
   setAngles(sets.TargetHorAngles, sets.TargetHorCount,
             gfnPresetAngles((typeC ? HorPresetsTypeC() : HorPresetsTypeB()).DefaultEntry()));

@@ -97,7 +97,7 @@ Choices gfnDefaultChoices(bool desiredTypeC, int fileType) {
 }
 
 std::string gfnConvertKeywordText(bool desiredTypeC, int fileType) {
-  if (desiredTypeC && fileType == 1) return "[_CONVERT] Photometric web converted from original test data";
+  if (desiredTypeC && fileType == Photometric::TypeC) return "[_CONVERT] Photometric web converted from original test data";
   return "[_CONVERT] Photometric type and web converted from original test data";
 }
 
@@ -187,7 +187,7 @@ bool mfnConvertData(const Choices& c, const PhotometricRecord& original, Photome
     }
   } else {
     targets = ConvertAngles::msbUnloadOrigAngles(original);
-    desiredType = original.PhotometricType == 1 ? 1 : 2;
+    desiredType = original.PhotometricType == Photometric::TypeC ? Photometric::TypeC : Photometric::TypeB;
   }
   Adders adders;
   if (c.Apply) {
@@ -195,7 +195,7 @@ bool mfnConvertData(const Choices& c, const PhotometricRecord& original, Photome
     if (!readAdders(c, adders)) return false;
   }
   photocalc::ConvertWebArgs convert;
-  convert.TargetType = desiredType == 1 ? 0 : 1;
+  convert.TargetType = desiredType == Photometric::TypeC ? 0 : 1;
   convert.HorAngleSet = gfnAngleSetText(targets.TargetHorAngles, targets.TargetHorCount);
   convert.VertAngleSet = gfnAngleSetText(targets.TargetVertAngles, targets.TargetVertCount);
   convert.Orient = adders.Orient;
@@ -236,7 +236,7 @@ bool mfnConvertData(const Choices& c, const PhotometricRecord& original, Photome
          "Type B report (you can't do that)?");
     return false;
   }
-  if (working.PhotometricType == 1) msbAvgCandela(working);
+  if (working.PhotometricType == Photometric::TypeC) msbAvgCandela(working);
   working.Multiplier = 1.0f;
   if (c.Convert && c.AddConvertKeyword && !rt::Trim(c.ConvertKeyword).empty())
     appendKeyword(working, c.ConvertKeyword);

@@ -336,7 +336,7 @@ void frmConvert::msbBasicSettings() {
   std::string name = r.Filename, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
   setWindowTitle(q(std::string(ConvertMod::ProductName) + ": " + name + extension));
-  labCurType->setText(r.PhotometricType == 1 ? QStringLiteral("Note: Current Format Is Type C")
+  labCurType->setText(r.PhotometricType == Photometric::TypeC ? QStringLiteral("Note: Current Format Is Type C")
                                              : QStringLiteral("Note: Current Format Is Type B"));
 }
 
@@ -360,7 +360,7 @@ void frmConvert::msbSetSettings(bool convertSection, bool positionSection) {
       w->setEnabled(on);
     for (QWidget* w : std::initializer_list<QWidget*>{cbxHorAngles, cbxVertAngles, txtConvert}) paint(w, on);
     // The file's own type is chosen; a changed choice rebuilds the combos and grids.
-    if (on && WorkingRecords.Count() >= 1) (WorkingRecords(1).PhotometricType == 1 ? optTypeC : optTypeB)->setChecked(true);
+    if (on && WorkingRecords.Count() >= 1) (WorkingRecords(1).PhotometricType == Photometric::TypeC ? optTypeC : optTypeB)->setChecked(true);
   }
   if (positionSection) {
     const bool on = chkApply->isChecked();
@@ -375,7 +375,7 @@ void frmConvert::msbSetSettings(bool convertSection, bool positionSection) {
 void frmConvert::msbUpdateConvertKeyword() {
   if (txtConvert->isEnabled()) {
     chkAddConvertKeyword->setChecked(true);
-    const int fileType = WorkingRecords.Count() >= 1 ? WorkingRecords(1).PhotometricType : 1;
+    const int fileType = WorkingRecords.Count() >= 1 ? WorkingRecords(1).PhotometricType : Photometric::TypeC;
     txtConvert->setText(q(ConvertData::gfnConvertKeywordText(optTypeC->isChecked(), fileType)));
   } else {
     chkAddConvertKeyword->setChecked(false);

@@ -63,7 +63,7 @@ const char* const LampToLuminaireItems[3] = {"1 - Vertical", "2 - Horizontal Alo
 namespace {
 
 PhotometricRecord& record1() { return VeldraMain::ScratchRecords(1); }
-bool typeC() { return record1().PhotometricType == 1; }
+bool typeC() { return record1().PhotometricType == Photometric::TypeC; }
 // The record's vertical index of display row r.
 int recordRow(int r) { return typeC() ? r : glgVertCount - r + 1; }
 
@@ -124,7 +124,7 @@ void gsbLoadData() {
   b.Multiplier = gfnBoxText(r.Multiplier);
   b.Ballast = gfnBoxText(r.BallastFactor);
   b.Watt = gfnBoxText(r.InputWatts);
-  b.Feet = r.UnitsType == 1;
+  b.Feet = r.UnitsType == Photometric::Feet;
   b.ShapeIndex = glgVersion == 3 ? luminaireDimension::gfnShapeCode2002() : luminaireDimension::gfnShapeCode1995();
   b.Width = gfnBoxText(std::fabs(r.Width));
   b.Length = gfnBoxText(std::fabs(r.Length));

@@ -201,10 +201,10 @@ bool gfnParseIES(PhotometricRecord& r, const std::string& source, std::size_t le
     if (!(nh > 0)) valid = false;
     const int horCount = whole16(nh);
     const float type = gfnValueInput(text, position);
-    if (type != 1 && type != 2) valid = false;
+    if (type != Photometric::TypeC && type != Photometric::TypeB) valid = false;
     r.PhotometricType = whole16(type);
     const float units = gfnValueInput(text, position);
-    if (units != 1 && units != 2) valid = false;
+    if (units != Photometric::Feet && units != Photometric::Metres) valid = false;
     r.UnitsType = whole16(units);
     r.Width = gfnValueInput(text, position);
     r.Length = gfnValueInput(text, position);
@@ -214,7 +214,7 @@ bool gfnParseIES(PhotometricRecord& r, const std::string& source, std::size_t le
     (void)gfnValueInput(text, position);  // the ballast-lamp factor
     r.InputWatts = gfnValueInput(text, position);
     if (!(r.InputWatts > 0)) valid = false;
-    if (type == 2 && horCount == 1) valid = false;
+    if (type == Photometric::TypeB && horCount == 1) valid = false;
 
     // The arrays cannot be sized without an entry; counts the text cannot hold are refused first.
     if (vertCount < 1 || horCount < 1) throw Invalid{};
@@ -223,12 +223,12 @@ bool gfnParseIES(PhotometricRecord& r, const std::string& source, std::size_t le
     r.NumHorAngles = horCount;
     r.VertAngles.ReDim(vertCount);
     for (int j = 1; j <= vertCount; ++j) r.VertAngles(j) = gfnValueInput(text, position);
-    if (type == 1 && r.VertAngles(1) == -90) valid = false;
-    if (type != 1 && vertCount >= 2 && r.VertAngles(vertCount) == 180) valid = false;
+    if (type == Photometric::TypeC && r.VertAngles(1) == -90) valid = false;
+    if (type != Photometric::TypeC && vertCount >= 2 && r.VertAngles(vertCount) == 180) valid = false;
     r.HorAngles.ReDim(horCount);
     for (int i = 1; i <= horCount; ++i) r.HorAngles(i) = gfnValueInput(text, position);
-    if (type == 1 && r.HorAngles(1) != 0 && r.HorAngles(1) != 90) valid = false;
-    if (type == 2)
+    if (type == Photometric::TypeC && r.HorAngles(1) != 0 && r.HorAngles(1) != 90) valid = false;
+    if (type == Photometric::TypeB)
       for (int i = 2; i < horCount; ++i)
         if (r.HorAngles(i) < r.HorAngles(i - 1)) valid = false;
     r.Candela.ReDim(horCount, vertCount);

@@ -66,7 +66,7 @@ namespace {
 
 PhotometricRecord& record1() { return VeldraMain::ScratchRecords(1); }
 bool haveRecord() { return VeldraMain::ScratchRecords.Count() > 0; }
-bool typeC() { return haveRecord() && record1().PhotometricType == 1; }
+bool typeC() { return haveRecord() && record1().PhotometricType == Photometric::TypeC; }
 
 QString q(const std::string& s) { return ToQString(s); }
 

@@ -2,18 +2,10 @@
 // sample file.
 #include <QApplication>
 
-#include "platform/LazyIcons.h"
-#include "platform/FontsAhead.h"
-#include "platform/QtArgs.h"
+#include "platform/ProgramStart.h"
 #include "tools/edit/frmEdit.h"
 
 int main(int argc, char** argv) {
-  platform::FontsAhead fonts;
-  platform::QtArgs qtArgs(argv);
-  QApplication app(qtArgs.argc, qtArgs.argv);
-  fonts.ApplicationMade();
-  platform::UseLazyStandardIcons();
-  // The program ends when its window is unloaded, not when a dialog closes.
-  QApplication::setQuitOnLastWindowClosed(false);
+  platform::ProgramStart start(argv, platform::ProgramStart::LastWindowClosed::KeepsRunning);
   return EditCore::Main(argc, argv);
 }

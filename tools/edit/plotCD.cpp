@@ -47,17 +47,17 @@ void start(platform::Surface& s, double R) {
 void plot(platform::Surface& s, const PlotArgs& a) {
   const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
   const int type = r.PhotometricType;
-  if (type == 2 && a.TypeBPlotFlag != -1) return;
-  if ((type != 1 && type != 2) || a.Suppress != 0) return;
-  const double R = type == 1 ? 1000 : 500;
+  if (type == Photometric::TypeB && a.TypeBPlotFlag != -1) return;
+  if ((type != Photometric::TypeC && type != Photometric::TypeB) || a.Suppress != 0) return;
+  const double R = type == Photometric::TypeC ? 1000 : 500;
   CandelaPlot::PolarRules rules{0.01745329, &ringLabel, R, false};
   start(s, R);
   CandelaPlot::SurfacePen grid(s, 1);
   CandelaPlot::gsbPolarGrid(grid, rules, a.RingLabels == -1, a.MaxCandela);
 
   const WorkingWeb lists(r.NumHorAngles, r.NumVertAngles);
-  const ReportSupport::CandelaWeb web{type, lists.H, r.NumHorAngles, lists.V, r.NumVertAngles, lists.C, type != 1};
-  if (type == 1) {
+  const ReportSupport::CandelaWeb web{type, lists.H, r.NumHorAngles, lists.V, r.NumVertAngles, lists.C, type != Photometric::TypeC};
+  if (type == Photometric::TypeC) {
     CandelaPlot::SurfacePen plane(s, ginPlotLineWidth), cone(s, 1);
     CandelaPlot::gsbPolarTypeCCurves(plane, rules, web, false, a.MaxCandela, {{a.Plane1Angle, kBlue}}, {});
     // The cone at the first chosen angle; with no choice no cone is drawn.

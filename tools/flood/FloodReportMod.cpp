@@ -94,7 +94,7 @@ void CalcFloodReport() {
   DescriptionLines = r.Keywords;
 
   int convert = 0;
-  if (r.PhotometricType == 1) {
+  if (r.PhotometricType == Photometric::TypeC) {
     convert = -1;
     ConvertedFromTypeC = true;
   } else if (!gfnHorAnglesSymmetric()) {

@@ -79,7 +79,7 @@ void gsbSetupCUTable() {
 void CalcIndoorReport() {
   PhotometricRecord& r = gfnWorkingRecord();
   DescriptionLines = r.Keywords;
-  if (r.PhotometricType == 2) {
+  if (r.PhotometricType == Photometric::TypeB) {
     ConvertToTypeC = -1;
     ConvertedFromTypeB = -1;
   } else {
@@ -183,7 +183,7 @@ std::string gfnShapeName(int code) {
 }
 
 std::string gfnDimensionText(float value, int unitsType) {
-  const std::string unit = unitsType == 1 ? "ft" : "m";
+  const std::string unit = unitsType == Photometric::Feet ? "ft" : "m";
   const float magnitude = value < 0 ? -value : value;
   return ReportSupport::gfnFormatDecimals(magnitude, 2) + " " + unit + (value < 0 ? " (Diameter)" : "");
 }

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "runtime/Clock.h"
 #include "runtime/FileDescriptor.h"
+#include "runtime/Text.h"
 #include "tools/library/CabFile.h"
 #include "tools/library/InstallRecord.h"
 
@@ -37,13 +37,8 @@ namespace {
 const char kSection[] = "Catalyx";
 constexpr int kDiskFullCode = 112;  // the cabinet layer's "disk full"
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && Upper(s.substr(s.size() - tail.size())) == Upper(tail);
+  return s.size() >= tail.size() && rt::UCase(s.substr(s.size() - tail.size())) == rt::UCase(tail);
 }
 
 // The base name of a path: after the last "/", before the last ".".
@@ -506,7 +501,7 @@ void SettleLibraryFile(const std::string& libraryFile) {
   }
   if (found.empty()) return;
   const std::string from = (q / found).string();
-  if (Upper(from) == Upper(libraryFile)) return;
+  if (rt::UCase(from) == rt::UCase(libraryFile)) return;
   ::rename(from.c_str(), libraryFile.c_str());
 }
 
@@ -534,7 +529,7 @@ std::vector<Slot> LoadInstalled(const std::string& app) {
     if (Exists(path + s.copyName)) slots.push_back(std::move(s));
   }
   std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-    return Upper(a.copyName) < Upper(b.copyName);
+    return rt::UCase(a.copyName) < rt::UCase(b.copyName);
   });
   return slots;
 }
@@ -677,7 +672,7 @@ bool ExtractFiles(std::vector<BatchEntry>& batch, const std::string& photometric
       case Outcome::Installed: break;
     }
     const bool exists = std::find(installedKeys.begin(), installedKeys.end(),
-                                  Upper(e.libraryFile)) != installedKeys.end();
+                                  rt::UCase(e.libraryFile)) != installedKeys.end();
     std::string error;
     if (Register(hooks.app, e.libraryFile, hooks.copyId, exists, error))
       success = true;

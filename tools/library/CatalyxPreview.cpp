@@ -36,7 +36,7 @@ void gsbDrawPolarPlot(platform::Surface& box, double maxCandela, float maxCandel
   errorText.clear();
   try {
     const PhotometricRecord& r = VeldraMain::ScratchRecords(1);
-    if (r.PhotometricType != 1 && r.PhotometricType != 2) {
+    if (r.PhotometricType != Photometric::TypeC && r.PhotometricType != Photometric::TypeB) {
       // The box would keep the previous node's plot for a file it cannot draw.
       box.Cls();
       return;

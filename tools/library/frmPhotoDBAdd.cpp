@@ -29,7 +29,7 @@
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
-#include "host/frmReport.h"
+#include "reportkit/frmReport.h"
 #include "platform/FormSize.h"
 #include "platform/HttpTransfer.h"
 #include "platform/KnownFolders.h"

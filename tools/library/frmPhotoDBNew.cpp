@@ -31,7 +31,7 @@
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
-#include "host/VeldraMainSplitText.h"
+#include "runtime/SplitText.h"
 #include "platform/ContainedPath.h"
 #include "platform/FormSize.h"
 #include "platform/ImageControl.h"
@@ -688,7 +688,7 @@ void frmPhotoDBNew::msbOpenLoadDB() {
   std::string status = Get("Catalyx", "CatalyxCurNodeStatus");
   if (status.empty()) return;
   rt::Array1<std::string> parts;
-  VeldraMain::gfnSplitText(status, parts, ' ');
+  rt::gfnSplitText(status, parts, ' ');
   checking_ = true;
   for (int k = 1; k <= parts.Count(); ++k) {
     if (rt::Trim(parts(k)).empty()) continue;
@@ -1017,7 +1017,7 @@ void frmPhotoDBNew::tmrDisplayPicture_Timer() {
     if (!base.empty() &&
         !Catalyx::gfnReadLibraryFile(folder, FolderOf(storedFilename_) + base + ".PDE", error, true).empty() &&
         error.empty() && ScratchRecords.UBound() >= 1)
-      offer(ScratchRecords(1).PhotometricType == 1);
+      offer(ScratchRecords(1).PhotometricType == Photometric::TypeC);
   }
   if (ScratchRecords.UBound() < 1) return;
   const auto picture = ScratchRecords(1).PictureFilename.empty()

@@ -804,7 +804,7 @@ void frmSample::lsbStart() {
     if (!Candela.Ready()) VeldraMain::LoadedRecords.ReDim(1);
     Candela.gsbStart(record1(), mirror());
     layOutCandelaGrid();
-    const bool typeB = record1().PhotometricType == 2;
+    const bool typeB = record1().PhotometricType == Photometric::TypeB;
     rtbHorz->setVisible(!typeB);
     Label50a->setVisible(!typeB);
     modNew::gblnCandelaGridFilled = true;
@@ -894,7 +894,7 @@ void frmSample::paintCda() {
     args.Plane1Colour = platform::RGB(0, 0, 255);
     args.Cone1Angle = gsnConeAngle;
     args.Cone1Colour = platform::RGB(255, 0, 0);
-    const bool typeC = record1().PhotometricType == 1;
+    const bool typeC = record1().PhotometricType == Photometric::TypeC;
     args.TypeBPlaneFlag = typeC ? 0 : -1;
     args.TypeBPlotFlag = typeC ? -1 : 0;
     args.TypeBPlaneColour = platform::RGB(0, 0, 255);

@@ -154,7 +154,7 @@ std::string CandelaPage::gfnPaste(const std::string& text, char decimalPoint, Ph
 
 bool CandelaPage::gfnNext(WarnList& list, PhotometricRecord& record) const {
   list.Clear();
-  const bool typeC = type_ == 1;
+  const bool typeC = type_ == Photometric::TypeC;
   for (int h = 1; h <= h_; ++h) {
     const std::string hText = "H:" + gfnShortText(hAngles_(h)) + " not equal to H:" + gfnShortText(hAngles_(1));
     if (typeC && v_ >= 1 && vAngles_(1) == 0 && cells_(h, 1) && cells_(h, 1) != cells_(1, 1))

@@ -135,8 +135,8 @@ const CandelaPlot::PolarRules kRules{0.01745329, &wholeLabel, 1000, true};
 void plot(platform::Surface& s, const CandelaPlot::PlotArgs& a, float planeAngle, float coneAngle) {
   const PhotometricRecord& r = VeldraMain::LoadedRecords(1);
   const int type = r.PhotometricType;
-  if (type != 1 && type != 2) return;
-  const bool polar = type == 1 || a.TypeBPlotFlag == -1;
+  if (type != Photometric::TypeC && type != Photometric::TypeB) return;
+  const bool polar = type == Photometric::TypeC || a.TypeBPlotFlag == -1;
   CandelaPlot::CartesianScale cart;
   if (!polar) cart = CandelaPlot::CartesianScale::Of(a.MaxCandela, 180);
   if (a.Suppress != 0) return;
@@ -151,7 +151,7 @@ void plot(platform::Surface& s, const CandelaPlot::PlotArgs& a, float planeAngle
   if (polar) CandelaPlot::gsbPolarGrid(grid, kRules, a.RingLabels == -1, a.MaxCandela);
   else CandelaPlot::gsbCartesianGrid(grid, cart, a.MaxCandela, -90, 0, labels ? &wholeLabel : nullptr);
 
-  if (type == 1) {
+  if (type == Photometric::TypeC) {
     // Every plane and cone whose flag is set, in the order of the maximum's, then 1, 2 and 3.
     std::vector<CandelaPlot::Curve> planes, cones;
     auto add = [](std::vector<CandelaPlot::Curve>& list, int flag, float angle, long colour) {

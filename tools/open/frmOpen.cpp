@@ -211,11 +211,11 @@ std::optional<std::string> frmOpen::gfnLegendText(const std::string& source) {
     default: break;  // no legend line: the later ones stand one higher
   }
   switch (*l3) {
-    case 0: add(" 3: no sym."); break;
-    case 1: add(" 3: vert. sym."); break;
-    case 2: add(" 3: 0-180 sym"); break;
-    case 3: add(" 3: 90-270 sym"); break;
-    case 4: add(" 3: quad sym"); break;
+    case Photometric::IsymNone: add(" 3: no sym."); break;
+    case Photometric::IsymVerticalAxis: add(" 3: vert. sym."); break;
+    case Photometric::IsymC0C180: add(" 3: 0-180 sym"); break;
+    case Photometric::IsymC90C270: add(" 3: 90-270 sym"); break;
+    case Photometric::IsymBothPlanes: add(" 3: quad sym"); break;
     default: add(" 3: ? unknown sym"); break;
   }
   static const char* const fixed[] = {

@@ -12,10 +12,8 @@
 #include "exchange/ToolFrameTools.h"
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
-#include "platform/LazyIcons.h"
 #include "platform/MsgBox.h"
-#include "platform/FontsAhead.h"
-#include "platform/QtArgs.h"
+#include "platform/ProgramStart.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreStartup.h"
@@ -149,16 +147,10 @@ int Main(QApplication& app, int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  platform::FontsAhead fonts;
-  platform::QtArgs qtArgs(argv);
-  QApplication app(qtArgs.argc, qtArgs.argv);
-  fonts.ApplicationMade();
-  platform::UseLazyStandardIcons();
-  // The main window stays hidden: closing a dialog or a message box must not end the tool.
-  QApplication::setQuitOnLastWindowClosed(false);
+  platform::ProgramStart start(argv, platform::ProgramStart::LastWindowClosed::KeepsRunning);
   platform::InstallMsgBox();
   try {
-    return Main(app, argc, argv);
+    return Main(start.App(), argc, argv);
   } catch (const std::exception& e) {
     rt::MsgBox(rt::diedInSubText("Main", e));
   }

@@ -270,7 +270,7 @@ class EulumRead {
   void nadir() {
     PhotometricRecord& r = r_;
     const int n = r.NumHorAngles;
-    if (r.VertAngles(1) != 0 || n < 2 || r.PhotometricType != 1) return;
+    if (r.VertAngles(1) != 0 || n < 2 || r.PhotometricType != Photometric::TypeC) return;
     bool equal = true;
     for (int h = 2; h <= n; ++h) equal = equal && r.Candela(h, 1) == r.Candela(1, 1);
     if (equal) return;

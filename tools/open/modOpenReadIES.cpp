@@ -312,7 +312,7 @@ void IesRead::lampLine() {
   x = number("photometric type");
   if (x == 1 || x == 2) {
     r_.PhotometricType = static_cast<int>(x);
-    if (r_.PhotometricType == 2 && r_.NumHorAngles == 1) {
+    if (r_.PhotometricType == Photometric::TypeB && r_.NumHorAngles == 1) {
       if (repair_) {
         r_.PhotometricType = rounded(ask("Incorrect Photometric Type B (2)", "1",
             "This should be a type C (1) file, only 1 plane of photometric data.", 142));
@@ -389,7 +389,7 @@ void IesRead::web() {
     const float a = number("vertical angle " + std::to_string(i));
     r.VertAngles(i) = a;
     if (i == 1) {
-      if (r.PhotometricType == 1 && a != 0 && a != 90) {
+      if (r.PhotometricType == Photometric::TypeC && a != 0 && a != 90) {
         if (a == -90) {
           if (repair_) {
             r.PhotometricType = rounded(ask("Incorrect Photometric type for distribution", "2",
@@ -402,7 +402,7 @@ void IesRead::web() {
           gsbAddFinding(10, glLineNumber, " First vertical must be 0 or 90, read " + v(a), 0);
           webIncomplete_ = true;
         }
-      } else if (r.PhotometricType == 2 && a != 0 && a != -90) {
+      } else if (r.PhotometricType == Photometric::TypeB && a != 0 && a != -90) {
         gsbAddFinding(12, glLineNumber, " First vertical must be 0 or -90, read " + v(a), 0);
         webIncomplete_ = true;
       }
@@ -412,7 +412,7 @@ void IesRead::web() {
                       v(r.VertAngles(i - 1)) + " then " + v(a), 0);
         result_ = 2;
       }
-    } else if (r.PhotometricType == 1) {
+    } else if (r.PhotometricType == Photometric::TypeC) {
       if (a != 90 && a != 180) {
         gsbAddFinding(11, glLineNumber, " Last vertical angle must be 90 or 180, read " + v(a), 0);
         webIncomplete_ = true;
@@ -436,7 +436,7 @@ void IesRead::web() {
     const float a = number("horizontal angle " + std::to_string(i));
     r.HorAngles(i) = a;
     const bool ascending = i == 1 || a > r.HorAngles(i - 1);
-    if (r.PhotometricType == 1) {
+    if (r.PhotometricType == Photometric::TypeC) {
       if (i == 1) {
         if (a != 0 && a != 90) {
           if (a == -90) {
@@ -468,7 +468,7 @@ void IesRead::web() {
         gsbAddFinding(15, glLineNumber, " Horizontal angles not in ascending order", 0);
         result_ = 2;
       }
-    } else if (r.PhotometricType == 2) {
+    } else if (r.PhotometricType == Photometric::TypeB) {
       if (i == 1) {
         if (a != 0 && a != -90) {
           gsbAddFinding(16, glLineNumber, " First angle must be 0 or -90, read " + v(a), 0);
@@ -507,9 +507,9 @@ void IesRead::web() {
     result_ = 2;
   }
 
-  if (r.VertAngles(1) == 0 && nh > 1 && r.PhotometricType == 1) {
+  if (r.VertAngles(1) == 0 && nh > 1 && r.PhotometricType == Photometric::TypeC) {
     planeAgreement(1, true);
-  } else if (r.PhotometricType == 2) {
+  } else if (r.PhotometricType == Photometric::TypeB) {
     bool zeroPlane = false;
     for (int h = 1; h <= nh; ++h) zeroPlane = zeroPlane || r.HorAngles(h) == 0;
     if (!zeroPlane) {
@@ -528,7 +528,7 @@ void IesRead::web() {
     }
   }
 
-  if (r.VertAngles(r.NumVertAngles) == 180 && r.PhotometricType == 1 && r.NumHorAngles > 1)
+  if (r.VertAngles(r.NumVertAngles) == 180 && r.PhotometricType == Photometric::TypeC && r.NumHorAngles > 1)
     planeAgreement(r.NumVertAngles, false);
 }
 

@@ -153,7 +153,7 @@ class Tm14Read {
         if (x > 0) anyPositive = true;
         const double cd = x * r_.NumLamps;
         r_.Candela(h, v) = cd;
-        if (r_.PhotometricType == 1 && v == pole_) {
+        if (r_.PhotometricType == Photometric::TypeC && v == pole_) {
           if (h == 1)
             reference = static_cast<float>(cd);
           else if (static_cast<float>(cd) != reference)

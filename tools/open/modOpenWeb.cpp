@@ -65,7 +65,7 @@ void lastPlaneFromFirst(PhotometricRecord& r) {
 }  // namespace
 
 void gsbExpandToValidAngles(PhotometricRecord& r) {
-  if (r.PhotometricType == 2) {
+  if (r.PhotometricType == Photometric::TypeB) {
     const float firstV = r.VertAngles(1);
     if (firstV != 0 && firstV != -90) prependVert(r, firstV > 0 ? 0.0f : -90.0f);
     if (r.VertAngles(r.NumVertAngles) != 90) appendVert(r, 90);

@@ -75,7 +75,7 @@ float gfnLuminaireLumens(int recordIndex) {
 void CalcRoadReport() {
   PhotometricRecord& r = gfnWorkingRecord();
   gKeywordLines = r.Keywords;
-  gConvertTypeB = r.PhotometricType == 2 ? -1 : 0;
+  gConvertTypeB = r.PhotometricType == Photometric::TypeB ? -1 : 0;
   if (gConvertTypeB == -1) gConvertedFromTypeB = -1;
 
   // Every figure comes anew from the run, so that none of the last file's stays on show; the

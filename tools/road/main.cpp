@@ -2,20 +2,12 @@
 #include <QApplication>
 
 #include "exchange/HelpTopics.h"
-#include "platform/FontsAhead.h"
-#include "platform/LazyIcons.h"
-#include "platform/QtArgs.h"
+#include "platform/ProgramStart.h"
 #include "reportkit/ReportToolFrame.h"
 #include "tools/road/frmRoadReport.h"
 
 int main(int argc, char** argv) {
-  platform::FontsAhead fonts;
-  platform::QtArgs qtArgs(argv);
-  QApplication app(qtArgs.argc, qtArgs.argv);
-  fonts.ApplicationMade();
-  platform::UseLazyStandardIcons();
-  // The window stays hidden until START: closing a dialog must not end the program.
-  QApplication::setQuitOnLastWindowClosed(false);
+  platform::ProgramStart start(argv, platform::ProgramStart::LastWindowClosed::KeepsRunning);
   return ReportFrame::Main(argc, argv,
                            {"Streetlux", "Road Report", "CloseRemove,", HelpTopics::RoadReport,
                             "This 'tool' can not be used directly. Must be called from VeldraZV or Halvorn."},

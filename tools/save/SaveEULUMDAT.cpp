@@ -248,26 +248,26 @@ struct Writing {
       // plane (0 to 350) stays.
       if (n > 1 && H(n) == H(1) + 360) --n;
       r.NumHorAngles = n;
-      giEulumIsym = 0;
+      giEulumIsym = Photometric::IsymNone;
       mc = n;
     } else if (n == 1) {
-      giEulumIsym = 1;
+      giEulumIsym = Photometric::IsymVerticalAxis;
       mc = 24;
     } else if (H(1) == 0 && H(n) == 180) {
-      giEulumIsym = 2;
+      giEulumIsym = Photometric::IsymC0C180;
       mc = 2 * (n - 1);
     } else if (H(1) == 90 && H(n) == 270) {
-      giEulumIsym = 3;
+      giEulumIsym = Photometric::IsymC90C270;
       mc = 2 * (n - 1);
     } else {
-      giEulumIsym = 4;
+      giEulumIsym = Photometric::IsymBothPlanes;
       mc = 4 * (n - 1);
     }
     Line(std::to_string(giEulumIsym));
     Line(std::to_string(mc));
 
     step = " c plane distance";
-    Line(giEulumIsym == 1 ? "0" : Step(H, n));
+    Line(giEulumIsym == Photometric::IsymVerticalAxis ? "0" : Step(H, n));
     Line(std::to_string(r.NumVertAngles));
     step = " Dg plane distance";
     const std::string dg = Step(r.VertAngles, r.NumVertAngles);
@@ -352,17 +352,17 @@ struct Writing {
 
     step = " horizontal planes";
     switch (giEulumIsym) {
-      case 0:
+      case Photometric::IsymNone:
         for (int i = 1; i <= n; ++i) Line(Gen(H(i)));
         break;
-      case 1:
+      case Photometric::IsymVerticalAxis:
         for (int i = 0; i < 24; ++i) Line(std::to_string(15 * i));
         break;
-      case 2:
+      case Photometric::IsymC0C180:
         for (int i = 1; i <= n; ++i) Line(Gen(H(i)));
         for (int i = n - 1; i >= 2; --i) Line(Gen(360 - H(i)));
         break;
-      case 3: {
+      case Photometric::IsymC90C270: {
         // The record's planes 90 .. 270 are the mirror images about the C90-C270 plane of the
         // planes the file stores, C270 .. C0 .. C90 (540 - H mod 360); the list runs once round
         // the circle: the stored planes up to C90 (records 180 .. 90), the record's own angles
@@ -390,7 +390,7 @@ struct Writing {
     step = " candela values";
     for (int k = 1; k <= n; ++k) {
       // Isym 3 stores the planes from C270 (the record's 270) to C90 (the record's 90).
-      const int h = giEulumIsym == 3 ? n + 1 - k : k;
+      const int h = giEulumIsym == Photometric::IsymC90C270 ? n + 1 - k : k;
       for (int v = 1; v <= r.NumVertAngles; ++v) {
         step = " candlela value H=" + std::to_string(h) + " V=" + std::to_string(v);
         const float value = rt::CSng(rt::Format(f * r.Candela(h, v), "#0.00##"));
@@ -459,6 +459,7 @@ struct Writing {
 }  // namespace
 
 bool gfnWriteEULUMDATFile() {
+  Stashor::RecordKeptUnlessWritten kept;
   PhotometricRecord& r = Current();
   if (r.Length < 0 || r.Width < 0) r.Width = 0;
   r.Length = std::fabs(r.Length);
@@ -466,15 +467,16 @@ bool gfnWriteEULUMDATFile() {
   r.Height = std::fabs(r.Height);
   // The format holds C planes only: a type B or type A web written there reads back as type C,
   // its angles taken in another system.
-  if (r.PhotometricType == 2 || r.PhotometricType == 3) {
-    rt::MsgBox(std::string(r.PhotometricType == 2 ? "Type B Photometry (CIBSE H,V)" : "Type A Photometry") +
+  if (r.PhotometricType == Photometric::TypeB || r.PhotometricType == Photometric::TypeA) {
+    const bool typeB = r.PhotometricType == Photometric::TypeB;
+    rt::MsgBox(std::string(typeB ? "Type B Photometry (CIBSE H,V)" : "Type A Photometry") +
                    " format cannot be translated to EULUMDAT format. Please choose or convert to Type C first.",
                rt::vbOKOnly);
     return false;
   }
   gsbFillDirectRatioTable();
   // Feet to millimetres for the dialog's luminous-area defaults.
-  const float unitFactor = r.UnitsType == 1 ? 304.8f : 1000.0f;
+  const float unitFactor = r.UnitsType == Photometric::Feet ? 304.8f : 1000.0f;
 
   Writing w{r, " existing keyword search"};
   try {
@@ -493,7 +495,8 @@ bool gfnWriteEULUMDATFile() {
 
   if (!SaveNotice::gfnConfirmChanges("EULUMDAT", r.Filename, w.changes)) return false;
   w.step = " opening file";
-  return SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT);
+  return kept.Written(
+      SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT));
 }
 
 }  // namespace SaveEULUMDAT

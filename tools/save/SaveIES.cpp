@@ -48,6 +48,7 @@ std::string gfnComposeIES(const PhotometricRecord& r, int lineLimit) {
 }
 
 bool gfnWriteIESFile() {
+  Stashor::RecordKeptUnlessWritten kept;
   std::string filename;
   std::string text;
   try {
@@ -74,7 +75,7 @@ bool gfnWriteIESFile() {
   } catch (const std::bad_alloc&) {
     return gfnComposeFailed(rt::errOutOfMemory, rt::errorDescription(rt::errOutOfMemory), filename);
   }
-  return gfnWriteComposedFile(filename, text);
+  return kept.Written(gfnWriteComposedFile(filename, text));
 }
 
 // ---- Shared by the writers ----------------------------------------------------------------------

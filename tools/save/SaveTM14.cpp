@@ -128,7 +128,7 @@ bool Compose() {
     }
     missing = true;
     const float product = std::fabs(a * b);
-    box->setText(platform::ToQString(r.UnitsType == 1 ? GenD(product * 0.09290304) : Gen(product)));
+    box->setText(platform::ToQString(r.UnitsType == Photometric::Feet ? GenD(product * 0.09290304) : Gen(product)));
   };
   area("[_TM14_LUMBASE]", dlg.txtBase, r.Width, r.Length);
   area("[_TM14_LUMSIDE]", dlg.txtSide, r.Height, r.Length);
@@ -148,7 +148,7 @@ bool Compose() {
 
   auto metres = [&](float x) {
     const std::string three = rt::Format(std::fabs(x), "#0.000");
-    return r.UnitsType == 2 ? three : GenD(rt::CDbl(three) * 0.3048);
+    return r.UnitsType == Photometric::Metres ? three : GenD(rt::CDbl(three) * 0.3048);
   };
   gsbAppendWrapped(std::to_string(r.NumLamps) + " " + std::to_string(r.PhotometricType) + " " +
                    metres(r.Length) + " " + metres(r.Width) + " " + metres(r.Height) + kCrLf);
@@ -180,6 +180,7 @@ bool Compose() {
 void gsbAppendWrapped(const std::string& text) { gsTM14Output.Append(text); }
 
 bool gfnWriteTM14File() {
+  Stashor::RecordKeptUnlessWritten kept;
   PhotometricRecord& r = Current();
   if (r.LumensPerLamp == -1) {
     rt::MsgBox("Sorry, this photometric file can not be converted to (saved as) an CIBSE file. The file is "
@@ -195,7 +196,8 @@ bool gfnWriteTM14File() {
     return false;  // a record that cannot be composed is not written
   }
   if (!SaveNotice::gfnConfirmChanges("CIBSE TM14", r.Filename, changes)) return false;
-  return SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output.Text(), SaveIES::MessageTable::TM14AndEULUMDAT);
+  return kept.Written(
+      SaveIES::gfnWriteComposedFile(r.Filename, gsTM14Output.Text(), SaveIES::MessageTable::TM14AndEULUMDAT));
 }
 
 }  // namespace SaveTM14

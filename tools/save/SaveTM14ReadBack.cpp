@@ -67,11 +67,11 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& err) {
   }
   VeldraMain::Tm14Completion pending;
   int nadir = 1;
-  if (type == 1) {
+  if (type == Photometric::TypeC) {
     nadir = va(1) == 90 ? nv : 1;
     if (va(1) != 0 && va(1) != 90) err += std::string("First vertical must be 0 or 90.") + kCrLf;
     if (va(nv) != 90 && va(nv) != 180) err += std::string("Last vertical angle must be 90 or 180.") + kCrLf;
-  } else if (type == 2) {
+  } else if (type == Photometric::TypeB) {
     if (!(va(1) >= -90)) err += std::string("First vertical angle must be >= -90.") + kCrLf;
     if (va(nv) > 90) err += std::string("Last vertical angle must be <= 90.") + kCrLf;
     if (va(1) != 0 && va(1) != -90) {
@@ -85,13 +85,13 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& err) {
     if (in.NoMoreItems()) stop("End of file reading horizontal angles");
     ha(h) = SingleOf(in.ReadItem());
   }
-  if (type == 1) {
+  if (type == Photometric::TypeC) {
     if (ha(1) != 0 && ha(1) != 90 && ha(1) != 270)
       err += std::string("First horizontal angle must be 0, 90, or 270.") + kCrLf;
     if (ha(1) == 90 && ha(nh) != 270)
       err += std::string("Last horizontal must be 270 when first horizontal angles = 90.") + kCrLf;
     if (ha(1) == 270) pending.SortNeeded = true;
-  } else if (type == 2) {
+  } else if (type == Photometric::TypeB) {
     if (!(ha(1) >= -90)) err += std::string("First horizontal angle must be >= -90.") + kCrLf;
     if (ha(nh) > 90) err += std::string("Last horizontal angle must be <= 90.") + kCrLf;
     // Completed as the host's TM14 reader completes the vertical set.
@@ -113,7 +113,7 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& err) {
       const double x = NumberOf(in.ReadItem());
       r.Candela(h, v) = x;
       if (x > 0) anyLight = true;
-      if (type == 1 && v == nadir) {
+      if (type == Photometric::TypeC && v == nadir) {
         if (h == 1)
           reference = static_cast<float>(x);
         else if (static_cast<float>(x) != reference)

@@ -17,12 +17,32 @@ extern int gCurrentRecord;
 // VeldraMain::ScratchRecords(gCurrentRecord); raises 9 "Subscript out of range" when none.
 PhotometricRecord& CurrentRecord();
 
+// A writer composes from the current record, and it and its header dialog change it on the way
+// (the format line, the answered keyword lines, the figures the file states). Made as a writer
+// begins, this holds the record as it was and puts it back when the writer ends without writing
+// the file (Cancel on its dialog or notice, a refusal, an error, a failed write given up), so that
+// the record the tool holds and sends back changes only with a save that goes through.
+class RecordKeptUnlessWritten {
+ public:
+  RecordKeptUnlessWritten();
+  ~RecordKeptUnlessWritten();
+  RecordKeptUnlessWritten(const RecordKeptUnlessWritten&) = delete;
+  RecordKeptUnlessWritten& operator=(const RecordKeptUnlessWritten&) = delete;
+  // The writer's result, which says whether the file was written.
+  bool Written(bool written);
+
+ private:
+  int slot_;
+  PhotometricRecord held_;
+  bool written_ = false;
+};
+
 }  // namespace Stashor
 
 namespace SaveIES {
 
 // Writes the current record as an IES LM-63 file; false when the user gave up after an error.
-// Keyword line 1 of the record may change (format-line rule, readers/IesLineWrap.h).
+// Keyword line 1 of the record may change with the write (format-line rule, readers/IesLineWrap.h).
 bool gfnWriteIESFile();
 
 // Reads the TM14 file at filename back into record; errorText is emptied first and holds the

@@ -1,6 +1,5 @@
 #include "tools/save/frmEULUMDAT.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,7 +15,6 @@
 #include "platform/QtText.h"
 #include "platform/Units.h"
 #include "runtime/Convert.h"
-#include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
 std::function<void(frmEULUMDAT&)> frmEULUMDAT::ShowHook;
@@ -51,9 +49,8 @@ const BoxSpec kLampInfo[] = {
 };
 }  // namespace
 
-frmEULUMDAT::frmEULUMDAT(QWidget* parent) : QDialog(parent) {
+frmEULUMDAT::frmEULUMDAT(QWidget* parent) : HeaderDialog(parent) {
   setWindowTitle("Additional Information Required...");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
   auto* outer = new QGridLayout(this);
   auto* left = new QVBoxLayout;
   auto* heading = new QLabel("EULUMDAT Format Requires These Labels To Be Included:", this);
@@ -125,17 +122,7 @@ void frmEULUMDAT::CatFile() {
 }
 
 void frmEULUMDAT::ShowModal() {
-  gDialogCancelled = true;
-  if (ShowHook) {
-    ShowHook(*this);
-    return;
-  }
-  // Placed when first shown, and again after the window was closed from its system menu.
-  if (!placed_) {
-    Stashor::gsbPlaceOverHost(*this);
-    placed_ = true;
-  }
-  exec();
+  ShowModalOrHook(ShowHook ? [this] { ShowHook(*this); } : std::function<void()>());
 }
 
 void frmEULUMDAT::cmdOK_Click() {
@@ -160,23 +147,7 @@ void frmEULUMDAT::cmdOK_Click() {
   for (const BoxSpec& s : kDescriptive) store(s);
   for (const BoxSpec& s : kArea) store(s);
   for (const BoxSpec& s : kLampInfo) store(s);
-  gDialogCancelled = false;
-  hide();
-  if (isModal()) done(QDialog::Accepted);
-}
-
-void frmEULUMDAT::cmdCancel_Click() {
-  gDialogCancelled = true;
-  hide();
-  if (isModal()) done(QDialog::Rejected);
+  Answered();
 }
 
 void frmEULUMDAT::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::EulumdatHeader); }
-
-void frmEULUMDAT::closeEvent(QCloseEvent* e) {
-  cmdCancel_Click();
-  placed_ = false;
-  e->accept();
-}
-
-void frmEULUMDAT::reject() { cmdCancel_Click(); }

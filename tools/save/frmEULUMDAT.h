@@ -2,14 +2,15 @@
 // The EULUMDAT header dialog: the descriptive texts, the luminous area and C-plane heights in
 // millimetres and the lamp colour data that the EULUMDAT writer needs. OK writes every box back
 // into the record being saved as a keyword line and sets gDialogCancelled to false.
-#include <QDialog>
 #include <functional>
+
+#include "tools/save/HeaderDialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmEULUMDAT : public QDialog {
+class frmEULUMDAT : public Stashor::HeaderDialog {
   Q_OBJECT
  public:
   explicit frmEULUMDAT(QWidget* parent = nullptr);
@@ -30,7 +31,6 @@ class frmEULUMDAT : public QDialog {
   void ShowModal();
 
   void cmdOK_Click();
-  void cmdCancel_Click();
   void cmdHelp_Click();
 
   QLineEdit *txtManufac, *txtTest, *txtLuminaire, *txtLumcat, *txtLamp, *txtIssue;
@@ -38,11 +38,4 @@ class frmEULUMDAT : public QDialog {
   QLineEdit *txtTemp, *txtCri;
   QPlainTextEdit* txtFoo;
   QPushButton *cmdOK, *cmdCancel, *cmdHelp;
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-
- private:
-  bool placed_ = false;  // centred on the host since the window was loaded
 };

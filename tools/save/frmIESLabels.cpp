@@ -1,6 +1,5 @@
 #include "tools/save/frmIESLabels.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,7 +9,6 @@
 
 #include "platform/FormSize.h"
 #include "platform/QtText.h"
-#include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
 std::function<void(frmIESLabels&)> frmIESLabels::ShowHook;
@@ -19,8 +17,7 @@ namespace {
 constexpr const char* kRequired[] = {"[TEST]", "[TESTLAB]", "[MANUFAC]", "[ISSUEDATE]"};
 }  // namespace
 
-frmIESLabels::frmIESLabels(QWidget* parent) : QDialog(parent) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+frmIESLabels::frmIESLabels(QWidget* parent) : HeaderDialog(parent) {
   auto* outer = new QGridLayout(this);
   auto* heading = new QLabel("IES LM-63-2002 Format Requires These Labels To Be Included:", this);
   QFont bold("MS Sans Serif", 12);
@@ -82,17 +79,7 @@ void frmIESLabels::PrepareForRecord(const std::vector<std::string>& missing) {
 }
 
 void frmIESLabels::ShowModal() {
-  gDialogCancelled = true;
-  if (ShowHook) {
-    ShowHook(*this);
-    return;
-  }
-  // Placed when first shown, and again after the window was closed from its system menu.
-  if (!placed_) {
-    Stashor::gsbPlaceOverHost(*this);
-    placed_ = true;
-  }
-  exec();
+  ShowModalOrHook(ShowHook ? [this] { ShowHook(*this); } : std::function<void()>());
 }
 
 void frmIESLabels::cmdOK_Click() {
@@ -101,21 +88,6 @@ void frmIESLabels::cmdOK_Click() {
     const std::string text = platform::FromQString(r.box->text());
     SaveIES::gsbAddKeywordLine(text.empty() ? std::string(r.keyword) : std::string(r.keyword) + " " + text);
   }
-  gDialogCancelled = false;
-  hide();
-  if (isModal()) done(QDialog::Accepted);
+  Answered();
 }
 
-void frmIESLabels::cmdCancel_Click() {
-  gDialogCancelled = true;
-  hide();
-  if (isModal()) done(QDialog::Rejected);
-}
-
-void frmIESLabels::closeEvent(QCloseEvent* e) {
-  cmdCancel_Click();
-  placed_ = false;
-  e->accept();
-}
-
-void frmIESLabels::reject() { cmdCancel_Click(); }

@@ -2,17 +2,18 @@
 // The IES header dialog: the keyword lines that an IES LM-63-2002 file must hold ([TEST],
 // [TESTLAB], [MANUFAC], [ISSUEDATE]) and that a record being given that format line lacks. It
 // shows a box for each one missing; OK adds them to the record being saved as keyword lines.
-#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/save/HeaderDialog.h"
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmIESLabels : public QDialog {
+class frmIESLabels : public Stashor::HeaderDialog {
   Q_OBJECT
  public:
   explicit frmIESLabels(QWidget* parent = nullptr);
@@ -28,16 +29,11 @@ class frmIESLabels : public QDialog {
   void ShowModal();
 
   void cmdOK_Click();
-  void cmdCancel_Click();
 
   // One box per required keyword, [TEST], [TESTLAB], [MANUFAC], [ISSUEDATE]; those the record
   // has are hidden.
   QLineEdit *txtTest, *txtTestLab, *txtManufac, *txtIssueDate;
   QPushButton *cmdOK, *cmdCancel;
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
 
  private:
   struct Row {
@@ -46,5 +42,4 @@ class frmIESLabels : public QDialog {
     QLineEdit* box;
   };
   std::vector<Row> rows_;
-  bool placed_ = false;  // centred on the host since the window was loaded
 };

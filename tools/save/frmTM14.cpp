@@ -1,6 +1,5 @@
 #include "tools/save/frmTM14.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -18,7 +17,6 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
-#include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
 std::function<void(frmTM14&)> frmTM14::ShowHook;
@@ -29,8 +27,7 @@ const char* const kShapes[] = {"1 - Rectangular Box", "2 - Sphere", "3 - Vertica
 const int kShapeCodes[] = {1, 2, 3, 4, 99, 100};
 }  // namespace
 
-frmTM14::frmTM14(QWidget* parent) : QDialog(parent) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+frmTM14::frmTM14(QWidget* parent) : HeaderDialog(parent) {
   auto* outer = new QGridLayout(this);
   auto* heading = new QLabel("TM-14 Format Requires Including These Labels:", this);
   QFont f("MS Sans Serif", 12);
@@ -112,17 +109,7 @@ void frmTM14::ClearFields() {
 }
 
 void frmTM14::ShowModal() {
-  gDialogCancelled = true;
-  if (ShowHook) {
-    ShowHook(*this);
-    return;
-  }
-  // Placed when first shown, and again after the window was closed from its system menu.
-  if (!placed_) {
-    Stashor::gsbPlaceOverHost(*this);
-    placed_ = true;
-  }
-  exec();
+  ShowModalOrHook(ShowHook ? [this] { ShowHook(*this); } : std::function<void()>());
 }
 
 void frmTM14::msbSetKeyword(const std::string& keyword, const std::string& text) {
@@ -201,24 +188,8 @@ void frmTM14::cmdOK_Click() {
   const struct { QLineEdit* box; const char* keyword; } areas[] = {
       {txtBase, "[_TM14_LUMBASE]"}, {txtSide, "[_TM14_LUMSIDE]"}, {txtEnd, "[_TM14_LUMEND]"}};
   for (const auto& a : areas) msbSetKeyword(a.keyword, text(a.box));
-  gDialogCancelled = false;
   rtnStr_ = header;
-  hide();
-  if (isModal()) done(QDialog::Accepted);
-}
-
-void frmTM14::cmdCancel_Click() {
-  gDialogCancelled = true;
-  hide();
-  if (isModal()) done(QDialog::Rejected);
+  Answered();
 }
 
 void frmTM14::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::Tm14Header); }
-
-void frmTM14::closeEvent(QCloseEvent* e) {
-  cmdCancel_Click();
-  placed_ = false;
-  e->accept();
-}
-
-void frmTM14::reject() { cmdCancel_Click(); }

@@ -3,16 +3,17 @@
 // the glare shape and the three luminous areas that a record lacks for CIBSE TM14. OK stores the
 // answers in the record being saved as keyword lines and hands the eight header lines over in
 // RtnStr.
-#include <QDialog>
 #include <functional>
 #include <string>
+
+#include "tools/save/HeaderDialog.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmTM14 : public QDialog {
+class frmTM14 : public Stashor::HeaderDialog {
   Q_OBJECT
  public:
   explicit frmTM14(QWidget* parent = nullptr);
@@ -28,7 +29,6 @@ class frmTM14 : public QDialog {
   const std::string& RtnStr() const { return rtnStr_; }
 
   void cmdOK_Click();
-  void cmdCancel_Click();
   void cmdHelp_Click();
   void msbSetKeyword(const std::string& keyword, const std::string& text);
   void msbSetKeywordAfter(const std::string& anchor, const std::string& keyword, const std::string& text);
@@ -39,11 +39,6 @@ class frmTM14 : public QDialog {
   QPlainTextEdit* Text1;
   QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
- protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-
  private:
-  bool placed_ = false;  // centred on the host since the window was loaded
   std::string rtnStr_;
 };

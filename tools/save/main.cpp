@@ -1,18 +1,10 @@
 // Stashor, the saving tool: started by the host with the six start fields.
 #include <QApplication>
 
-#include "platform/LazyIcons.h"
-#include "platform/FontsAhead.h"
-#include "platform/QtArgs.h"
+#include "platform/ProgramStart.h"
 #include "tools/save/frmSave.h"
 
 int main(int argc, char** argv) {
-  platform::FontsAhead fonts;
-  platform::QtArgs qtArgs(argv);
-  QApplication app(qtArgs.argc, qtArgs.argv);
-  fonts.ApplicationMade();
-  platform::UseLazyStandardIcons();
-  // The window is hidden: closing the dialogs must not end the program.
-  QApplication::setQuitOnLastWindowClosed(false);
+  platform::ProgramStart start(argv, platform::ProgramStart::LastWindowClosed::KeepsRunning);
   return ToolFrame::Main(argc, argv);
 }

@@ -99,7 +99,7 @@ void CXXX::InitWEB() {
   // Lists of an earlier build are deleted first, so that every settings OK does not grow the context.
   deleteLists();
   view3d::gsbBuildSteps([this](std::string& step) {
-    if (links_.record()->PhotometricType == 1) {
+    if (links_.record()->PhotometricType == Photometric::TypeC) {
       step = "Type C";
       CreateWRS_C();
     } else {

@@ -61,7 +61,7 @@ void gsbExpandWeb(PhotometricRecord& r) {
   r.MaxCandelaVertAngle = r.VertAngles(maxV(1));
 
   const float first = r.HorAngles(1), last = r.HorAngles(r.NumHorAngles);
-  if (r.PhotometricType == 1) {
+  if (r.PhotometricType == Photometric::TypeC) {
     if (first == 0) {
       if (last == 0) WebSymmetryClass = 0;
       else if (last == 90) WebSymmetryClass = 1;
@@ -267,7 +267,7 @@ void gsbLoadDummy(PhotometricRecords& records) {
 // ---- The candela tab ----------------------------------------------------------------------------
 
 int gfnRowVertIndex(const PhotometricRecord& r, int row) {
-  return r.PhotometricType == 1 ? row + 1 : r.NumVertAngles - row;
+  return r.PhotometricType == Photometric::TypeC ? row + 1 : r.NumVertAngles - row;
 }
 
 std::string gfnCellText(const PhotometricRecord& r, int row, int column) {
@@ -279,7 +279,7 @@ std::string gfnCellText(const PhotometricRecord& r, int row, int column) {
 bool gfnIsMaxCell(const PhotometricRecord& r, int row, int column) {
   if (column < 1) return false;
   const int v = gfnRowVertIndex(r, row);
-  const double max = r.PhotometricType == 1
+  const double max = r.PhotometricType == Photometric::TypeC
                          ? r.Candela(r.MaxCandelaHorIndices(1), r.MaxCandelaVertIndices(1))
                          : r.MaxCandela;
   return r.Candela(column, v) == max;

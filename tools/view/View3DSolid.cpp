@@ -15,7 +15,7 @@ Vertex signed_(const Vertex& p, Signs s) { return {s.x * p.x, p.y, s.z * p.z}; }
 
 // The base point of record 1's formula for distance r, from the sines and cosines of the angles.
 Vertex pointOf(int photometricType, double sinH, double cosH, double sinV, double cosV, double r) {
-  if (photometricType == 1)
+  if (photometricType == Photometric::TypeC)
     return {static_cast<float>(-r * sinV * sinH), static_cast<float>(-r * cosV), static_cast<float>(r * sinV * cosH)};
   return {static_cast<float>(r * cosV * sinH), static_cast<float>(-r * cosV * cosH), static_cast<float>(-r * sinV)};
 }

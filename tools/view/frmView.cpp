@@ -556,7 +556,7 @@ void frmView::msbFillCandelaGrid() {
 void frmView::msbShowPlotChoices() {
   try {
     const PhotometricRecord& r = TView::ScratchRecords(1);
-    if (r.PhotometricType == 1) rdo2DPolar->setChecked(true);
+    if (r.PhotometricType == Photometric::TypeC) rdo2DPolar->setChecked(true);
     else rdo2DCartesian->setChecked(true);
     TView::PlotPolar = rdo2DPolar->isChecked();
     TView::VertPlaneChoices[3].Angle = r.MaxCandelaHorAngle;

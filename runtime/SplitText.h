@@ -1,10 +1,11 @@
 #pragma once
-// VeldraMain.gfnSplitText, the host's text splitter (the project import splits folder paths with it).
+// The suite's split of a text into parts at one delimiter, with the limits of the old module
+// routine: parts of at most 255 characters, positions in 16 bits.
 #include <string>
 
 #include "runtime/Array.h"
 
-namespace VeldraMain {
+namespace rt {
 
 // Splits text at every delimiter into parts 1..n: the text before each delimiter, then the rest
 // after the last one (two delimiters give three parts, an empty text one empty part). Each part is
@@ -13,4 +14,4 @@ namespace VeldraMain {
 // previous one (or the start) gives one empty part, as does any other failure.
 void gfnSplitText(std::string& text, rt::Array1<std::string>& parts, char delimiter);
 
-}  // namespace VeldraMain
+}  // namespace rt

@@ -1,11 +1,11 @@
-#include "host/VeldraMainSplitText.h"
+#include "runtime/SplitText.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "runtime/Convert.h"
 
-namespace VeldraMain {
+namespace rt {
 
 void gfnSplitText(std::string& text, rt::Array1<std::string>& parts, char delimiter) {
   constexpr std::size_t kMaxPart = 255;
@@ -31,4 +31,4 @@ void gfnSplitText(std::string& text, rt::Array1<std::string>& parts, char delimi
   }
 }
 
-}  // namespace VeldraMain
+}  // namespace rt

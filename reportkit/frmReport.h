@@ -1,7 +1,7 @@
 #pragma once
 // The report window: a read-only rich text with "Print" and "Close", and "Help" when the caller
 // gives a help topic; closing it keeps what it shows as RTF in report.txt (per-user data folder).
-// In a library of its own (veldra_host_report), so that tools show it without the host.
+// In a library of its own (veldra_report_window): the host and the library tool show it.
 #include <QDialog>
 #include <QPushButton>
 #include <QTextEdit>

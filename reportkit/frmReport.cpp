@@ -1,4 +1,4 @@
-#include "host/frmReport.h"
+#include "reportkit/frmReport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "exchange/ToolFrameTools.h"
-#include "host/DialogGeometry.h"
+#include "platform/DialogGeometry.h"
 #include "platform/KnownFolders.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
@@ -21,13 +21,13 @@
 #include "reportkit/ReportSupport.h"
 #include "runtime/MessageHook.h"
 
-using VeldraMain::PathFromQString;
-using VeldraMain::PathToQString;
-using VeldraMain::TwipsRect;
+using platform::PathFromQString;
+using platform::PathToQString;
+using platform::TwipsRect;
 
 frmReport::frmReport(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Report"));
-  VeldraMain::MakeFixedDialog(this, 8730, 5445);
+  platform::MakeFixedDialog(this, 8730, 5445);
   rtfReport = new QTextEdit(this);
   rtfReport->setGeometry(TwipsRect(60, 60, 7215, 5295));
   rtfReport->setReadOnly(true);
@@ -45,13 +45,13 @@ frmReport::frmReport(QWidget* parent) : QDialog(parent) {
   connect(cmdHelp, &QPushButton::clicked, this, [this] { ToolFrame::gsbShowHelp(HelpID); });
   connect(cmdOk, &QPushButton::clicked, this, &frmReport::cmdOk_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmReport::cmdPrint_Click);
-  VeldraMain::FitFixedDialog(this);
+  platform::FitFixedDialog(this);
   if (parent) {
     const QRect p = parent->frameGeometry();
     // Kept on the screen when the window it is centred over is smaller or lies near an edge.
     move(platform::OnScreen(QPoint(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2), size()));
   } else {
-    VeldraMain::CentreOnScreen(this);
+    platform::CentreOnScreen(this);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/VeldraMainSplitText.h"
+#include "runtime/SplitText.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(SplitText, Cases) {
   for (const auto& c : cases) {
     std::string text = c.text;
     rt::Array1<std::string> parts;
-    VeldraMain::gfnSplitText(text, parts, '\\');
+    rt::gfnSplitText(text, parts, '\\');
     EXPECT_EQ(Parts(parts), c.parts) << c.text.substr(0, 20);
     EXPECT_EQ(text, c.textAfter) << c.text.substr(0, 20);
   }
@@ -42,12 +42,12 @@ TEST(SplitText, DelimiterPastThe16BitRangeGivesOneEmptyPart) {
   // 32766 characters before the delimiter put it at 32767: still in range.
   std::string inRange = std::string(32766, 'a') + "\\b";
   rt::Array1<std::string> parts;
-  VeldraMain::gfnSplitText(inRange, parts, '\\');
+  rt::gfnSplitText(inRange, parts, '\\');
   EXPECT_EQ(parts.Count(), 2);
   EXPECT_EQ(parts(2), "b");
 
   std::string beyond = std::string(32767, 'a') + "\\b";
-  VeldraMain::gfnSplitText(beyond, parts, '\\');
+  rt::gfnSplitText(beyond, parts, '\\');
   EXPECT_EQ(Parts(parts), std::vector<std::string>{""});
 }
 
@@ -56,7 +56,7 @@ TEST(SplitText, ManyDelimitersStayLinear) {
   std::string text;
   for (int i = 0; i < 200000; ++i) text += "a\\";
   rt::Array1<std::string> parts;
-  VeldraMain::gfnSplitText(text, parts, '\\');
+  rt::gfnSplitText(text, parts, '\\');
   EXPECT_EQ(parts.Count(), 200001);
   EXPECT_EQ(parts(200001), "");
 }

@@ -1,0 +1,47 @@
+#include "tools/save/HeaderDialog.h"
+
+#include <QCloseEvent>
+
+#include "tools/save/HeaderDialogPlacement.h"
+#include "tools/save/WriterShim.h"
+
+namespace Stashor {
+
+HeaderDialog::HeaderDialog(QWidget* parent) : QDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);
+}
+
+void HeaderDialog::ShowModalOrHook(const std::function<void()>& hook) {
+  gDialogCancelled = true;
+  if (hook) {
+    hook();
+    return;
+  }
+  if (!placed_) {
+    gsbPlaceOverHost(*this);
+    placed_ = true;
+  }
+  exec();
+}
+
+void HeaderDialog::Answered() {
+  gDialogCancelled = false;
+  hide();
+  if (isModal()) done(QDialog::Accepted);
+}
+
+void HeaderDialog::cmdCancel_Click() {
+  gDialogCancelled = true;
+  hide();
+  if (isModal()) done(QDialog::Rejected);
+}
+
+void HeaderDialog::closeEvent(QCloseEvent* e) {
+  cmdCancel_Click();
+  placed_ = false;
+  e->accept();
+}
+
+void HeaderDialog::reject() { cmdCancel_Click(); }
+
+}  // namespace Stashor
