@@ -289,10 +289,13 @@ TEST_F(CyxBuildFiles, ARepairedCopyNeverReplacesTheUsersFileOfItsName) {
           << run.errors;
       const auto rows = libfixture::FileRows((folder.parent_path() / out).string());
       ASSERT_TRUE(rows.count(c.copy)) << run.errors;
-      EXPECT_EQ(rows.at(c.copy).at("Filename"), std::string("\\") + c.copy);
+      // Stored by its name from the library file's folder, beside the listed one.
+      EXPECT_EQ(rows.at(c.copy).at("Filename"), std::string("\\Lamps\\") + c.copy);
       VeldraMain::ScratchRecords.ReDim(1);
       std::string error;
-      EXPECT_FALSE(Catalyx::gfnReadLibraryFile(folder.string(), "\\" + std::string(c.copy), error, true).empty());
+      EXPECT_FALSE(Catalyx::gfnReadLibraryFile(folder.parent_path().string(), "\\Lamps\\" + std::string(c.copy),
+                                               error, true)
+                       .empty());
       EXPECT_EQ(error, "");
       // The user's edit has a row of its own, as any file the tool reads.
       EXPECT_EQ(rows.count("lf_Repaired.ies"), c.standing == "my notes" ? 0u : 1u);
@@ -373,17 +376,20 @@ TEST_F(CyxBuildFiles, ItsOwnLibraryAtOutIsWrittenOverKeepingItsMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The library lies beside the folder it lists, as the library tool finds its files.
     const fs::path folder = fs::path(scratch_.path()) / ("case" + std::to_string(&c - cases));
-    const fs::path out = folder / "lamps.cyx";
+    const fs::path listed = folder / "Lamps", out = folder / "lamps.cyx";
     fs::create_directories(folder);
-    ASSERT_EQ(libfixture::CyxBuild(root_.string(), out.string(), c.options), "");
+    fs::copy(root_, listed, fs::copy_options::recursive);
+    ASSERT_EQ(libfixture::CyxBuild(listed.string(), out.string(), c.options), "");
     if (c.beforeTheMark) Sql(out, "PRAGMA application_id = 0");
     ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
     const std::string before = Bytes(out);
-    Write(root_ / "Roadway" / ("extra" + std::to_string(&c - cases) + ".ies"), Bytes(root_ / "top.ies"));
-    const BuildRun run = Build(root_, out);
+    Write(listed / "Roadway" / ("extra" + std::to_string(&c - cases) + ".ies"), Bytes(listed / "top.ies"));
+    const BuildRun run = Build(listed, out);
     EXPECT_EQ(run.code, c.replaced ? 0 : 2) << run.errors;
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"lamps.cyx"}) << "nothing is left beside it";
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Lamps", "errors.txt", "lamps.cyx"}))
+        << "nothing is left beside it but the run's own errors";
     struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
