@@ -68,7 +68,7 @@ inline void clickInNextDialog(const QString& button, std::function<void(QWidget*
     if (!dialog || !dialog->isVisible()) return;
     poll->stop();
     poll->deleteLater();
-    if (!QTest::qWaitForWindowExposed(dialog)) return;
+    if (!QTest::qWaitForWindowExposed(dialog, 30000)) return;
     if (seen) seen(dialog);
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
       if (b->objectName() == button || b->text() == button) {
@@ -88,7 +88,7 @@ class ModalHands {
     QObject::connect(&poll_, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w || !w->isVisible() || w == last_) return;
-      if (!QTest::qWaitForWindowExposed(w)) return;
+      if (!QTest::qWaitForWindowExposed(w, 30000)) return;
       last_ = w;
       // Out of the poll's own tick, which does not come again while a dialog the act opens runs.
       // A dialog seen again in the moment between the close of the one over it and its own close

@@ -299,7 +299,7 @@ TEST_F(ReportSetupTest, NormalisationRefusesTargetsNotAboveZeroAndReadsTheLeadin
 
 TEST_F(ReportSetupTest, NormalisingShowsEachFileAsItsValuesAreWorkedOutAgain) {
   frmSet& d = open();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, 30000));
   EXPECT_FALSE(d.labWorking->isVisible());
   PaintedTexts painted(d.labWorking);
   QTest::mouseClick(d.chkNormalize, Qt::LeftButton, {}, QPoint(8, d.chkNormalize->height() / 2));

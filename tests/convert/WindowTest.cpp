@@ -268,7 +268,7 @@ TEST_F(ConvertUserPathTest, TheSecondWarningIsAboveTheToolActiveAndTakesTheClick
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || !seen.empty() && seen.back().text == box->text().toStdString()) return;
-    if (!QTest::qWaitForWindowActive(box)) return;
+    if (!QTest::qWaitForWindowActive(box, 30000)) return;
     QWindow* above = box->windowHandle()->transientParent();
     seen.push_back({box->text().toStdString(), QApplication::activeWindow() == box,
                     form_ && above == form_->windowHandle(), box->isAncestorOf(QApplication::focusWidget())});

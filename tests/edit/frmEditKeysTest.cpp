@@ -78,7 +78,7 @@ TEST_F(CandelaKeysTest, ValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnToT
   EXPECT_EQ(DataOps::gvCandela(1, 4).Value(), 55);
   EXPECT_EQ(form_->rtbVert->text(), QStringLiteral("90-270"));
   EXPECT_EQ(form_->rtbHorz->text(), QStringLiteral("0"));
-  QTRY_COMPARE(at(), std::make_pair(0, 2));
+  EXPECT_TRUE(waitFor([&] { return at() == std::make_pair(0, 2); })) << "the flip carries the cursor up";
   press(Qt::Key_Tab);
   EXPECT_EQ(at(), std::make_pair(1, 2));
   EXPECT_TRUE(shown_.empty());

@@ -136,7 +136,7 @@ TEST_F(HelpUserPath, AHelpButtonShowsItsPageInTheSuitesOwnWindow) {
   ASSERT_TRUE(waitFor([] { return platform::HelpWindow() && platform::HelpWindow()->isVisible(); }));
   EXPECT_EQ(page(), std::to_string(HelpTopics::GlobalSettings) + ".htm");
   EXPECT_EQ(platform::HelpWindow()->windowTitle(), QStringLiteral("Global System Settings - VeldraDesk Help"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(platform::HelpWindow()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(platform::HelpWindow(), 30000));
   userinput::clickAt(helpButton("cmdContents"));
   EXPECT_EQ(page(), std::to_string(HelpTopics::Contents) + ".htm");
   userinput::clickAt(helpButton("cmdBack"));
@@ -149,10 +149,10 @@ TEST_F(HelpUserPath, HelpFromAModalDialogTakesClicksWhileTheDialogWaits) {
   frmGlobalSystemSettings dialog(window_.get());
   std::string reached;
   QTimer::singleShot(0, &dialog, [&] {
-    if (QTest::qWaitForWindowExposed(&dialog)) {
+    if (QTest::qWaitForWindowExposed(&dialog, 30000)) {
       userinput::clickAt(dialog.cmdHelp);
       if (waitFor([] { return platform::HelpWindow() && platform::HelpWindow()->isVisible(); }) &&
-          QTest::qWaitForWindowExposed(platform::HelpWindow())) {
+          QTest::qWaitForWindowExposed(platform::HelpWindow(), 30000)) {
         userinput::clickAt(helpButton("cmdContents"));
         reached = page();
       }

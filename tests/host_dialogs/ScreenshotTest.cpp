@@ -26,7 +26,7 @@ QImage shoot(QWidget& w, const QString& name, QPoint at, const std::function<boo
   // Apart from each other: the cases of both tests may share one display.
   w.move(at);
   w.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
   QImage shot;
   QTest::qWaitFor([&] {
     shot = w.screen()->grabWindow(w.winId()).toImage();

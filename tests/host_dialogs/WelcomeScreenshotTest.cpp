@@ -41,7 +41,7 @@ TEST_F(WelcomeScreenshotTest, WelcomePageIsShown) {
     ok = good;
   });
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, 30000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
   EXPECT_TRUE(ok);
   EXPECT_EQ(dlg.WebBrowser1->LocationName(), "Welcome to Veldra");

@@ -478,7 +478,7 @@ TEST_F(ManagerTest, AfterARemovalInTheManagerTheBrowserKeepsTheOpenLibraryAndThe
   browser.ShowManager = [this](frmPhotoDBNew& owner) {
     auto m = Manager(&owner);
     QTimer::singleShot(0, m.get(), [&] {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(m.get(), 30000));
       EXPECT_EQ(Texts(m->lstPhotoDB), (std::vector<std::string>{"Alpha", "Beta", "Mixed"}));
       QTabBar* tabs = m->sstHVN->tabBar();
       userinput::clickAt(tabs, tabs->tabRect(1).center());

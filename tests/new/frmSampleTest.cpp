@@ -169,7 +169,7 @@ TEST_F(WindowTest, CandelaValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnT
   EXPECT_EQ(form->Candela.CellText(1, 3, '.'), "3000");
   EXPECT_EQ(form->rtbVert->text(), QStringLiteral("90-270"));
   EXPECT_EQ(form->rtbHorz->text(), QStringLiteral("0"));
-  QTRY_COMPARE(at(grid), std::make_pair(0, 2));
+  EXPECT_TRUE(waitFor([&] { return at(grid) == std::make_pair(0, 2); })) << "the flip carries the cursor up";
   // Keys without an edit walk the same way; Shift+Tab goes back up.
   press(Qt::Key_Tab);
   EXPECT_EQ(at(grid), std::make_pair(1, 2));

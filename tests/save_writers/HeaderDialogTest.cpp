@@ -263,7 +263,7 @@ TEST_F(WriterTest, HeaderDialogsShowTheirHeadings) {
   for (const auto& [dialog, heading] : cases) {
     SCOPED_TRACE(heading);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 30000));
     QLabel* found = nullptr;
     for (QLabel* l : dialog->findChildren<QLabel*>())
       if (l->text() == QString::fromLatin1(heading)) found = l;

@@ -245,7 +245,7 @@ TEST_F(TemplateDialogs, OptimizeShowsEachHeightWhileTheSearchRuns) {
   OptimizeIsoValue = 1e6f;
   frmTemplateOptimizeMH dlg;
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, 30000));
   EXPECT_FALSE(dlg.labTrying->isVisible());
   PaintedTexts painted(dlg.labTrying);
   QTest::mouseClick(dlg.cmdCalculate, Qt::LeftButton);

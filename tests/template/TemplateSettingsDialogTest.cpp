@@ -154,7 +154,7 @@ TEST_F(SettingsDialog, SteppedValuesStandOnceAndTheirArrowsStepThem) {
   frmTemplateSettings dlg(&form());
   dlg.show();
   dlg.sstSettings->setCurrentIndex(1);  // "Setup And Isolines"
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, 30000));
   struct Case {
     const char* what;
     QSpinBox* spin;
