@@ -50,7 +50,7 @@ int run(const std::string& command) { return std::system((command + " >/dev/null
 TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry) {
   const char* programs[] = {"VeldraDesk", "Stashor", "Unfurlor", "Glimpser", "Amendor", "Genesor", "Transmuter",
                             "Streetlux", "Roomlux", "Arealux", "Stencilor", "Matchwell", "CatalyxKeeper",
-                            "veldra-library", "veldra-make-library"};
+                            "veldra-library", "veldra-make-library", "veldra-shared-folders"};
   for (const char* p : programs) EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + p)) << p;
   for (const char* f : {"LCSRating.txt", "Keywords.txt", "Reports-Factory-v1dot91.txt", "ACAD ACI Color Map.dat",
                         "VeldraDesk-Welcome.htm", "VeldraDesk-License.rtf", "VeldraDesk-Splash.jpg",
@@ -63,7 +63,7 @@ TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry)
   // The test utilities stay in the build.
   for (const char* t : {"photodump", "desk_probe", "cyxbuild", "veldra_testtool"})
     EXPECT_FALSE(fs::exists(kFolder + "/" + t)) << t;
-  for (const char* b : {"VeldraDesk", "veldra-library", "veldra-make-library"})
+  for (const char* b : {"VeldraDesk", "veldra-library", "veldra-make-library", "veldra-shared-folders"})
     EXPECT_EQ(fs::canonical(kPrefix + "/bin/" + b), fs::canonical(kFolder + "/" + b)) << b;
 
   const std::string registry = readText(kFolder + "/machine-registry.ini");
