@@ -1,7 +1,6 @@
 #include "tools/library/CatalyxInstall.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -133,18 +132,6 @@ using Identity = std::pair<dev_t, ino_t>;
 
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
-// This user's login name, or the user's number when there is none.
-std::string LoginName() {
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr && *pw->pw_name)
-    return pw->pw_name;
-  return std::to_string(::geteuid());
-}
-
-bool OwnedByOther(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
-}
-
 bool IsOwnFolder(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
@@ -154,9 +141,8 @@ bool IsOwnFolder(const std::string& path) {
 // to another user (a shared photometric-files folder), then "<name> (<login>)"; empty when that
 // belongs to another user too. Another user's library is never replaced or moved.
 std::string LibraryFolderName(const std::string& parent, const std::string& name) {
-  if (!OwnedByOther(parent + "/" + name)) return name;
-  const std::string mine = PlainName(name + " (" + LoginName() + ")", name);
-  return OwnedByOther(parent + "/" + mine) ? std::string() : mine;
+  const rt::Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.get() < 0 ? name : platform::OwnEntryName(dir.get(), name, false);
 }
 
 // Files 0644 and folders 0755 whatever the umask: the library stays as the package brought it
