@@ -377,22 +377,37 @@ void WriteFileAt(int dir, const std::string& name, const std::string& bytes, mod
   file.fd = -1;
 }
 
+// The name this user's entry takes in dir: in a folder that other users share, an entry of that
+// name that is another's is left alone and this user's goes beside it, "<name> (<login>)".
+std::string OwnName(int dir, const std::string& name, bool file) {
+  std::string own = platform::OwnEntryName(dir, name, file);
+  if (own.empty()) throw WriteError{EEXIST};
+  return own;
+}
+
 void Write(const PlannedFile& f, const QuorixFolders& folders) {
   const std::string& rootPath = f.root == Root::Cloud ? folders.cloud : folders.scratch;
-  const std::string path = JoinPath(rootPath, f.folders, f.name);
+  // The path as written, each part this user's own; what is not reached yet as planned.
+  std::vector<std::string> parts = f.folders;
+  std::string name = f.name;
   try {
     Fd dir(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) throw WriteError{errno};
     // Scratch files are the user's alone; others may read the photometric files, never write
     // them, whatever the umask.
     const bool scratch = f.root == Root::Scratch;
-    for (const auto& part : f.folders) dir = OpenFolder(dir.fd, part, scratch ? 0700 : 0755);
-    WriteFileAt(dir.fd, f.name, *f.bytes, scratch ? 0600 : 0644);
+    for (std::string& part : parts) {
+      part = OwnName(dir.fd, part, false);
+      dir = OpenFolder(dir.fd, part, scratch ? 0700 : 0755);
+    }
+    name = OwnName(dir.fd, name, true);
+    WriteFileAt(dir.fd, name, *f.bytes, scratch ? 0600 : 0644);
   } catch (const WriteError& e) {
+    const std::string path = JoinPath(rootPath, parts, name);
     if (f.createMessage) throw CreateFailure(ErrnoDescription(e.err), path);
     throw GeneralFailure(ErrnoDescription(e.err) + " (" + path + ")");
   }
-  if (f.listIndex > 0) gImportedFiles(f.listIndex) = path;
+  if (f.listIndex > 0) gImportedFiles(f.listIndex) = JoinPath(rootPath, parts, name);
 }
 
 int Fail(const ImportFailure& failure) {

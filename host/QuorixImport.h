@@ -21,7 +21,10 @@
 // The whole file is checked before anything is written: a bad version, a value of the wrong kind,
 // bad Base64, a name that is not one plain name (empty, ".", "..", or holding "/", "\", ":" or
 // NUL), a file that is too large: the import shows its message and writes nothing. Folders and
-// files are made one path component at a time below the two folders, never through a link.
+// files are made one path component at a time below the two folders, never through a link, and
+// only into entries of this user's: where a folder or file of that name belongs to another user
+// (a cloud folder that users share), this user's goes beside it, "<name> (<login>)" (a file's
+// login before its extension), and the imported-file list names it there.
 #include <cstddef>
 #include <string>
 

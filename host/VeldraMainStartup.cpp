@@ -13,6 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
@@ -96,9 +98,11 @@ bool gfnCanWriteFolder(const std::string& folder) {
 }
 
 void gsbMakeMissingFolder(const std::string& folder) {
-  if (gfnFolderExists(folder)) return;
-  // Every user's below the system's shared folder, this user's alone elsewhere, whatever the
-  // umask; a folder that cannot be made is told by the checks that follow.
+  // The folders of the system's shared folder are the administrator's (veldra-shared-folders): a
+  // user's folder there would let that user move what the others keep in it.
+  if (gfnFolderExists(folder) || platform::KnownFolders::InSharedSystemFolder(folder)) return;
+  // This user's alone, whatever the umask; a folder that cannot be made is told by the checks
+  // that follow.
   const auto mode = static_cast<mode_t>(platform::KnownFolders::FolderModeFor(folder));
   if (::mkdir(folder.c_str(), mode) == 0) ::chmod(folder.c_str(), mode);
 }
@@ -106,18 +110,18 @@ void gsbMakeMissingFolder(const std::string& folder) {
 bool gfnMakeDataFolders(std::string& errorText) {
   try {
     std::error_code ec;
-    // Made with the rights of where they lie: every user's below the system's shared folder, this
-    // user's alone elsewhere, whatever the umask. The base folder's parent must exist.
+    // Made this user's alone, whatever the umask, and never below the system's shared folder,
+    // whose folders are the administrator's. The base folder's parent must exist.
     const unsigned mode = platform::KnownFolders::FolderModeFor(gPhotometricBaseFolder);
     const auto make = [&](const std::string& path) {
       if (gfnFolderExists(path)) return;
+      if (platform::KnownFolders::InSharedSystemFolder(path))
+        throw std::runtime_error("the shared folder " + path + " has not been made");
       if (!fs::create_directory(path, ec) && ec) throw fs::filesystem_error("mkdir", path, ec);
       fs::permissions(path, static_cast<fs::perms>(mode), ec);
     };
     make(gPhotometricBaseFolder);
-    for (const char* name : {"PhotometricData_Files", "PhotometricData_FilesFromJobFile",
-                             "PhotometricData_DownloadedCatalyxFiles", "PhotometricData_LocallyCreatedCatalyxFiles",
-                             "PhotometricData_DownloadedFromCloud"}) {
+    for (const std::string& name : platform::KnownFolders::PhotometricFolderNames()) {
       const std::string path = gPhotometricBaseFolder + name;
       make(path);
       gCloudDownloadFolder = path + "/";
@@ -133,11 +137,25 @@ int Main(int argc, char** argv) {
   const std::string programFolder = platform::KnownFolders::ProgramFolder();
   gAppCaption = gProductName + " v" + std::to_string(VELDRA_VERSION_MAJOR) + "." + std::to_string(VELDRA_VERSION_MINOR);
   rt::SetAppTitle(gAppCaption);
-  // The shared folders are refused before anything of this user is made: one that exists but
-  // cannot be written, and a link on their way that another user owns (it could lead this user's
-  // files into that user's hands).
+  // The shared folders are refused before anything of this user is made: in the system's shared
+  // folder one that is not as the administrator made it (missing, another user's, open to all
+  // without the sticky bit), one that exists but cannot be written, and a link on their way that
+  // another user owns (it could lead this user's files into that user's hands).
   {
     const std::string common = platform::KnownFolders::CommonAppDataFolder();
+    if (platform::KnownFolders::InSharedSystemFolder(common + "/Halvorn")) {
+      std::vector<std::string> layout = {""};
+      for (const std::string& name : platform::KnownFolders::SharedFolderNames()) layout.push_back("/" + name);
+      for (const std::string& name : layout) {
+        const std::string fault = platform::KnownFolders::SharedFolderFault(common + name);
+        if (fault.empty()) continue;
+        rt::MsgBox("Unable to start program: the shared folder " + common + name + " " + fault +
+                       ".\r\rThe administrator makes the shared folders once, as root, with the command: "
+                       "veldra-shared-folders " + common + "\r\rPlease contact your system administrator for assistance.",
+                   rt::vbCritical, gAppCaption);
+        return 1;
+      }
+    }
     for (const char* name : {"Marrowfield", "Halvorn"}) {
       const std::string folder = common + "/" + name + "/";
       const std::string link = platform::KnownFolders::ForeignLink(common + "/" + name);

@@ -102,8 +102,11 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
     form.WebBrowser1->Navigate(start);
     form.exec();
   }
-  if (!gCatalyxDownloadDone) return;
-  if (JSON::gfnImportQuorix(gCatalyxDownloadFile) != 3) return;
+  if (gCatalyxDownloadDone) gsbImportAndLoad(gCatalyxDownloadFile);
+}
+
+void gsbImportAndLoad(const std::string& downloadedFile) {
+  if (JSON::gfnImportQuorix(downloadedFile) != 3) return;
 
   // Read what the import wrote, each file with the reader its extension names; files a reader
   // refuses are skipped, and the 25-file limit ends the loop.

@@ -40,6 +40,9 @@ bool gfnIsErrorPageChunk(const QByteArray& firstChunk);
 // (frmCatalyxNotSet). The second form opens a given library address.
 void gsbOpenCatalyxInTheCloud(int resetFlag);
 void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress);
+// What the window's entry does with a downloaded project-exchange file: imports it and, for
+// transfer type 3, loads the photometric files the import wrote.
+void gsbImportAndLoad(const std::string& downloadedFile);
 
 }  // namespace VeldraMain
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +133,28 @@ std::optional<ContainedFile> ReadInside(const std::string& folder, const std::st
   }
   file.Bytes.resize(used);
   return file;
+}
+
+std::string LoginName() {
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr && *pw->pw_name)
+    return pw->pw_name;
+  return std::to_string(::geteuid());
+}
+
+std::string OwnEntryName(int dir, const std::string& name, bool file, const std::vector<std::string>& companions) {
+  const auto ownOrFree = [dir](const std::string& entry) {
+    struct stat st {};
+    return ::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ? errno == ENOENT : st.st_uid == ::geteuid();
+  };
+  const auto usable = [&](const std::string& candidate) {
+    return ownOrFree(candidate) &&
+           std::all_of(companions.begin(), companions.end(), [&](const std::string& c) { return ownOrFree(candidate + c); });
+  };
+  if (usable(name)) return name;
+  const std::size_t dot = file ? name.rfind('.') : std::string::npos;
+  const std::size_t cut = dot == std::string::npos || dot == 0 ? name.size() : dot;
+  const std::string beside = name.substr(0, cut) + " (" + LoginName() + ")" + name.substr(cut);
+  return IsPlainName(beside) && usable(beside) ? beside : std::string();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -38,5 +39,17 @@ struct ContainedFile {
 // ResolveInside gives no path, and none for a part swapped for a link on the way.
 std::optional<ContainedFile> ReadInside(const std::string& folder, const std::string& relative,
                                         std::size_t maxBytes, bool ownOnly = false);
+
+// This user's login name, or the user's number when the user has none.
+std::string LoginName();
+
+// The name under which this user makes an entry called name in the open folder dir, where other
+// users may keep entries of their own (a shared folder): name itself when nothing of that name is
+// there or it is this user's, else name with " (<login>)" after it (a file's before its extension:
+// "lum (ann).ies"), as long as that is free or this user's; empty when it too is another's. An
+// entry of root's counts as another's. Each of companions, appended to a name, must be free or
+// this user's as well (a package and its side file "<package>.ini").
+std::string OwnEntryName(int dir, const std::string& name, bool file,
+                         const std::vector<std::string>& companions = {});
 
 }  // namespace platform

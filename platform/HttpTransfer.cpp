@@ -27,37 +27,24 @@ bool HttpTransfer::Execute(const QString& address) {
     info_ = QStringLiteral("Only http and https addresses can be fetched.");
     return false;
   }
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setTransferTimeout(timeoutMs_);
   origin_ = url;
-  QNetworkReply* reply = net_->get(request);
-  reply->setReadBufferSize(kReadBufferBytes);
-  reply_ = reply;
-  // The origin is checked where the transfer ends up, not only where it starts.
-  connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
-    if (reply != reply_) return;
-    const auto port = [](const QUrl& u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
-    if (to.scheme().toLower() == origin_.scheme().toLower() && to.host().toLower() == origin_.host().toLower() &&
-        port(to) == port(origin_))
-      emit reply->redirectAllowed();
-    else
-      fail(Failure::Refused, QStringLiteral("The server sent the transfer to another address: %1").arg(to.toString()));
-  });
+  visited_ = {url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments)};
+  QObject* scope = new QObject(this);
+  scope_ = scope;
   if (totalMs_ > 0) {
-    QTimer::singleShot(totalMs_, reply, [this, reply] {
-      if (reply == reply_)
+    QTimer::singleShot(totalMs_, scope, [this, scope] {
+      if (scope == scope_)
         fail(Failure::Timeout, QStringLiteral("The transfer did not end within %1 seconds.").arg(totalMs_ / 1000));
     });
   }
   if ((minimumBytes_ > 0 || minimumAverage_ > 0) && minimumWindowMs_ > 0) {
     windowStartBytes_ = 0;
     started_.start();
-    auto* window = new QTimer(reply);
-    connect(window, &QTimer::timeout, this, [this, reply] {
-      if (reply != reply_) return;
+    auto* window = new QTimer(scope);
+    connect(window, &QTimer::timeout, this, [this, scope] {
+      if (scope != scope_ || !reply_) return;
       // What the network layer holds but has not handed over yet counts as arrived.
-      const qint64 arrived = received_ + reply->bytesAvailable();
+      const qint64 arrived = received_ + reply_->bytesAvailable();
       if (minimumBytes_ > 0 && arrived - windowStartBytes_ < minimumBytes_) {
         fail(Failure::Timeout, QStringLiteral("The server sent fewer than %1 bytes in %2 seconds.")
                                    .arg(minimumBytes_)
@@ -73,6 +60,24 @@ bool HttpTransfer::Execute(const QString& address) {
     });
     window->start(minimumWindowMs_);
   }
+  request(url);
+  // Reported from the event loop, as every later state is.
+  QTimer::singleShot(0, scope, [this, scope] {
+    if (scope == scope_) emit StateChanged(icRequesting);
+  });
+  return true;
+}
+
+void HttpTransfer::request(const QUrl& url) {
+  QNetworkRequest request(url);
+  // Redirects are followed here, a request for each: the network layer's own following, when each
+  // redirect waits to be allowed, loses its way with a server that closes every connection (it
+  // sends requests again and, after a few, ends with no answer at all).
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  request.setTransferTimeout(timeoutMs_);
+  QNetworkReply* reply = net_->get(request);
+  reply->setReadBufferSize(kReadBufferBytes);
+  reply_ = reply;
   connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
     if (reply != reply_) return;
     status_ = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -86,14 +91,45 @@ bool HttpTransfer::Execute(const QString& address) {
   connect(reply, &QNetworkReply::finished, this, [this, reply] {
     if (reply == reply_) onFinished();
   });
-  // Reported from the event loop, as every later state is.
-  QTimer::singleShot(0, this, [this, reply] {
-    if (reply == reply_) emit StateChanged(icRequesting);
-  });
+}
+
+bool HttpTransfer::redirect(QNetworkReply* reply) {
+  if (status_ != 301 && status_ != 302 && status_ != 303 && status_ != 307 && status_ != 308) return false;
+  const QByteArray location = reply->rawHeader("Location");
+  if (location.isEmpty()) return false;
+  const QUrl to = reply->url().resolved(QUrl(QString::fromUtf8(location)));
+  // The origin is checked where the transfer ends up, not only where it starts.
+  const auto port = [](const QUrl& u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
+  if (!to.isValid() || to.scheme().toLower() != origin_.scheme().toLower() ||
+      to.host().toLower() != origin_.host().toLower() || port(to) != port(origin_)) {
+    fail(Failure::Refused, QStringLiteral("The server sent the transfer to another address: %1").arg(to.toString()));
+    return true;
+  }
+  const QUrl at = to.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+  if (visited_.contains(at)) {
+    fail(Failure::Connection, QStringLiteral("The server sent the transfer in a loop, back to %1.").arg(to.toString()));
+    return true;
+  }
+  if (visited_.size() > kMaxRedirects) {
+    fail(Failure::Connection, QStringLiteral("The server sent the transfer on from address to address without "
+                                             "end (more than %1 redirects).")
+                                  .arg(kMaxRedirects));
+    return true;
+  }
+  visited_ << at;
+  reply_ = nullptr;
+  reply->disconnect(this);
+  reply->deleteLater();
+  status_ = 0;
+  request(to);
   return true;
 }
 
 void HttpTransfer::Cancel() {
+  if (scope_) {
+    scope_->deleteLater();
+    scope_ = nullptr;
+  }
   if (!reply_) return;
   QNetworkReply* reply = reply_;
   reply_ = nullptr;
@@ -125,6 +161,7 @@ void HttpTransfer::onFinished() {
     if (!reply_) return;
   }
   const QNetworkReply::NetworkError error = reply->error();
+  if (error == QNetworkReply::NoError && redirect(reply)) return;
   if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
     fail(Failure::Timeout, QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMs_ / 1000));
   } else if (status_ != 0 && (status_ < 200 || status_ > 299)) {
@@ -136,6 +173,8 @@ void HttpTransfer::onFinished() {
   } else {
     reply_ = nullptr;
     reply->deleteLater();
+    scope_->deleteLater();
+    scope_ = nullptr;
     emit StateChanged(icResponseCompleted);
   }
 }

@@ -10,8 +10,10 @@
 // an empty chunk at its end. ResponseCode is the reply's HTTP status (0 when there was none),
 // ResponseInfo the reason for an error. Cancel stops a transfer; nothing is reported after it.
 // Redirects are followed only within the address's origin (scheme, host and port): a redirect
-// elsewhere ends the transfer as refused. A transfer ends at the overall time limit however
-// slowly its data still comes, and as timed out when fewer than the minimum bytes arrive in any
+// elsewhere ends the transfer as refused, and a redirect back to an address already visited, or
+// more than kMaxRedirects of them, as a failed connection that says it was a loop. The limits
+// below hold for the whole transfer, over all its redirects. A transfer ends at the overall time
+// limit however slowly its data still comes, and as timed out when fewer than the minimum bytes arrive in any
 // window of the minimum rate (a server that trickles), however fast it was before, or when at the
 // end of a window its data has come at less than the minimum average since the start (a transfer
 // that would take days).
@@ -21,6 +23,7 @@
 // speed of the server or the load of the machine.
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QNetworkReply>
 #include <QPointer>
@@ -40,6 +43,7 @@ class HttpTransfer : public QObject {
   static constexpr qint64 kReadBufferBytes = qint64{1} << 20;
   static constexpr qint64 kMinimumRateBytes = 16 * 1024;
   static constexpr int kMinimumRateWindowMs = 60000;
+  static constexpr int kMaxRedirects = 20;
 
   explicit HttpTransfer(QObject* parent = nullptr);
   ~HttpTransfer() override;
@@ -80,12 +84,17 @@ class HttpTransfer : public QObject {
   void StateChanged(int state);
 
  private:
+  void request(const QUrl& url);
+  // Follows the redirect the reply ended with, or ends the transfer where it may not go; false
+  // when the reply is no redirect.
+  bool redirect(QNetworkReply* reply);
   void onReadyRead();
   void onFinished();
   void fail(Failure why, const QString& info);
 
   QNetworkAccessManager* net_;
   QPointer<QNetworkReply> reply_;
+  QObject* scope_ = nullptr;  // the timers of the transfer under way, over all its requests
   int timeoutMs_ = 60000;
   int totalMs_ = 600000;
   qint64 minimumBytes_ = kMinimumRateBytes;
@@ -94,6 +103,7 @@ class HttpTransfer : public QObject {
   qint64 minimumAverage_ = 0;
   QElapsedTimer started_;
   QUrl origin_;
+  QList<QUrl> visited_;  // the addresses this transfer has been at, to tell a loop of redirects
   qint64 maxBytes_ = qint64{64} << 20;
   Sink sink_;
   qint64 received_ = 0;

@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -59,12 +61,6 @@ std::string dataHome() {
   return v.empty() ? homeFolder() + "/.local/share" : v;
 }
 
-// The system's shared folder: $VELDRA_SYSTEM_DATA when it is an absolute path, else /var/lib/veldra.
-std::string systemCommonFolder() {
-  std::string v = xdgValue("VELDRA_SYSTEM_DATA");
-  return v.empty() ? kSystemCommonFolder : v;
-}
-
 bool isFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -84,6 +80,13 @@ bool isFolder(const std::string& path) {
   }
   throw rt::RuntimeError(number, rt::errorDescription(number) + " (folder " + path + ": " + why + ")");
 }
+
+std::string userName(uid_t uid) {
+  if (const passwd* pw = getpwuid(uid); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
+  return std::to_string(uid);
+}
+
+bool rootOrMine(uid_t uid) { return uid == 0 || uid == geteuid(); }
 
 std::string maybeMake(std::string path, bool create, unsigned mode) {
   if (create) MakeFolders(path, mode);
@@ -141,39 +144,27 @@ std::string LocalAppDataFolder(bool create) {
 std::string CommonAppDataFolder(bool create) {
   std::string home = veldraHome();
   if (!home.empty()) return maybeMake(home + "/common", create, 0755);
-  if (isFolder(systemCommonFolder())) return systemCommonFolder();
+  if (isFolder(SystemDataFolder())) return SystemDataFolder();
   return maybeMake(dataHome() + "/veldra/common", create, 0700);
-}
-
-unsigned SharedFolderMode() {
-  if (!veldraHome().empty()) return 0755;
-  const std::string system = systemCommonFolder();
-  struct stat st {};
-  if (stat(system.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0700;
-  // The system folder's own way of sharing: a group's folder (set-group-id, group-writable) hands
-  // its group on; any other is shared as the temporary folder is. Either way each user's entries
-  // are his own (the sticky bit): no other member can move or remove them.
-  if ((st.st_mode & S_ISGID) != 0 && (st.st_mode & S_IWGRP) != 0) return 03775;
-  return 01777;
 }
 
 unsigned FolderModeFor(const std::string& path) {
   const std::string common = CommonAppDataFolder();
-  return path.compare(0, common.size() + 1, common + "/") == 0 ? SharedFolderMode() : 0700;
+  const bool below = path.compare(0, common.size() + 1, common + "/") == 0;
+  return below && !veldraHome().empty() ? 0755 : 0700;
 }
 
 bool InSharedSystemFolder(const std::string& path) {
   if (!veldraHome().empty()) return false;
-  const std::string system = systemCommonFolder();
+  const std::string system = SystemDataFolder();
   return isFolder(system) && path.compare(0, system.size() + 1, system + "/") == 0;
 }
 
 std::string OtherOwner(const std::string& path) {
   struct stat st {};
   std::string p = stripTrailingSlashes(path);
-  if (lstat(p.c_str(), &st) != 0 || st.st_uid == geteuid() || st.st_uid == 0) return {};
-  if (const passwd* pw = getpwuid(st.st_uid); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
-  return std::to_string(st.st_uid);
+  if (lstat(p.c_str(), &st) != 0 || rootOrMine(st.st_uid)) return {};
+  return userName(st.st_uid);
 }
 
 std::string ForeignLink(const std::string& path) {
@@ -187,9 +178,117 @@ std::string ForeignLink(const std::string& path) {
     if (current.size() <= 1 || current.back() == '/') continue;
     struct stat st {};
     if (lstat(current.c_str(), &st) != 0) break;
-    if (S_ISLNK(st.st_mode) && st.st_uid != geteuid() && st.st_uid != 0) return current;
+    if (S_ISLNK(st.st_mode) && !rootOrMine(st.st_uid)) return current;
   }
   return {};
+}
+
+std::string SystemDataFolder() {
+  std::string v = xdgValue("VELDRA_SYSTEM_DATA");
+  return v.empty() ? kSystemCommonFolder : v;
+}
+
+const std::vector<std::string>& PhotometricFolderNames() {
+  static const std::vector<std::string> names = {
+      "PhotometricData_Files", "PhotometricData_FilesFromJobFile", "PhotometricData_DownloadedCatalyxFiles",
+      "PhotometricData_LocallyCreatedCatalyxFiles", "PhotometricData_DownloadedFromCloud"};
+  return names;
+}
+
+const std::vector<std::string>& SharedFolderNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = {"Marrowfield", "Halvorn"};
+    for (const std::string& name : PhotometricFolderNames()) all.push_back("Halvorn/" + name);
+    return all;
+  }();
+  return names;
+}
+
+std::string SharedFolderFault(const std::string& path) {
+  const std::string p = stripTrailingSlashes(path);
+  struct stat st {};
+  if (lstat(p.c_str(), &st) != 0) return errno == ENOENT ? "has not been made" : std::strerror(errno);
+  if (S_ISLNK(st.st_mode) && !rootOrMine(st.st_uid)) return "is a link that belongs to the user " + userName(st.st_uid);
+  if (stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "is not a folder";
+  if (!rootOrMine(st.st_uid))
+    return "belongs to the user " + userName(st.st_uid) + ", who could move or change what other users keep there";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+    return "lets every user who may write into it move or remove what the others keep there (it is not sticky)";
+  return {};
+}
+
+namespace {
+
+// One folder of the layout, opened without following a link, made when it is missing, then given
+// its owner, group and mode; its descriptor, or rt::RuntimeError.
+int takeFolder(int parent, const std::string& name, const std::string& path, gid_t group, mode_t mode,
+               std::vector<std::string>& done) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  bool made = false;
+  int fd = openat(parent, name.c_str(), flags);
+  if (fd < 0 && errno == ENOENT) {
+    if (mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) raiseFolderError(path, errno);
+    made = true;
+    fd = openat(parent, name.c_str(), flags);
+  }
+  if (fd < 0 && (errno == ELOOP || errno == ENOTDIR))
+    throw rt::RuntimeError(rt::errPathFileAccess,
+                           rt::errorDescription(rt::errPathFileAccess) + " (" + path + " is a link or a file, not a folder)");
+  if (fd < 0) raiseFolderError(path, errno);
+  struct stat before {};
+  fstat(fd, &before);
+  if (fchown(fd, 0, group) != 0 || fchmod(fd, mode) != 0) {
+    const int err = errno;
+    close(fd);
+    raiseFolderError(path, err);
+  }
+  char octal[8];
+  std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+  const std::string now = "root's, group " + std::to_string(group) + ", mode " + octal;
+  if (made) {
+    done.push_back("made " + path + ": " + now);
+  } else if (before.st_uid != 0 || before.st_gid != group || (before.st_mode & 07777) != mode) {
+    char was[8];
+    std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(before.st_mode & 07777));
+    done.push_back("took over " + path + " (the user " + userName(before.st_uid) + "'s, group " +
+                   std::to_string(before.st_gid) + ", mode " + was + "): " + now);
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::vector<std::string> MakeSharedLayout(const std::string& folder, long group) {
+  const std::string top = stripTrailingSlashes(folder);
+  const gid_t gid = group >= 0 ? static_cast<gid_t>(group) : 0;
+  std::vector<std::string> done;
+  const std::size_t slash = top.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : top.substr(0, slash);
+  const int up = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (up < 0) raiseFolderError(parent, errno);
+  std::vector<int> fds = {up};
+  const auto closeAll = [&] {
+    for (const int fd : fds) close(fd);
+  };
+  try {
+    fds.push_back(takeFolder(up, top.substr(slash + 1), top, gid, group >= 0 ? 02755 : 0755, done));
+    const int root = fds.back();
+    for (const std::string& name : SharedFolderNames()) {
+      // Each is opened from the folder above it: the names list parents first.
+      const std::size_t at = name.rfind('/');
+      int above = root;
+      if (at != std::string::npos)
+        above = openat(root, name.substr(0, at).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (above < 0) raiseFolderError(top + "/" + name.substr(0, at), errno);
+      if (above != root) fds.push_back(above);
+      fds.push_back(takeFolder(above, name.substr(at + 1), top + "/" + name, gid, group >= 0 ? 03775 : 01777, done));
+    }
+  } catch (...) {
+    closeAll();
+    throw;
+  }
+  closeAll();
+  return done;
 }
 
 std::string DocumentsFolder(bool create) {

@@ -24,6 +24,7 @@
 // 0700, and the store folder is also narrowed to 0700 when it exists with wider rights. A folder
 // that cannot be made raises rt::RuntimeError with the reason.
 #include <string>
+#include <vector>
 
 namespace platform::KnownFolders {
 
@@ -41,11 +42,9 @@ std::string ProgramResource(const std::string& name);
 // The same in any folder (the template tool's Symbols and Arrangements folders).
 std::string FindNoCase(const std::string& folder, const std::string& name);
 
-// The mode of a folder made below CommonAppDataFolder(): in the system folder one that every user
-// can use, each user's entries his own (03775 in a set-group-id, group-writable system folder, else
-// 01777, as the temporary folder is), 0700 in a per-user one, 0755 below VELDRA_HOME.
-unsigned SharedFolderMode();
-// SharedFolderMode() for a path below CommonAppDataFolder(), else 0700 (a user's own folder).
+// The mode of a folder that a program makes below CommonAppDataFolder(): 0755 below VELDRA_HOME,
+// else 0700 (a user's own). No program makes the folders of the shared system folder: the
+// administrator does, once (MakeSharedLayout).
 unsigned FolderModeFor(const std::string& path);
 // True when path lies below the shared system folder, where every user's entries lie side by side.
 bool InSharedSystemFolder(const std::string& path);
@@ -53,6 +52,30 @@ bool InSharedSystemFolder(const std::string& path);
 // that is neither this user nor root; empty for this user's, root's and a missing path. In a shared
 // folder what another user owns may have been put there in place of this user's.
 std::string OtherOwner(const std::string& path);
+
+// The system's shared folder as the installation knows it: $VELDRA_SYSTEM_DATA when it is an
+// absolute path, else /var/lib/veldra (whether or not it exists).
+std::string SystemDataFolder();
+// The shared layout below the program-data root, parents first: the maker's folder
+// "Marrowfield", the flagship's "Halvorn" and the photometric-files folders in it.
+const std::vector<std::string>& SharedFolderNames();
+// The photometric-files folders the host uses inside its base folder, in the order it makes them;
+// the last is the cloud download folder.
+const std::vector<std::string>& PhotometricFolderNames();
+// What keeps a folder of the shared layout (or the system folder itself) from being one that every
+// user can trust, as the end of a sentence that begins with the folder ("has not been made",
+// "belongs to the user ann, ..."); empty when it is sound: a folder of root's or this user's,
+// reached through no other user's link, which users may write into only when it is sticky, so
+// that each one's entries stay that user's.
+std::string SharedFolderFault(const std::string& path);
+// The shared layout as the administrator (root) makes it once: folder itself (made when missing,
+// its parent must exist) root's, which no one else may write into (02755 with a group, else
+// 0755), and each folder of SharedFolderNames() below it root's and sticky: with a group that
+// group's, 03775 (its members share it), else 01777, as /tmp. A folder of the layout that exists is
+// taken over (owner, group and mode set), what the users keep inside it staying theirs. Nothing is
+// followed through a link: a link or a file where a folder goes is refused. Returns one line for
+// each folder made or changed; raises rt::RuntimeError naming the folder that failed.
+std::vector<std::string> MakeSharedLayout(const std::string& folder, long group = -1);
 
 // The first part of an absolute path that is a symbolic link owned by another user (not this
 // user, not root), which could lead this user's files anywhere; empty when there is none.

@@ -210,7 +210,10 @@ std::string Printer::finishPdfFile() {
   } else if (::rename(temp.constData(), name.constData()) != 0) {
     why = Reason(errno, QFileInfo(document_).absolutePath());
   }
-  if (!why.empty()) ::unlink(temp.constData());
+  if (!why.empty()) {
+    ::unlink(temp.constData());
+    renewPrinter();
+  }
   temporary_.clear();
   return why;
 }
@@ -218,8 +221,30 @@ std::string Printer::finishPdfFile() {
 void Printer::dropPdfFile() {
   if (temporaryFd_ >= 0) ::close(temporaryFd_);
   temporaryFd_ = -1;
-  if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+  if (!temporary_.isEmpty()) {
+    ::unlink(QFile::encodeName(temporary_).constData());
+    renewPrinter();
+  }
   temporary_.clear();
+}
+
+void Printer::renewPrinter() {
+  // Qt's PDF engine keeps a failed write's state for every later document it writes, so that none
+  // of them would be written whole, whatever room the disk has then: the next document gets a
+  // printer of its own, with this one's settings.
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(printer_->outputFormat());
+  if (printer_->outputFormat() == QPrinter::NativeFormat) fresh->setPrinterName(printer_->printerName());
+  fresh->setResolution(printer_->resolution());
+  fresh->setFullPage(printer_->fullPage());
+  fresh->setPageLayout(printer_->pageLayout());
+  fresh->setCopyCount(printer_->copyCount());
+  fresh->setDuplex(printer_->duplex());
+  fresh->setColorMode(printer_->colorMode());
+  fresh->setDocName(printer_->docName());
+  fresh->setCreator(printer_->creator());
+  fresh->setOutputFileName(printer_->outputFileName());
+  printer_ = std::move(fresh);
 }
 
 void Printer::resetSurfaces() {

@@ -111,6 +111,7 @@ class Printer : public PaintTarget {
   void startPdfFile();
   std::string finishPdfFile();
   void dropPdfFile();
+  void renewPrinter();
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   Surface twips_;

@@ -1,5 +1,5 @@
-# The desktop entries and the prefixes they can name, for every entry the installation writes
-# (included by the install scripts, at install time).
+# The desktop entries and the prefixes they can name, for every entry the installation writes, and
+# the folders it writes into (included by the install scripts, at install time).
 #
 # veldra_refuse_unquotable_prefix(<prefix>): stops the installation before it writes anything when
 # the prefix holds a character that the installed files cannot carry: a control character (the
@@ -40,6 +40,72 @@ function(veldra_refuse_unquotable_prefix prefix)
     message(FATAL_ERROR "The prefix ${prefix} holds ${bad}, which the installed files cannot name: "
                         "choose another prefix. Nothing was installed.")
   endif()
+endfunction()
+
+# veldra_give_install_folders_their_modes(<root> <folder>...): run before the installation writes
+# anything. Each folder it installs into that exists already (the folders given, below root, with
+# their parents up to root and root itself, and every folder inside the first, the program folder)
+# is looked at: one that is not the installing user's and that another user could change (another
+# ordinary user's, or one that others may write into without the sticky bit) stops the
+# installation with nothing written, as what it put there could be changed; the installing user's
+# own lose the right of group and others to write into them, whatever umask made them.
+function(veldra_give_install_folders_their_modes root)
+  set(folders "${root}")
+  foreach(dir IN LISTS ARGN)
+    set(path "${root}")
+    string(REPLACE "/" ";" parts "${dir}")
+    foreach(part IN LISTS parts)
+      set(path "${path}/${part}")
+      list(APPEND folders "${path}")
+    endforeach()
+  endforeach()
+  list(GET ARGN 0 program)
+  file(GLOB_RECURSE inside LIST_DIRECTORIES true "${root}/${program}/*")
+  foreach(path IN LISTS inside)
+    if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+      list(APPEND folders "${path}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE me OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(narrow "")
+  foreach(path IN LISTS folders)
+    if(NOT IS_DIRECTORY "${path}")
+      continue()
+    endif()
+    execute_process(COMMAND stat -L -c "%u %f %a %U" -- "${path}" OUTPUT_VARIABLE owner_mode
+                    RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(failed)
+      message(FATAL_ERROR "The folder ${path}, which the installation writes into, cannot be looked at. "
+                          "Nothing was installed.")
+    endif()
+    separate_arguments(owner_mode)
+    list(GET owner_mode 0 owner)
+    list(GET owner_mode 1 mode)
+    list(GET owner_mode 2 octal)
+    list(GET owner_mode 3 name)
+    if(name STREQUAL "UNKNOWN")
+      set(name "${owner}")
+    endif()
+    math(EXPR open "0x${mode} & 0x12")   # written by group or others
+    math(EXPR sticky "0x${mode} & 0x200")
+    if(owner STREQUAL me)
+      if(open)
+        list(APPEND narrow "${path}")
+      endif()
+    elseif(NOT owner EQUAL 0 OR (open AND NOT sticky))
+      message(FATAL_ERROR "The folder ${path}, which the installation writes into, is not yours and other users "
+                          "could change what is installed there (it is the user ${name}'s, with mode ${octal}). "
+                          "Choose another prefix, or have the folder given to you. Nothing was installed.")
+    endif()
+  endforeach()
+  foreach(path IN LISTS narrow)
+    message(STATUS "Narrowing: ${path} (no longer writable by other users)")
+    execute_process(COMMAND chmod go-w -- "${path}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "The folder ${path} could not be made unwritable for other users. Nothing was installed.")
+    endif()
+  endforeach()
 endfunction()
 
 # veldra_make_folders(<folder>): makes the folder and its missing parents with mode 0755, whatever

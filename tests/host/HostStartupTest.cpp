@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "../platform_core/EnvVar.h"
 #include "../platform_core/TempFolder.h"
@@ -235,51 +237,57 @@ TEST_F(HostTest, ALinkToTheSharedFoldersOwnedByAnotherUserIsRefused) {
   }
 }
 
-// The start of a user who finds the shared system folder made by another: run by the case below
-// as another user (tests/run-unprivileged.sh), never by itself.
-TEST(HostSharedFolders, DISABLED_TheSecondUserStarts) {
-  ensureHostApp();
-  std::vector<std::string> shown;
-  rt::SetMsgBoxHook([&](const std::string& prompt, int, const std::string&) {
-    shown.push_back(prompt);
-    return static_cast<int>(rt::vbOK);
-  });
-  platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
-  char name[] = "VeldraDesk";
-  char* argv[] = {name, nullptr};
-  ASSERT_EQ(VeldraMain::Main(1, argv), -1) << (shown.empty() ? "" : shown.back());
-  EXPECT_TRUE(shown.empty()) << shown.front();
-  // The second user installs into the shared photometric-files folder too.
-  const std::string files = platform::KnownFolders::CommonAppDataFolder() + "/Halvorn/PhotometricData_Files/Mine";
-  EXPECT_TRUE(fs::create_directory(files));
-  VeldraMain::gfrmVeldra->ClosingDone = true;
-  delete VeldraMain::gfrmVeldra;
-}
-
-// Two users on one shared system folder (a folder standing in for /var/lib/veldra): the first
-// start makes Halvorn, Marrowfield and the photometric-files folders so that every user can use
-// them, as the system folder shares (sticky and open to all, or its group's with the
-// set-group-id bit), and the second user starts as well.
-TEST_F(HostTest, TwoUsersStartOnOneSharedSystemFolder) {
-  if (::geteuid() != 0) GTEST_SKIP() << "a second user needs the superuser to run as";
+// The system's shared folder (a folder standing in for /var/lib/veldra) is the administrator's,
+// made by veldra-shared-folders: a host finds it as made there and starts, its own folders its
+// alone whatever the umask, and makes nothing of the layout; any other layout is refused with a
+// message that names the folder and the command, before anything is made: one not made, a
+// Halvorn of another user's open to all, a folder open to all without the sticky bit (the cloud
+// folder, or the system folder itself), a link of another user's in a folder's place.
+TEST_F(HostTest, TheSharedLayoutIsTheAdministratorsAndAnyOtherIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "folders of root's and of another user's need the superuser";
   window_.reset();
   const struct {
     const char* what;
-    unsigned systemMode;
-    gid_t group;
-    unsigned made;
+    bool made;  // by the administrator's command
+    std::function<void(const std::string&)> change;
+    const char* folder;  // the folder refused, below the system folder; nullptr: the start goes on
+    std::string fault;
   } cases[] = {
-      {"a folder of root's", 0755, 0, 01777},
-      {"a group's folder", 02775, 65534, 03775},
+      {"the layout as made", true, [](const std::string&) {}, nullptr, ""},
+      {"no layout", false, [](const std::string&) {}, "/Marrowfield", "has not been made"},
+      {"Halvorn of another user's, open to all", true,
+       [](const std::string& s) {
+         ::chown((s + "/Halvorn").c_str(), 65534, 65534);
+         ::chmod((s + "/Halvorn").c_str(), 0777);
+       },
+       "/Halvorn", "belongs to the user nobody, who could move or change what other users keep there"},
+      {"a cloud folder open to all without the sticky bit", true,
+       [](const std::string& s) { ::chmod((s + "/Halvorn/PhotometricData_DownloadedFromCloud").c_str(), 0777); },
+       "/Halvorn/PhotometricData_DownloadedFromCloud",
+       "lets every user who may write into it move or remove what the others keep there (it is not sticky)"},
+      {"a system folder open to all without the sticky bit", true, [](const std::string& s) { ::chmod(s.c_str(), 0777); },
+       "", "lets every user who may write into it move or remove what the others keep there (it is not sticky)"},
+      {"a link of another user's in a folder's place", true,
+       [](const std::string& s) {
+         const std::string files = s + "/Halvorn/PhotometricData_Files";
+         fs::remove(files);
+         fs::create_directory_symlink(s + "/Marrowfield", files);
+         ::lchown(files.c_str(), 65534, 65534);
+       },
+       "/Halvorn/PhotometricData_Files", "is a link that belongs to the user nobody"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     TempFolder users;
-    fs::permissions(users.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec);
     const std::string system = users / "var-lib-veldra";
-    fs::create_directory(system);
-    ASSERT_EQ(::chown(system.c_str(), 0, c.group), 0);
-    ::chmod(system.c_str(), c.systemMode);
+    if (c.made) {
+      ASSERT_EQ(std::system(("'" + std::string(VELDRA_SHARED_FOLDERS_PROGRAM) + "' '" + system + "' >/dev/null").c_str()), 0);
+    } else {
+      fs::create_directory(system);
+    }
+    c.change(system);
+    std::vector<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(system)) before.push_back(e.path().string());
     fs::create_directory(users / "first");
     {
       EnvVar noHome("VELDRA_HOME", nullptr), userHome("HOME", users / "first"),
@@ -291,30 +299,34 @@ TEST_F(HostTest, TwoUsersStartOnOneSharedSystemFolder) {
       char name[] = "VeldraDesk";
       char* argv[] = {name, nullptr};
       shown_.clear();
-      ASSERT_EQ(VeldraMain::Main(1, argv), -1) << c.what << ": " << (shown_.empty() ? "" : shown_.back().prompt);
+      const int code = VeldraMain::Main(1, argv);
       ::umask(umask);
-      VeldraMain::gfrmVeldra->ClosingDone = true;
-      delete VeldraMain::gfrmVeldra;
-      for (const char* f : {"Halvorn", "Marrowfield", "Halvorn/PhotometricData_Files",
-                            "Halvorn/PhotometricData_DownloadedCatalyxFiles"}) {
-        struct stat st {};
-        ASSERT_EQ(::stat((system + "/" + f).c_str(), &st), 0) << c.what << ": " << f;
-        EXPECT_EQ(st.st_mode & 07777, c.made) << c.what << ": " << f;
+      if (!c.folder) {
+        ASSERT_EQ(code, -1) << (shown_.empty() ? "" : shown_.back().prompt);
+        EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
+        VeldraMain::gfrmVeldra->ClosingDone = true;
+        delete VeldraMain::gfrmVeldra;
+        // The user's own folders stay the user's alone, whatever the umask.
+        for (const char* f : {"first/.local/share/Veldra", "first/.config/veldra"}) {
+          struct stat st {};
+          ASSERT_EQ(::stat((users / f).c_str(), &st), 0) << f;
+          EXPECT_EQ(st.st_mode & 07777, 0700u) << f;
+        }
+      } else {
+        EXPECT_EQ(code, 1);
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_.back().prompt, "Unable to start program: the shared folder " + system + c.folder + " " +
+                                            c.fault +
+                                            ".\r\rThe administrator makes the shared folders once, as root, with "
+                                            "the command: veldra-shared-folders " +
+                                            system + "\r\rPlease contact your system administrator for assistance.");
+        EXPECT_FALSE(fs::exists(users / "first/.local/share/Veldra"));
       }
-      // The first user's own folders stay the user's alone, whatever the umask.
-      for (const char* f : {"first/.local/share/Veldra", "first/.config/veldra"}) {
-        struct stat st {};
-        ASSERT_EQ(::stat((users / f).c_str(), &st), 0) << f;
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << c.what << ": " << f;
-      }
-      const std::string command = std::string("env -u VELDRA_HOME VELDRA_SYSTEM_DATA='") + system + "' sh '" +
-                                  VELDRA_UNPRIVILEGED_RUNNER + "' /proc/" + std::to_string(::getpid()) +
-                                  "/exe --gtest_also_run_disabled_tests "
-                                  "--gtest_filter=HostSharedFolders.DISABLED_TheSecondUserStarts";
-      EXPECT_EQ(std::system(command.c_str()), 0) << c.what << ": " << command;
-      EXPECT_TRUE(fs::is_directory(system + "/Halvorn/PhotometricData_Files/Mine")) << c.what;
     }
     platform::SettingsStore::ResetInstance();
+    std::vector<std::string> after;
+    for (const auto& e : fs::recursive_directory_iterator(system)) after.push_back(e.path().string());
+    EXPECT_EQ(after, before);
   }
 }
 

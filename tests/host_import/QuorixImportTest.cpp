@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -347,4 +348,68 @@ TEST_F(QuorixImport, SizeLimits) {
   messages_.clear();
   EXPECT_EQ(ImportText(text, limits), 0);
   EXPECT_TRUE(messages_.empty());
+}
+
+// In a cloud folder that users share, an entry of that name of another user's is left alone, the
+// very same file, and this user's goes beside it: a folder of the Node at any depth, a file (its
+// login before its extension), the associated picture's folder too; where the name beside is
+// another's as well, the file is not written and the message names it.
+TEST_F(QuorixImport, EntriesOfAnotherUsersAreLeftAloneAndTheImportGoesBesideThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "an entry of another user's needs the superuser to make";
+  const std::string me = " (root)";
+  constexpr uid_t kOther = 65534;
+  struct Made {
+    std::string name;  // below the cloud folder: a file when it has an extension, else a folder
+    uid_t owner;
+  };
+  const struct {
+    const char* what;
+    std::vector<Made> made;
+    std::string ies, ldt, picture;  // where the import writes, below the cloud folder
+    bool fails;
+  } cases[] = {
+      {"their top folder", {{"Acme", kOther}}, "Acme" + me + "/Downlights/DL-100/type_c.ies", "flat.ldt",
+       "Acme" + me + "/Pictures/lum.png", false},
+      {"their folder deeper down", {{"Acme", 0}, {"Acme/Downlights", kOther}},
+       "Acme/Downlights" + me + "/DL-100/type_c.ies", "flat.ldt", "Acme/Pictures/lum.png", false},
+      {"their file", {{"flat.ldt", kOther}}, "Acme/Downlights/DL-100/type_c.ies", "flat" + me + ".ldt",
+       "Acme/Pictures/lum.png", false},
+      {"their file and the name beside it", {{"flat.ldt", kOther}, {"flat" + me + ".ldt", kOther}}, "", "", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folders_.cloud);
+    fs::create_directories(folders_.cloud);
+    messages_.clear();
+    for (const Made& m : c.made) {
+      const std::string path = folders_.cloud + "/" + m.name;
+      if (fs::path(m.name).has_extension())
+        WriteBytes(path, "theirs");
+      else
+        fs::create_directory(path);
+      ASSERT_EQ(::chown(path.c_str(), m.owner, m.owner), 0);
+    }
+    const int result = Import(kFixtures + "good.mrw");
+    for (const Made& m : c.made) {
+      const std::string path = folders_.cloud + "/" + m.name;
+      if (m.owner != kOther) continue;
+      if (fs::path(m.name).has_extension())
+        EXPECT_EQ(ReadBytes(path), "theirs") << m.name;
+      else
+        EXPECT_TRUE(fs::is_empty(path)) << m.name;
+    }
+    if (c.fails) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(OnlyMessage(), kCreateHead + "File already exists\r\r" + folders_.cloud + "/flat.ldt" + kCreateTail);
+      continue;
+    }
+    EXPECT_EQ(result, 3);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    const auto& list = JSON::ImportedFiles();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list(1), folders_.cloud + "/" + c.ies);
+    EXPECT_EQ(list(2), folders_.cloud + "/" + c.ldt);
+    EXPECT_EQ(ReadBytes(folders_.cloud + "/" + c.ldt), "x\r\n");
+    EXPECT_EQ(ReadBytes(folders_.cloud + "/" + c.picture), std::string("\x89PNG\r\n\x1a\n\x00\xff\xfe", 11));
+  }
 }

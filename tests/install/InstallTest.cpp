@@ -51,7 +51,7 @@ int run(const std::string& command) { return std::system((command + " >/dev/null
 TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry) {
   const char* programs[] = {"VeldraDesk", "Stashor", "Unfurlor", "Glimpser", "Amendor", "Genesor", "Transmuter",
                             "Streetlux", "Roomlux", "Arealux", "Stencilor", "Matchwell", "CatalyxKeeper",
-                            "veldra-library", "veldra-make-library"};
+                            "veldra-library", "veldra-make-library", "veldra-shared-folders"};
   for (const char* p : programs) EXPECT_TRUE(fs::is_regular_file(kFolder + "/" + p)) << p;
   for (const char* f : {"LCSRating.txt", "Keywords.txt", "Reports-Factory-v1dot91.txt", "ACAD ACI Color Map.dat",
                         "VeldraDesk-Welcome.htm", "VeldraDesk-License.rtf", "VeldraDesk-Splash.jpg",
@@ -64,7 +64,7 @@ TEST(InstalledFiles, TheProgramFolderHoldsEverythingAndNamesItselfInItsRegistry)
   // The test utilities stay in the build.
   for (const char* t : {"photodump", "desk_probe", "cyxbuild", "veldra_testtool"})
     EXPECT_FALSE(fs::exists(kFolder + "/" + t)) << t;
-  for (const char* b : {"VeldraDesk", "veldra-library", "veldra-make-library"})
+  for (const char* b : {"VeldraDesk", "veldra-library", "veldra-make-library", "veldra-shared-folders"})
     EXPECT_EQ(fs::canonical(kPrefix + "/bin/" + b), fs::canonical(kFolder + "/" + b)) << b;
 
   const std::string registry = readText(kFolder + "/machine-registry.ini");
@@ -106,9 +106,10 @@ TEST(InstalledFiles, TheDesktopEntriesValidateAndTheFileTypesNameTheThreeExtensi
   fs::remove_all(mime);
 }
 
-// The install ran under umask 000 (InstallIntoPrefix.cmake): whatever it made has its own modes,
-// so no other user could rewrite a program, the machine registry (the tools' paths) or the
-// desktop entry.
+// The install ran under umask 000 into a prefix whose program folder, commands' folder and desktop
+// entries' folder that umask had made open to all (InstallIntoPrefix.cmake): whatever it made and
+// every folder it wrote into has its own modes, so no other user could rewrite a program, the
+// machine registry (the tools' paths) or the desktop entry.
 TEST(InstalledFiles, NothingInstalledIsWritableByOtherUsersWhateverTheUmask) {
   std::vector<std::string> open;
   const auto check = [&](const fs::path& p) {
@@ -190,6 +191,31 @@ TEST(InstalledFiles, TheDesktopEntryQuotesAnyPrefixAndAnUnquotableOneIsRefusedBe
     EXPECT_FALSE(fs::exists(prefix)) << refused;
     EXPECT_FALSE(fs::exists(scratch / "back")) << refused;
     EXPECT_FALSE(fs::exists(scratch / "semi")) << refused;
+  }
+  fs::remove_all(scratch);
+}
+
+// A folder the installation writes into that another user owns, open to all or not, could let that
+// user change what is installed: the installation stops before it writes anything.
+TEST(InstalledFiles, AFolderOfAnotherUsersOnTheWayIsRefusedBeforeAnyWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's needs the superuser to make";
+  const fs::path scratch = fs::temp_directory_path() / ("veldra-foreign-" + std::to_string(::getpid()));
+  const struct {
+    const char* folder;
+    fs::perms mode;
+  } cases[] = {{"lib/veldra", fs::perms::all}, {"bin", fs::perms::owner_all}, {"share", fs::perms::all}};
+  for (const auto& c : cases) {
+    fs::remove_all(scratch);
+    const fs::path prefix = scratch / "prefix";
+    fs::create_directories(prefix / c.folder);
+    fs::permissions(prefix / c.folder, c.mode);
+    ASSERT_EQ(::chown((prefix / c.folder).c_str(), 65534, 65534), 0);
+    EXPECT_NE(runCommand(VELDRA_CMAKE, {"--install", VELDRA_BUILD_DIR, "--prefix", prefix.string()}), 0) << c.folder;
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(prefix))
+      if (!fs::is_directory(e.path())) written.push_back(e.path().string());
+    EXPECT_EQ(written, std::vector<std::string>{}) << c.folder;
+    EXPECT_FALSE(fs::exists(prefix / "bin/VeldraDesk")) << c.folder;
   }
   fs::remove_all(scratch);
 }

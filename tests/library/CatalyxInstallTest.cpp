@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "FolderIdentities.h"
 #include "platform/SettingsStore.h"
+#include "tests/SmallDisk.h"
 #include "tests/readers/ScratchDir.h"
 #include "tools/library/CatalyxInstall.h"
 #include "tools/library/InstallRecord.h"
@@ -577,6 +579,57 @@ TEST_F(CatalyxInstallTest, LibraryNamesWithSeparatorsStayOnePlainNameInside) {
   EXPECT_EQ(PlainName("", "base"), "base");
   EXPECT_EQ(PlainName(".", "base"), "base");
   EXPECT_EQ(PlainName("a\tb", "base"), "a_b");
+}
+
+// A package named "..pdp" or "...pdp" has only "." or ".." to name its folder, which would be the
+// photometric-files folder itself or its parent: it is refused, and nothing is written.
+TEST_F(CatalyxInstallTest, APackageNamedWithDotsAloneIsRefused) {
+  for (const std::string base : {".", ".."}) {
+    const std::string pdp = Package(base, {{"P.cyx", "library"}});
+    const auto before = FolderIdentities(work_.path());
+    bool success = true;
+    EXPECT_EQ(Install({{pdp, base, "", ""}}, &success),
+              std::vector<std::string>{"Unable to install Catalyx File for - " + base + ": the package's name " + base +
+                                       ".pdp gives its library no folder name. Catalyx will not be installed."});
+    EXPECT_FALSE(success);
+    EXPECT_EQ(FolderIdentities(work_.path()), before) << base;
+    EXPECT_TRUE(fs::is_empty(files())) << base;
+  }
+}
+
+// A disk that fills while the package is unpacked, or while the installed copy is made beside
+// the unpacked library, is told as full, and leaves nothing of the package on it.
+TEST_F(CatalyxInstallTest, ADiskThatFillsIsToldAsFullWhileUnpackingOrMakingTheCopy) {
+  SmallDisk disk;  // 256 KiB
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+  const std::string folder = disk.path() + "/files";
+  fs::create_directory(folder);
+  // Bytes that do not compress, so that the package stays off the small disk's measure.
+  const auto library = [](std::size_t size) {
+    std::string bytes = "library\n";
+    std::uint32_t x = 12345;
+    while (bytes.size() < size) bytes += char((x = x * 1103515245u + 12345u) >> 24);
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::size_t size;
+  } cases[] = {{"unpacking", 300 * 1024}, {"the copy", 150 * 1024}};
+  for (const auto& c : cases) {
+    const std::string pdp = Package("P", {{"P.cyx", library(c.size)}});
+    std::vector<std::string> messages;
+    InstallHooks hooks;
+    hooks.app = kApp;
+    hooks.copyId = kId;
+    hooks.isLibrary = [](const std::string&) { return true; };
+    hooks.message = [&](const std::string& m) { messages.push_back(m); };
+    std::vector<BatchEntry> batch{{pdp, "P", "", ""}};
+    EXPECT_FALSE(ExtractFiles(batch, folder, {}, hooks)) << c.what;
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to install Catalyx File for - P: There is not enough space "
+                                                 "on the disk. Catalyx will not be installed."})
+        << c.what;
+    EXPECT_TRUE(fs::is_empty(folder)) << c.what;
+  }
 }
 
 TEST_F(CatalyxInstallTest, OnlyInstalledCopiesAreDeletedWhenTheLibraryFileIsFound) {

@@ -1,9 +1,11 @@
 // The library manager window in-process: its folders and copy id, the installed list and removal,
 // installing packages (packed by the tests with gcab) from a folder with its limit, and the
 // download run against a service on 127.0.0.1 that answers the subscription page with a
-// "cookie_string" reply: a run that installs and closes the window, an error page in place of a
-// package and its report, Cancel, and replies that must write nothing.
+// "cookie_string" reply: a run that installs and closes the window, one that goes beside another
+// user's package of that name, an error page in place of a package and its report, Cancel, and
+// replies that must write nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -33,11 +35,12 @@
 #include "TabsFit.h"
 #include "UserInput.h"
 #include "exchange/ToolFrameTools.h"
-#include "reportkit/frmReport.h"
+#include "platform/ContainedPath.h"
 #include "platform/HttpTransfer.h"
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
+#include "reportkit/frmReport.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "tests/EventWait.h"
@@ -452,6 +455,58 @@ TEST_F(ManagerTest, ADownloadRunInstallsAndTheBrowserListsTheNewLibrary) {
   ASSERT_EQ(browser.cbxPhotoDB->count(), 1);
   EXPECT_EQ(browser.cbxPhotoDB->itemText(0).toStdString(), "Road_Lights");
   EXPECT_EQ(server_.requestCount("/svc/subscriber.php?sID=7"), 1);
+}
+
+// In a download folder that users share, a package of that name, or its side file, that another
+// user keeps stays as it is: this user's download goes beside it, "A (<login>).pdp" with its side
+// file, and is installed from there; when that name is another's too the package fails and
+// nothing of the others' is touched.
+TEST_F(ManagerTest, ADownloadGoesBesideAnotherUsersPackageOfThatName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another user's needs the superuser to make";
+  const std::string beside = "A (" + platform::LoginName() + ").pdp";
+  const struct {
+    const char* what;
+    std::vector<std::string> theirs;  // in the download folder, another user's
+    std::string mine;                 // where this user's package goes; empty: it fails
+  } cases[] = {
+      {"their package", {"A.pdp"}, beside},
+      {"their side file", {"A.pdp.ini"}, beside},
+      {"both names theirs", {"A.pdp", beside}, ""},
+  };
+  ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = home_.path() + "/VeldraDesk-HTML.chm";
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string library = "Lights" + std::to_string(++n);
+    const std::string bytes = Package("A", "Lib.cyx", "");
+    ServePackage("/svc/uploads/f/A.pdp", bytes);
+    Serve("<SID>7</SID>" + Entry("f", "A.pdp", bytes.size(), library));
+    fs::remove_all(downloads());
+    fs::create_directories(downloads());
+    for (const std::string& name : c.theirs) {
+      std::ofstream(downloads() + "/" + name) << "their " << name;
+      ASSERT_EQ(::chown((downloads() + "/" + name).c_str(), 65534, 65534), 0);
+    }
+    shown_.clear();
+    answers_ = {rt::vbYes};
+    auto m = Manager();
+    m->show();
+    if (c.mine.empty()) {
+      EXPECT_EQ(CloseNextReport(),
+                "Download Photometric Database Files Problem Report:\n\nFilename: A.pdp - Not downloaded (The "
+                "package file A.pdp and the name beside it belong to other users.)\n\n");
+    }
+    ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 60000));
+    for (const std::string& name : c.theirs) EXPECT_EQ(readText(downloads() + "/" + name), "their " + name);
+    if (c.mine.empty()) {
+      EXPECT_FALSE(fs::exists(files() + "/" + library));
+      continue;
+    }
+    EXPECT_EQ(Prompts(), std::vector<std::string>{kDone});
+    EXPECT_EQ(readText(downloads() + "/" + c.mine), bytes);
+    EXPECT_EQ(readText(downloads() + "/" + c.mine + ".ini"), library + "\r\n");
+    EXPECT_TRUE(fs::exists(files() + "/" + library + "/" + library + ".cyx"));
+  }
 }
 
 // The user works in the browser with a library open: Manage, the Remove tab, a click on another

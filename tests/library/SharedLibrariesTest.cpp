@@ -1,6 +1,6 @@
-// Two users of one shared system folder (a folder standing in for /var/lib/veldra), each run as a
-// user of his own (tests/run-unprivileged.sh), install the same library package into the shared
-// photometric-files folder.
+// Two users of one shared system folder (a folder standing in for /var/lib/veldra, its layout made
+// as the administrator makes it), each run as a user of his own (tests/run-unprivileged.sh),
+// install the same library package into the shared photometric-files folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kFirst = 65534;   // nobody: the first to start, who makes the shared folders
+constexpr uid_t kFirst = 65534;   // nobody
 constexpr uid_t kSecond = 65533;  // a user without a name: his folders carry his number
 
 std::string Env(const char* name) {
@@ -40,8 +40,6 @@ std::string PhotometricFiles() {
 TEST(SharedLibraries, DISABLED_OneUsersStep) {
   const std::string step = Env("VELDRA_SHARED_STEP"), files = PhotometricFiles();
   if (step == "install") {
-    // The first user's start makes the shared folders; the second finds them.
-    platform::KnownFolders::MakeFolders(files, platform::KnownFolders::FolderModeFor(files));
     std::vector<CatalyxInstall::BatchEntry> batch{{Env("VELDRA_SHARED_PACKAGE"), "Outdoor", "", ""}};
     CatalyxInstall::InstallHooks hooks;
     hooks.app = "Halvorn-FileSystem";
@@ -55,17 +53,8 @@ TEST(SharedLibraries, DISABLED_OneUsersStep) {
     EXPECT_FALSE(Catalyx::gfnLibraryFile(folder + "/", "\\a.ies").empty());
   } else if (step == "replace") {
     const std::string theirs = Env("VELDRA_SHARED_OTHER");
-    struct stat st {};
-    ASSERT_EQ(::stat(files.c_str(), &st), 0);
-    // Only the owner of the photometric-files folder (its first user) can move another's folder.
-    const bool moved = ::rename(theirs.c_str(), (files + "/.taken").c_str()) == 0;
-    EXPECT_EQ(moved, st.st_uid == ::geteuid()) << theirs;
-    if (moved) {
-      ASSERT_TRUE(fs::create_directory(theirs));
-      std::ofstream(theirs + "/Outdoor.cyx") << "library";
-      std::ofstream(theirs + "/a.ies") << "9999 cd";
-      return;
-    }
+    // The photometric-files folder is root's and sticky: no user can move another's folder.
+    EXPECT_NE(::rename(theirs.c_str(), (files + "/.taken").c_str()), 0) << theirs;
     EXPECT_NE(::unlink((theirs + "/a.ies").c_str()), 0);
     EXPECT_LT(::open((theirs + "/a.ies").c_str(), O_WRONLY), 0);
     EXPECT_LT(::open((theirs + "/new.ies").c_str(), O_WRONLY | O_CREAT, 0644), 0);
@@ -82,25 +71,23 @@ TEST(SharedLibraries, DISABLED_OneUsersStep) {
 }
 
 // Each installs the same package and neither can replace the other's, in both layouts of the
-// shared folder (sticky and open to all, or a group's with the set-group-id bit): the second's
-// library goes beside the first's and leaves it byte for byte; no user but the owner of the
-// photometric-files folder can move, remove or write into another's library; and the library
-// that that owner puts in another's place is not read as the other's.
+// shared folder as the administrator makes it (sticky and open to all, or a group's with the
+// set-group-id bit): the second's library goes beside the first's and leaves it byte for byte; no
+// user can move, remove or write into another's library; and a library that one user's folder
+// puts in another's place (as a folder's owner could in a layout not made so) is not read as the
+// other's.
 TEST(SharedLibraries, TwoUsersEachInstallTheSameLibraryAndNeitherCanReplaceTheOthers) {
   if (::geteuid() != 0) GTEST_SKIP() << "a second user needs the superuser to run as";
   const struct {
     const char* what;
-    unsigned systemMode;
-    gid_t group;
-  } cases[] = {{"a sticky folder open to all", 01777, 0}, {"a group's folder", 02775, 65534}};
+    long group;
+  } cases[] = {{"a sticky folder open to all", -1}, {"a group's folder", 65534}};
   for (const auto& c : cases) {
     TempFolder users;
     fs::permissions(users.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
     const std::string system = users / "var-lib-veldra";
-    fs::create_directory(system);
-    ASSERT_EQ(::chown(system.c_str(), 0, c.group), 0);
-    ::chmod(system.c_str(), c.systemMode);
+    platform::KnownFolders::MakeSharedLayout(system, c.group);
     fs::create_directory(users / "src");
     std::ofstream(users / "src/Outdoor.cyx") << "library";
     std::ofstream(users / "src/a.ies") << "1000 cd";
@@ -132,6 +119,15 @@ TEST(SharedLibraries, TwoUsersEachInstallTheSameLibraryAndNeitherCanReplaceTheOt
     EXPECT_EQ(as(kFirst, "read", "VELDRA_SHARED_MINE='" + first + "'"), 0) << c.what;
 
     EXPECT_EQ(as(kFirst, "replace", "VELDRA_SHARED_OTHER='" + second + "'"), 0) << c.what;
+    EXPECT_EQ(as(kSecond, "read", "VELDRA_SHARED_MINE='" + second + "'"), 0) << c.what;
+
+    // The first user's folder in the second's place.
+    fs::rename(second, files + "/.taken");
+    ASSERT_TRUE(fs::create_directory(second));
+    std::ofstream(second + "/Outdoor.cyx") << "library";
+    std::ofstream(second + "/a.ies") << "9999 cd";
+    for (const std::string& p : {second, second + "/Outdoor.cyx", second + "/a.ies"})
+      ASSERT_EQ(::chown(p.c_str(), kFirst, kFirst), 0);
     EXPECT_EQ(as(kSecond, "read", "VELDRA_SHARED_MINE='" + second + "' VELDRA_SHARED_OWNER=nobody"), 0) << c.what;
   }
 }

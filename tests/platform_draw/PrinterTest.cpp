@@ -192,6 +192,49 @@ TEST(Printer, APdfFileIsWrittenWholeOrItsFailureIsToldAndNothingIsLeft) {
   }
 }
 
+// A write that fails leaves Qt's PDF engine failing every later document it writes: a second
+// print of the same printer to the full disk is told as a full disk as well, and once the disk
+// has room again the next print is written whole, on the paper the printer was set to.
+TEST(Printer, AfterAFullDiskThePrinterSaysSoAgainAndPrintsWholeOnceThereIsRoom) {
+  testApp();
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system of the test's own";
+  disk.Fill();
+  const std::string filler = disk.path() + "/filler";
+  // Room for the start of the document, not for all of it.
+  ASSERT_EQ(::truncate(filler.c_str(), off_t(std::filesystem::file_size(filler)) - 20 * 1024), 0);
+  const QString pdf = QString::fromStdString(disk.path()) + "/report.pdf";
+  Printer printer;
+  printer.SetPdfOutput(pdf);
+  printer.SetOrientation(QPageLayout::Landscape);
+  const auto print = [&printer] {
+    try {
+      for (int page = 1; page <= 30; ++page) {
+        printer.NewPage();
+        printer.surface().CurrentX = 1440;
+        for (int line = 1; line <= 40; ++line) {
+          printer.surface().CurrentY = 200.0 * line;
+          printer.surface().Print(QStringLiteral("Page %1, line %2 of a report long enough to fill the disk")
+                                      .arg(page)
+                                      .arg(line));
+        }
+      }
+      printer.EndDoc();
+    } catch (const rt::RuntimeError& e) {
+      printer.KillDoc();
+      return e.description();
+    }
+    return std::string();
+  };
+  for (int attempt = 1; attempt <= 2; ++attempt)
+    EXPECT_NE(print().find("could not be written (the disk is full)"), std::string::npos) << attempt;
+  EXPECT_EQ(printer.Orientation(), QPageLayout::Landscape);
+  ASSERT_EQ(::unlink(filler.c_str()), 0);
+  EXPECT_EQ(print(), "");
+  EXPECT_EQ(pdfPages(pdf), 30);
+  EXPECT_EQ(Names(QString::fromStdString(disk.path())), QStringList{"report.pdf"});
+}
+
 // A folder the user has no right to write into is named as such (a case run as a user whom file
 // rights bind).
 TEST(Printer, AFolderWithoutTheRightToWriteIsNamed) {

@@ -199,6 +199,8 @@ TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(t.ResponseInfo(), "The server did not answer within 1 seconds.");
 }
 
+// A loop of redirects within the origin (a path to itself, two paths to each other) ends as one
+// and says so, never as the status of the last redirect followed nor of an answer that never came.
 TEST_F(HttpTransferTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
   server->set("/f", 200, "text/plain", "file");
   server->set("/g", 200, "text/plain", "elsewhere");
@@ -208,13 +210,23 @@ TEST_F(HttpTransferTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
     QByteArray location;
     int endState;
     Failure failure;
+    QString says;
   };
+  const QString loopBackTo = QStringLiteral("The server sent the transfer in a loop, back to %1.");
   const Case cases[] = {
-      {"/same", "/f", HttpTransfer::icResponseCompleted, Failure::None},
-      {"/host", "http://localhost:" + port + "/g", HttpTransfer::icError, Failure::Refused},
-      {"/port", "http://127.0.0.1:1/g", HttpTransfer::icError, Failure::Refused},
-      {"/scheme", "https://127.0.0.1:" + port + "/g", HttpTransfer::icError, Failure::Refused},
+      {"/same", "/f", HttpTransfer::icResponseCompleted, Failure::None, ""},
+      {"/host", "http://localhost:" + port + "/g", HttpTransfer::icError, Failure::Refused, ""},
+      {"/port", "http://127.0.0.1:1/g", HttpTransfer::icError, Failure::Refused, ""},
+      {"/scheme", "https://127.0.0.1:" + port + "/g", HttpTransfer::icError, Failure::Refused, ""},
+      {"/itself", "/itself", HttpTransfer::icError, Failure::Connection, loopBackTo.arg(server->url("/itself"))},
+      {"/there", "/back", HttpTransfer::icError, Failure::Connection, loopBackTo.arg(server->url("/there"))},
+      {"/fragment", "/fragment#part", HttpTransfer::icError, Failure::Connection,
+       loopBackTo.arg(server->url("/fragment#part"))},
   };
+  LocalHttpServer::Route back;
+  back.status = 301;
+  back.location = "/there";
+  server->set("/back", back);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     LocalHttpServer::Route r;
@@ -224,9 +236,54 @@ TEST_F(HttpTransferTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
     HttpTransfer t;
     EXPECT_EQ(run(t, server->url(c.path)).end(), c.endState) << t.ResponseInfo().toStdString();
     EXPECT_EQ(t.LastFailure(), c.failure);
+    if (!c.says.isEmpty()) EXPECT_EQ(t.ResponseInfo(), c.says);
   }
   EXPECT_EQ(server->requestCount("/f"), 1);
   EXPECT_EQ(server->requestCount("/g"), 0);
+  EXPECT_EQ(server->requestCount("/back"), 1);
+}
+
+// A chain of ever new addresses within the origin is followed to its end, however many servers
+// on the way close their connection after each answer, up to the redirect limit and no further.
+TEST_F(HttpTransferTest, AChainOfRedirectsIsFollowedUpToTheLimit) {
+  const int limit = HttpTransfer::kMaxRedirects;
+  struct Case {
+    const char* prefix;
+    int hops;  // redirects before the file
+    int endState;
+    QString says;
+  };
+  const Case cases[] = {
+      {"/short", 5, HttpTransfer::icResponseCompleted, ""},
+      {"/whole", limit, HttpTransfer::icResponseCompleted, ""},
+      {"/long", limit + 1, HttpTransfer::icError,
+       QStringLiteral("The server sent the transfer on from address to address without end (more than %1 "
+                      "redirects).")
+           .arg(limit)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const QString prefix = QString::fromLatin1(c.prefix);
+    for (int i = 0; i < c.hops; ++i) {
+      LocalHttpServer::Route r;
+      r.status = i % 2 ? 301 : 302;
+      r.location = (prefix + QString::number(i + 1)).toLatin1();
+      server->set(prefix + QString::number(i), r);
+    }
+    server->set(prefix + QString::number(c.hops), 200, "text/plain", "the end");
+    HttpTransfer t;
+    const Outcome o = run(t, server->url(prefix + "0"));
+    EXPECT_EQ(o.end(), c.endState) << t.ResponseInfo().toStdString();
+    if (c.says.isEmpty()) {
+      EXPECT_EQ(t.GetChunk(100), "the end");
+      EXPECT_EQ(t.ResponseCode(), 200);
+    } else {
+      EXPECT_EQ(t.LastFailure(), Failure::Connection);
+      EXPECT_EQ(t.ResponseInfo(), c.says);
+    }
+    for (int i = 0; i <= c.hops; ++i)
+      EXPECT_EQ(server->requestCount(prefix + QString::number(i)), i <= limit ? 1 : 0) << i;
+  }
 }
 
 TEST_F(HttpTransferTest, TransferThatTricklesEndsAtTheOverallLimit) {

@@ -1,7 +1,6 @@
 #include "tools/library/CatalyxInstall.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -128,18 +127,6 @@ using Identity = std::pair<dev_t, ino_t>;
 
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
-// This user's login name, or the user's number when there is none.
-std::string LoginName() {
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr && *pw->pw_name)
-    return pw->pw_name;
-  return std::to_string(::geteuid());
-}
-
-bool OwnedByOther(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
-}
-
 bool IsOwnFolder(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
@@ -149,9 +136,8 @@ bool IsOwnFolder(const std::string& path) {
 // to another user (a shared photometric-files folder), then "<name> (<login>)"; empty when that
 // belongs to another user too. Another user's library is never replaced or moved.
 std::string LibraryFolderName(const std::string& parent, const std::string& name) {
-  if (!OwnedByOther(parent + "/" + name)) return name;
-  const std::string mine = PlainName(name + " (" + LoginName() + ")", name);
-  return OwnedByOther(parent + "/" + mine) ? std::string() : mine;
+  const rt::Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.get() < 0 ? name : platform::OwnEntryName(dir.get(), name, false);
 }
 
 // Files 0644 and folders 0755 whatever the umask: the library stays as the package brought it
@@ -300,6 +286,13 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
   const std::string base = BaseName(entry.packagePath);
   // One plain name: a name with "/" or ".." never leads outside the photometric-files folder.
   const std::string plain = PlainName(entry.libraryName, base);
+  // A package named "..pdp" or "...pdp" has no name to give its folder: "." or ".." would aim the
+  // install at the photometric-files folder itself or at its parent.
+  if (!platform::IsPlainName(plain)) {
+    entry.outcome = Outcome::NotReplaced;
+    entry.error = "the package's name " + NameOf(entry.packagePath) + " gives its library no folder name";
+    return;
+  }
   bool sideFound = false;
   const std::string sideName = SideFileName(entry.packagePath, &sideFound);
   entry.libraryName = sideFound ? sideName : base;
@@ -340,7 +333,8 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
   if (::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(Outcome::NoLibraryFile, "");
   if (!hooks.isLibrary || !hooks.isLibrary(staged)) return fail(Outcome::NotLibrary, "");
   std::string error;
-  if (!MakeCopy(staged, hooks.copyId, error)) return fail(Outcome::NoCopy, error);
+  if (!MakeCopy(staged, hooks.copyId, error))
+    return fail(errno == ENOSPC || errno == EDQUOT ? Outcome::DiskFull : Outcome::NoCopy, error);
   InstallRecord record = RecordOfStaging(staging, CopyName(staged, hooks.copyId));
   record.staging = NameOf(staging);
   record.target = folderName;
@@ -534,21 +528,49 @@ std::vector<Slot> LoadInstalled(const std::string& app) {
   return slots;
 }
 
+namespace {
+
+// Copies from into the new file to (made with from's rights); 0, or the errno of the step that
+// failed. Every write is checked, so that a disk that fills half-way is told as full.
+int CopyInto(const std::string& from, const std::string& to) {
+  const rt::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return errno;
+  const rt::Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777));
+  if (out.get() < 0) return errno;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out.get(), buffer.data() + done, std::size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return w < 0 ? errno : EIO;
+      done += w;
+    }
+  }
+  return ::fsync(out.get()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 bool MakeCopy(const std::string& master, const std::string& copyId, std::string& error) {
   const fs::path m(master);
   const std::string copy = CopyName(master, copyId);
   const fs::path target = m.parent_path() / copy;
   // Copied beside the target and renamed into place: a failed copy leaves no half copy.
   const std::string temp = (m.parent_path() / ("." + copy + ".part")).string();
-  std::error_code ec;
-  fs::remove(temp, ec);
-  if (!fs::copy_file(master, temp, fs::copy_options::overwrite_existing, ec) ||
-      ::rename(temp.c_str(), target.c_str()) != 0) {
-    error = ec ? ec.message() : std::strerror(errno);
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  ::unlink(temp.c_str());
+  int err = CopyInto(master, temp);
+  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err == 0) return true;
+  const bool full = err == ENOSPC || err == EDQUOT;
+  error = full ? CABFile::mfnWinErrorText(kDiskFullCode) : std::strerror(err);
+  ::unlink(temp.c_str());
+  errno = err;
+  return false;
 }
 
 namespace {

@@ -70,7 +70,8 @@ struct InstallHooks {
 };
 
 // Unpacks one package (phase 1) into its library folder: "<photometric files>/<name>", or
-// "<name> (<login>)" when the first belongs to another user, whose library is never touched.
+// "<name> (<login>)" when the first belongs to another user, whose library is never touched; a
+// package whose name gives no plain folder name ("..pdp") is refused.
 // The cabinet is unpacked into a fresh staging folder beside it, its library file found there (as
 // in phase 2) and checked with `isLibrary`, and the installed copy made; only then is the
 // library folder touched, so a damaged package, or one holding no library, leaves it exactly as
@@ -109,7 +110,7 @@ struct Slot {
 std::vector<Slot> LoadInstalled(const std::string& app);
 
 // Makes the installed copy of `master` beside it (written beside the copy's name, then renamed);
-// false with the reason in `error`.
+// false with the reason in `error` (a full disk as the cabinet layer words it) and errno set.
 bool MakeCopy(const std::string& master, const std::string& copyId, std::string& error);
 // Registers the installed copy of `master`: the slot holding the copy's name when `exists`, else
 // the first empty one from 1. False with the reason in `error` when no slot is free ("no free

@@ -29,7 +29,7 @@
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
-#include "reportkit/frmReport.h"
+#include "platform/ContainedPath.h"
 #include "platform/FormSize.h"
 #include "platform/HttpTransfer.h"
 #include "platform/KnownFolders.h"
@@ -39,6 +39,8 @@
 #include "platform/Units.h"
 #include "platform/WebAddress.h"
 #include "platform/WebBrowser.h"
+#include "reportkit/frmReport.h"
+#include "runtime/FileDescriptor.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
 #include "tools/library/Catalyx.h"
@@ -567,7 +569,7 @@ void frmPhotoDBAdd::removePartialPackage() {
   if (filesMade_ && CurrentIndex >= 1 && CurrentIndex <= int(Packages.size())) {
     const CatalyxDownload::Package& p = Packages[std::size_t(CurrentIndex - 1)];
     ::unlink(p.localPath.c_str());
-    ::unlink((WithSlash(DownloadFolder) + p.file + ".ini").c_str());
+    ::unlink((p.localPath + ".ini").c_str());
   }
   filesMade_ = false;
 }
@@ -602,8 +604,17 @@ void frmPhotoDBAdd::msbDoDownload() {
       failPackage("There is not enough space on the disk.");
       continue;
     }
+    // In a download folder that users share, a package of that name (or its side file) that is
+    // another's stays theirs: this one goes beside it, "<name> (<login>).pdp".
+    const rt::Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string own = dir.get() < 0 ? p.file : platform::OwnEntryName(dir.get(), p.file, true, {".ini"});
+    if (own.empty()) {
+      failPackage("The package file " + p.file + " and the name beside it belong to other users.");
+      continue;
+    }
+    p.localPath = folder + own;
     filesMade_ = true;
-    const int side = NewFile(folder + p.file + ".ini");
+    const int side = NewFile(p.localPath + ".ini");
     const std::string line = p.libraryName + "\r\n";
     const bool sideWritten = side >= 0 && WriteAll(side, line.data(), qsizetype(line.size()));
     const int sideError = errno;
