@@ -155,6 +155,12 @@ std::string gfnBaseFileName(const std::string& path) {
   return name;
 }
 
+std::string gfnLoadedFileName(const std::string& path) {
+  std::string name = path, folder, extension;
+  rt::gsbSplitPath(name, folder, extension);
+  return rt::UCaseName(name + extension);
+}
+
 int gfnFileExists(const std::string& path) {
   try {
     const std::string trimmed = rt::Trim(path);

@@ -169,6 +169,9 @@ double gfnRound(long long value, int decimals);
 double gfnRoundThousandths(double value);
 // File name without folder ("/" or "\") and without anything from its first ".".
 std::string gfnBaseFileName(const std::string& path);
+// What the host's list knows a loaded file by: its name with extension, without folder, in
+// capitals (rt::UCaseName). Two paths of one such name are one loaded file.
+std::string gfnLoadedFileName(const std::string& path);
 // -1 when the path (trimmed) is not empty, has a base name and exists (a folder counts), else 0.
 int gfnFileExists(const std::string& path);
 

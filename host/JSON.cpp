@@ -9,6 +9,7 @@
 #include "runtime/Base64.h"
 #include "runtime/Convert.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
 
 namespace JSON {
 
@@ -31,10 +32,11 @@ Value Value::MakeNumber(double d) {
   v.number_ = d;
   return v;
 }
-Value Value::MakeString(std::string s) {
+Value Value::MakeString(std::string s, std::optional<std::string> name) {
   Value v;
   v.kind_ = Kind::String;
   v.string_ = std::move(s);
+  v.name_ = std::move(name);
   return v;
 }
 Value Value::MakeObject(std::shared_ptr<Object> o) {
@@ -61,6 +63,10 @@ double Value::AsNumber() const {
 const std::string& Value::AsString() const {
   if (kind_ != Kind::String) rt::raise(rt::errTypeMismatch);
   return string_;
+}
+const std::string& Value::AsName() const {
+  if (kind_ != Kind::String) rt::raise(rt::errTypeMismatch);
+  return name_ ? *name_ : string_;
 }
 const Object& Value::AsObject() const {
   if (kind_ != Kind::Object) rt::raise(rt::errTypeMismatch);
@@ -122,6 +128,57 @@ int HexDigit(int c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The code unit of a "\u" escape at raw[i] (the backslash): up to four hex digits, as the text's
+// reading takes them.
+unsigned CodeUnitAt(std::string_view raw, std::size_t i) {
+  unsigned code = 0;
+  for (std::size_t k = i + 2; k < i + 6 && k < raw.size(); ++k) {
+    const int d = HexDigit(static_cast<unsigned char>(raw[k]));
+    if (d < 0) break;
+    code = code * 16 + static_cast<unsigned>(d);
+  }
+  return code;
+}
+
+// A text's characters between its quotes as a file name (Value::AsName): the escapes as the text's
+// reading takes them, but "\u" as the UTF-8 of its character, a high and a low surrogate joined.
+std::string NameOf(std::string_view raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size();) {
+    if (raw[i] != '\\') {
+      out += raw[i++];
+      continue;
+    }
+    const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+    switch (next) {
+      case '"':
+      case '\\':
+      case '/':
+      case '\'': out += next; i += 2; break;
+      case 'b': out += '\b'; i += 2; break;
+      case 'f': out += '\f'; i += 2; break;
+      case 'n': out += '\n'; i += 2; break;
+      case 'r': out += '\r'; i += 2; break;
+      case 't': out += '\t'; i += 2; break;
+      case 'u': {
+        char32_t c = CodeUnitAt(raw, i);
+        i += 6;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < raw.size() && raw[i] == '\\' && raw[i + 1] == 'u') {
+          const unsigned low = CodeUnitAt(raw, i);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
+          }
+        }
+        out += rt::Utf8Of(c);
+        break;
+      }
+      default: ++i; break;  // the backslash is dropped; the character is read again
+    }
+  }
+  return rt::NameAsUtf8(out);
 }
 
 // One parse: the text, the nesting depth, and the steps of the reader. Positions are 1-based.
@@ -312,10 +369,13 @@ class Reader {
     msbSkipSpaces(pos);
     const int quote = At(pos);
     ++pos;
+    const std::size_t start = pos;
+    std::size_t end = text_.size() + 1;  // the closing quote's position
     cStringBuilder sb;
     while (Within(pos)) {
       const int c = At(pos);
       if (c == quote) {
+        end = pos;
         ++pos;
         break;
       }
@@ -349,7 +409,11 @@ class Reader {
         default: ++pos; break;  // the backslash is dropped; the character is read again
       }
     }
-    return Value::MakeString(sb.toString());
+    // A text short enough to be a file name also keeps its form as one.
+    constexpr std::size_t kLongestName = 1024;
+    std::optional<std::string> name;
+    if (end - start <= kLongestName) name = NameOf(text_.substr(start - 1, end - start));
+    return Value::MakeString(sb.toString(), std::move(name));
   }
 
   Value mfnParseNumber(std::size_t& pos) {

@@ -32,7 +32,8 @@ class Value {
   static Value MakeNull();
   static Value MakeBoolean(bool b);
   static Value MakeNumber(double d);
-  static Value MakeString(std::string s);
+  // name, when given, is the text as a file name (AsName).
+  static Value MakeString(std::string s, std::optional<std::string> name = std::nullopt);
   static Value MakeObject(std::shared_ptr<Object> o);
   static Value MakeArray(std::shared_ptr<Array> a);
 
@@ -49,6 +50,11 @@ class Value {
   bool AsBoolean() const;
   double AsNumber() const;
   const std::string& AsString() const;
+  // The text as a file name, the file system's bytes (UTF-8): a "\u" escape is its character's
+  // UTF-8 (a surrogate pair one character) where AsString has its Windows-1252 byte or "?", and a
+  // byte of the file that is no UTF-8 counts as Windows-1252. A text too long for any name (over
+  // 1024 bytes in the file) is as AsString has it.
+  const std::string& AsName() const;
   const Object& AsObject() const;
   const Array& AsArray() const;
 
@@ -57,6 +63,7 @@ class Value {
   bool boolean_ = false;
   double number_ = 0;
   std::string string_;
+  std::optional<std::string> name_;
   std::shared_ptr<const Object> object_;
   std::shared_ptr<const Array> array_;
 };

@@ -119,6 +119,13 @@ class Planner {
     if (!v->IsString()) WrongKind(where + " " + Quoted(key), "a text");
     return v->AsString();
   }
+  // A file name member, as the file system's bytes (JSON::Value::AsName); nullopt when absent.
+  static std::optional<std::string> NameOf(const Object& o, const char* key, const std::string& where) {
+    const Value* v = o.Find(key);
+    if (!v) return std::nullopt;
+    if (!v->IsString()) WrongKind(where + " " + Quoted(key), "a text");
+    return v->AsName();
+  }
   static std::string Element(const char* array, std::size_t i) {
     return Quoted(array) + " element " + std::to_string(i);
   }
@@ -192,8 +199,8 @@ class Planner {
                              Quoted("CatalyxInfo"));
       }
       const Object& catalyx = ObjectOf(*info, where + " " + Quoted("CatalyxInfo"));
-      const std::string node = TextOf(catalyx, "Node", where + " CatalyxInfo").value_or("");
-      const std::optional<std::string> name = TextOf(element, "FileName", where);
+      const std::string node = NameOf(catalyx, "Node", where + " CatalyxInfo").value_or("");
+      const std::optional<std::string> name = NameOf(element, "FileName", where);
       PlannedFile f;
       f.root = Root::Cloud;
       f.folders = NodeFolders(node, name.value_or(""));
@@ -229,18 +236,18 @@ class Planner {
   void Associated(const Value& value, const char* arrayName,
                   const std::map<std::string, Bytes>& scratch, const std::string& where) {
     if (!value.IsString()) WrongKind(where + " associated file name", "a text");
-    const std::string& wanted = value.AsString();
+    const std::string& wanted = value.AsName();
     const Value* arrayValue = root_.Find(arrayName);
     if (!arrayValue) return;
     const Array& array = ArrayOf(*arrayValue, Quoted(arrayName));
     for (std::size_t k = 1; k <= array.Count(); ++k) {
       const std::string at = Element(arrayName, k);
       const Object& element = ObjectOf(array.Item(k), at);
-      const std::optional<std::string> name = TextOf(element, "FileName", at);
+      const std::optional<std::string> name = NameOf(element, "FileName", at);
       if (!name || *name != wanted) continue;
       PlannedFile f;
       f.root = Root::Cloud;
-      f.folders = NodeFolders(TextOf(element, "Node", at).value_or(""), *name);
+      f.folders = NodeFolders(NameOf(element, "Node", at).value_or(""), *name);
       if (!IsPlainName(*name)) {
         throw CreateFailure(rt::errorDescription(rt::errBadFileName),
                             JoinPath(folders_.cloud, f.folders, *name));
@@ -265,7 +272,7 @@ class Planner {
     for (std::size_t i = 1; i <= list.Count(); ++i) {
       const std::string where = Element(arrayName, i);
       const Object& element = ObjectOf(list.Item(i), where);
-      const std::optional<std::string> name = TextOf(element, "FileName", where);
+      const std::optional<std::string> name = NameOf(element, "FileName", where);
       if (!name) {
         throw GeneralFailure(rt::errorDescription(rt::errPathFileAccess) + ": " + where +
                              " has no " + Quoted("FileName"));

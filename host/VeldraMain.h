@@ -56,7 +56,6 @@ bool gfnCanWriteFolder(const std::string& folder);
 // follow it.
 void gsbMakeMissingFolder(const std::string& folder);
 bool gfnMakeDataFolders(std::string& errorText);
-std::string gfnFileTitle(const std::string& path);
 
 // The dialogs that the menus and start-up open (host/VeldraMainDialogs.cpp).
 void gsbShowUserInfo();        // frmVeldraUserInfo, modal

@@ -9,6 +9,7 @@
 #include "exchange/ToolFrameTools.h"
 #include "host/VeldraMain.h"
 #include "host/frmVeldra.h"
+#include "platform/QtText.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/Text.h"
@@ -19,11 +20,9 @@ namespace {
 
 const int kWarn = rt::vbSystemModal + rt::vbExclamation;
 
-std::string identity(const std::string& filename) {
-  std::string name = filename, folder, ext;
-  gsbSplitPath(name, folder, ext);
-  return rt::UCase(name + ext);
-}
+// Capitals of the name's own letters: the code page's rule on its UTF-8 bytes would take
+// "BÜro.ies" and "BÌro.ies" for one file.
+std::string identity(const std::string& filename) { return ToolFrame::gfnLoadedFileName(filename); }
 
 std::string nameWithExtension(const std::string& filename) {
   std::string name = filename, folder, ext;
@@ -35,13 +34,11 @@ QListWidget* list() { return gfrmVeldra ? gfrmVeldra->lstLoadedFilesList : nullp
 
 }  // namespace
 
-std::string gfnFileTitle(const std::string& path) { return ToolFrame::gfnBaseFileName(path); }
-
 namespace {
 
 // The merge; taken, when given, receives the index of each loaded record that took an incoming
-// record.
-int mergeScratchRecords(int& replaced, std::vector<int>* taken) {
+// record; the limit's message names the files of leftOut.
+int mergeScratchRecords(int& replaced, std::vector<int>* taken, const std::vector<std::string>& leftOut) {
   replaced = 0;
   for (int s = 1; s <= ScratchRecords.Count(); ++s) {
     const std::string id = identity(ScratchRecords(s).Filename);
@@ -58,7 +55,7 @@ int mergeScratchRecords(int& replaced, std::vector<int>* taken) {
       // file of the same name from elsewhere, the saved file opened or sent again, or unsaved
       // data under its own path (a second converted copy). No keeps it.
       if (loaded.Saved == 0) {
-        const bool samePath = rt::UCase(loaded.Filename) == rt::UCase(incoming.Filename);
+        const bool samePath = rt::UCaseName(loaded.Filename) == rt::UCaseName(incoming.Filename);
         const std::string question =
             samePath ? "The loaded file " + loaded.Filename + " has unsaved changes, and " +
                            (incoming.Saved == 0 ? "new unsaved data" : "the file as saved") +
@@ -71,9 +68,15 @@ int mergeScratchRecords(int& replaced, std::vector<int>* taken) {
       replaced = -1;
       if (taken) taken->push_back(found);
     } else if (LoadedRecords.Count() > 24) {
-      rt::MsgBox("You have loaded the maximum allowable number of photometric files (25). If you wish to load "
-                 "additional photometric files, please delete files from the loaded files list.",
-                 kWarn, "Add Data");
+      std::string text =
+          "You have loaded the maximum allowable number of photometric files (25). If you wish to load additional "
+          "photometric files, please delete files from the loaded files list.";
+      if (!leftOut.empty()) {
+        text += leftOut.size() == 1 ? "\r\rThis file was not loaded:" : "\r\rThese " + std::to_string(leftOut.size()) +
+                                                                          " files were not loaded:";
+        for (const std::string& path : leftOut) text += "\r" + path;
+      }
+      rt::MsgBox(text, kWarn, "Add Data");
       return 0;
     } else {
       const int n = LoadedRecords.Count() + 1;
@@ -87,15 +90,15 @@ int mergeScratchRecords(int& replaced, std::vector<int>* taken) {
 
 }  // namespace
 
-int gfnAddScratchRecords(int& replaced) { return mergeScratchRecords(replaced, nullptr); }
+int gfnAddScratchRecords(int& replaced) { return mergeScratchRecords(replaced, nullptr, {}); }
 
-int gfnAddReadFile() {
+int gfnAddReadFile(const std::vector<std::string>& leftOut) {
   // What a reader has just read is what the disk holds: it arrives saved, so that the merge asks
   // before it takes the place of unsaved work, and a No leaves that work marked unsaved.
   ScratchRecords(1).Saved = -1;
   int replaced = 0;
   std::vector<int> taken;
-  const int merged = mergeScratchRecords(replaced, &taken);
+  const int merged = mergeScratchRecords(replaced, &taken, leftOut);
   for (int i : taken) LoadedRecords(i).Checked = -1;
   return merged;
 }
@@ -119,7 +122,7 @@ void gsbRefreshFileList() {
     return QIcon(p);
   }();
   for (const PhotometricRecord& r : LoadedRecords) {
-    auto* item = new QListWidgetItem(QString::fromStdString(nameWithExtension(r.Filename)), l);
+    auto* item = new QListWidgetItem(platform::PathToQString(nameWithExtension(r.Filename)), l);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
     if (r.Saved == 0) item->setIcon(unsavedIcon);
     item->setCheckState(r.Checked == -1 ? Qt::Checked : Qt::Unchecked);
@@ -131,7 +134,7 @@ std::string gfnFileSummaryText(const PhotometricRecord& r) {
   std::string t;
   auto line = [&](const std::string& s) { t += s + "\r\n"; };
   if (r.Saved == 0) line("*** NOT SAVED ***");
-  line(gfnFileTitle(r.Filename));
+  line(nameWithExtension(r.Filename));  // the whole name, as the list shows it: a dot is no end
   if (r.TiltInclude == -1) {
     line("Tilt=INCLUDE");
     line("Lamp Geo.=" + rt::Str(r.LampGeometry));
@@ -166,7 +169,7 @@ void gsbShowFileSummary() {
   const int i = l->row(selected.front()) + 1;
   if (i > LoadedRecords.Count()) return;
   ToolFrame::gsbCopyRecord(LoadedRecords, i, ScratchRecords, 1, 0);
-  gfrmVeldra->txtLumData->setPlainText(QString::fromStdString(gfnFileSummaryText(ScratchRecords(1))));
+  gfrmVeldra->txtLumData->setPlainText(platform::NamesToQString(gfnFileSummaryText(ScratchRecords(1))));
 }
 
 void gsbCollectCheckedRecords() {

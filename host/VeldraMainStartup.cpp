@@ -448,10 +448,14 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   std::vector<std::string> queue;
   // Files that lack their line ends are told in one box once all are read, not a box a file.
   RepairNotices repairs;
-  for (const std::string& raw : items) {
+  // A switch is "/" and one word, every other item a path.
+  const auto isSwitch = [](const std::string& item) {
+    return !item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos;
+  };
+  for (std::size_t k = 0; k < items.size(); ++k) {
     // Linux paths keep their letter case; switches are compared upper-cased.
-    const std::string item = rt::Trim(raw);
-    if (!item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos) {
+    const std::string item = rt::Trim(items[k]);
+    if (isSwitch(item)) {
       const std::string letter = rt::UCase(item.substr(1));
       for (const auto& [sw, tool] : switches)
         if (letter == sw) queue.push_back(tool);
@@ -472,7 +476,16 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
                  rt::vbExclamation, rt::AppTitle());
       continue;
     }
-    if (gfnAddReadFile() == 0) break;
+    // What a refusal at the limit leaves out: this file and every file after it.
+    std::vector<std::string> leftOut;
+    if (LoadedRecords.Count() >= ToolFrame::MaxExchangeSlots) {
+      leftOut.push_back(path);
+      for (std::size_t rest = k + 1; rest < items.size(); ++rest) {
+        const std::string later = rt::Trim(items[rest]);
+        if (!isSwitch(later) && HostReadsFormat(FormatForPath(later))) leftOut.push_back(later);
+      }
+    }
+    if (gfnAddReadFile(leftOut) == 0) break;
     gsbRefreshFileList();
   }
   repairs.Show();

@@ -25,6 +25,7 @@
 #include "host/ToolArea.h"
 #include "host/VeldraMain.h"
 #include "platform/Processes.h"
+#include "platform/QtText.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "runtime/Clock.h"
@@ -86,7 +87,7 @@ void ToolbarControl::fill(QWidget* target, const std::string& list) {
     auto* action = new QAction(QString::fromStdString(t.Caption), target);
     action->setObjectName(QString::fromStdString(key));
     if (!t.Tip.empty()) action->setToolTip(QString::fromStdString(t.Tip));
-    if (!t.PictureFile.empty()) action->setIcon(QIcon(QString::fromStdString(t.PictureFile)));
+    if (!t.PictureFile.empty()) action->setIcon(QIcon(platform::PathToQString(t.PictureFile)));
     const QString k = QString::fromStdString(key);
     connect(action, &QAction::triggered, this, [this, k] { emit ToolClick(k); });
     target->addAction(action);
@@ -283,7 +284,7 @@ bool frmVeldra::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QDropEvent*>(event);
       std::vector<std::string> paths;
       for (const QUrl& u : e->mimeData()->urls())
-        if (u.isLocalFile()) paths.push_back(u.toLocalFile().toStdString());
+        if (u.isLocalFile()) paths.push_back(platform::PathFromQString(u.toLocalFile()));
       e->acceptProposedAction();
       if (!paths.empty()) lstLoadedFilesList_OLEDragDrop(paths);
       return true;
@@ -328,7 +329,7 @@ void postToSender(const std::string& text) {
 // fields.
 constexpr const char* kLibraryTool = "CatalyxKeeper";
 
-bool samePath(const std::string& a, const std::string& b) { return rt::UCase(a) == rt::UCase(b); }
+bool samePath(const std::string& a, const std::string& b) { return rt::UCaseName(a) == rt::UCaseName(b); }
 
 // Field 4 onward of line 1: an old path may hold commas.
 std::string restAfterThirdComma(const std::string& text) {

@@ -151,8 +151,9 @@ bool gfnOpenWebPage(const std::string& address);
 // Loaded files.
 int gfnAddScratchRecords(int& replaced);
 // Merges the file a reader has left in ScratchRecords(1) (a drop, the command line, the web
-// library's import) as a saved file, checked; the merge's result.
-int gfnAddReadFile();
+// library's import) as a saved file, checked; the merge's result. leftOut names the files that a
+// refusal at the 25-file limit leaves out (this one and those after it); the message lists them.
+int gfnAddReadFile(const std::vector<std::string>& leftOut = {});
 void gsbRefreshFileList();
 void gsbSyncCheckedState();
 void gsbCollectCheckedRecords();

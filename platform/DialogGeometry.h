@@ -1,7 +1,7 @@
 #pragma once
-// Placing fixed dialogs from their layouts in twips, and file paths as windows show them.
+// Placing fixed dialogs from their layouts in twips (and, from QtText.h, file paths as windows
+// show them).
 #include <QDialog>
-#include <QFile>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/FormSize.h"
+#include "platform/QtText.h"
 #include "platform/Units.h"
 
 namespace platform {
@@ -46,9 +47,5 @@ inline void CentreOnScreen(QWidget* w) {
   const QRect a = s->availableGeometry();
   w->move(std::max(a.x(), a.x() + (a.width() - w->width()) / 2), std::max(a.y(), a.y() + (a.height() - w->height()) / 2));
 }
-
-// File paths are kept as the file system's bytes; windows show them as text.
-inline QString PathToQString(const std::string& path) { return QFile::decodeName(path.c_str()); }
-inline std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace platform

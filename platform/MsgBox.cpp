@@ -274,7 +274,8 @@ int MsgBox(const QString& fullPrompt, int style, const QString& title, QWidget* 
 void InstallMsgBox() {
   watchActivation();
   rt::SetMsgBoxHook([](const std::string& prompt, int style, const std::string& title) {
-    return MsgBox(ToQString(prompt), style, ToQString(title));
+    // A message or title may name a file: its name shows as written.
+    return MsgBox(NamesToQString(prompt), style, NamesToQString(title));
   });
 }
 

@@ -31,8 +31,8 @@ QWidget* BoxOwner(QWidget* parent);
 // the keyboard also where the desktop would leave the focus with the window that had it.
 void BringToFront(QWidget& box);
 
-// Routes the core's rt::MsgBox through MsgBox (texts converted from Windows-1252). Programs call
-// it once at start.
+// Routes the core's rt::MsgBox through MsgBox (texts converted by NamesToQString: Windows-1252,
+// with the file names they carry as written). Programs call it once at start.
 void InstallMsgBox();
 
 namespace MsgBoxScript {

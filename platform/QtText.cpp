@@ -2,22 +2,24 @@
 
 #include <QList>
 
+#include "runtime/Text.h"
+
 namespace platform {
 namespace {
 
-// Characters of the bytes 0x80-0x9F.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
-};
+// The Windows-1252 byte of c, or -1 where that code page has none.
+int byteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+  for (int b = 0x80; b < 0xA0; ++b)
+    if (rt::Cp1252Char(static_cast<unsigned char>(b)) == c) return b;
+  return -1;
+}
+
+QChar charOf(unsigned char b) { return QChar(char16_t(rt::Cp1252Char(b))); }
 
 char toByte(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == c) return char(0x80 + i);
-  return '?';
+  const int b = byteOf(c);
+  return b < 0 ? '?' : char(b);
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ char toByte(char32_t c) {
 QString ToQString(std::string_view bytes) {
   QString out(qsizetype(bytes.size()), Qt::Uninitialized);
   QChar* c = out.data();
-  for (unsigned char b : bytes) *c++ = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+  for (unsigned char b : bytes) *c++ = charOf(b);
   return out;
 }
 
@@ -34,6 +36,40 @@ std::string FromQString(const QString& text) {
   out.reserve(size_t(text.size()));
   for (char32_t c : text.toUcs4()) out.push_back(toByte(c));
   return out;
+}
+
+QString NamesToQString(std::string_view text) {
+  QString out;
+  out.reserve(qsizetype(text.size()));
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t n = rt::Utf8SequenceAt(text.substr(i))) {
+      out += QString::fromUtf8(text.data() + i, qsizetype(n));
+      i += n;
+      continue;
+    }
+    out += charOf(static_cast<unsigned char>(text[i++]));
+  }
+  return out;
+}
+
+std::string NamesFromQString(const QString& text) {
+  std::string out;
+  out.reserve(size_t(text.size()));
+  for (char32_t c : text.toUcs4()) {
+    const int b = byteOf(c);
+    if (b >= 0) {
+      out.push_back(char(b));
+      continue;
+    }
+    const QByteArray utf8 = QString::fromUcs4(&c, 1).toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+  }
+  return out;
+}
+
+std::string PathFromQString(const QString& path) {
+  const QByteArray utf8 = path.toUtf8();
+  return std::string(utf8.constData(), size_t(utf8.size()));
 }
 
 }  // namespace platform

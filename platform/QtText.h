@@ -1,5 +1,6 @@
 #pragma once
-// Text at the window boundary: the core keeps text as Windows-1252 bytes, windows use QString.
+// Text at the window boundary: the core keeps text as Windows-1252 bytes and file names as the
+// file system's bytes (UTF-8), windows use QString.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -12,5 +13,18 @@ namespace platform {
 QString ToQString(std::string_view bytes);
 // The reverse; a character that Windows-1252 cannot hold becomes "?".
 std::string FromQString(const QString& text);
+
+// A text that may carry file names (a message, a caption, a list of files, a printed line): each
+// well-formed UTF-8 sequence of two to four bytes shows as its character, every other byte as
+// ToQString shows it. So a name shows as written beside the suite's own Windows-1252 text.
+QString NamesToQString(std::string_view text);
+// The reverse for a text box that holds such a text: a character that Windows-1252 holds becomes
+// its byte, any other its UTF-8 bytes, so that no name loses a letter.
+std::string NamesFromQString(const QString& text);
+
+// A file path as the file system's bytes and back: a path from a window (a dialog, a drop, a
+// text box) is UTF-8; a path to a window shows as NamesToQString shows it.
+inline QString PathToQString(std::string_view path) { return NamesToQString(path); }
+std::string PathFromQString(const QString& path);
 
 }  // namespace platform

@@ -208,8 +208,8 @@ std::string writeRepairedCopy(const std::string& path, const std::string& repair
         break;
     }
   }
-  throw FileFailure{"the names " + rt::PathText(repairedPath(path, 1)) + " to " +
-                    rt::PathText(repairedPath(path, kRepairedNames)) + " all hold other files"};
+  throw FileFailure{"the names " + repairedPath(path, 1) + " to " +
+                    repairedPath(path, kRepairedNames) + " all hold other files"};
 }
 
 // The repairs that a RepairNotices gathers, while one lives.
@@ -224,8 +224,8 @@ void showRepairs(const std::vector<Repair>& repairs) {
   if (repairs.size() == 1) {
     rt::MsgBox(
         "This file is not formatted correctly; all lines must end with a Carriage Return and "
-        "Line Feed (CR+LF):\r" + rt::PathText(repairs[0].path) + "\r\rThis file has been automagically repaired "
-        "and saved as: \r" + rt::PathText(repairs[0].copy) + "\r\rYou may want to contact the supplier of the file "
+        "Line Feed (CR+LF):\r" + repairs[0].path + "\r\rThis file has been automagically repaired "
+        "and saved as: \r" + repairs[0].copy + "\r\rYou may want to contact the supplier of the file "
         "and inform them of this problem. Thank you!",
         rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
     return;
@@ -238,9 +238,7 @@ void showRepairs(const std::vector<Repair>& repairs) {
     gsbSplitPath(name, folder, extension);
     std::string copyName = r.copy, copyFolder, copyExtension;
     gsbSplitPath(copyName, copyFolder, copyExtension);
-    // The names as the user sees them, in the suite's code page.
-    lines += rt::PathText(r.path) + "   saved as: " + rt::PathText(copyFolder == folder ? copyName + copyExtension : r.copy) +
-             "\r";
+    lines += r.path + "   saved as: " + (copyFolder == folder ? copyName + copyExtension : r.copy) + "\r";
   }
   rt::MsgBox("These " + std::to_string(repairs.size()) +
                  " files are not formatted correctly; all lines must end with a Carriage Return and Line Feed "

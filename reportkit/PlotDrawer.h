@@ -21,11 +21,13 @@
 
 namespace ReportSupport {
 
+// A plot's texts are the suite's, and a file name they carry (a template's description line) shows
+// as written (platform's NamesToQString).
 // The width and height in plot units (both positive) of a text a plot writes: on a picture box in
 // its font; on paper through gsbDrawRotatedText at textHeight logical units in font, the plot's
 // units being tx and ty logical units apart.
 inline QSizeF gfnPlotTextSize(const platform::Surface& box, const std::string& text) {
-  const QString q = platform::ToQString(text);
+  const QString q = platform::NamesToQString(text);
   return {box.TextWidth(q), box.TextHeight(q)};
 }
 inline QSizeF gfnPlotTextSize(const platform::Surface& dc, double tx, double ty, int textHeight, const ReportFont& font,
@@ -33,7 +35,7 @@ inline QSizeF gfnPlotTextSize(const platform::Surface& dc, double tx, double ty,
   platform::LogFont lf;
   lf.height = textHeight;
   lf.faceName = font.FaceName.substr(0, 31);
-  const QSizeF logical = dc.TextOutSize(platform::ToQString(text), lf);
+  const QSizeF logical = dc.TextOutSize(platform::NamesToQString(text), lf);
   return {logical.width() * std::abs(tx), logical.height() * std::abs(ty)};
 }
 
@@ -70,7 +72,7 @@ class PlotDrawer {
       s_.ForeColor = colour;
       s_.CurrentX = x;
       s_.CurrentY = y;
-      s_.Print(platform::ToQString(text));
+      s_.Print(platform::NamesToQString(text));
       return;
     }
     int flags = 0, height = textHeight_;

@@ -23,7 +23,8 @@ inline QString Message(const QString& description) {
 }
 
 inline void Show(const std::exception& e, QWidget* parent) {
-  platform::MsgBox(Message(platform::ToQString(rt::errorTextOf(e))), rt::vbExclamation | rt::vbSystemModal,
+  // The description may name the file printed into.
+  platform::MsgBox(Message(platform::NamesToQString(rt::errorTextOf(e))), rt::vbExclamation | rt::vbSystemModal,
                    QString::fromLatin1(Title), parent);
 }
 

@@ -106,14 +106,14 @@ void gsbPrintAtColumn(const std::string& text, int column, int bold, int underli
     s.CurrentX = double(x);
     gColumnCount += column;
   }
-  s.PrintText(platform::ToQString(text));
+  s.PrintText(platform::NamesToQString(text));
 }
 
 void gsbPrintReportTitle() {
   gsbPrintAtColumn(gReportTitle + "\r\n", 0, -1, 0);
   std::string name = ReportSupport::WorkingRecords(1).Filename, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
-  gsbPrintFittedText("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension), -1);
+  gsbPrintFittedText("PHOTOMETRIC FILENAME : " + rt::UCaseName(name + extension), -1);
   gsbPrintAtColumn("\r\n\r\n", 0, 0, 0);
 }
 
@@ -122,7 +122,8 @@ void gsbPrintFittedText(const std::string& text, int bold) {
   const double size = s.Font.pointSizeF();
   s.Font.setBold(bold == -1);
   const double room = PagePrinter().ScaleWidth() - 2.0 * gLeftMargin;
-  auto width = [&s](const std::string& t) { return s.TextWidth(platform::ToQString(t)); };
+  // A line ends only between the characters of the file name the text holds.
+  auto width = [&s](const std::string& t) { return s.TextWidth(platform::NamesToQString(t)); };
   const double whole = width(text);
   if (whole > room && size > gLeastFittedFontSize) {
     // Widths grow with the size only about in proportion (hinting), so the size is taken down in
@@ -147,6 +148,8 @@ void gsbPrintFittedText(const std::string& text, int bold) {
     if (fits < rest.size()) {
       const size_t brk = rest.find_last_of(" _-.", fits - 1);
       if (brk != std::string::npos && brk > 0) fits = brk + 1;
+      else if (const size_t start = rt::Utf8CharStart(rest, fits); start > 0) fits = start;
+      else fits = std::max<size_t>(1, rt::Utf8SequenceAt(rest));
     }
     const std::string piece = rest.substr(0, fits);
     rest.erase(0, fits);
@@ -162,7 +165,7 @@ double gfnWidestText(const std::vector<std::string>& texts, bool bold) {
   s.Font.setBold(bold);
   s.Font.setUnderline(false);
   double widest = 0;
-  for (const std::string& t : texts) widest = std::max(widest, s.TextWidth(platform::ToQString(t)));
+  for (const std::string& t : texts) widest = std::max(widest, s.TextWidth(platform::NamesToQString(t)));
   s.Font = kept;
   return widest;
 }

@@ -69,7 +69,8 @@ void gsbSetPageLayout();
 // for template size 0 and 0 for sizes 1 and 2 (another size keeps 720), and the three notice lines
 // with the suite's legal notice.
 void gsbSetTemplatePageLayout(int plotSize);
-// Prints text (Windows-1252 bytes) at a column of the current line without a line end of its
+// Prints text (Windows-1252 bytes, and the file names it carries as written: platform's
+// NamesToQString) at a column of the current line without a line end of its
 // own (a CR LF in the text ends a line). bold and underline are on only when -1. column 0 or less
 // is the left margin and resets gColumnCount; a larger column is a step to the right from the
 // previous text's column. A position past 32767 twips raises error 6 (Overflow).
@@ -79,8 +80,8 @@ void gsbPrintAtColumn(const std::string& text, int column, int bold, int underli
 void gsbPrintReportTitle();
 // Prints text at column 0 without a line end, kept whole between the side margins: set smaller
 // (down to gLeastFittedFontSize) when it is too wide for one line at the current size, and wrapped
-// at a break (after a blank, "_", "-" or ".", else anywhere) when it is too wide even then. The
-// current size stays as it was.
+// at a break (after a blank, "_", "-" or ".", else between any two characters) when it is too wide
+// even then. The current size stays as it was.
 void gsbPrintFittedText(const std::string& text, int bold);
 inline constexpr float gLeastFittedFontSize = 6;
 

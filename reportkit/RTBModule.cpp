@@ -18,9 +18,9 @@ void gsbResetText(platform::RichTextBox& box, const rt::Array1<int>& tabStops) {
 }
 
 void gsbAppendSpan(platform::RichTextBox& box, int span, const std::string& text, int tabCount) {
-  const std::string piece = std::string(std::size_t(std::max(0, tabCount)), '\t') + text;
-  // Report texts hold Windows-1252 bytes.
-  box.Append(platform::ToQString(piece));
+  // Report texts hold Windows-1252 bytes, and the file's name its own.
+  const QString shown = platform::NamesToQString(text);
+  box.Append(QString(std::max(0, tabCount), QLatin1Char('\t')) + shown);
   if (span == 0) {
     RunningPosition += 2;
     return;
@@ -28,7 +28,7 @@ void gsbAppendSpan(platform::RichTextBox& box, int span, const std::string& text
   SpanStart.ReDimPreserve(span);
   SpanLength.ReDimPreserve(span);
   SpanStart(span) = RunningPosition;
-  SpanLength(span) = int(text.size()) + tabCount;
+  SpanLength(span) = int(shown.size()) + tabCount;
   RunningPosition += SpanLength(span);
 }
 

@@ -100,9 +100,10 @@ void gsbSplitFontFlags(int flags, int& bold, int& italic, int& underline, int& s
   if (flags & 8) strikeout = -1;
 }
 
-// Report texts hold Windows-1252 bytes.
+// Report texts hold Windows-1252 bytes, and the file names they carry (a template's description
+// line) their own.
 static QString windowText(const std::string& bytes) {
-  return platform::ToQString(bytes);
+  return platform::NamesToQString(bytes);
 }
 
 void gsbDrawRotatedText(platform::Surface& dc, const ReportFont& font, int& flags, std::string& text,

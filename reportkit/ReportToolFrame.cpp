@@ -446,7 +446,7 @@ frmReportTool::WaitPointer::~WaitPointer() { QGuiApplication::restoreOverrideCur
 frmReportTool::WaitPointer frmReportTool::BeginReportBuild(const PhotometricRecord& r) {
   std::string name = r.Filename, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
-  setWindowTitle(platform::ToQString(Tool.Caption + ": " + name + extension));
+  setWindowTitle(platform::ToQString(Tool.Caption + ": ") + platform::PathToQString(name + extension));
   return WaitPointer();
 }
 

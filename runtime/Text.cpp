@@ -263,40 +263,107 @@ void gsbSplitPath(std::string& path, std::string& folder, std::string& extension
     path = path.substr(start);
 }
 
-namespace {
-// The characters that Windows-1252 holds at 0x80..0x9F (0 where it holds none).
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+std::size_t Utf8SequenceAt(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto at = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b = at(0);
+  const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (length == 0 || s.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((at(i) & 0xC0) != 0x80) return 0;
+  // The second byte's range where the first allows less than every continuation byte.
+  const unsigned char second = at(1);
+  if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F) || (b == 0xF0 && second < 0x90) ||
+      (b == 0xF4 && second > 0x8F))
+    return 0;
+  return length;
+}
 
-char cp1252Of(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252High[i] != 0 && kCp1252High[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
+std::size_t Utf8CharStart(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return pos;
+  for (std::size_t back = 1; back <= 3 && back <= pos; ++back)
+    if (Utf8SequenceAt(text.substr(pos - back)) > back) return pos - back;
+  return pos;
+}
+
+std::string Utf8Of(char32_t c) {
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+char32_t Cp1252Char(unsigned char b) {
+  // The characters of the bytes 0x80-0x9F.
+  static constexpr char32_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+  };
+  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b);
+}
+
+std::string NameAsUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    if (const std::size_t n = Utf8SequenceAt(name.substr(i))) {
+      out.append(name.substr(i, n));
+      i += n;
+      continue;
+    }
+    const unsigned char b = static_cast<unsigned char>(name[i++]);
+    out += Utf8Of(Cp1252Char(b));
+  }
+  return out;
+}
+
+namespace {
+// The capital of a Latin letter of U+00E0..U+017F, else c.
+char32_t latinCapital(char32_t c) {
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+  if (c == 0xFF) return 0x178;
+  const bool evenCapital = (c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+  const bool oddCapital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  if ((evenCapital && c % 2 == 1) || (oddCapital && c % 2 == 0)) return c - 1;
+  return c;
 }
 }  // namespace
 
-std::string PathText(std::string_view path) {
+std::string UCaseName(std::string_view name) {
   std::string out;
-  for (std::size_t i = 0; i < path.size();) {
-    const unsigned char b = static_cast<unsigned char>(path[i]);
-    const int length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    bool valid = b < 0x80 || (length > 1 && i + length <= path.size());
-    for (int k = 1; valid && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(path[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out += static_cast<char>(b);  // not UTF-8: the byte as it is
-      ++i;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = Utf8SequenceAt(name.substr(i));
+    if (n != 2) {  // the capitals this knows are all two-byte characters
+      if (n == 0) {
+        out += static_cast<char>(upper1252(static_cast<unsigned char>(name[i++])));
+      } else {
+        out.append(name.substr(i, n));
+        i += n;
+      }
       continue;
     }
-    out += cp1252Of(c);
-    i += static_cast<std::size_t>(length);
+    const char32_t c = (char32_t(name[i] & 0x1F) << 6) | char32_t(name[i + 1] & 0x3F);
+    const char32_t upper = latinCapital(c);
+    out += static_cast<char>(0xC0 | (upper >> 6));
+    out += static_cast<char>(0x80 | (upper & 0x3F));
+    i += 2;
   }
   return out;
 }

@@ -38,10 +38,25 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // extension keeps its dot; the last dot of the whole text counts, a folder's too (the name then
 // keeps no extension). A path longer than 32767 characters raises 6.
 void gsbSplitPath(std::string& path, std::string& folder, std::string& extension);
-// A path of the file system (UTF-8 here) as the suite's Windows-1252 text, for messages that
-// name a file: each character the code page holds becomes its byte ("ü" one byte, not the two
-// that show as "Ã¼"), any other character "?"; bytes that are no UTF-8 stay as they are.
-std::string PathText(std::string_view path);
+// The length of the well-formed UTF-8 sequence of two to four bytes that s starts with, else 0
+// (a single byte, a stray or cut sequence, an overlong form or a surrogate). File names are the
+// file system's bytes, UTF-8 here, inside texts that are otherwise Windows-1252.
+std::size_t Utf8SequenceAt(std::string_view s);
+// The start of the character that holds byte pos of text: pos itself, or where the well-formed
+// UTF-8 sequence that pos lies inside begins, so that a cut there keeps a name's letters whole.
+std::size_t Utf8CharStart(std::string_view text, std::size_t pos);
+// The character that the Windows-1252 byte b stands for; the five bytes that code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control characters of their number.
+char32_t Cp1252Char(unsigned char b);
+// A file name that a file's text carries, as the file system's bytes: each well-formed UTF-8
+// sequence as it is, every other byte of 0x80 and above taken as Windows-1252 ("\xFC" "ü").
+std::string NameAsUtf8(std::string_view name);
+// The UTF-8 bytes of one character (a surrogate or a value past U+10FFFF gives U+FFFD's).
+std::string Utf8Of(char32_t c);
+// A file name in capitals, as the reports print names: in each UTF-8 sequence the Latin letters
+// U+00E0..U+017F that have a capital become it ("ü" "Ü", "ł" "Ł"; "ß" stays, as UCase leaves
+// it), other characters stay as written; a byte that is no UTF-8 goes by UCase's rule.
+std::string UCaseName(std::string_view name);
 
 inline constexpr const char* vbCrLf = "\r\n";
 inline constexpr const char* vbCr = "\r";

@@ -27,8 +27,24 @@ inline bool showActive(QWidget& window) {
   return QTest::qWaitForWindowActive(&window, 30000);
 }
 
-// No widget named: QTest sends the keys to the one that has the focus.
-inline void typeKeys(const QString& text) { QTest::keyClicks(static_cast<QWidget*>(nullptr), text); }
+// No widget named: QTest sends the keys to the one that has the focus. A character past ASCII
+// comes as one key carrying it as its text, as a keyboard layout's key ("ü" on a German
+// keyboard) or an input method's commit gives it; QTest's own typing knows only ASCII.
+inline void typeKeys(const QString& text, QWidget* to = nullptr) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(to, char(c.unicode()));
+      continue;
+    }
+    const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    const char16_t upper = c.toUpper().unicode();
+    const Qt::Key key = upper <= 0xFF && length == 1 ? Qt::Key(upper) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, to, key, character, Qt::NoModifier);
+    i += length - 1;
+  }
+}
 inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
 }

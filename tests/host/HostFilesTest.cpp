@@ -1,7 +1,13 @@
 // Loaded files, tool start in batches with the real test tool, and the tool registry's menus.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,8 +16,10 @@
 #include "platform/MachineRegistry.h"
 #include "platform/Processes.h"
 #include "platform/KnownFolders.h"
+#include "platform/MsgBox.h"
 #include "runtime/Clock.h"
 #include "tests/EventWait.h"
+#include "tests/FileNames.h"
 #include "tests/ProcessMemory.h"
 #include "tests/readers_eulum_tm14/LdtText.h"
 
@@ -191,8 +199,9 @@ TEST_F(HostTest, SummaryShowsTheSelectedFileOnly) {
   window_->lstLoadedFilesList->item(0)->setSelected(true);
   VeldraMain::gsbShowFileSummary();
   const std::string text = window_->txtLumData->toPlainText().toStdString();
+  // The title is the whole name, as the list shows it: its first dot ends nothing.
   EXPECT_EQ(text.substr(0, text.find("Lamps=")),
-            "*** NOT SAVED ***\nlum\nTilt=INCLUDE\nLamp Geo.= 1\n#Tilt Factors= 3\n");
+            "*** NOT SAVED ***\nlum.v2.ies\nTilt=INCLUDE\nLamp Geo.= 1\n#Tilt Factors= 3\n");
   EXPECT_NE(text.find("Lamps= 2\nLumens= 1000\nMult.= 1\nPhoto. Type=Type C\nUnits. Type=Feet\nWidth= .5\n"),
             std::string::npos) << text;
   window_->lstLoadedFilesList->item(1)->setSelected(true);
@@ -201,6 +210,71 @@ TEST_F(HostTest, SummaryShowsTheSelectedFileOnly) {
   VeldraMain::gsbShowFileInfo();
   EXPECT_EQ(shown_.back().prompt,
             "Please select a 'single' file from the loaded photometric files list and try again.");
+}
+
+// Drops the file on the list as the desktop does: a drag that enters the list's view with the
+// file's address, and the drop.
+void dropOnList(QListWidget& list, const std::string& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(path.c_str()))});
+  QWidget* view = list.viewport();
+  const QPointF at(view->width() / 2.0, view->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &drop);
+}
+
+// Each written name, in a folder of such a name, given on the command line (a program argument)
+// and dropped from another folder over it: the file loads by its own bytes, its list entry and
+// summary title show it as written, the drop takes the place of the same name without a word,
+// and a copy of it that lacks its line ends is named as written in the repair notice.
+TEST_F(HostTest, WrittenNamesLoadFromTheCommandLineAndADropAsWritten) {
+  platform::InstallMsgBox();  // the boxes as the user sees them
+  platform::MsgBoxScript::SetScripted(true);
+  const std::string folder = home_ + "/" + kWrittenFolder;
+  for (const WrittenName& n : WrittenNames()) {
+    SCOPED_TRACE(n.bytes);
+    LoadedRecords.ReDim(0);
+    window_->lstLoadedFilesList->clear();
+    platform::MsgBoxScript::Reset();
+    platform::MsgBoxScript::SetScripted(true);
+    const std::string given = CopyAsWritten(n, folder + "/given");
+    std::string program = "VeldraDesk", argument = given;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    VeldraMain::gsbLoadCommandLineItems(VeldraMain::gfnCommandLineArgItems(2, argv));
+    EXPECT_TRUE(platform::MsgBoxScript::Log().empty()) << platform::MsgBoxScript::Log().front().prompt.toStdString();
+    ASSERT_EQ(names(), std::vector<std::string>{given});
+    EXPECT_GT(LoadedRecords(1).NumVertAngles, 1) << "the file's own data";
+
+    const std::string dropped = CopyAsWritten(n, folder + "/dropped");
+    dropOnList(*window_->lstLoadedFilesList, dropped);
+    EXPECT_TRUE(platform::MsgBoxScript::Log().empty()) << platform::MsgBoxScript::Log().front().prompt.toStdString();
+    ASSERT_EQ(names(), std::vector<std::string>{dropped});
+    ASSERT_EQ(window_->lstLoadedFilesList->count(), 1);
+    EXPECT_EQ(window_->lstLoadedFilesList->item(0)->text(), n.Shown());
+    window_->lstLoadedFilesList->item(0)->setSelected(true);
+    VeldraMain::gsbShowFileSummary();
+    EXPECT_EQ(window_->txtLumData->toPlainText().section(QLatin1Char('\n'), 0, 0), n.Shown());
+
+    // The same bytes with LF line ends: repaired into "<name>_Repaired<extension>" beside it.
+    std::ifstream in(dropped, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const std::string bare = folder + "/bare/" + n.bytes;
+    std::filesystem::create_directories(folder + "/bare");
+    std::ofstream(bare, std::ios::binary) << text;
+    VeldraMain::gsbLoadCommandLine(bare);
+    ASSERT_EQ(platform::MsgBoxScript::Log().size(), 1u);
+    const QString shown = n.Shown();
+    const QString repaired = shown.left(shown.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_Repaired") +
+                             shown.mid(shown.lastIndexOf(QLatin1Char('.')));
+    const QString notice = platform::MsgBoxScript::Log()[0].prompt;
+    EXPECT_TRUE(notice.contains(QString::fromUtf16(kWrittenFolderShown) + QStringLiteral("/bare/") + shown)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(repaired)) << notice.toStdString();
+  }
+  platform::MsgBoxScript::Reset();
 }
 
 TEST_F(HostTest, ClosingCheckedFilesKeepsTheOthersUnchecked) {

@@ -114,6 +114,29 @@ TEST_F(HostTest, RepairsOfTheFilesLoadedAtOnceAreToldInOneBox) {
   }
 }
 
+// 32 files on the command line: 25 load, and the one limit message names the seven left out, the
+// file it stopped at first, and no switch among them.
+TEST_F(HostTest, TheLimitMessageNamesTheFilesTheCommandLineLeavesOut) {
+  const std::string folder = home_ + "/many";
+  fs::create_directories(folder);
+  std::vector<std::string> items;
+  for (int i = 1; i <= 32; ++i) {
+    items.push_back(folder + "/lum" + std::to_string(i) + ".ies");
+    fs::copy_file(std::string(VELDRA_FIXTURES) + "/readers/type_c.ies", items.back());
+    if (i == 30) items.push_back("/R");
+  }
+  VeldraMain::gsbLoadCommandLineItems(items);
+  EXPECT_EQ(VeldraMain::LoadedRecords.Count(), 25);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].title, "Add Data");
+  std::string leftOut;
+  for (int i = 26; i <= 32; ++i) leftOut += "\r" + folder + "/lum" + std::to_string(i) + ".ies";
+  EXPECT_EQ(shown_[0].prompt,
+            "You have loaded the maximum allowable number of photometric files (25). If you wish to load additional "
+            "photometric files, please delete files from the loaded files list.\r\rThese 7 files were not loaded:" +
+                leftOut);
+}
+
 // Each program argument that names a file is one path, commas, quotes and all; the others are
 // split as a one-string command line.
 TEST_F(HostTest, ArgumentsThatNameFilesAreWholePaths) {

@@ -43,7 +43,7 @@ struct SaveCase {
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
-class HostSavesThroughStashor : public HostTest, public ::testing::WithParamInterface<SaveCase> {
+class HostWithStashor : public HostTest {
  protected:
   void SetUp() override {
     // The test registry lists only the saving tool of this build; it must be in place before
@@ -79,6 +79,8 @@ class HostSavesThroughStashor : public HostTest, public ::testing::WithParamInte
   }
   std::string scratch_;
 };
+
+class HostSavesThroughStashor : public HostWithStashor, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(HostSavesThroughStashor, NewNameIsListedSavedAndReadsBackAsTheRecord) {
   const SaveCase& c = GetParam();
@@ -193,5 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SaveCase>& info) {
       return std::string(info.param.filter == 1 ? "IES" : info.param.filter == 2 ? "TM14" : "EULUMDAT");
     });
+
+// An unsaved copy that has no folder yet ("Copy_<name>", as the editor sends it) saved under its
+// own name into a folder: the host asks nothing about replacing the loaded file with itself, and
+// the one entry takes the folder and is marked saved, as the file now is on disk.
+TEST_F(HostWithStashor, AnUnsavedCopySavedUnderItsOwnNameAsksNothingAndIsMarkedSaved) {
+  VeldraMain::gsbLoadToolRegistry();
+  std::string read = kCorpusFile, message;
+  VeldraMain::gsbReadIESFile(read, message, 1);
+  ASSERT_EQ(message, "");
+  PhotometricRecord copy = VeldraMain::ScratchRecords(1);
+  copy.Filename = "Copy_lum.ies";
+  copy.Saved = 0;
+  copy.Checked = -1;
+  load({copy});
+  const std::string newPath = home_ + "/files/Copy_lum.ies";
+  fs::create_directories(home_ + "/files");
+  std::ofstream(scratch_ + "/dialogs.txt") << newPath << "|filter=1\n";
+  window_->sstToolbar_ToolClick("Stashor");
+  ASSERT_EQ(ToolFrame::RunningTools.Count(), 1) << (shown_.empty() ? "" : shown_.back().prompt);
+  const int pid = int(ToolFrame::RunningTools.ProcessId(1));
+  EXPECT_TRUE(waitFor([&] {
+    window_->tmrDataExchange_Timer();
+    return !platform::Processes::IsAlive(pid);
+  }, 60000)) << readText(scratch_ + "/dialogs.log") << readText(scratch_ + "/boxes.log");
+  EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
+  EXPECT_EQ(readText(scratch_ + "/boxes.log"), "");
+  EXPECT_EQ(names(), std::vector<std::string>{newPath});
+  EXPECT_EQ(saved(), std::vector<int>{-1});
+  EXPECT_TRUE(window_->lstLoadedFilesList->item(0)->icon().isNull());  // no unsaved mark
+  EXPECT_NE(readText(newPath).find("IESNA:LM-63-1995\r\n"), std::string::npos) << readText(newPath).substr(0, 40);
+}
 
 }  // namespace

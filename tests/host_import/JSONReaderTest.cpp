@@ -84,6 +84,41 @@ TEST(JSONReader, LenientFormsParseWithoutFaults) {
   for (const auto& c : cases) Check(c);
 }
 
+// A text read as a file name keeps every character: "\u" escapes become their UTF-8, a
+// surrogate pair one character, the file's own UTF-8 stays, and a byte that is no UTF-8 counts
+// as Windows-1252. The text itself keeps the code page's reading.
+TEST(JSONReader, ATextKeepsItsFormAsAFileName) {
+  struct Case {
+    const char* what;
+    std::string text;    // the root array's one element as written in the file
+    std::string asText;  // AsString
+    std::string asName;  // AsName
+  };
+  const Case cases[] = {
+      {"plain", R"("lamp.ies")", "lamp.ies", "lamp.ies"},
+      {"Latin escape", R"("gr\u00fcn.ldt")", "gr\xFCn.ldt", "gr\xC3\xBCn.ldt"},
+      {"escape outside the code page", R"("\u7167\u660e.ies")", "??.ies", "\xE7\x85\xA7\xE6\x98\x8E.ies"},
+      {"capital escape digits", R"("\u00DC")", "\xDC", "\xC3\x9C"},
+      {"surrogate pair", R"("\ud83d\udca1.ies")", "??.ies", "\xF0\x9F\x92\xA1.ies"},
+      {"lone high surrogate", R"("a\ud83dz")", "a?z", "a\xEF\xBF\xBDz"},
+      {"the file's own UTF-8", "\"B\xC3\xBCro.IES\"", "B\xC3\xBCro.IES", "B\xC3\xBCro.IES"},
+      {"a byte that is no UTF-8", "\"B\xFCro.IES\"", "B\xFCro.IES", "B\xC3\xBCro.IES"},
+      {"escapes beside", R"("a\\b\/c\"d")", "a\\b/c\"d", "a\\b/c\"d"},
+      {"single quotes", "'caf\\u00e9'", "caf\xE9", "caf\xC3\xA9"},
+      {"too long for a name", "\"" + std::string(1030, 'x') + "\\u00fc\"", std::string(1030, 'x') + "\xFC",
+       std::string(1030, 'x') + "\xFC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto root = JSON::gfnParse("[" + c.text + "]");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->AsArray().Count(), 1u);
+    const JSON::Value& v = root->AsArray().Item(1);
+    EXPECT_EQ(v.AsString(), c.asText);
+    EXPECT_EQ(v.AsName(), c.asName);
+  }
+}
+
 TEST(JSONReader, FaultsGiveTheirErrorLines) {
   const ParseCase cases[] = {
       {"empty text", "", "", "Invalid JSON"},

@@ -264,6 +264,35 @@ TEST_F(QuorixImport, ResultAndListWithoutLoadRequest) {
   EXPECT_EQ(JSON::ImportedFiles().Count(), 0);
 }
 
+// Names and folders that leave the code page, written as escapes or as the file's own bytes, are
+// created as the file system writes them (UTF-8), and an association finds its image by the
+// same name however each side wrote it.
+TEST_F(QuorixImport, NamesAreWrittenAsTheFileSystemSpellsThem) {
+  const std::string text = "{\"ImageFiles\": [\n"
+                           R"(  {"FileName": "B\u00fcro.png", "Node": "\u7167\u660e", "FileContents": "iVBORw=="} ],)"
+                           "\n\"PhotometricFiles\": [\n"
+                           R"(  {"CatalyxInfo": {"Node": "Stra\u00dfe\\\u7167\u660e"}, "FileName": "gr\u00fcn_flood.ldt",)"
+                           "\n   \"AssociatedFiles\": {\"ImageFileName\": \"B\xC3\xBCro.png\"}},\n"
+                           "  {\"CatalyxInfo\": {}, \"FileName\": \"caf\xE9.ies\", \"FileContents\": \"x\"},\n"
+                           R"(  {"CatalyxInfo": {}, "FileName": "\ud83d\udca1.ies"} ]})";
+  EXPECT_EQ(ImportText(text), 0);
+  EXPECT_TRUE(messages_.empty());
+  const std::string ldt = folders_.cloud + "/Stra\xC3\x9F" "e/\xE7\x85\xA7\xE6\x98\x8E/gr\xC3\xBCn_flood.ldt";
+  const auto& list = JSON::ImportedFiles();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list(1), ldt);
+  EXPECT_EQ(list(2), folders_.cloud + "/caf\xC3\xA9.ies");
+  EXPECT_EQ(list(3), folders_.cloud + "/\xF0\x9F\x92\xA1.ies");
+  EXPECT_EQ(ReadBytes(list(2)), "x\r\n");
+  EXPECT_EQ(ReadBytes(folders_.scratch + "/B\xC3\xBCro.png"), std::string("\x89PNG", 4));
+  EXPECT_EQ(ReadBytes(folders_.cloud + "/\xE7\x85\xA7\xE6\x98\x8E/B\xC3\xBCro.png"), std::string("\x89PNG", 4));
+  EXPECT_EQ(Entries(folders_.cloud),
+            (std::vector<std::string>{"Stra\xC3\x9F" "e", "Stra\xC3\x9F" "e/\xE7\x85\xA7\xE6\x98\x8E",
+                                      "Stra\xC3\x9F" "e/\xE7\x85\xA7\xE6\x98\x8E/gr\xC3\xBCn_flood.ldt",
+                                      "caf\xC3\xA9.ies", "\xE7\x85\xA7\xE6\x98\x8E",
+                                      "\xE7\x85\xA7\xE6\x98\x8E/B\xC3\xBCro.png", "\xF0\x9F\x92\xA1.ies"}));
+}
+
 TEST_F(QuorixImport, LinksAreNeverFollowed) {
   TempFolder outside;
   // A folder of the Node path that is a link: the write fails instead of landing outside.

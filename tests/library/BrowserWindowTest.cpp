@@ -45,6 +45,7 @@
 #include "platform/Units.h"
 #include "readers/VeldraMain.h"
 #include "tests/EventWait.h"
+#include "tests/FileNames.h"
 #include "tests/ProcessMemory.h"
 #include "tools/library/CatalyxDetails.h"
 #include "tools/library/PhotoDB.h"
@@ -751,6 +752,49 @@ TEST_F(BrowserTest, ABranchShowsTheTreesOwnOrderForTheLocaleAndANodeLeadsToItsRe
   std::iota(lying.begin(), lying.end(), 1);
   EXPECT_NE(orders[0], lying) << "the names sort otherwise than the rows lie";
   EXPECT_NE(orders[0], orders[1]) << "German collation orders them otherwise than the C locale";
+}
+
+// A library that the builder makes of a folder of written names (its own name one of them): the
+// tree shows each folder and file as written, a click on a file shows its name and path as
+// written, and each file ticked from the keyboard is read and sent by Ok under its own bytes.
+TEST_F(BrowserTest, WrittenNamesAreListedShownAndSentAsWritten) {
+  const std::string lib = home_ + "/" + kWrittenFolder + "/";
+  for (const WrittenName& n : WrittenNames()) CopyAsWritten(n, lib);
+  ASSERT_EQ(libfixture::CyxBuild(lib, lib + "Names.cyx", {"--calc"}), "");
+  fs::copy_file(lib + "Names.cyx", lib + "Names-{1}.cyx");
+  slot(1, "Names-{1}.cyx", lib, "Names.cyx");
+  frmPhotoDBNew& form = start();
+  ASSERT_TRUE(userinput::showActive(form));
+  ASSERT_EQ(form.trvPhotoDB->topLevelItemCount(), 1);
+  EXPECT_EQ(form.trvPhotoDB->topLevelItem(0)->text(0), QString::fromUtf16(kWrittenFolderShown));
+  ASSERT_EQ(form.NodeCount(), 1 + int(WrittenNames().size()));
+  const QString folderShown = QString::fromUtf8(home_.c_str()) + QLatin1Char('/') + QString::fromUtf16(kWrittenFolderShown);
+  for (const WrittenName& n : WrittenNames()) {
+    SCOPED_TRACE(n.bytes);
+    QTreeWidgetItem* item = node(std::string(kWrittenFolder) + "\\" + n.bytes);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), n.Shown());
+    form.trvPhotoDB->scrollToItem(item);
+    userinput::clickAt(form.trvPhotoDB->viewport(), form.trvPhotoDB->visualItemRect(item).center());
+    EXPECT_EQ(form.txtFilename->text(), n.Shown());
+    EXPECT_TRUE(form.txtDescription->toPlainText().startsWith(QStringLiteral("Filename: ") + folderShown +
+                                                              QLatin1Char('/') + n.Shown()))
+        << form.txtDescription->toPlainText().toStdString();
+    userinput::press(Qt::Key_Space);
+    EXPECT_EQ(item->checkState(0), Qt::Checked);
+  }
+  userinput::clickAt(form.cmdOk);
+  settle();
+  EXPECT_TRUE(prompts().empty()) << prompts().front();
+  std::vector<std::string> sent, expected;
+  for (const PhotometricRecord& r : sent_) {
+    sent.push_back(r.Filename);
+    EXPECT_GT(r.NumVertAngles, 1) << r.Filename;
+  }
+  for (const WrittenName& n : WrittenNames()) expected.push_back(lib + n.bytes);
+  std::sort(sent.begin(), sent.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sent, expected);
 }
 
 TEST_F(BrowserTest, ExpandAndCollapseReachEveryFolderNode) {

@@ -2,6 +2,8 @@
 // dialog, the manual-repair window with its findings, source view and EULUMDAT legend, the save
 // dialog for repaired files, and the tool's build of the line-end check.
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "readers/VeldraMain.h"
+#include "tests/FileNames.h"
 #include "tests/UserInput.h"
 #include "tests/WindowFit.h"
 #include "tools/open/dlgAutoRepair.h"
@@ -180,7 +183,7 @@ std::string LampCountFault() {
 TEST_F(OpenWindows, AutomaticRepairTakesTheEditedAnswerAndSavesTheRepairedFile) {
   std::string path = Write("fault.ies", LampCountFault());
   const std::string target = dir + "/fixed.ies";
-  platform::CommonDialogScript::Answer(platform::ToQString(target));
+  platform::CommonDialogScript::Answer(platform::PathToQString(target));
   std::string title, error, suggestion;
   long help = 0;
   When(console.get(), [&] { console->cmdAuto->click(); });
@@ -318,7 +321,7 @@ TEST_F(OpenWindows, AnAveragedNadirIsOpenedAsNotSaved) {
 
 TEST_F(OpenWindows, CloseBoxAnsweredNoKeepsTheSameRepairOpen) {
   std::string path = Write("fault.ies", LampCountFault());
-  platform::CommonDialogScript::Answer(platform::ToQString(dir + "/fixed.ies"));
+  platform::CommonDialogScript::Answer(platform::PathToQString(dir + "/fixed.ies"));
   answers = {rt::vbNo};
   bool stillOpen = false;
   std::string sameRepair;
@@ -348,7 +351,7 @@ std::string NoTilt() {
 TEST_F(OpenWindows, ManualRepairShowsTheFileAndReadsTheEditedTextAgain) {
   std::string path = Write("notilt.ies", NoTilt());
   const std::string target = dir + "/edited.ies";
-  platform::CommonDialogScript::Answer(platform::ToQString(target));
+  platform::CommonDialogScript::Answer(platform::PathToQString(target));
   std::string caption;
   std::vector<std::string> findings;
   bool legendShown = true;
@@ -418,7 +421,7 @@ TEST_F(OpenWindows, FailedWriteAsksAgainWithTheFailedNameProposed) {
   PhotometricRecord r = ReadText(Join(CleanLines())).record;
   r.Filename = dir + "/lamp.ies";
   const std::string failing = dir + "/no-such-folder/lamp.ies";
-  platform::CommonDialogScript::Answer(platform::ToQString(failing));
+  platform::CommonDialogScript::Answer(platform::PathToQString(failing));
   platform::CommonDialogScript::Answer("CANCEL");
   answers = {rt::vbCancel};
   modOpen::gsbSaveRepairedAs(r);
@@ -666,7 +669,7 @@ TEST_F(OpenWindows, IgnoreWarningsChosenInTheConsoleCountsFromTheNextFileOn) {
   std::vector<std::string> l = CleanLines();
   l[1] = "[XYZ] x";
   const std::string a = Write("a.ies", Join(l)), b = Write("b.ies", Join(l));
-  platform::CommonDialogScript::Answer(platform::ToQString(a + "|" + b));
+  platform::CommonDialogScript::Answer(platform::PathToQString(a + "|" + b));
   int consoles = 0;
   When(console.get(), [&] {
     ++consoles;
@@ -688,7 +691,7 @@ TEST_F(OpenWindows, OpenDialogKeepsTheHostAtTwentyFiveAndRemembersTheFolder) {
   std::vector<std::string> paths;
   for (int i = 1; i <= 5; ++i) {
     paths.push_back(Write("f" + std::to_string(i) + ".ies", Join(CleanLines())));
-    answer += (i > 1 ? "|" : "") + platform::ToQString(paths.back());
+    answer += (i > 1 ? "|" : "") + platform::PathToQString(paths.back());
   }
   platform::CommonDialogScript::Answer(answer);
   platform::CommonDialogScript::Answer("CANCEL");
@@ -705,6 +708,83 @@ TEST_F(OpenWindows, OpenDialogKeepsTheHostAtTwentyFiveAndRemembersTheFolder) {
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[0].title.toStdString(), "Open Photometric File ");
   EXPECT_EQ(dialogs[1].initDir.toStdString(), dir);
+}
+
+// Each written name, in a folder of such a name, opened through the real Open dialog as a user
+// does: the name typed into the dialog's name box and Return pressed, then, in the next run, its
+// entry in the dialog's list double-clicked. The dialog starts in the folder the first run kept,
+// the file opens by its own bytes and without a message, and the Repair Console that a warning
+// brings up names it as written.
+TEST_F(OpenWindows, WrittenNamesOpenThroughTheDialogTypedAndDoubleClicked) {
+  platform::CommonDialogScript::SetScripted(false);
+  const std::string folder = dir + "/" + kWrittenFolder;
+  const QString folderShown = QDir(QString::fromUtf8(dir.c_str())).filePath(QString::fromUtf16(kWrittenFolderShown));
+  std::vector<std::string> warned = CleanLines();
+  warned.insert(warned.begin() + 1, "[XYZ] x");  // a keyword of no kind: a warning
+  for (const WrittenName& n : WrittenNames()) {
+    const bool ies = rt::UCase(std::string(n.bytes)).find(".IES") != std::string::npos;
+    for (const bool doubleClick : {false, true}) {
+      SCOPED_TRACE(std::string(n.bytes) + (doubleClick ? ", double-clicked" : ", typed"));
+      const std::string path = CopyAsWritten(n, folder);
+      // The IES names hold the small clean file, and on the double-click a warning as well.
+      if (ies) std::ofstream(path, std::ios::binary | std::ios::trunc) << Join(doubleClick ? warned : CleanLines());
+      if (!doubleClick) platform::SaveSetting("VeldraDesk", "Unfurlor", "OpenInitDir", folder);
+      boxes.clear();
+      QString startedIn, consoleTitle;
+      userinput::ModalHands hands([&](QWidget* w) {
+        if (w == console.get()) {
+          consoleTitle = console->windowTitle();
+          userinput::clickAt(console->cmdOK);
+          return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) return;
+        startedIn = dialog->directory().absolutePath();
+        if (!doubleClick) {
+          auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          ASSERT_NE(name, nullptr);
+          name->setFocus();
+          userinput::typeKeys(n.Shown());
+          userinput::press(Qt::Key_Return);
+          return;
+        }
+        // The view the dialog shows (its list or its details); it fills as the folder is read,
+        // so the entry is looked for until it is there.
+        QAbstractItemView* list = nullptr;
+        for (const QString& view : {QStringLiteral("listView"), QStringLiteral("treeView")})
+          if (auto* v = dialog->findChild<QAbstractItemView*>(view); v && v->isVisible()) list = v;
+        ASSERT_NE(list, nullptr);
+        auto* look = new QTimer(dialog);
+        QObject::connect(look, &QTimer::timeout, dialog, [list, look, &n] {
+          const QAbstractItemModel* model = list->model();
+          for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex at = model->index(row, 0, list->rootIndex());
+            if (at.data().toString() != n.Shown()) continue;
+            look->stop();
+            list->scrollTo(at);
+            userinput::doubleClickAt(list->viewport(), list->visualRect(at).center());
+            return;
+          }
+        });
+        look->start(10);
+      });
+      PhotometricRecords records(25);
+      int opened = 0;
+      ASSERT_EQ(modOpen::gsbShowOpenDialog(main->dlgCommon, 0, records, opened), 1);
+      EXPECT_EQ(startedIn, folderShown);
+      EXPECT_EQ(opened, 1);
+      EXPECT_EQ(records(1).Filename, path);
+      EXPECT_GT(records(1).NumVertAngles, 1) << "the file's own data";
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+      EXPECT_EQ(platform::GetSetting("VeldraDesk", "Unfurlor", "OpenInitDir"), folder);
+      if (ies && doubleClick) {
+        const QString shown = n.Shown();
+        EXPECT_EQ(consoleTitle, QStringLiteral("Repair Console: ") + shown.left(shown.lastIndexOf(QLatin1Char('.'))));
+      } else {
+        EXPECT_TRUE(consoleTitle.isEmpty()) << consoleTitle.toStdString();
+      }
+    }
+  }
 }
 
 // ---- The tool's build of the line-end check -----------------------------------------------------

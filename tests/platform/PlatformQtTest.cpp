@@ -125,6 +125,48 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(platform::FromQString(QString()), "");
 }
 
+// ---- texts that carry file names ---------------------------------------------------------------
+
+// A file name is UTF-8 inside the suite's Windows-1252 text: each well-formed sequence shows as
+// its character, every other byte as the code page's. The expected texts are written as the
+// characters a reader sees, not through either conversion.
+TEST(NamesText, ANameShowsAsWrittenBesideTheCodePagesText) {
+  const struct {
+    const char* bytes;
+    const char16_t* shown;
+  } cases[] = {
+      {"/data/plain.ies", u"/data/plain.ies"},
+      {"/data/gr\xC3\xBCn_flood.ldt", u"/data/gr\u00FCn_flood.ldt"},
+      {"B\xC3\xBCro Stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9.IES", u"B\u00FCro Stra\u00DFe \u00E9t\u00E9.IES"},
+      {"\xE7\x85\xA7\xE6\x98\x8E.ies", u"\u7167\u660E.ies"},                 // a CJK name
+      {"\xF0\x9F\x92\xA1.ies", u"\U0001F4A1.ies"},                               // four bytes
+      {"Lamp \xB0 \x80 (\xC3\xBC)", u"Lamp \u00B0 \u20AC (\u00FC)"},         // the code page beside a name
+      {"gr\xFCn.ies", u"gr\u00FCn.ies"},                                        // a name in the code page
+      {"\xC3", u"\u00C3"},                                                      // a cut sequence
+      {"\xC3(", u"\u00C3("},                                                    // a lead byte alone
+      {"\xC0\xBC", u"\u00C0\u00BC"},                                           // an overlong form
+      {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},                                // a surrogate
+      {"\xE0\x80\xAF", u"\u00E0\u20AC\u00AF"},                                // an overlong three-byte form
+  };
+  for (const auto& c : cases) {
+    const QString shown = QString::fromUtf16(c.shown);
+    EXPECT_EQ(platform::NamesToQString(c.bytes), shown) << c.bytes;
+    EXPECT_EQ(platform::PathToQString(c.bytes), shown) << c.bytes;
+  }
+}
+
+// A text box's text goes back into the suite's code page where it can, and a character the code
+// page lacks keeps its UTF-8 bytes, which show again as that character; a path from a window is
+// UTF-8 whole.
+TEST(NamesText, TextFromAWindowKeepsEveryLetter) {
+  const QString typed = QString::fromUtf16(u"Desc \u00B0 gr\u00FCn \u7167\u660E \u20AC");
+  const std::string kept = platform::NamesFromQString(typed);
+  EXPECT_EQ(kept, "Desc \xB0 gr\xFCn \xE7\x85\xA7\xE6\x98\x8E \x80");
+  EXPECT_EQ(platform::NamesToQString(kept), typed);
+  EXPECT_EQ(platform::PathFromQString(QString::fromUtf16(u"/d/gr\u00FCn \u7167.ldt")), "/d/gr\xC3\xBCn \xE7\x85\xA7.ldt");
+  EXPECT_EQ(platform::PathFromQString(platform::PathToQString("/d/-a b.c.ies")), "/d/-a b.c.ies");
+}
+
 // ---- twips and colours -----------------------------------------------------------------------
 
 TEST(Units, TwipsPixelsAndColours) {
@@ -160,6 +202,17 @@ TEST_F(PlatformQt, ScriptedAnswersAndTheLogInProcess) {
   EXPECT_EQ(log[1].title, "VeldraDesk");  // no title: the program's
   EXPECT_EQ(log[2].answer, rt::vbNo);
   rt::SetAppTitle("");
+}
+
+// A message of the core that names a file shows the name as written, in its text and its title.
+TEST_F(PlatformQt, ACoresMessageShowsTheNamesItCarries) {
+  platform::InstallMsgBox();
+  platform::MsgBoxScript::SetScripted(true);
+  rt::MsgBox("Unable to open \xB0 /d/\xE7\x85\xA7 gr\xC3\xBCn.ies", rt::vbCritical, "/d/B\xC3\xBCro.IES");
+  const auto& log = platform::MsgBoxScript::Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].prompt, QString::fromUtf16(u"Unable to open \u00B0 /d/\u7167 gr\u00FCn.ies"));
+  EXPECT_EQ(log[0].title, QString::fromUtf16(u"/d/B\u00FCro.IES"));
 }
 
 TEST_F(PlatformQt, DefaultAnswersOfEachButtonSet) {

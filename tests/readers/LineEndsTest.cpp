@@ -133,18 +133,21 @@ TEST(CheckLineEndsRefusals, ABinaryFileIsNeitherRepairedNorRead) {
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"picture.ies"});
 }
 
-// The repair notice names the files as the user sees their names, not their UTF-8 bytes.
-TEST(RepairedCopy, TheNoticeShowsTheNameAsItIsWritten) {
+// The repair notice names the files by their own bytes, which the window shows as written (not
+// turned into the code page, where a CJK name would lose its letters).
+TEST(RepairedCopy, TheNoticeNamesTheFilesAsTheyAreWritten) {
   ScratchDir dir;
   BoxRecorder rec;
-  std::string path = dir.write("Leuchte f\xC3\xBCr Stra\xC3\x9F" "e.ies", "a\nb\n");
-  std::string message;
-  ASSERT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), -1);
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  // "ü" and "ß" as the code page's one byte each, which the box shows as the letters.
-  EXPECT_NE(rec.boxes[0].prompt.find("Leuchte f\xFCr Stra\xDF" "e_Repaired.ies"), std::string::npos) << rec.boxes[0].prompt;
-  EXPECT_EQ(rec.boxes[0].prompt.find("\xC3"), std::string::npos) << rec.boxes[0].prompt;
-  EXPECT_EQ(path, dir.file("Leuchte f\xC3\xBCr Stra\xC3\x9F" "e_Repaired.ies"));  // the path itself stays UTF-8
+  for (const char* name : {"Leuchte f\xC3\xBCr Stra\xC3\x9F" "e", "\xE7\x85\xA7\xE6\x98\x8E"}) {
+    rec.boxes.clear();
+    std::string path = dir.write(std::string(name) + ".ies", "a\nb\n");
+    std::string message;
+    ASSERT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), -1) << name;
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].prompt.find(dir.file(std::string(name) + ".ies")), std::string::npos) << rec.boxes[0].prompt;
+    EXPECT_NE(rec.boxes[0].prompt.find(std::string(name) + "_Repaired.ies"), std::string::npos) << rec.boxes[0].prompt;
+    EXPECT_EQ(path, dir.file(std::string(name) + "_Repaired.ies"));
+  }
 }
 
 TEST(CheckLineEndsRefusals, MissingFileNamesTheSystemReason) {

@@ -158,7 +158,7 @@ TEST_F(RoadSummary, PicturesSitTopLeftAndMissingOnesShowThePlaceholder) {
   ASSERT_TRUE(wide.save(picture));
   frmRoadReport form;
   PhotometricRecord r = isotropic();
-  r.PictureFilename = platform::FromQString(picture);
+  r.PictureFilename = platform::PathFromQString(picture);
   load(form, r);
   EXPECT_TRUE(form.labNoImage->isHidden());
   const QRectF dest = form.LEAD1->DestinationTwips();
@@ -171,7 +171,7 @@ TEST_F(RoadSummary, PicturesSitTopLeftAndMissingOnesShowThePlaceholder) {
 
   // A folder or an unreadable picture is no picture.
   for (const QString& bad : {dir.path(), dir.filePath("none.wmf")}) {
-    r.PictureFilename = platform::FromQString(bad);
+    r.PictureFilename = platform::PathFromQString(bad);
     load(form, r);
     EXPECT_FALSE(form.labNoImage->isHidden());
     EXPECT_FALSE(form.LEAD1->HasPicture());
@@ -370,14 +370,14 @@ TEST_F(RoadSummary, AClickOnAShownBannerOrPictureOpensItsDialog) {
   const QString other = dir.filePath("other.bmp");
   ASSERT_TRUE(image.save(banner));
   ASSERT_TRUE(image.save(other));
-  ReportFrame::gBannerFilename = platform::FromQString(banner);
+  ReportFrame::gBannerFilename = platform::PathFromQString(banner);
   RoadReportSettings.SetBool("InclBanner", true);
   int bannerDialogs = 0, imageDialogs = 0;
   const auto savedBanner = frmRoadReport::ShowBannerDialog;
   const auto savedImage = frmRoadReport::ShowLumImageDialog;
   frmRoadReport::ShowBannerDialog = [&](QWidget*, std::string& name) {
     ++bannerDialogs;
-    name = platform::FromQString(other);
+    name = platform::PathFromQString(other);
     return true;
   };
   frmRoadReport::ShowLumImageDialog = [&](QWidget*) {
@@ -386,7 +386,7 @@ TEST_F(RoadSummary, AClickOnAShownBannerOrPictureOpensItsDialog) {
   };
   frmRoadReport form;
   PhotometricRecord r = isotropic();
-  r.PictureFilename = platform::FromQString(banner);
+  r.PictureFilename = platform::PathFromQString(banner);
   load(form, r);
   form.FitToFonts();  // at its starting size, as Form_Load gives it
   ASSERT_TRUE(userinput::showActive(form));
@@ -394,8 +394,8 @@ TEST_F(RoadSummary, AClickOnAShownBannerOrPictureOpensItsDialog) {
   ASSERT_TRUE(form.labNoBanner->isHidden());
   userinput::clickAt(form.LEAD2);
   EXPECT_EQ(bannerDialogs, 1);
-  EXPECT_EQ(ReportFrame::gBannerFilename, platform::FromQString(other)) << "the banner can be changed";
-  EXPECT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "BannerFilename"), platform::FromQString(other));
+  EXPECT_EQ(ReportFrame::gBannerFilename, platform::PathFromQString(other)) << "the banner can be changed";
+  EXPECT_EQ(platform::GetSetting("VeldraDesk", "VeldraDesk", "BannerFilename"), platform::PathFromQString(other));
   ASSERT_TRUE(form.LEAD1->HasPicture());
   userinput::clickAt(form.LEAD1);
   EXPECT_EQ(imageDialogs, 1);

@@ -79,18 +79,86 @@ TEST(Text, CaseOfAsciiAndWindows1252Letters) {
   EXPECT_FALSE(rt::EqualsNoCase("abc", "ab"));
 }
 
-TEST(Text, PathTextOfAUtf8Name) {
+// A name in capitals: the Latin letters of its UTF-8 get theirs, every other character stays as
+// written (UCase's byte rule would turn "\xC3\x9A" (Ú) into "\xC3\x8A" (Ê) and a CJK lead byte
+// into another); bytes that are no UTF-8 go by UCase's rule.
+TEST(Text, UCaseNameKeepsEveryCharacterWhole) {
   const struct {
-    const char* path;
-    const char* text;
+    const char* name;
+    const char* upper;
   } cases[] = {
-      {"/data/plain.ies", "/data/plain.ies"},
-      {"/data/L\xC3\xBCm.ies", "/data/L\xFCm.ies"},        // one byte for "ü"
-      {"/data/\xE2\x82\xAC.ldt", "/data/\x80.ldt"},        // the euro sign at 0x80
-      {"/data/\xE6\x97\xA5.ies", "/data/?.ies"},            // a character the code page lacks
-      {"/data/\xFF\xC3.ies", "/data/\xFF\xC3.ies"},        // bytes that are no UTF-8 stay
+      {"lum_5p5.140-3m.ies", "LUM_5P5.140-3M.IES"},
+      {"gr\xC3\xBCn_flood.ldt", "GR\xC3\x9CN_FLOOD.LDT"},                   // ü Ü
+      {"\xC3\x9Alux \xC3\xA9t\xC3\xA9", "\xC3\x9ALUX \xC3\x89T\xC3\x89"},   // Ú stays, é É
+      {"stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},                               // ß stays, as UCase leaves it
+      {"\xC5\x82\xC3\xB3" "d\xC5\xBA \xC3\xBF", "\xC5\x81\xC3\x93" "D\xC5\xB9 \xC5\xB8"},  // ł ó ź ÿ
+      {"\xE7\x85\xA7\xE6\x98\x8E.ies", "\xE7\x85\xA7\xE6\x98\x8E.IES"},       // CJK has no capitals
+      {"gr\xFCn \x9A", "GR\xDCN \x8A"},                                       // the code page's bytes
   };
-  for (const auto& c : cases) EXPECT_EQ(rt::PathText(c.path), c.text) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(rt::UCaseName(c.name), c.upper) << c.name;
+}
+
+TEST(Text, Utf8SequenceAtTakesOnlyWellFormedSequences) {
+  const struct {
+    const char* text;
+    std::size_t length;
+  } cases[] = {
+      {"a", 0},          {"\xC3\xBCx", 2},     {"\xE7\x85\xA7", 3}, {"\xF0\x9F\x92\xA1", 4},
+      {"\xC3", 0},       {"\xC3(", 0},          {"\xC1\xBC", 0},      {"\xE0\x80\xAF", 0},
+      {"\xED\xA0\x80", 0}, {"\xF4\x90\x80\x80", 0}, {"\xBC", 0},         {"\xF5\x80\x80\x80", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::Utf8SequenceAt(c.text), c.length) << c.text;
+  EXPECT_EQ(rt::Utf8SequenceAt(""), 0u);
+}
+
+// A cut at any byte of "a" "ü" "照" "b" moves back to the start of the character it falls in.
+TEST(Text, Utf8CharStartKeepsACutOutsideACharacter) {
+  const std::string text = "a\xC3\xBC\xE7\x85\xA7" "b\xBC";  // the last byte no UTF-8
+  const std::size_t starts[] = {0, 1, 1, 3, 3, 3, 6, 7, 8};
+  for (std::size_t pos = 0; pos <= text.size(); ++pos) EXPECT_EQ(rt::Utf8CharStart(text, pos), starts[pos]) << pos;
+}
+
+// A name a file's text carries becomes the file system's bytes: UTF-8 stays, every other byte
+// is its code-page character; the code page's undefined bytes become their control characters.
+TEST(Text, NameAsUtf8TakesEveryOtherByteAsTheCodePage) {
+  const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"ASCII", "lamp 1.ies", "lamp 1.ies"},
+      {"UTF-8 stays", "gr\xC3\xBCn \xE7\x85\xA7 \xF0\x9F\x92\xA1", "gr\xC3\xBCn \xE7\x85\xA7 \xF0\x9F\x92\xA1"},
+      {"Latin-1 bytes", "gr\xFCn caf\xE9", "gr\xC3\xBCn caf\xC3\xA9"},
+      {"the 0x80 row", "\x80\x8A\x9F", "\xE2\x82\xAC\xC5\xA0\xC5\xB8"},
+      {"undefined bytes", "\x81\x9D", "\xC2\x81\xC2\x9D"},
+      {"a cut sequence", "a\xC3", "a\xC3\x83"},
+      {"a stray continuation", "\xBC" "b", "\xC2\xBC" "b"},
+      {"a surrogate's bytes", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+      {"a NUL stays", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::NameAsUtf8(c.name), c.bytes) << c.what;
+}
+
+TEST(Text, Utf8OfEachLength) {
+  const struct {
+    char32_t c;
+    std::string bytes;
+  } cases[] = {
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0xFC, "\xC3\xBC"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0x7167, "\xE7\x85\xA7"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0xD800, "\xEF\xBF\xBD"},    // a surrogate: U+FFFD
+      {0x110000, "\xEF\xBF\xBD"},  // past the last character: U+FFFD
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::Utf8Of(c.c), c.bytes) << std::hex << unsigned(c.c);
+  EXPECT_EQ(rt::Utf8Of(0), std::string(1, '\0'));
 }
 
 TEST(Text, SplitJoinReplace) {

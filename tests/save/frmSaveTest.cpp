@@ -19,7 +19,10 @@
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/CommonDialog.h"
+#include "readers/VeldraMain.h"
 #include "runtime/Clock.h"
+#include "tests/FileNames.h"
+#include "tests/UserInput.h"
 #include "tools/save/frmEULUMDAT.h"
 #include "tools/save/frmIESLabels.h"
 #include "tools/save/frmSave.h"
@@ -235,6 +238,79 @@ TEST_F(frmSaveCommands, TypedNameChoosesTheWriterByItsFormat) {
       EXPECT_EQ(std::filesystem::directory_iterator(sub)->path(), oldPath);  // nothing else was written
     }
   }
+}
+
+// Each written name, read from a folder of such a name and saved through the real save dialog
+// into another: the dialog offers the name as written in the file's folder, the user types the
+// new folder's path before it and presses Return, the file is written under those bytes and
+// reads back, the EULUMDAT header dialog is titled with the path as written, and the host is told
+// of the loaded file renamed (its name in the list is the same), not of new data over it.
+TEST_F(frmSaveCommands, WrittenNamesSaveThroughTheTypedDialogAsWritten) {
+  const std::string from = dir_ + "/" + kWrittenFolder + "/from", to = dir_ + "/" + kWrittenFolder + "/to";
+  std::filesystem::create_directories(to);
+  const QString fromShown = QString::fromUtf8(dir_.c_str()) + QLatin1Char('/') +
+                            QString::fromUtf16(kWrittenFolderShown) + QStringLiteral("/from");
+  const QString toShown = QString::fromUtf8(dir_.c_str()) + QLatin1Char('/') +
+                          QString::fromUtf16(kWrittenFolderShown) + QStringLiteral("/to");
+  QString headerTitle;
+  frmEULUMDAT::ShowHook = [&headerTitle](frmEULUMDAT& d) {
+    headerTitle = d.windowTitle();
+    d.cmdOK_Click();
+  };
+  for (const WrittenName& n : WrittenNames()) {
+    SCOPED_TRACE(n.bytes);
+    std::string path = CopyAsWritten(n, from), message;
+    VeldraMain::ScratchRecords.ReDim(1);
+    ReadPhotometricFile(path, message);
+    ASSERT_EQ(message, "");
+    Stashor::gCurrentRecord = 1;
+    Stashor::LoadedFileCount = 1;
+    shown_.clear();
+    headerTitle.clear();
+
+    QString offered, startedIn;
+    std::vector<std::string> posted;
+    QPointer<QWidget> answered;
+    QTimer hands;
+    QObject::connect(&hands, &QTimer::timeout, [&] {
+      const std::string command = ToolFrame::gfnTakeCommand("VeldraZV", "");
+      if (!command.empty()) posted.push_back(command);
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible() || dialog == answered) return;
+      if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+      answered = dialog;
+      QTimer::singleShot(0, dialog, [&, dialog] {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        offered = name->text();
+        startedIn = dialog->directory().absolutePath();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Home);
+        userinput::typeKeys(toShown + QLatin1Char('/'), name);
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+    });
+    hands.start(10);
+    frmSave f;
+    f.gfnDoStuff();
+    hands.stop();
+
+    EXPECT_EQ(offered, n.Shown());
+    EXPECT_EQ(startedIn, fromShown);
+    const std::string target = to + "/" + n.bytes;
+    ASSERT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(VeldraMain::ScratchRecords(1).Filename, target);
+    EXPECT_EQ(posted, std::vector<std::string>{"SendRenamedData,Stashor,1," + path});
+    std::string back = target;
+    VeldraMain::ScratchRecords.ReDim(1);
+    ReadPhotometricFile(back, message);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(back, target);
+    if (rt::UCase(std::string(n.bytes)).find(".LDT") != std::string::npos)
+      EXPECT_EQ(headerTitle, toShown + QLatin1Char('/') + n.Shown());
+    for (const ShownBox& b : shown_) EXPECT_EQ(b.prompt.find("Saving "), b.prompt.find("Saving " + std::string(n.bytes)));
+  }
+  frmEULUMDAT::ShowHook = nullptr;
 }
 
 // A name that holds dots of its own ("lum_S05_3.140-3M.ies") keeps them whole: saved again as it

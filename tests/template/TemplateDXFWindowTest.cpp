@@ -104,7 +104,7 @@ TEST_F(TemplateDXFWindow, AFolderThatTakesNoFileOrAMissingTableSaysSoAndKeepsThe
     shown_.clear();
     ColorMapPath = c.table;
     frmTemplateDXF dialog;
-    dialog.txtDXFFilename->setText(platform::ToQString(c.path));
+    dialog.txtDXFFilename->setText(platform::PathToQString(c.path));
     dialog.cmdOk_Click();
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].prompt, c.message);
@@ -121,9 +121,9 @@ TEST_F(TemplateDXFWindow, BrowsePutsTheChosenNameInWithItsExtensionAndWrites) {
   platform::CommonDialogScript::Answer("CANCEL");
   dialog.cmdBrowse_Click();
   EXPECT_EQ(dialog.txtDXFFilename->text(), "");
-  platform::CommonDialogScript::Answer(platform::ToQString(home_ + "/chosen.txt"));
+  platform::CommonDialogScript::Answer(platform::PathToQString(home_ + "/chosen.txt"));
   dialog.cmdBrowse_Click();
-  EXPECT_EQ(platform::FromQString(dialog.txtDXFFilename->text()), home_ + "/chosen.dxf");
+  EXPECT_EQ(platform::PathFromQString(dialog.txtDXFFilename->text()), home_ + "/chosen.dxf");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(fs::exists(home_ + "/chosen.dxf"));
   const auto& log = platform::CommonDialogScript::Log();
@@ -139,7 +139,7 @@ TEST_F(TemplateDXFWindow, EnterInTheNameBoxRunsOk) {
   frmTemplateDXF dialog;
   dialog.show();
   dialog.txtDXFFilename->setFocus();
-  dialog.txtDXFFilename->setText(platform::ToQString(home_ + "/typed"));
+  dialog.txtDXFFilename->setText(platform::PathToQString(home_ + "/typed"));
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(dialog.txtDXFFilename, &press);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

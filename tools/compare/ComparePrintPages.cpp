@@ -55,11 +55,11 @@ void msbPrintCmpText(const std::string& text, int column, int bold, int underlin
   s.Font.setBold(bold == -1);
   s.Font.setUnderline(underline == -1);
   s.CurrentX = column <= 0 ? 720 : 720 + 4896 + (column - 1) * 3000;
-  s.PrintText(platform::ToQString(text));
+  s.PrintText(platform::NamesToQString(text));  // the file names print as written
 }
 
 int gfnTextWidth(const std::string& text) {
-  return int(rt::Round(page().TextWidth(platform::ToQString(text))));
+  return int(rt::Round(page().TextWidth(platform::NamesToQString(text))));
 }
 
 int gfnMaxInt(int a, int b, int c) {
@@ -93,7 +93,9 @@ bool gfnSplitText2(const std::string& text, std::string& first, std::string& res
       rest = rt::Trim(text.substr(std::size_t(d - 1)));
     } else {
       cut += 5;
-      const long long keep = std::max<long long>(0, length - cut);
+      // A name's character is never cut in two.
+      const long long keep =
+          static_cast<long long>(rt::Utf8CharStart(text, std::size_t(std::max<long long>(0, length - cut))));
       first = text.substr(0, std::size_t(keep));
       rest = rt::Trim(text.substr(std::size_t(keep)));
     }

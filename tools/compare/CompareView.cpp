@@ -31,7 +31,7 @@ std::string gfnFileName(const std::string& path) {
 
 std::string gfnFileCaption(const std::string& path, std::size_t limit, std::size_t keep) {
   const std::string name = gfnFileName(path);
-  return name.size() > limit ? name.substr(0, keep) + "..." : name;
+  return name.size() > limit ? name.substr(0, rt::Utf8CharStart(name, keep)) + "..." : name;
 }
 
 WindowLayout gfnWindowLayout(int W, int H, int fileCount) {

@@ -428,13 +428,13 @@ void frmCmp::Form_Load() {
 
 void frmCmp::appendCmds(const std::string& text) {
   txtCmds->moveCursor(QTextCursor::End);
-  txtCmds->insertPlainText(q(text));
+  txtCmds->insertPlainText(platform::NamesToQString(text));  // a command may name a file
 }
 
 void frmCmp::showFiles() {
   std::string list;
   for (int i = 1; i <= Compare::ReceivedRecords.Count(); ++i) list += Compare::ReceivedRecords(i).Filename + "\r\n";
-  txtFiles->setPlainText(q(list));
+  txtFiles->setPlainText(platform::NamesToQString(list));
 }
 
 void frmCmp::msbGetData() {
@@ -784,7 +784,7 @@ void frmCmp::gsbPrep2D() {
           maxPlanes += gfnAngleText(s(pickers[f - 1]->itemText(marked))) + ",";
         }
         pickers[f - 1]->show();
-        labels[f - 1]->setText(q(gfnFileCaption(CompareRecords(f).Filename, 15, 12)));
+        labels[f - 1]->setText(platform::PathToQString(gfnFileCaption(CompareRecords(f).Filename, 15, 12)));
         labels[f - 1]->show();
       }
       if (planes) {
@@ -909,7 +909,7 @@ void frmCmp::gsbRenew3D() {
 void frmCmp::clear3D() {
   using namespace Compare;
   for (int f = 1; f <= CompareFileCount; ++f) {
-    chkFile[f - 1]->setText(q(gfnFileCaption(CompareRecords(f).Filename, 18, 15)));
+    chkFile[f - 1]->setText(platform::PathToQString(gfnFileCaption(CompareRecords(f).Filename, 18, 15)));
     chkFile[f - 1]->show();
   }
   cmbDisplay->setCurrentIndex(0);

@@ -177,7 +177,7 @@ void frmPrint::PrintCopies(int copies) {
   if (owner_) {
     for (int i = 0; i < owner_->lstInclude->count(); ++i)
       plots.entries.push_back(platform::FromQString(owner_->lstInclude->item(i)->text()));
-    for (std::size_t f = 0; f < 3; ++f) plots.captions[f] = platform::FromQString(owner_->chkFile[f]->text());
+    for (std::size_t f = 0; f < 3; ++f) plots.captions[f] = platform::NamesFromQString(owner_->chkFile[f]->text());
     plots.scaleBox = owner_->pic2d;
   }
   const int step = int(rt::Round(100.0 / (2.0 * copies)));

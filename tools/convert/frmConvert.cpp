@@ -335,7 +335,8 @@ void frmConvert::msbBasicSettings() {
   const PhotometricRecord& r = WorkingRecords(1);
   std::string name = r.Filename, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
-  setWindowTitle(q(std::string(ConvertMod::ProductName) + ": " + name + extension));
+  setWindowTitle(QString::fromLatin1(ConvertMod::ProductName) + QStringLiteral(": ") +
+                 platform::PathToQString(name + extension));
   labCurType->setText(r.PhotometricType == Photometric::TypeC ? QStringLiteral("Note: Current Format Is Type C")
                                              : QStringLiteral("Note: Current Format Is Type B"));
 }

@@ -583,8 +583,8 @@ void frmEdit::gsbShowBoxes() {
   const EditBoxes& b = Boxes;
   filling_ = true;
   lmpCmbVersion->setCurrentIndex(b.VersionIndex);
-  setWindowTitle(q(b.Caption));
-  labFile->setText(q(b.FileLabel));
+  setWindowTitle(platform::NamesToQString(b.Caption));  // "Edit: <name>"
+  labFile->setText(platform::PathToQString(b.FileLabel));
   txtNumLamps->setText(q(b.NumLamps));
   txtLumPerLamp->setText(q(b.LumPerLamp));
   txtMultiplier->setText(q(b.Multiplier));
@@ -1070,7 +1070,7 @@ void frmEdit::tmrDataExchange_Timer() {
 
 void frmEdit::msbCmd() {
   const std::string command = EditCore::gstCommand;
-  txtCmds->appendPlainText(q(command));
+  txtCmds->appendPlainText(platform::NamesToQString(command));  // a command may name a file
   try {
     const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::Raise);
     if (cmd.LineCount < 1) return;

@@ -77,10 +77,10 @@ void gsbDrawLCSChart(platform::Surface& box, int labelMode, const LCSChart::Zone
 std::string gfnBrowseForFolder(QWidget* owner, const std::string& title, const std::string& startFolder) {
   platform::CommonDialog dialog;
   dialog.DialogTitle = platform::ToQString(title);
-  dialog.InitDir = platform::ToQString(startFolder);
+  dialog.InitDir = platform::PathToQString(startFolder);
   const platform::DialogResult result = dialog.ShowFolder(owner);
   if (result.cancelled) return {};
-  return platform::FromQString(result.folder);
+  return platform::PathFromQString(result.folder);
 }
 
 }  // namespace Catalyx

@@ -275,7 +275,7 @@ void frmPhotoDBAdd::Form_Load() {
     foldersFailed_ = true;
     return;
   }
-  txtPDPFolder->setText(Q(DownloadFolder));
+  txtPDPFolder->setText(platform::PathToQString(DownloadFolder));
   msbLoadDBs();
 }
 
@@ -307,7 +307,7 @@ void frmPhotoDBAdd::msbLoadDBs() {
   for (const CatalyxInstall::Slot& s : Installed) {
     Catalyx::InstalledLibraryList.push_back({s.copyName, s.folder, s.masterName});
     auto* item = new QTreeWidgetItem(lstPhotoDB);
-    item->setText(0, Q(Catalyx::gfnShownLibraryName(s.masterName)));
+    item->setText(0, platform::PathToQString(Catalyx::gfnShownLibraryName(s.masterName)));
     item->setText(1, Q(s.dateAdded));
   }
   lstPhotoDB->setColumnWidth(1, std::max(0, lstPhotoDB->width() - TwipsToPixels(5760 + 320)));
@@ -319,7 +319,7 @@ void frmPhotoDBAdd::cmdRemove_Click() {
   for (int i = 0; i < lstPhotoDB->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lstPhotoDB->topLevelItem(i);
     if (!item->isSelected() || i >= int(Installed.size())) continue;
-    names.push_back(S(item->text(0)));
+    names.push_back(Catalyx::gfnShownLibraryName(Installed[std::size_t(i)].masterName));
     numbers.push_back(Installed[std::size_t(i)].number);
   }
   if (names.empty()) {
@@ -372,10 +372,10 @@ void frmPhotoDBAdd::closeEvent(QCloseEvent* event) {
 // ---- Installing packages from a folder -------------------------------------------------------------
 
 void frmPhotoDBAdd::cmdBrowse_Click() {
-  const std::string folder = Catalyx::gfnBrowseForFolder(this, "Select Folder", S(txtPDPFolder->text()));
+  const std::string folder = Catalyx::gfnBrowseForFolder(this, "Select Folder", DownloadFolder);
   if (folder.empty()) return;
   DownloadFolder = folder;
-  txtPDPFolder->setText(Q(folder));
+  txtPDPFolder->setText(platform::PathToQString(folder));
   msbLoadPDPFiles();
 }
 
@@ -386,9 +386,9 @@ void frmPhotoDBAdd::msbLoadPDPFiles() {
   txtNoPDPFiles->setVisible(items.empty());
   for (const CatalyxInstall::PackageItem& p : items) {
     auto* item = new QTreeWidgetItem(lstPDPFiles);
-    item->setText(0, Q(p.shown));
+    item->setText(0, platform::PathToQString(p.shown));
     item->setText(1, Q(p.modified));
-    item->setData(0, Qt::UserRole, Q(p.key));
+    item->setData(0, Qt::UserRole, QByteArray::fromStdString(p.key));
     item->setCheckState(0, Qt::Unchecked);
   }
   lstPDPFiles->setColumnWidth(1, std::max(0, lstPDPFiles->width() - TwipsToPixels(5400 + 320)));
@@ -403,7 +403,7 @@ void frmPhotoDBAdd::cmdExtract_Click() {
   for (int i = 0; i < lstPDPFiles->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lstPDPFiles->topLevelItem(i);
     if (item->checkState(0) != Qt::Checked) continue;
-    const std::string key = S(item->data(0, Qt::UserRole).toString());
+    const std::string key = item->data(0, Qt::UserRole).toByteArray().toStdString();
     batch.push_back({folder + key + ".pdp", key, "", ""});
   }
   if (batch.empty()) {
@@ -753,7 +753,7 @@ void frmPhotoDBAdd::endRun() {
                 "Download", rt::vbYesNo + rt::vbExclamation) == rt::vbYes) {
       frmReport report(this);
       report.SetHelpTopic(HelpTopics::LibraryReport);
-      report.rtfReport->setPlainText(Q(CatalyxDownload::ProblemReport(Packages)));
+      report.rtfReport->setPlainText(platform::NamesToQString(CatalyxDownload::ProblemReport(Packages)));
       platform::ExecOrScripted(report, "frmReport", [&report] { report.cmdOk_Click(); });
     }
   } else {

@@ -629,8 +629,10 @@ void frmPhotoDBNew::msbLoadDBs() {
   loadingBranches_ = false;
   trvPhotoDB->clear();
   nodes_.clear();
+  nodeTexts_.clear();
   if (Catalyx::InstalledLibraryList.empty()) return;
-  for (const auto& e : Catalyx::InstalledLibraryList) cbxPhotoDB->addItem(Q(Catalyx::gfnShownLibraryName(e.MasterName)));
+  for (const auto& e : Catalyx::InstalledLibraryList)
+    cbxPhotoDB->addItem(platform::PathToQString(Catalyx::gfnShownLibraryName(e.MasterName)));
   const std::string savedName = Catalyx::gfnShownLibraryName(Get("Catalyx", "CatalyxCurName"));
   const std::string savedLocation = Get("Catalyx", "CatalyxCurLocation");
   int chosen = 0;
@@ -665,6 +667,7 @@ void frmPhotoDBNew::msbOpenLoadDB() {
   loadingBranches_ = false;
   trvPhotoDB->clear();
   nodes_.clear();
+  nodeTexts_.clear();
   if (ToolFrame::gfnFileExists(Catalyx::CurrentLibraryPath) == 0) return;
   // Another user's library that took this one's place since the scan is not opened either.
   const std::string copyName = std::filesystem::path(Catalyx::CurrentLibraryPath).filename().string();
@@ -676,7 +679,7 @@ void frmPhotoDBNew::msbOpenLoadDB() {
     return;
   }
   msbLoadParentNodes();
-  const int at = cbxParentNodes->findText(Q(branch), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int at = cbxParentNodes->findData(QByteArray::fromStdString(branch));
   if (at < 0) {
     msbUpdateTreeView();
     return;
@@ -736,7 +739,7 @@ int frmPhotoDBNew::IndexOf(QTreeWidgetItem* node) const { return node ? node->da
 std::string frmPhotoDBNew::FullPath(QTreeWidgetItem* node) const {
   std::string path;
   for (QTreeWidgetItem* n = node; n != nullptr; n = n->parent())
-    path = S(n->text(0)) + (path.empty() ? "" : "\\" + path);
+    path = nodeTexts_[static_cast<std::size_t>(IndexOf(n) - 1)] + (path.empty() ? "" : "\\" + path);
   return path;
 }
 
@@ -752,12 +755,14 @@ void frmPhotoDBNew::msbLoadParentNodes() {
   if (branchKeys_.Count() >= 1) {
     labNodes->show();
     cbxParentNodes->show();
-    QStringList keys;
-    for (int i = 1; i <= branchKeys_.Count(); ++i) keys << Q(branchKeys_(i));
-    QStringList sorted = keys;
-    sorted.sort();
-    cbxParentNodes->addItems(sorted);
-    cbxParentNodes->setCurrentIndex(cbxParentNodes->findText(keys.front(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // Each entry shows its key as written and keeps the key's own bytes, which the tree's rows
+    // are read by.
+    std::vector<std::pair<QString, std::string>> keys;
+    for (int i = 1; i <= branchKeys_.Count(); ++i) keys.emplace_back(platform::NamesToQString(branchKeys_(i)), branchKeys_(i));
+    auto sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [shown, key] : sorted) cbxParentNodes->addItem(shown, QByteArray::fromStdString(key));
+    cbxParentNodes->setCurrentIndex(cbxParentNodes->findData(QByteArray::fromStdString(keys.front().second)));
     if (branchKeys_.Count() == 1) {
       labNodes->hide();
       cbxParentNodes->hide();
@@ -769,7 +774,11 @@ void frmPhotoDBNew::msbLoadParentNodes() {
 bool frmPhotoDBNew::msbRefuseCostlyLibrary(const std::exception& e) {
   if (rt::errorNumberOf(e) != PhotoDB::kErrTooMuchWork) return false;
   PhotoDB::gsbCloseLibrary();
-  Message("Your copy of Photometric Database " + S(cbxPhotoDB->currentText()) +
+  const int library = cbxPhotoDB->currentIndex();
+  const std::string name = library >= 0 && library < static_cast<int>(Catalyx::InstalledLibraryList.size())
+                               ? Catalyx::gfnShownLibraryName(Catalyx::InstalledLibraryList[std::size_t(library)].MasterName)
+                               : std::string();
+  Message("Your copy of Photometric Database " + name +
               " is corrupt and can not be loaded. Suggest re-adding this Photometric Database using the Manage button.",
           "Load Catalyx Files");
   return true;
@@ -777,7 +786,7 @@ bool frmPhotoDBNew::msbRefuseCostlyLibrary(const std::exception& e) {
 
 void frmPhotoDBNew::msbUpdateTreeView() {
   BusyPointer busy;
-  const std::string key = S(cbxParentNodes->currentText());
+  const std::string key = cbxParentNodes->currentData().toByteArray().toStdString();
   PhotoDB::NodeArrays rows;
   try {
     PhotoDB::gsbReadNodes(PhotoDB::BranchSelection(key), rows);
@@ -789,6 +798,7 @@ void frmPhotoDBNew::msbUpdateTreeView() {
   trvPhotoDB->setUpdatesEnabled(false);
   trvPhotoDB->clear();
   nodes_.clear();
+  nodeTexts_.clear();
   labSelected0->hide();
   labSelected1->hide();
   const auto tree = Catalyx::gfnTreeRows(rows, key);
@@ -805,7 +815,8 @@ void frmPhotoDBNew::msbUpdateTreeView() {
   std::vector<std::vector<int>> below(tree.size() + 1);
   for (const auto& t : tree) {
     below[static_cast<std::size_t>(t.Parent + 1)].push_back(static_cast<int>(nodes_.size()));
-    texts.push_back(Q(rows.Text(t.Row)));
+    nodeTexts_.push_back(rows.Text(t.Row));
+    texts.push_back(platform::NamesToQString(nodeTexts_.back()));
     auto* item = new IndexedNode(unchecked, static_cast<int>(nodes_.size()) + 1);
     item->setText(0, texts.back());
     nodes_.push_back(item);
@@ -938,8 +949,8 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
     fileFound_ = !found.empty();
     ShownFilePath = r.Filename;
     if (!r.Symbol.empty()) r.Symbol = Catalyx::gfnShownLibraryPath(folder, r.Symbol);
-    txtFilename->setText(Q(NameOf(r.Filename)));
-    txtDescription->setPlainText(Q(Catalyx::gfnDescriptionText(r)));
+    txtFilename->setText(platform::PathToQString(NameOf(r.Filename)));
+    txtDescription->setPlainText(platform::NamesToQString(Catalyx::gfnDescriptionText(r)));  // "Filename: <path>"
     std::string rating;
     if (r.LCSSet == -1) {
       optPolarType1->setEnabled(true);
@@ -1026,7 +1037,7 @@ void frmPhotoDBNew::tmrDisplayPicture_Timer() {
                                                   static_cast<std::size_t>(platform::ImageControl::AllocationLimit()),
                                                   Catalyx::gfnOwnFilesOnly(folder));
   const QByteArray bytes = picture ? QByteArray::fromStdString(picture->Bytes) : QByteArray();
-  const QByteArray format = picture ? QFileInfo(Q(picture->Path)).suffix().toLatin1() : QByteArray();
+  const QByteArray format = picture ? QFileInfo(platform::PathToQString(picture->Path)).suffix().toLatin1() : QByteArray();
   QSize size;
   if (!picture || picture->Error != 0 || picture->Size > picture->Bytes.size() ||
       !platform::ImageControl::ReadImageSize(bytes, format, size) || size.isEmpty() ||

@@ -145,6 +145,7 @@ class frmPhotoDBNew : public QDialog {
   std::string storedPicture_;   // and its Picture
   bool fileFound_ = false;       // that file is inside the library folder
   std::vector<QTreeWidgetItem*> nodes_;  // by index - 1
+  std::vector<std::string> nodeTexts_;   // each node's text as the library holds it, by index - 1
   rt::Array1<std::string> branchKeys_;
   bool loadingBranches_ = false;
   bool checking_ = false;

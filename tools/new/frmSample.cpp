@@ -606,7 +606,7 @@ void frmSample::gsbFinish(bool saveAs) {
         dialog.Flags = platform::cdlOFNExplorer | platform::cdlOFNOverwritePrompt;
         const platform::DialogResult chosen = dialog.ShowSave(this);
         if (chosen.cancelled) return;
-        const std::string path = s(chosen.fileName());
+        const std::string path = platform::PathFromQString(chosen.fileName());
         if (path.empty()) continue;
         record1().Filename = path;
         record1().FullPath = modNew::gfnFolderOf(path);
@@ -921,7 +921,7 @@ void frmSample::tmrDataExchange_Timer() {
 }
 
 void frmSample::msbCmd(const std::string& command) {
-  txtCmds->appendPlainText(q(command));
+  txtCmds->appendPlainText(platform::NamesToQString(command));  // a command may name a file
   try {
     const auto cmd = ToolFrame::gfnReadCommand(command, ToolFrame::UnevenCommand::Raise);
     if (cmd.LineCount < 1) return;
@@ -933,7 +933,7 @@ void frmSample::msbCmd(const std::string& command) {
       std::string message;
       const int result = ToolFrame::gfnReadRecordsInto(received, message);
       if (result != 0) {
-        txtCmds->appendPlainText(q("No data or error " + rt::Str(result) + message));
+        txtCmds->appendPlainText(platform::NamesToQString("No data or error " + rt::Str(result) + message));
         return;
       }
       bool replaced = false;

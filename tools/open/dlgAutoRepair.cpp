@@ -72,7 +72,7 @@ std::string dlgAutoRepair::Ask(const std::string& title, const std::string& sugg
   txtNote->setPlainText(platform::ToQString(diagnosis));
   std::string name = path, folder, extension;
   VeldraMain::gsbSplitPath(name, folder, extension);
-  setWindowTitle(platform::ToQString("Automatic Repair: " + name + extension));
+  setWindowTitle(QStringLiteral("Automatic Repair: ") + platform::PathToQString(name + extension));
   glgHelp = helpTopic;
   if (!loaded_) Form_Load();
   const std::optional<platform::ScriptedActions> press = platform::TakeScriptedActions(

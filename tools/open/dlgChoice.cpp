@@ -96,7 +96,7 @@ void dlgChoice::Prepare(int openResult, const std::string& caption, bool ignoreW
   cmdCancel->setEnabled(row.cancel);
   cmdOK->setEnabled(row.ok);
   labStatus->setText(QString::fromLatin1(row.text));
-  setWindowTitle(platform::ToQString(caption));
+  setWindowTitle(platform::NamesToQString(caption));  // "Repair Console: <name>"
   chkIgnoreWarn->setChecked(ignoreWarnings);
   // The status wraps onto as many lines as it needs: the window grows to hold them.
   layout()->activate();

@@ -100,7 +100,7 @@ void dlgEulumdat::closeEvent(QCloseEvent* event) {
 
 int dlgEulumdat::Ask(const std::string& caption, const std::string& label, const std::vector<std::string>& items) {
   dlgEulumdat dlg;
-  dlg.setWindowTitle(platform::ToQString(caption));
+  dlg.setWindowTitle(platform::NamesToQString(caption));  // "Lamping Options: <name>"
   dlg.lstChoice->clear();
   dlg.Label1->setText(platform::ToQString(label));
   for (const std::string& item : items) dlg.lstChoice->addItem(platform::ToQString(item));

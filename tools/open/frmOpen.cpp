@@ -340,7 +340,7 @@ void frmOpen::Form_Resize() {
 void frmOpen::lstError_Click() {
   const QListWidgetItem* item = lstError->currentItem();
   if (!item) return;
-  const long n = modOpen::gfnFindingLineNumber(platform::FromQString(item->text()));
+  const long n = modOpen::gfnFindingLineNumber(platform::NamesFromQString(item->text()));
   QTextDocument* doc = rtbSource->document();
   // Line 0 (a finding about the whole file) names the caret's line.
   QTextBlock block = n >= 1 ? doc->findBlockByNumber(static_cast<int>(n - 1)) : rtbSource->textCursor().block();
@@ -360,7 +360,7 @@ void frmOpen::lstError_Click() {
 void frmOpen::lstError_DblClick() {
   const QListWidgetItem* item = lstError->currentItem();
   if (!item) return;
-  ToolFrame::gsbShowHelp(HelpTopics::Finding(modOpen::gfnFindingCode(platform::FromQString(item->text()))));
+  ToolFrame::gsbShowHelp(HelpTopics::Finding(modOpen::gfnFindingCode(platform::NamesFromQString(item->text()))));
 }
 
 int frmOpen::CaretLine() const {

@@ -19,14 +19,14 @@ int gsbShowOpenDialog(platform::CommonDialog& dlg, int loadedCount, PhotometricR
   gbUnsavedRepair = false;
   dlg.DialogTitle = "Open Photometric File ";
   dlg.Flags = platform::cdlOFNExplorer | platform::cdlOFNAllowMultiselect | platform::cdlOFNHideReadOnly;
-  dlg.InitDir = platform::ToQString(platform::GetSetting(kApp, kToolName, "OpenInitDir"));
+  dlg.InitDir = platform::PathToQString(platform::GetSetting(kApp, kToolName, "OpenInitDir"));
   dlg.Filter = "All types (*.ies;*.ldt;*.cib;*.tml;*.c1s;*.cc;*.exl)|*.ies;*.ldt;*.cib;*.c1s;*.cc;*.tml;*.exl;|"
                "IES files (*.ies)|*.ies;|CIBSE files (*.cib;*.tml;*.c1s;*.cc)|*.cib;*.tml;*.c1s;*.cc;|"
                "EULUMDAT files (*.ldt; *.exl)|*.ldt;*.exl";
   const platform::DialogResult r = dlg.ShowOpen();
   if (r.cancelled || r.files.isEmpty()) return 0;
   std::vector<std::string> files;
-  for (const QString& f : r.files) files.push_back(platform::FromQString(f));
+  for (const QString& f : r.files) files.push_back(platform::PathFromQString(f));
   const std::string first = files.front();
   platform::SaveSetting(kApp, kToolName, "OpenInitDir", first.substr(0, first.rfind('/')));
   int n = static_cast<int>(files.size());

@@ -37,8 +37,9 @@ void gsbAttachWindows(frmOpen* main, std::function<dlgChoice&()> console,
     return;
   }
   gFindingAdded = [main, console](const std::string& line) {
-    main->lstError->addItem(platform::ToQString(line));
-    console().lstChoice->addItem(platform::ToQString(line));
+    // A finding may name the file ("File: <path> File Size = 0").
+    main->lstError->addItem(platform::NamesToQString(line));
+    console().lstChoice->addItem(platform::NamesToQString(line));
   };
   gFindingsCleared = [main, console] {
     main->lstError->clear();
@@ -51,7 +52,7 @@ void gsbAttachWindows(frmOpen* main, std::function<dlgChoice&()> console,
   };
   gManualHandler = [main](std::string& text, const std::string& path, PhotometricFormat format) {
     main->SetSourceText(text);
-    main->setWindowTitle(platform::ToQString("Errors with: " + path));
+    main->setWindowTitle(QStringLiteral("Errors with: ") + platform::PathToQString(path));
     if (main->Hang(format) != -1) return false;
     text = main->SourceText();
     return true;
@@ -70,13 +71,13 @@ void gsbSaveRepairedAs(PhotometricRecord& r) {
     dlg.DialogTitle = QStringLiteral("Save Repaired File As...");
     dlg.Flags = platform::cdlOFNExplorer | platform::cdlOFNHideReadOnly | platform::cdlOFNOverwritePrompt;
     dlg.Filter = QStringLiteral("IES files (*.ies)|*.ies");
-    dlg.FileName = platform::ToQString(r.Filename);
+    dlg.FileName = platform::PathToQString(r.Filename);
     const platform::DialogResult answer = dlg.ShowSave(gMain && gMain->isVisible() ? gMain : nullptr);
     if (answer.cancelled || answer.fileName().isEmpty()) {
       gbUnsavedRepair = true;
       return;
     }
-    r.Filename = platform::FromQString(answer.fileName());
+    r.Filename = platform::PathFromQString(answer.fileName());
     try {
       if (gfnWriteIESFile(r)) return;
     } catch (const std::exception&) {

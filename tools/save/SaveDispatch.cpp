@@ -41,8 +41,8 @@ void frmSave::gfnDoStuff() {
     dlgCommon.DialogTitle = QStringLiteral("Save Photometric File As...");
     // The name is offered with its extension, so that a name holding dots of its own
     // ("lum_S05_3.140-3M.ies") keeps them whole whichever filter the user picks.
-    dlgCommon.FileName = platform::ToQString(name + extension);
-    dlgCommon.InitDir = platform::ToQString(folder);
+    dlgCommon.FileName = platform::PathToQString(name + extension);
+    dlgCommon.InitDir = platform::PathToQString(folder);
     dlgCommon.DefaultExt = platform::ToQString(extension.empty() ? extension : extension.substr(1));
     dlgCommon.Flags = platform::cdlOFNHideReadOnly | platform::cdlOFNOverwritePrompt |
                       platform::cdlOFNExplorer | kExtensionDifferent;
@@ -54,7 +54,7 @@ void frmSave::gfnDoStuff() {
       dlgCommon.FilterIndex = preselected;
       const platform::DialogResult chosen = dlgCommon.ShowSave(this);
       if (chosen.cancelled) return;
-      std::string path = platform::FromQString(chosen.fileName());
+      std::string path = platform::PathFromQString(chosen.fileName());
       if (path.empty()) return;
       if (chosen.filterIndex != preselected) {
         std::string chosenName = path, chosenFolder, chosenExt;
@@ -75,7 +75,7 @@ void frmSave::gfnDoStuff() {
         break;
       }
       rt::MsgBox(kNoWriter);
-      dlgCommon.FileName = platform::ToQString(path);
+      dlgCommon.FileName = platform::PathToQString(path);
     }
 
     bool doNotPost = false;
@@ -99,7 +99,11 @@ void frmSave::gfnDoStuff() {
     int slot = Stashor::gCurrentRecord;
     std::string command;
     std::string failure = "Couldn't synchronize data";
-    if (oldPath.find("new_file_") != std::string::npos) {
+    // A file saved under the name the host's list knows it by (another folder, another letter
+    // case: a copy "Copy_<name>" that has no folder yet) is that loaded file renamed, not new data
+    // over it: the host asks nothing and marks it saved.
+    if (oldPath.find("new_file_") != std::string::npos ||
+        (saved != oldPath && ToolFrame::gfnLoadedFileName(saved) == ToolFrame::gfnLoadedFileName(oldPath))) {
       command = "SendRenamedData," + tool + "," + oldPath;
     } else if (saved == oldPath) {
       command = "SendSavedData," + tool;

@@ -137,7 +137,7 @@ bool Compose() {
   QString file;
   for (int i = 1; i <= r.Keywords.Count(); ++i) file += platform::ToQString(r.Keywords(i)) + "\r\n";
   dlg.Text1->setPlainText(file);
-  dlg.setWindowTitle(platform::ToQString(r.Filename));
+  dlg.setWindowTitle(platform::PathToQString(r.Filename));
 
   if (missing || misplaced) {
     dlg.ShowModal();

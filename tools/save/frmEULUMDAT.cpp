@@ -111,7 +111,7 @@ void frmEULUMDAT::PrepareForRecord() {
   for (const BoxSpec& s : kLampInfo) (this->*(s.box))->setText(s.initial);
   txtFoo->clear();
   CatFile();
-  setWindowTitle(platform::ToQString(VeldraMain::ScratchRecords(gCurrentRecord).Filename));
+  setWindowTitle(platform::PathToQString(VeldraMain::ScratchRecords(gCurrentRecord).Filename));
 }
 
 void frmEULUMDAT::CatFile() {

@@ -75,7 +75,7 @@ void frmIESLabels::PrepareForRecord(const std::vector<std::string>& missing) {
     if (shown && !first) first = r.box;
   }
   if (first) first->setFocus();
-  setWindowTitle(platform::ToQString(VeldraMain::ScratchRecords(gCurrentRecord).Filename));
+  setWindowTitle(platform::PathToQString(VeldraMain::ScratchRecords(gCurrentRecord).Filename));
 }
 
 void frmIESLabels::ShowModal() {

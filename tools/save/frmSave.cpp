@@ -87,26 +87,26 @@ void frmSave::closeEvent(QCloseEvent* event) {
 
 void frmSave::appendCmds(const std::string& text) {
   txtCmds->moveCursor(QTextCursor::End);
-  txtCmds->insertPlainText(platform::ToQString(text));
+  txtCmds->insertPlainText(platform::NamesToQString(text));  // a command may name a file
 }
 
 void frmSave::showFiles() {
   std::string list;
   for (int i = 1; i <= Stashor::ReceivedRecords.Count(); ++i)
     list += Stashor::ReceivedRecords(i).Filename + "\r\n";
-  txtFiles->setPlainText(platform::ToQString(list));
+  txtFiles->setPlainText(platform::NamesToQString(list));
 }
 
 void frmSave::msbGetData() {
   std::string message;
   const int result = ToolFrame::gfnReadRecords("", "", message);
   if (result < 0) {
-    txtFiles->setPlainText(platform::ToQString("No data error: " + message));
+    txtFiles->setPlainText(platform::NamesToQString("No data error: " + message));
     return;
   }
   if (result > 0) {
     dropIncompleteRecord(result);
-    txtFiles->setPlainText(platform::ToQString("General error: " + message));
+    txtFiles->setPlainText(platform::NamesToQString("General error: " + message));
     return;
   }
   Stashor::ReceivedRecords.ReDim(0);

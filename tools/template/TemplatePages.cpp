@@ -62,7 +62,7 @@ void gsbPrintTemplatePage(const platform::ImageControl* banner, platform::Pictur
   const rt::Array1<std::string> desc = linesOf(description);
   for (int i = 1; i <= desc.Count() && i <= 8; ++i) {
     s.CurrentX = gLeftMargin;
-    s.Print(platform::ToQString(desc(i)));
+    s.Print(platform::NamesToQString(desc(i)));  // the description names the file
   }
   setFont(s, gBodyFontSize);
   s.CurrentY = gTopMargin + S + 2160;
@@ -87,7 +87,7 @@ void gsbPrintEchoPage(const platform::ImageControl* picture, const std::string& 
   std::string name = ReportSupport::WorkingRecords.Count() > 0 ? ReportSupport::WorkingRecords(1).Filename : "", folder,
               extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
-  gsbPrintFittedText("PHOTOMETRIC FILENAME : " + rt::UCase(name + extension), -1);
+  gsbPrintFittedText("PHOTOMETRIC FILENAME : " + rt::UCaseName(name + extension), -1);
   gsbPrintAtColumn(std::string(kCrLf) + kCrLf, 0, 0, 0);
   gsbPrintAtColumn(std::string("DESCRIPTIVE INFORMATION (From Photometric File)") + kCrLf + kCrLf, 0, -1, 0);
   const rt::Array1<std::string> desc = linesOf(description);
@@ -116,24 +116,24 @@ void gsbPrintEchoPage(const platform::ImageControl* picture, const std::string& 
 void gsbPrintWrappedText(platform::Surface& target, double x, double y, double width, const std::string& text) {
   target.CurrentX = x;
   target.CurrentY = y;
-  std::string all = " " + rt::UCase(ToolFrame::gfnBaseFileName(CurSymbolName));
+  std::string all = " " + rt::UCaseName(ToolFrame::gfnBaseFileName(CurSymbolName));
   if (!text.empty()) all += " " + text;
-  if (!(target.TextWidth(platform::ToQString(all)) > width)) {
-    target.Print(platform::ToQString(all));
+  if (!(target.TextWidth(platform::NamesToQString(all)) > width)) {
+    target.Print(platform::NamesToQString(all));
     return;
   }
   std::string cut = all;
   while (!cut.empty()) {
     cut.pop_back();
-    if (!cut.empty() && cut.back() == ' ' && !(target.TextWidth(platform::ToQString(cut)) > width)) break;
+    if (!cut.empty() && cut.back() == ' ' && !(target.TextWidth(platform::NamesToQString(cut)) > width)) break;
   }
   if (cut.empty()) {
-    target.Print(platform::ToQString(all));
+    target.Print(platform::NamesToQString(all));
     return;
   }
-  target.Print(platform::ToQString(cut));
+  target.Print(platform::NamesToQString(cut));
   target.CurrentX = x;
-  target.Print(platform::ToQString(" " + all.substr(cut.size())));
+  target.Print(platform::NamesToQString(" " + all.substr(cut.size())));
 }
 
 }  // namespace TemplateMod

@@ -439,7 +439,7 @@ void frmTemplate::msbLoadTemplate() {
   msbCopyButtonDisplay();
   chkTemplateDesc->setChecked(s.TemplateDesc);
   if (DescTypingFlag != -1)
-    txtTemplateDesc->setText(platform::ToQString(gfnTemplateDesc(platform::FromQString(txtTemplateDesc->text()), r.Filename)));
+    txtTemplateDesc->setText(platform::NamesToQString(gfnTemplateDesc(platform::NamesFromQString(txtTemplateDesc->text()), r.Filename)));
   if (DescNeedsRebuild == -1) {
     msbRebuildDescription();
     DescNeedsRebuild = 0;
@@ -589,7 +589,7 @@ void frmTemplate::msbUpdateTemplateDesc() {
   SuppressChangeFlag = -1;
   if (DescTypingFlag != -1)
     txtTemplateDesc->setText(
-        platform::ToQString(gfnTemplateDesc(platform::FromQString(txtTemplateDesc->text()), workingRecord().Filename)));
+        platform::NamesToQString(gfnTemplateDesc(platform::NamesFromQString(txtTemplateDesc->text()), workingRecord().Filename)));
   SuppressChangeFlag = 0;
 }
 
@@ -622,7 +622,8 @@ void frmTemplate::chkTemplateDesc_Click() {
 }
 
 void frmTemplate::txtTemplateDesc_Change() {
-  TemplateDescText = platform::FromQString(txtTemplateDesc->text());
+  // The line begins with the file's name: every letter of it is kept.
+  TemplateDescText = platform::NamesFromQString(txtTemplateDesc->text());
   if (SuppressChangeFlag != -1) StartAutoUpdate();
 }
 
@@ -635,7 +636,8 @@ void frmTemplate::msbArrangementLoad() {
   if (!found) CurrentArrangement = names.empty() ? std::string() : names.front();
   const QSignalBlocker block(cbxArrangement);
   cbxArrangement->clear();
-  for (const std::string& n : names) cbxArrangement->addItem(platform::ToQString(n));
+  // Each entry shows an arrangement file's name as written and keeps its bytes, by which it is read.
+  for (const std::string& n : names) cbxArrangement->addItem(platform::PathToQString(n), QByteArray::fromStdString(n));
   int index = -1;
   for (int i = 0; i < int(names.size()); ++i)
     if (names[size_t(i)] == CurrentArrangement) {
@@ -657,7 +659,7 @@ void frmTemplate::enableBox(QLabel* label, QLineEdit* box, bool on) {
 void frmTemplate::cbxArrangement_Click() {
   if (cbxArrangement->currentIndex() < 0) return;
   SuppressChangeFlag = -1;
-  CurrentArrangement = platform::FromQString(cbxArrangement->currentText());
+  CurrentArrangement = cbxArrangement->currentData().toByteArray().toStdString();
   LocationCount = rt::CInt(BoxValue(txtNumberLocations));
   try {
     gsbReadArrangement(CurrentArrangement);
@@ -889,7 +891,7 @@ void frmTemplate::msbSymbolLoad() {
 void frmTemplate::msbLoadDefinedSymbol(platform::PictureBox* picture) {
   gsbDrawSymbolPreview(picture->surface());
   picture->update();
-  fraSymbol->setTitle(QStringLiteral("Symbol: ") + platform::ToQString(CurSymbolName));
+  fraSymbol->setTitle(QStringLiteral("Symbol: ") + platform::PathToQString(CurSymbolName));
   gsbSymbolToSettings();
 }
 

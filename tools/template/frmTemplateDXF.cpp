@@ -85,12 +85,12 @@ void frmTemplateDXF::cmdBrowse_Click() {
   dialog.FileName = txtDXFFilename->text();
   const platform::DialogResult chosen = dialog.ShowSave(this);
   if (chosen.cancelled) return;
-  txtDXFFilename->setText(platform::ToQString(TemplateMod::gfnDXFPath(platform::FromQString(chosen.fileName()))));
+  txtDXFFilename->setText(platform::PathToQString(TemplateMod::gfnDXFPath(platform::PathFromQString(chosen.fileName()))));
   cmdOk_Click();
 }
 
 void frmTemplateDXF::cmdOk_Click() {
-  const std::string path = TemplateMod::gfnDXFPath(platform::FromQString(txtDXFFilename->text()));
+  const std::string path = TemplateMod::gfnDXFPath(platform::PathFromQString(txtDXFFilename->text()));
   std::string error;
   if (ReportSupport::gfnCanWriteFile(path, error) != -1) {
     warn("Unable to create this file due to the following problem: " + error);

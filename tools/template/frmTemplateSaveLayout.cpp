@@ -101,12 +101,12 @@ frmTemplateSaveLayout::frmTemplateSaveLayout(QWidget* parent) : QDialog(parent) 
 
 void frmTemplateSaveLayout::Form_Load() {
   filUserDefined->clear();
-  const QDir folder(platform::ToQString(UserArrangementsFolder));
+  const QDir folder(platform::PathToQString(UserArrangementsFolder));
   for (const QString& f : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) filUserDefined->addItem(f);
 }
 
 void frmTemplateSaveLayout::cmdOk_Click() {
-  const std::string name = rt::Trim(platform::FromQString(txtFileName->text()));
+  const std::string name = rt::Trim(platform::PathFromQString(txtFileName->text()));
   if (name.empty()) {
     rt::MsgBox("Please specify a filename.", kStyle, kTitle);
     return;

@@ -374,7 +374,7 @@ void frmTemplateSettings::msbArrangementLoad() {
   cbxArrangement->clear();
   int index = -1;
   for (int i = 0; i < int(names.size()); ++i) {
-    cbxArrangement->addItem(platform::ToQString(names[size_t(i)]));
+    cbxArrangement->addItem(platform::PathToQString(names[size_t(i)]), QByteArray::fromStdString(names[size_t(i)]));
     if (index < 0 && names[size_t(i)] == initial) index = i;
   }
   cbxArrangement->setCurrentIndex(index);
@@ -383,7 +383,7 @@ void frmTemplateSettings::msbArrangementLoad() {
 void frmTemplateSettings::msbLoadDefinedSymbol(platform::PictureBox* picture) {
   gsbDrawSymbolPreview(picture->surface());
   picture->update();
-  fraSymbol->setTitle(QStringLiteral("Symbol: ") + platform::ToQString(CurSymbolName));
+  fraSymbol->setTitle(QStringLiteral("Symbol: ") + platform::PathToQString(CurSymbolName));
   mSymbolFilename = CurSymbolName;
   mSymbolScaleX = CurSymbolScaleX;
   mSymbolScaleY = CurSymbolScaleY;
@@ -432,7 +432,8 @@ void frmTemplateSettings::cmdOk_Click() {
     const QComboBox* list = cbxKeyword[size_t(n - 1)];
     s.KeywordLine[size_t(n)] = list->currentIndex() < 0 ? std::string() : platform::FromQString(list->currentText());
   }
-  s.InitArrangement = cbxArrangement->currentIndex() < 0 ? std::string() : platform::FromQString(cbxArrangement->currentText());
+  s.InitArrangement =
+      cbxArrangement->currentIndex() < 0 ? std::string() : cbxArrangement->currentData().toByteArray().toStdString();
   s.SymbolScaleX = s.SymbolScaleY = s.SymbolScaleZ = float(value(txtSymbolSize));
   s.SymbolLineWidth = rt::CInt(value(txtSymbolLineWidth));
   s.SymbolFilename = mSymbolFilename;

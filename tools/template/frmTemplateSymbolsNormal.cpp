@@ -109,9 +109,9 @@ void frmTemplateSymbolsNormal::msbDrawSymbolTable() {
   platform::Surface& s = picSymbols->surface();
   s.Cls();
   lstSymbols.clear();
-  const QDir folder(platform::ToQString(symbolsFolder()));
+  const QDir folder(platform::PathToQString(symbolsFolder()));
   for (const QString& f : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    lstSymbols.push_back(platform::FromQString(f));
+    lstSymbols.push_back(platform::PathFromQString(f));
   FileCount = int(lstSymbols.size());
   {
     const QSignalBlocker block(vsbSymbols);

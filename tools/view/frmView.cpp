@@ -47,14 +47,16 @@ QRect twips(int left, int top, int width, int height) {
 
 // One piece of text at the end of a rich-text box, in a colour, bold or not. The text is shown as
 // it is: keyword lines and paths come from files and are never taken for markup.
-void write(platform::RichTextBox& box, const std::string& text, long color, bool bold) {
+void writeShown(platform::RichTextBox& box, const QString& piece, long color, bool bold) {
   const int start = int(box.Text().size());
-  const QString piece = platform::ToQString(text);
   box.Append(piece);
   box.Select(start, int(piece.size()));
   box.SetSelColor(color);
   box.SetSelBold(bold);
   box.Select(int(box.Text().size()), 0);
+}
+void write(platform::RichTextBox& box, const std::string& text, long color, bool bold) {
+  writeShown(box, platform::ToQString(text), color, bold);
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -270,13 +272,13 @@ void frmView::Form_Load() {
 
 void frmView::appendCmds(const std::string& text) {
   txtCmds->moveCursor(QTextCursor::End);
-  txtCmds->insertPlainText(platform::ToQString(text));
+  txtCmds->insertPlainText(platform::NamesToQString(text));  // a command may name a file
 }
 
 void frmView::showFiles() {
   std::string list;
   for (int i = 1; i <= TView::ReceivedRecords.Count(); ++i) list += TView::ReceivedRecords(i).Filename + "\r\n";
-  txtFiles->setPlainText(platform::ToQString(list));
+  txtFiles->setPlainText(platform::NamesToQString(list));
 }
 
 bool frmView::msbGetData() {
@@ -318,8 +320,8 @@ void frmView::mfnLoadData() {
     msbBuild3D();
     msbFillCandelaGrid();
     msbShowKeywords();
-    setWindowTitle(platform::ToQString(std::string(TView::ToolName) + " " +
-                                       fileNameOf(TView::ScratchRecords(1).Filename)));
+    setWindowTitle(QString::fromLatin1(TView::ToolName) + QChar(' ') +
+                   platform::PathToQString(fileNameOf(TView::ScratchRecords(1).Filename)));
   } catch (...) {
     // The preparation ends here; the steps after the failure are skipped.
   }
@@ -358,9 +360,9 @@ void frmView::handleMoveWin(const std::string& command) {
 
 void frmView::handleDeleteFile(const std::string& command) {
   const std::string path = command.size() > 11 ? command.substr(11) : std::string();
-  const std::string plain = rtbKeywords->Text().toStdString();
+  const QString plain = rtbKeywords->Text();
   rtbKeywords->Clear();
-  rtbKeywords->Append(platform::ToQString(plain + "got delfile for " + path));
+  rtbKeywords->Append(plain + QStringLiteral("got delfile for ") + platform::PathToQString(path));
   if (TView::ScratchRecords.Count() >= 1 &&
       rt::UCase(rt::Trim(path)) == rt::UCase(rt::Trim(TView::ScratchRecords(1).Filename)))
     closeTool();
@@ -493,7 +495,7 @@ void frmView::msbResize() {
 void frmView::msbShowKeywords() {
   const PhotometricRecord& r = TView::ScratchRecords(1);
   rtbKeywords->Clear();
-  write(*rtbKeywords, r.Filename + "\r\n", 0, false);
+  writeShown(*rtbKeywords, platform::PathToQString(r.Filename) + QStringLiteral("\r\n"), 0, false);
   for (int i = 1; i <= r.Keywords.Count(); ++i) {
     const std::string& line = r.Keywords(i);
     const int cls = TView::gfnKeywordClass(line);
