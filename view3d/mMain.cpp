@@ -1,5 +1,6 @@
 #include "view3d/mMain.h"
 
+#include "platform/LargeBlocks.h"
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
 
@@ -10,7 +11,6 @@
 #include <QPointer>
 
 #include <climits>
-#include <malloc.h>
 #include <memory>
 #include <new>
 #include <set>
@@ -212,13 +212,8 @@ bool gfnSetPixelFormat() {
 
 bool gfnInitGLContext(platform::PictureBox& canvas) {
   // The software renderer takes and frees many megabytes of scene memory in every frame of a
-  // large web, and a view's build its lists, buffers and figures; kept by the allocator rather
-  // than handed back to the system each time, they cost no page faults in the next frame or
-  // build. Blocks up to 32 MB come from the heap (setting the trim threshold alone would leave
-  // every block above 128 KB to its own mapping, unmapped when it is freed), and the heap keeps
-  // up to 128 MB free at its top.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  // large web, and a view's build its lists, buffers and figures.
+  platform::KeepLargeBlocks();
   bool ok = false;
   try {
     ScreenDC = &canvas;
