@@ -175,6 +175,7 @@ void BM_PrintReport_LargestWeb(benchmark::State& state) {
 
 BENCHMARK(BM_ReportLoad_CorpusRoadway)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintReport_CorpusRoadway)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintReport_LargestWeb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Redraw_PolarCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_IsoPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_LCSGraph)->Unit(benchmark::kMillisecond);
