@@ -38,45 +38,84 @@ struct RoadTrace {
   const PhotometricWeb& web = PhotometricCalculator::HeldWeb();
   double scale = PhotometricCalculator::HeldCandelaScale();
   double level;
-  // A type C web's gamma from which on every tabulated candela lies below the level, and so does
-  // every value a lookup interpolates between them: a point seen there needs no lookup. Beyond
-  // any gamma when there is none (a web that reaches the level in its last interval), and for
-  // types A and B, whose vertical angle is not gamma.
+  // A type C web's gamma from which on every tabulated candela that a ground point's lookup
+  // interpolates between lies below the level, and so does every value interpolated: a point seen
+  // there needs no lookup. Beyond any gamma when there is none (a web that reaches the level in
+  // its last interval below the horizontal), and for types A and B, whose vertical angle is not
+  // gamma.
   double darkFrom = std::numeric_limits<double>::infinity();
   // The squared ground distance (in mounting heights) from which a point surely lies past darkFrom,
   // told without its angles: the margin is far beyond the angles' rounding.
   double darkFromDistance2 = std::numeric_limits<double>::infinity();
 
   explicit RoadTrace(double atLeast) : level(atLeast) {
-    if (web.type != TypeC || web.vert.size() < 2 || !(level > 0)) return;
+    if (!(web.type == TypeC && web.vert.size() >= 2 && level > 0)) return;
+    std::vector<std::size_t> planes(web.cd.size());
+    for (std::size_t k = 0; k < planes.size(); ++k) planes[k] = k;
+    darkFrom = DarkFrom(planes);
+    darkFromDistance2 = Distance2Past(darkFrom);
+  }
+
+  // darkFromDistance2 for the points of a ray from the origin along (cx, cy). All of them lie in
+  // the direction of one C angle, to the rounding of their coordinates (some 1e-14 degrees): where
+  // no two planes stand closer than 1e-6 degrees, such a point lies between the planes about the
+  // angle 1e-7 degrees before it, at it or after it, and the ray lies dark from where their values do.
+  double DarkFromDistance2Along(double cx, double cy) const {
+    if (!(web.type == TypeC && level > 0 && web.vert.size() >= 2 && web.hor.size() >= 2)) return darkFromDistance2;
+    for (std::size_t k = 1; k < web.hor.size(); ++k)
+      if (!(web.hor[k] - web.hor[k - 1] >= 1e-6)) return darkFromDistance2;
+    const CSymmetry symmetry = SymmetryOf(web.hor);
+    const double c = Wrap360(std::atan2(cy, cx) / kRad);
+    std::vector<std::size_t> planes;
+    for (const double side : {c - 1e-7, c, c + 1e-7}) {
+      const HorPlace p = PlaceHor(web, symmetry, side);
+      planes.push_back(p.single ? 0 : p.a);
+      if (!p.single) planes.push_back(p.b);
+    }
+    return std::min(darkFromDistance2, Distance2Past(DarkFrom(planes)));
+  }
+
+ private:
+  // The gamma from which on every value of the planes that a ground point's lookup interpolates
+  // between lies below the level; infinity when there is none. A ground point lies below the
+  // horizontal, so the rows past the first at 90 degrees or more never count.
+  double DarkFrom(const std::vector<std::size_t>& planes) const {
     // The interpolation's rounding lifts a value by a few units in the last place at most.
     constexpr double kMargin = 1 + 1e-9;
-    double most = 0;
-    for (std::size_t j = web.vert.size(); j-- > 0;) {
-      for (const std::vector<double>& plane : web.cd) most = std::max(most, std::fabs(plane[j]));
+    double from = std::numeric_limits<double>::infinity(), most = 0;
+    std::size_t rows = 1;
+    while (rows < web.vert.size() && web.vert[rows - 1] < 90.0) ++rows;
+    for (std::size_t j = rows; j-- > 0;) {
+      for (const std::size_t plane : planes) most = std::max(most, std::fabs(web.cd[plane][j]));
       if (!(scale * most * kMargin < level)) break;
-      if (j + 1 < web.vert.size()) darkFrom = web.vert[j];  // a point at or past it lies in intervals from j up
+      if (j + 1 < web.vert.size()) from = web.vert[j];  // a point at or past it lies in intervals from j up
     }
-    if (darkFrom >= 1.0 && darkFrom < 89.0) {
-      const double t = std::tan(darkFrom * kRad);
-      darkFromDistance2 = t * t * (1 + 1e-6);
-    }
+    return from;
+  }
+  // The squared ground distance from which a point surely lies past gamma, told without its angles.
+  static double Distance2Past(double gamma) {
+    if (!(gamma >= 1.0 && gamma < 89.0)) return std::numeric_limits<double>::infinity();
+    const double t = std::tan(gamma * kRad);
+    return t * t * (1 + 1e-6);
   }
 };
 
 // Farthest distance from (x0, y0) along the ground direction (cx, cy) at which the candela is
 // still at least the trace's level; 0 when not even the start is. A ray whose reach can no longer
 // exceed `atLeast` is given up: 0 in its place. The points are taken from kFarthest inward by
-// kRayStep; a point that surely lies past the trace's darkFrom is passed over without its angles.
-double Reach(const RoadTrace& trace, double x0, double y0, double cx, double cy, double atLeast = 0) {
+// kRayStep; a point that surely lies past the trace's darkFrom is passed over without its angles,
+// and so is one from darkFromDistance2 out, when it is given (a ray's own, DarkFromDistance2Along).
+double Reach(const RoadTrace& trace, double x0, double y0, double cx, double cy, double atLeast = 0,
+             double darkFromDistance2 = -1) {
   const PhotometricWeb& web = trace.web;
+  if (darkFromDistance2 < 0) darkFromDistance2 = trace.darkFromDistance2;
   auto point = [&](double r) { return Vec3{x0 + r * cx, y0 + r * cy, -1.0}; };
   auto candela = [&](const TypeAngles& a) { return trace.scale * IntensityAt(web, PlaceOf(web, a)); };
   // The candela toward the point at r into cd; false, with none looked up, where every value of
   // the web lies below the level.
   auto lit = [&](double r, double& cd) {
     const Vec3 p = point(r);
-    if (p[0] * p[0] + p[1] * p[1] >= trace.darkFromDistance2) return false;
+    if (p[0] * p[0] + p[1] * p[1] >= darkFromDistance2) return false;
     const TypeAngles a = AnglesOf(web.type, p);
     if (!(a.v < trace.darkFrom)) return false;
     cd = candela(a);
@@ -268,7 +307,8 @@ RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
   std::vector<double> radius(72);  // every 5 degrees
   ParallelFor(radius.size(), [&](std::size_t, std::size_t k) {
     const double phi = 5.0 * static_cast<double>(k) * kRad;
-    radius[k] = Reach(trace, 0, 0, std::cos(phi), std::sin(phi));
+    const double cx = std::cos(phi), cy = std::sin(phi);
+    radius[k] = Reach(trace, 0, 0, cx, cy, 0, trace.DarkFromDistance2Along(cx, cy));
   });
   double reach = StreetSideReach(trace, a, b);
   if (reach == 0) reach = StreetSideReach(trace, 0, kFarthest);  // the trace misses the band

@@ -2,6 +2,7 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/KnownFolders.h"
+#include "platform/LargeBlocks.h"
 #include "platform/MsgBox.h"
 #include "platform/RecordingTarget.h"
 
@@ -260,6 +261,8 @@ QPainter& Printer::Painter() {
   if (!started_) {
     started_ = true;
     if (!recorder_) {
+      // Each page's content is built up in memory and handed on at the next page.
+      KeepLargeBlocks();
       document_ = PdfDocument(docsEnded_ + 1);
       skipped_ = false;
       try {

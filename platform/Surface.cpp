@@ -30,9 +30,10 @@ void Surface::ResetMapping() {
   fullViewport_ = false;
 }
 
-QPointF Surface::ToPixels(double x, double y) const {
-  return {vpOrg_.x() + (x - winOrg_.x()) * PixelsPerUnitX(),
-          vpOrg_.y() + (y - winOrg_.y()) * PixelsPerUnitY()};
+QPointF Surface::ToPixels(double x, double y) const { return toPixels(x, y, PixelsPerUnitX(), PixelsPerUnitY()); }
+
+QPointF Surface::toPixels(double x, double y, double ppuX, double ppuY) const {
+  return {vpOrg_.x() + (x - winOrg_.x()) * ppuX, vpOrg_.y() + (y - winOrg_.y()) * ppuY};
 }
 
 QPointF Surface::FromPixels(QPointF px) const {
@@ -139,11 +140,41 @@ static QFont pixelFont(const QFont& font, double dpiY) {
   return f;
 }
 
+const Surface::PixelFont& Surface::pixelFontOfFont() const {
+  const double dpi = target_.DpiY();
+  auto same = [&](const PixelFont& k) {
+    return k.metrics && k.dpi == dpi && k.from.resolveMask() == Font.resolveMask() && k.from == Font;
+  };
+  std::size_t at = 0;
+  while (at < kPixelFonts && !same(pixelFonts_[at])) ++at;
+  if (at == kPixelFonts) {
+    at = kPixelFonts - 1;  // the one used longest ago makes way
+    PixelFont& made = pixelFonts_[at];
+    made.from = Font;
+    made.dpi = dpi;
+    made.font = pixelFont(Font, dpi);
+    made.metrics.emplace(made.font);
+  }
+  std::rotate(pixelFonts_.begin(), pixelFonts_.begin() + std::ptrdiff_t(at), pixelFonts_.begin() + std::ptrdiff_t(at) + 1);
+  return pixelFonts_.front();
+}
+
+void Surface::usePixelFont(QPainter& p, const QFont& f) {
+  // A font given again, on a painter that still holds it, is not set anew: a font set anew looks
+  // its engine up again for each text drawn in it.
+  if (&p == fontPainter_ && p.font() == fontHeld_ && f.resolveMask() == fontGiven_.resolveMask() && f == fontGiven_)
+    return;
+  p.setFont(f);
+  fontPainter_ = &p;
+  fontGiven_ = f;
+  fontHeld_ = p.font();
+}
+
 void Surface::Print(const QString& text) {
   QPainter& p = target_.Painter();
-  const QFont f = pixelFont(Font, target_.DpiY());
-  const QFontMetricsF fm(f);
-  p.setFont(f);
+  const PixelFont& pf = pixelFontOfFont();
+  const QFontMetricsF& fm = *pf.metrics;
+  usePixelFont(p, pf.font);
   p.setPen(ColorFromRGB(ForeColor));
   const QPointF at = ToPixels(CurrentX, CurrentY);
   p.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
@@ -152,35 +183,42 @@ void Surface::Print(const QString& text) {
   if (ppu != 0) CurrentY += fm.height() / ppu;
 }
 
-void Surface::PrintText(const QString& text) {
-  const QFont f = pixelFont(Font, target_.DpiY());
-  const QFontMetricsF fm(f);
+void Surface::printPieces(const QString& text, bool advance) {
+  const PixelFont& pf = pixelFontOfFont();
+  const QFont& f = pf.font;
+  const QFontMetricsF& fm = *pf.metrics;
   const double ppuX = PixelsPerUnitX(), ppuY = PixelsPerUnitY();
-  const QStringList pieces = text.split(QStringLiteral("\r\n"));
-  for (qsizetype i = 0; i < pieces.size(); ++i) {
-    if (i > 0) {
-      CurrentX = ScaleLeft();
-      if (ppuY != 0) CurrentY += fm.height() / ppuY;
+  const QLatin1StringView lineEnd("\r\n");
+  for (qsizetype from = 0;;) {
+    const qsizetype end = text.indexOf(lineEnd, from);
+    const QString piece = text.mid(from, end < 0 ? -1 : end - from);
+    if (!piece.isEmpty()) {
+      QPainter& p = target_.Painter();
+      usePixelFont(p, f);
+      p.setPen(ColorFromRGB(ForeColor));
+      const QPointF at = toPixels(CurrentX, CurrentY, ppuX, ppuY);
+      p.drawText(QPointF(at.x(), at.y() + fm.ascent()), piece);
+      if (ppuX != 0 && advance && end < 0) CurrentX += fm.horizontalAdvance(piece) / ppuX;
     }
-    const QString& piece = pieces[i];
-    if (piece.isEmpty()) continue;
-    QPainter& p = target_.Painter();
-    p.setFont(f);
-    p.setPen(ColorFromRGB(ForeColor));
-    const QPointF at = ToPixels(CurrentX, CurrentY);
-    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), piece);
-    if (ppuX != 0) CurrentX += fm.horizontalAdvance(piece) / ppuX;
+    if (end < 0) break;
+    from = end + lineEnd.size();
+    CurrentX = ScaleLeft();
+    if (ppuY != 0) CurrentY += fm.height() / ppuY;
   }
 }
 
+void Surface::PrintText(const QString& text) { printPieces(text, true); }
+
+void Surface::PrintTextPlacedAnew(const QString& text) { printPieces(text, false); }
+
 double Surface::TextWidth(const QString& text) const {
-  const QFontMetricsF fm(pixelFont(Font, target_.DpiY()));
+  const QFontMetricsF& fm = *pixelFontOfFont().metrics;
   const double ppu = PixelsPerUnitX();
   return ppu == 0 ? 0 : std::abs(fm.horizontalAdvance(text) / ppu);
 }
 
 double Surface::TextHeight(const QString& text) const {
-  const QFontMetricsF fm(pixelFont(Font, target_.DpiY()));
+  const QFontMetricsF& fm = *pixelFontOfFont().metrics;
   const double ppu = PixelsPerUnitY();
   return ppu == 0 ? 0 : std::abs(fm.height() / ppu);
 }

@@ -14,6 +14,7 @@
 //   always left as it is (transparent).
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -22,7 +23,9 @@
 #include "platform/Units.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,9 @@ class Surface {
   // The same without a line end of its own: each CR LF in the text ends a line (CurrentX back to
   // ScaleLeft, CurrentY one line down); after the last piece CurrentX stands at its end.
   void PrintText(const QString& text);
+  // The same for text whose next output is placed anew (the next cell of a table row): CurrentX is
+  // left at the start of the last piece, whose width is not measured.
+  void PrintTextPlacedAnew(const QString& text);
   double TextWidth(const QString& text) const;
   double TextHeight(const QString& text) const;
   void PaintPicture(const QImage& picture, double x, double y, double width, double height);
@@ -141,6 +147,20 @@ class Surface {
     QPointF pos;
     bool fullViewport;
   };
+  // Font at the target's resolution, with its metrics; the last few are kept, so that a font
+  // asked for again looks its engine up once, not at every text.
+  struct PixelFont {
+    QFont from;  // Font as it was
+    double dpi = 0;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+  };
+  static constexpr std::size_t kPixelFonts = 4;
+  const PixelFont& pixelFontOfFont() const;
+  // Sets a pixel font on the painter unless it holds it from the last call.
+  void usePixelFont(QPainter& p, const QFont& f);
+  void printPieces(const QString& text, bool advance);
+  QPointF toPixels(double x, double y, double ppuX, double ppuY) const;
   QPen linePen(const QColor& color, double widthPx, int style) const;
   void drawSegment(QPointF a, QPointF b, const QColor& color, double widthPx, int style);
 
@@ -151,6 +171,9 @@ class Surface {
   Pen pen_;
   QPointF pos_{0, 0};
   std::vector<State> saved_;
+  mutable std::array<PixelFont, kPixelFonts> pixelFonts_;  // the one used last first
+  const QPainter* fontPainter_ = nullptr;                  // the painter given fontGiven_, which made it fontHeld_
+  QFont fontGiven_, fontHeld_;
 };
 
 // A target that is an image in memory (the picture box's persistent picture).

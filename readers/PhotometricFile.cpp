@@ -25,13 +25,17 @@ using rt::Fd;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads into [to, to + room) until it is full or the file ends; the bytes read.
+// Reads into [to, to + room) until it is full or the file ends; the bytes read. The descriptor
+// was opened with O_NONBLOCK, which a regular file ignores on Linux's own file systems; where one
+// answers EAGAIN all the same (a file system in user space may), the flag is cleared and the read
+// waits as any other read does.
 std::size_t readUpTo(int fd, char* to, std::size_t room) {
   std::size_t used = 0;
   while (used < room) {
     const ssize_t got = ::read(fd, to + used, room - used);
     if (got < 0) {
       if (errno == EINTR) continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && ::fcntl(fd, F_SETFL, 0) == 0) continue;
       rt::raiseFromErrno(errno);
     }
     if (got == 0) break;
@@ -75,33 +79,35 @@ std::string TooBigText(std::size_t maxBytes) {
 
 PhotometricFile ReadPhotometricBytes(const std::string& path, std::size_t maxBytes) {
   if (path.empty()) rt::raise(rt::errBadFileName);
-  struct stat lst {};
-  if (::lstat(path.c_str(), &lst) != 0) rt::raiseFromErrno(errno);
   PhotometricFile file;
-  file.throughLink = S_ISLNK(lst.st_mode);
-  // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer.
-  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  if (!file.throughLink) flags |= O_NOFOLLOW;
-  Fd fd(::open(path.c_str(), flags));
-  if (fd.get() < 0) {
-    if (errno == ELOOP) refuse(rt::errPathFileAccess, "Not a regular file: " + path);
-    rt::raiseFromErrno(errno);
+  // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer. O_NOFOLLOW: a path
+  // whose last part is a symbolic link fails with ELOOP, and only then is it opened through the
+  // link, whose target is judged on the descriptor below. What is read is what was opened, so no
+  // look at the path before the open is needed.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int opened = ::open(path.c_str(), flags | O_NOFOLLOW);
+  if (opened < 0 && errno == ELOOP) {
+    file.throughLink = true;
+    opened = ::open(path.c_str(), flags);
+    if (opened < 0 && errno == ELOOP) {
+      // A link that leads round in a circle is no file; a circle of links among the folders of the
+      // path fails as the path's own fault.
+      struct stat lst {};
+      if (::lstat(path.c_str(), &lst) != 0) rt::raiseFromErrno(errno);
+      refuse(rt::errPathFileAccess, "Not a regular file: " + path);
+    }
   }
+  if (opened < 0) rt::raiseFromErrno(errno);
+  const Fd fd(opened);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) rt::raiseFromErrno(errno);
   if (!S_ISREG(st.st_mode))
     refuse(rt::errPathFileAccess,
            "Not a regular file (a folder, pipe or device is never read as a photometric file): " + path);
-  if (file.throughLink) {
-    // The kernel's rule for links in shared folders, applied to the file read through a link:
-    // another user's file is not taken as the user's own.
-    if (st.st_uid != ::getuid() && st.st_uid != 0)
-      refuse(rt::errPermissionDenied, "The link names a file of another user: " + path);
-  } else if (st.st_dev != lst.st_dev || st.st_ino != lst.st_ino) {
-    // Swapped between the look and the open: what was looked at is not what is read.
-    refuse(rt::errPathFileAccess, "The file changed while it was opened: " + path);
-  }
-  ::fcntl(fd.get(), F_SETFL, 0);  // clears O_NONBLOCK, the one status flag that was set
+  // The kernel's rule for links in shared folders, applied to the file read through a link:
+  // another user's file is not taken as the user's own.
+  if (file.throughLink && st.st_uid != ::getuid() && st.st_uid != 0)
+    refuse(rt::errPermissionDenied, "The link names a file of another user: " + path);
   file.mode = static_cast<unsigned>(st.st_mode & 0777);
 
   const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;

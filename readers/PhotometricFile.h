@@ -30,11 +30,12 @@ struct PhotometricFile {
   unsigned mode = 0600;      // the file's permission bits, which a repaired copy keeps
 };
 
-// Opens path once with O_NONBLOCK (a FIFO never hangs), without following a final symbolic link
-// unless the link names a regular file owned by the user or by root, checks S_ISREG on the open
-// descriptor and reads the whole file into one buffer of its size. Failures of the system raise
-// their classic file errors (53 "File not found", 70 "Permission denied" ...); what this reading
-// refuses raises FileRefused.
+// Opens path with O_NONBLOCK (a FIFO never hangs), without following a final symbolic link
+// unless the link names a regular file owned by the user or by root (such a path is opened a
+// second time, through the link), checks S_ISREG on the open descriptor and reads the whole file
+// into one buffer of its size: a plain file costs one open, one fstat, one read and the close.
+// Failures of the system raise their classic file errors (53 "File not found", 70 "Permission
+// denied" ...); what this reading refuses raises FileRefused.
 PhotometricFile ReadPhotometricBytes(const std::string& path,
                                      std::size_t maxBytes = kMaxPhotometricFileBytes);
 

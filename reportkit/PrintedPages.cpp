@@ -92,7 +92,8 @@ void gsbSetTemplatePageLayout(int plotSize) {
                   "Results derived from content of manufacturers photometric file."};
 }
 
-void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline) {
+namespace {
+platform::Surface& atColumn(int column, int bold, int underline) {
   platform::Surface& s = PagePrinter().surface();
   s.Font.setBold(bold == -1);
   s.Font.setUnderline(underline == -1);
@@ -106,7 +107,16 @@ void gsbPrintAtColumn(const std::string& text, int column, int bold, int underli
     s.CurrentX = double(x);
     gColumnCount += column;
   }
-  s.PrintText(platform::NamesToQString(text));
+  return s;
+}
+}  // namespace
+
+void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline) {
+  atColumn(column, bold, underline).PrintText(platform::NamesToQString(text));
+}
+
+void gsbPrintCellAtColumn(const std::string& text, int column, int bold, int underline) {
+  atColumn(column, bold, underline).PrintTextPlacedAnew(platform::NamesToQString(text));
 }
 
 void gsbPrintReportTitle() {

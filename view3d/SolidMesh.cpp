@@ -21,6 +21,8 @@ int floorOf(double v) {
 }
 int ceilOf(double v) { return -floorOf(-v); }
 
+constexpr float kUnknown = __builtin_nanf("");
+
 }  // namespace
 
 void SolidMesh::Clear() {
@@ -50,31 +52,32 @@ void SolidMesh::Load(const Figure& fig) {
     vertices += p.vertices.size();
     triangles += p.vertices.size() > 2 ? p.vertices.size() - 2 : 0;
   }
-  xyz_.reserve(3 * vertices);
-  corners_.reserve(3 * triangles);
-  std::vector<float> normals;
-  if (shaded_) normals.reserve(3 * vertices);
+  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
+  std::vector<float> buffer(3 * vertices * (shaded_ ? 2 : 1));
+  corners_.resize(3 * triangles);
+  float* point = buffer.data();
+  float* normal = point + 3 * vertices;
+  std::uint32_t* corner = corners_.data();
+  std::uint32_t base = 0;
   for (const Primitive& p : fig) {
-    const auto base = static_cast<std::uint32_t>(xyz_.size() / 3);
-    // One float at a time: the room is reserved, and a range insert a vertex costs a call.
-    for (const Vertex& v : p.vertices) xyz_.push_back(v.x), xyz_.push_back(v.y), xyz_.push_back(v.z);
+    for (const Vertex& v : p.vertices) *point++ = v.x, *point++ = v.y, *point++ = v.z;
     if (shaded_)
-      for (const Vertex& n : p.normals) normals.push_back(n.x), normals.push_back(n.y), normals.push_back(n.z);
+      for (const Vertex& n : p.normals) *normal++ = n.x, *normal++ = n.y, *normal++ = n.z;
     // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
     // two swapped, as GL takes them.
     for (std::uint32_t k = 0; k + 2 < p.vertices.size(); ++k) {
       const std::uint32_t odd = k % 2;
-      corners_.insert(corners_.end(), {base + k + odd, base + k + 1 - odd, base + k + 2});
+      *corner++ = base + k + odd;
+      *corner++ = base + k + 1 - odd;
+      *corner++ = base + k + 2;
     }
+    base += static_cast<std::uint32_t>(p.vertices.size());
   }
+  xyz_.assign(buffer.begin(), buffer.begin() + std::ptrdiff_t(3 * vertices));
   if (corners_.empty()) return;
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  // The points, then the normals of a shaded mesh.
-  const auto bytes = static_cast<GLsizeiptr>(xyz_.size() * sizeof(float));
-  glBufferData(GL_ARRAY_BUFFER, bytes + (shaded_ ? bytes : 0), nullptr, GL_STATIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, xyz_.data());
-  if (shaded_) glBufferSubData(GL_ARRAY_BUFFER, bytes, bytes, normals.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.size() * sizeof(float)), buffer.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -87,48 +90,81 @@ std::size_t SolidMesh::Cull() const {
   glGetIntegerv(GL_VIEWPORT, viewport.data());
   glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
-  // Column-major projection x model view, as GL applies them.
-  std::array<double, 16> m{};
+  // Column-major projection x model view, as GL applies them, with the viewport's scale and
+  // offset taken into its x and y rows; the offset puts the pixel centres on whole numbers.
+  std::array<double, 16> pm{};
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
-      for (int k = 0; k < 4; ++k) m[c * 4 + r] += double(projection[k * 4 + r]) * modelView[c * 4 + k];
+      for (int k = 0; k < 4; ++k) pm[c * 4 + r] += double(projection[k * 4 + r]) * modelView[c * 4 + k];
   const double halfWidth = viewport[2] / 2.0, halfHeight = viewport[3] / 2.0;
+  const double offsetX = viewport[0] + halfWidth - 0.5, offsetY = viewport[1] + halfHeight - 0.5;
+  std::array<float, 12> m{};
+  for (int c = 0; c < 4; ++c) {
+    m[c * 3] = float(pm[c * 4] * halfWidth + pm[c * 4 + 3] * offsetX);
+    m[c * 3 + 1] = float(pm[c * 4 + 1] * halfHeight + pm[c * 4 + 3] * offsetY);
+    m[c * 3 + 2] = float(pm[c * 4 + 3]);
+  }
   // The frame's scratch rows, kept from frame to frame: made anew, their pages would be faulted in
   // and cleared in every frame.
   std::vector<Corner>& at = scratch_.corners;
   at.resize(xyz_.size() / 3);
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    const float* p = &xyz_[3 * i];
-    const double w = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
-    at[i].known = false;
-    if (!(w > 1e-6)) continue;
-    const double x = viewport[0] + ((m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]) / w + 1) * halfWidth;
-    const double y = viewport[1] + ((m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]) / w + 1) * halfHeight;
-    // The centres of the columns and rows within the margin of the corner run from `from` to
-    // `to` (the centre of pixel i is at i + 0.5), so that a triangle's box holds a centre in x
-    // exactly when the least `from` of its corners is at most the largest `to`. A corner far
-    // outside the window (or not a number) stays unknown, and its triangles are drawn.
-    if (std::abs(x) < 1e8 && std::abs(y) < 1e8)
-      at[i] = {ceilOf(x - 0.5 - kMargin), floorOf(x - 0.5 + kMargin), ceilOf(y - 0.5 - kMargin),
-               floorOf(y - 0.5 + kMargin), true};
+  const float* p = xyz_.data();
+  for (Corner& corner : at) {
+    const float w = m[2] * p[0] + m[5] * p[1] + m[8] * p[2] + m[11], over = 1 / w;
+    const float x = (m[0] * p[0] + m[3] * p[1] + m[6] * p[2] + m[9]) * over;
+    const float y = (m[1] * p[0] + m[4] * p[1] + m[7] * p[2] + m[10]) * over;
+    // A corner far outside the window (or not a number) stays unknown, and its triangles are drawn.
+    const bool known = w > 1e-6f && std::abs(x) < 1e8f && std::abs(y) < 1e8f;
+    corner = {known ? x : kUnknown, y};
+    p += 3;
   }
   // Sized once to every triangle, so that no frame fills it anew; the drawn ones come first.
   std::vector<std::uint32_t>& drawn = scratch_.drawn;
   drawn.resize(corners_.size());
   std::uint32_t* out = drawn.data();
   for (std::size_t t = 0; t < corners_.size(); t += 3) {
-    const Corner &a = at[corners_[t]], &b = at[corners_[t + 1]], &c = at[corners_[t + 2]];
-    if (a.known && b.known && c.known &&
-        (std::min({a.fromX, b.fromX, c.fromX}) > std::max({a.toX, b.toX, c.toX}) ||
-         std::min({a.fromY, b.fromY, c.fromY}) > std::max({a.toY, b.toY, c.toY})))
-      continue;
-    out[0] = corners_[t];
-    out[1] = corners_[t + 1];
-    out[2] = corners_[t + 2];
+    const std::uint32_t* k = &corners_[t];
+    if (!mayCover(at[k[0]], at[k[1]], at[k[2]])) continue;
+    out[0] = k[0];
+    out[1] = k[1];
+    out[2] = k[2];
     out += 3;
   }
   scratch_.kept = static_cast<std::size_t>(out - drawn.data()) / 3;
   return scratch_.kept;
+}
+
+bool SolidMesh::mayCover(const Corner& a, const Corner& b, const Corner& c) {
+  // The unknown corner's x is not a number, and every comparison with it fails.
+  if (!(a.x == a.x && b.x == b.x && c.x == c.x)) return true;
+  // The columns and rows of the pixel centres within the margin of the triangle's box.
+  const int fromX = ceilOf(std::min({a.x, b.x, c.x}) - kMargin);
+  const int toX = floorOf(std::max({a.x, b.x, c.x}) + kMargin);
+  if (fromX > toX) return false;
+  const int fromY = ceilOf(std::min({a.y, b.y, c.y}) - kMargin);
+  const int toY = floorOf(std::max({a.y, b.y, c.y}) + kMargin);
+  if (fromY > toY) return false;
+  // The box's sides first: a box far larger than the window would overflow the count.
+  if (toX - fromX >= kCentresAsked || toY - fromY >= kCentresAsked ||
+      (toX - fromX + 1) * (toY - fromY + 1) > kCentresAsked)
+    return true;
+  // Each centre of the box against the three edges, for either winding (so that a triangle of no
+  // area keeps the centres on it): a centre within the margin of an edge's line gives a side of at
+  // least minus the margin times the edge's length, which |dx| + |dy| bounds from above. The sides
+  // step along a row by -dy and down the rows by dx.
+  const float ax = b.x - a.x, ay = b.y - a.y, bx = c.x - b.x, by = c.y - b.y, cx = a.x - c.x, cy = a.y - c.y;
+  constexpr float m = float(kMargin);
+  const float ra = m * (std::abs(ax) + std::abs(ay)), rb = m * (std::abs(bx) + std::abs(by)),
+              rc = m * (std::abs(cx) + std::abs(cy));
+  const float x0 = float(fromX), y0 = float(fromY);
+  float rowA = ax * (y0 - a.y) - ay * (x0 - a.x), rowB = bx * (y0 - b.y) - by * (x0 - b.x),
+        rowC = cx * (y0 - c.y) - cy * (x0 - c.x);
+  for (int y = fromY; y <= toY; ++y, rowA += ax, rowB += bx, rowC += cx) {
+    float sa = rowA, sb = rowB, sc = rowC;
+    for (int x = fromX; x <= toX; ++x, sa -= ay, sb -= by, sc -= cy)
+      if ((sa >= -ra && sb >= -rb && sc >= -rc) || (sa <= ra && sb <= rb && sc <= rc)) return true;
+  }
+  return false;
 }
 
 std::size_t SolidMesh::DrawKept(std::size_t from, std::size_t to) const {

@@ -4,9 +4,10 @@
 // covers no pixel centre only after it has transformed and set it up, which is most of a frame's
 // time. A SolidMesh holds a figure's triangle strips as triangles, in their order, on a vertex
 // buffer. Each frame it projects their corners under the context's matrices and viewport and
-// draws, in the same order, the triangles whose bounding box holds a pixel centre (widened by a
-// 64th of a pixel, far more than the renderer's rounding) and every triangle with a corner at or
-// behind the eye's plane. A triangle left out would have drawn no pixel, so the frame is the same.
+// draws, in the same order, the triangles that hold a pixel centre (the triangle widened by a 64th
+// of a pixel, far more than the renderer's rounding; a triangle whose box holds many centres is
+// taken as holding one) and every triangle with a corner at or behind the eye's plane. A triangle
+// left out would have drawn no pixel, so the frame is the same.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,12 +54,15 @@ class SolidMesh {
   float red_ = 1, green_ = 1, blue_ = 1, alpha_ = 1;
   bool shaded_ = false;  // the buffer holds the normals after the points
   unsigned buffer_ = 0;
-  // A corner in window coordinates, by the columns and rows of the pixel centres about it;
-  // `known` is false for a corner at or behind the eye's plane, whose triangle is always drawn.
+  // A corner in window coordinates; x is not a number for a corner at or behind the eye's plane
+  // or far outside the window, whose triangle is always drawn.
   struct Corner {
-    int fromX = 0, toX = 0, fromY = 0, toY = 0;
-    bool known = false;
+    float x = 0, y = 0;
   };
+  // Whether the triangle may cover a pixel centre; a box of more centres than kCentresAsked is
+  // taken as covering one.
+  static bool mayCover(const Corner& a, const Corner& b, const Corner& c);
+  static constexpr int kCentresAsked = 6;
   // What Draw works out in each frame, kept from frame to frame.
   struct Scratch {
     std::vector<Corner> corners;

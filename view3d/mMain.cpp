@@ -1,5 +1,6 @@
 #include "view3d/mMain.h"
 
+#include "platform/LargeBlocks.h"
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
 
@@ -10,7 +11,6 @@
 #include <QPointer>
 
 #include <climits>
-#include <malloc.h>
 #include <memory>
 #include <new>
 #include <set>
@@ -212,9 +212,8 @@ bool gfnSetPixelFormat() {
 
 bool gfnInitGLContext(platform::PictureBox& canvas) {
   // The software renderer takes and frees many megabytes of scene memory in every frame of a
-  // large web; kept by the allocator rather than handed back to the system each time, it costs no
-  // page faults in the next frame.
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  // large web, and a view's build its lists, buffers and figures.
+  platform::KeepLargeBlocks();
   bool ok = false;
   try {
     ScreenDC = &canvas;

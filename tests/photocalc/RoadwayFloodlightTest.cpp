@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "photocalc/PhotometricCalculator.h"
@@ -39,14 +40,14 @@ class Road : public ::testing::Test {
   // Half-maximum trace at y = reach on the street side and -0.6 on the house side; the maximum at
   // |x| = peak along the road.
   static LoadPhotometryArgs Lateral(double reach, double peak = 3.0, const std::vector<double>& hor = Range(0, 360, 2.5),
-                                    const std::vector<double>& vert = Range(0, 180, 0.5)) {
+                                    const std::vector<double>& vert = Range(0, 180, 0.5), double upper = 0) {
     return Ground(
         [=](double x, double y) {
           const double across = y >= 0 ? Ramp(reach - y) : Ramp(y + 0.6);
           const double along = 0.6 + 0.4 * std::exp(-std::pow((std::fabs(x) - peak) / 0.7, 2));
           return 1000 * across * along;
         },
-        0, hor, vert);
+        upper, hor, vert);
   }
 };
 
@@ -81,6 +82,48 @@ TEST_F(Road, CircularAndSquareTracesAreTypesVAndVS) {
   // A Lambertian downlight: half maximum at 60 degrees all round.
   Load(Web(TypeC, {0}, Range(0, 180, 5), [](double, double g) { return g <= 90 ? 1000 * std::cos(g * kRad) : 0.0; }));
   EXPECT_EQ(calc.ClassifyRoadway().LateralClass, "Type V");
+}
+
+// The trace's rays, every 5 degrees, lie on planes of the web (every 2.5 degrees) whose planes
+// between them reach only 0.3 mounting heights: each ray reaches as far as its own plane, whose
+// values it meets at once past the planes about it. Planes that all reach 1.5 make a circle; a
+// star of planes reaching 1.5 and 1.0 in turn makes neither a circle nor a square.
+TEST_F(Road, EachRayOfTheTraceReachesAsFarAsItsOwnPlane) {
+  auto star = [&](double even, double odd) {
+    auto a = Web(TypeC, Range(0, 360, 2.5), Range(0, 180, 0.5), [=](double c, double g) {
+      if (g >= 90) return 0.0;
+      const long k = std::lround(c / 2.5);
+      const double reach = k % 2 != 0 ? 0.3 : k % 4 == 0 ? even : odd;
+      return 1000 * Ramp(reach - std::tan(g * kRad));
+    });
+    a.LumensPerLamp = 1000;
+    Load(a);
+    return calc.ClassifyRoadway().LateralClass;
+  };
+  EXPECT_EQ(star(1.5, 1.5), "Type V");
+  const std::string uneven = star(1.5, 1.0);
+  EXPECT_NE(uneven, "Type V");
+  EXPECT_NE(uneven, "Type VS");
+}
+
+// Light sent above the horizontal, brighter than any below it, reaches no ground point: the trace
+// and the type are those of the same web without it. With vertical angles 10 degrees apart the
+// lookups toward the far ground points, between 80 and 90 degrees, take in the light at 90 degrees,
+// and the trace lies all round at the farthest point sought.
+TEST_F(Road, LightAboveTheHorizontalLeavesTheTraceAsItIs) {
+  Load(Lateral(0.9, 3.0, Range(0, 360, 2.5), Range(0, 180, 10), 5000));
+  const RoadwayClassification coarse = calc.ClassifyRoadway();
+  EXPECT_EQ(coarse.LateralClass, "Type V");
+  EXPECT_FLOAT_EQ(coarse.StreetSideReach, 10);
+  for (const double reach : {0.9, 1.65, 2.85}) {
+    Load(Lateral(reach));
+    const RoadwayClassification dark = calc.ClassifyRoadway();
+    Load(Lateral(reach, 3.0, Range(0, 360, 2.5), Range(0, 180, 0.5), 5000));
+    const RoadwayClassification r = calc.ClassifyRoadway();
+    EXPECT_EQ(r.LateralClass, dark.LateralClass) << reach;
+    EXPECT_EQ(r.StreetSideReach, dark.StreetSideReach) << reach;
+    EXPECT_EQ(r.LongitudinalClass, dark.LongitudinalClass) << reach;
+  }
 }
 
 TEST_F(Road, CutoffClassAndCandelaNearTheHorizon) {

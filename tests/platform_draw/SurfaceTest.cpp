@@ -169,3 +169,58 @@ TEST(Surface, PrintTextKeepsThePositionAfterTheText) {
   EXPECT_NEAR(s.CurrentY, 50 + 2 * s.TextHeight("d"), 1e-9);
   EXPECT_NEAR(target.texts[2].topLeft.y(), 50 + 2 * s.TextHeight("d"), 0.5);
 }
+
+// A cell placed anew after it is drawn where PrintText draws it; only the position after its last
+// piece is left at that piece's start.
+TEST(Surface, PrintTextPlacedAnewDrawsAsPrintTextAndLeavesTheLastPiecesStart) {
+  testApp();
+  RecordingTarget target(QSize(1000, 1000));
+  Surface s(target);
+  s.Scale(0, 0, 1000, 1000);
+  s.CurrentX = 100;
+  s.CurrentY = 50;
+  s.PrintText("ab\r\ncd");
+  s.CurrentX = 100;
+  s.CurrentY = 50;
+  s.PrintTextPlacedAnew("ab\r\ncd");
+  ASSERT_EQ(target.texts.size(), 4u);
+  for (std::size_t k : {0u, 1u}) {
+    EXPECT_EQ(target.texts[k + 2].text, target.texts[k].text);
+    EXPECT_EQ(target.texts[k + 2].topLeft, target.texts[k].topLeft);
+    EXPECT_EQ(target.texts[k + 2].width, target.texts[k].width);
+  }
+  EXPECT_EQ(s.CurrentX, 0);
+  EXPECT_NEAR(s.CurrentY, 50 + s.TextHeight("cd"), 1e-9);
+  s.CurrentX = 300;
+  s.PrintTextPlacedAnew("e\r\n");
+  EXPECT_EQ(target.texts.back().topLeft.x(), 300);
+  EXPECT_EQ(s.CurrentX, 0);
+  EXPECT_NEAR(s.CurrentY, 50 + 2 * s.TextHeight("e"), 1e-9);
+}
+
+// Each text is drawn and measured in the font of its own call, after a change of the font and
+// after other drawing set another font on the same painter.
+TEST(Surface, EachTextTakesTheFontOfItsCall) {
+  testApp();
+  RecordingTarget target(QSize(1000, 1000));
+  Surface s(target);
+  s.Scale(0, 0, 1000, 1000);
+  s.Font = QFont(QStringLiteral("Arial"), 10);
+  const double regular = s.TextWidth("mmmm");
+  s.PrintText("mmmm");
+  s.Font.setBold(true);
+  const double bold = s.TextWidth("mmmm");
+  s.PrintText("mmmm");
+  s.Font.setBold(false);
+  s.PrintText("mmmm");
+  target.Painter().setFont(QFont(QStringLiteral("Arial"), 40));
+  s.PrintText("mmmm");
+  s.Font.setPointSizeF(20);
+  const double larger = s.TextWidth("mmmm");
+  s.PrintText("mmmm");
+  ASSERT_EQ(target.texts.size(), 5u);
+  EXPECT_GT(bold, regular);
+  EXPECT_GT(larger, 1.5 * regular);
+  const double expected[] = {regular, bold, regular, regular, larger};
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_NEAR(target.texts[k].width, expected[k], 1e-6) << k;
+}

@@ -97,6 +97,8 @@ const KindCase kKinds[] = {
        std::filesystem::resize_file(p, 33u * 1024 * 1024);
      },
      "File is too big (more than 33,554,432 bytes) to be a photometric file."},
+    {"LinkToItself", [](const ScratchDir&, const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); },
+     "Not a regular file"},
     {"LinkToOwnCrLfFile",
      [](const ScratchDir& d, const std::string& p) {
        d.write("target.ies", kCrLfIes);
@@ -155,6 +157,32 @@ TEST(ReadPhotometricBytes, GivesEveryByteOfTheFileAndNoMore) {
     ADD_FAILURE() << "a file beyond the cap was read";
   } catch (const VeldraMain::detail::FileRefused& e) {
     EXPECT_EQ(e.description(), "File is too big (more than 100 bytes) to be a photometric file.");
+  }
+}
+
+// A path that names nothing to read fails with the system's error, wherever the fault lies: the
+// file missing, through a dangling link, a file taken for a folder, a circle of folder links.
+TEST(ReadPhotometricBytes, FailsWithTheSystemsErrorOfThePath) {
+  ScratchDir dir;
+  dir.write("plain.ies", kCrLfIes);
+  ASSERT_EQ(::symlink(dir.file("missing.ies").c_str(), dir.file("dangling.ies").c_str()), 0);
+  ASSERT_EQ(::symlink("circle", dir.file("circle").c_str()), 0);
+  struct Row {
+    const char* name;
+    int number;
+  };
+  for (const Row& row : {Row{"missing.ies", rt::errFileNotFound}, Row{"nofolder/lamp.ies", rt::errFileNotFound},
+                         Row{"dangling.ies", rt::errFileNotFound}, Row{"plain.ies/lamp.ies", rt::errPathNotFound},
+                         Row{"circle/lamp.ies", rt::errDeviceIO}}) {
+    SCOPED_TRACE(row.name);
+    try {
+      VeldraMain::detail::ReadPhotometricBytes(dir.file(row.name));
+      ADD_FAILURE() << "the path was read";
+    } catch (const VeldraMain::detail::FileRefused& e) {
+      ADD_FAILURE() << "refused as a kind of file: " << e.description();
+    } catch (const rt::RuntimeError& e) {
+      EXPECT_EQ(e.number(), row.number);
+    }
   }
 }
 

@@ -3,11 +3,8 @@
 // file and a plain-decimal parse of every value in it. A reader's "per_value" should stay flat
 // across the sizes and within a few times the floor's.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <utility>
 
 #include "readers/VeldraMain.h"
+#include "tests/readers/PlainDecimalFloor.h"
 
 namespace fs = std::filesystem;
 
@@ -124,29 +122,6 @@ void BM_Reader(benchmark::State& state, Format f) {
   }
   if (!message.empty()) state.SkipWithError(("findings: " + message.substr(0, 60)).c_str());
   perValue(state, w.values);
-}
-
-// The floor: the file read once into a buffer and every blank-, comma- or line-separated token
-// that starts like a number parsed as a decimal; the sum of the values.
-[[gnu::noinline]] double plainDecimalFloor(const std::string& path, std::string& buffer, std::size_t size) {
-  buffer.resize(size);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const ssize_t got = fd < 0 ? -1 : ::read(fd, buffer.data(), size);
-  if (fd >= 0) ::close(fd);
-  if (got != static_cast<ssize_t>(size)) return -1;
-  double sum = 0;
-  const char* p = buffer.data();
-  const char* const end = p + buffer.size();
-  while (p < end) {
-    while (p < end && (*p == ' ' || *p == ',' || *p == '\r' || *p == '\n')) ++p;
-    const char* q = p;
-    while (q < end && *q != ' ' && *q != ',' && *q != '\r' && *q != '\n') ++q;
-    double x;
-    if (q > p && ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') && std::from_chars(p, q, x).ec == std::errc())
-      sum += x;
-    p = q;
-  }
-  return sum;
 }
 
 void BM_PlainDecimalFloor(benchmark::State& state, Format f) {

@@ -2,6 +2,7 @@
 // and MB/s: small and large IES files, the largest web laid out one group per line, and three
 // EULUMDAT files as CR LF copies (so that no repair is timed). Each file is read from a scratch
 // copy as the host reads it: the one read, the exponent rule, the line-end check and the parse.
+// The smallest of them, 0.8 KB, also as the floor of the same bytes (PlainDecimalFloor.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
+#include "tests/readers/PlainDecimalFloor.h"
 #include "tests/readers/WholeGridLayout.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +64,22 @@ void corpusFile(benchmark::State& state, const char* folder, const char* name) {
   readFile(state, fs::exists(path) ? withCrLf(ReadWhole(path)) : std::string(), name);
 }
 
+// The floor of the bytes corpusFile reads.
+void plainRead(benchmark::State& state, const char* folder, const char* name) {
+  const fs::path path = fs::path(VELDRA_CORPUS) / folder / name;
+  if (!fs::exists(path)) return state.SkipWithError("no corpus file");
+  const std::string bytes = withCrLf(ReadWhole(path)), copy = (scratch() / ("plain-" + std::string(name))).string();
+  std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes;
+  std::string buffer;
+  for (auto _ : state) {
+    const double sum = plainDecimalFloor(copy, buffer, bytes.size());
+    if (sum < 0) return state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 void wholeGrid(benchmark::State& state) {
   const fs::path largest = LargestCorpusIes();
   readFile(state, largest.empty() ? std::string() : LayOutOneGroupPerLine(ReadWhole(largest)), "whole_grid.ies");
@@ -76,6 +94,8 @@ struct Register {
     for (const char* name : ies)
       benchmark::RegisterBenchmark((std::string("IES/") + name).c_str(), corpusFile, "ies", name)
           ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("IES/") + ies[3] + ", plain read").c_str(), plainRead, "ies", ies[3])
+        ->Unit(benchmark::kMicrosecond);
     const char* ldt[] = {"pv_no_symmetry.ldt", "qle_projector.ldt", "pv_symmetry_to_c0c180.ldt"};
     for (const char* name : ldt)
       benchmark::RegisterBenchmark((std::string("EULUMDAT/") + name).c_str(), corpusFile, "ldt", name)

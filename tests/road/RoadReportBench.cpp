@@ -4,7 +4,8 @@
 // directly, as that file does not read as shipped); the rebuild after the settings dialog's Ok on
 // that web (the dialog made, answered by an action script's Ok, and the report rebuilt); and the redraw of the polar, iso and LCS plots on
 // their tabs for the corpus roadway file, which every keystroke in an angle or value box costs; and
-// the whole printed report of that file to PDF.
+// the whole printed report to PDF of that file (55 pages) and of the corpus's largest web (361 x
+// 263 angles, laid out one group per line; 170 pages).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -21,6 +22,7 @@
 #include "platform/ScriptedActions.h"
 #include "platform/Printer.h"
 #include "readers/VeldraMain.h"
+#include "tests/photocalc/CorpusRecord.h"
 #include "reportkit/PrintedPages.h"
 #include "reportkit/ReportSupport.h"
 #include "tools/road/RoadReportMod.h"
@@ -118,10 +120,11 @@ void BM_SettingsOk_Web361x263(benchmark::State& state) {
   unsetenv(platform::ActionScriptVar);
 }
 
-// The report window with the report of the corpus roadway file loaded.
-std::unique_ptr<frmRoadReport> corpusReport() {
+// The report window with the report of a record loaded (the corpus roadway file's unless named).
+std::unique_ptr<frmRoadReport> corpusReport(const PhotometricRecord* shown = nullptr) {
   prepare();
-  static const PhotometricRecord record = corpusRecord();
+  static const PhotometricRecord roadway = corpusRecord();
+  const PhotometricRecord& record = shown ? *shown : roadway;
   auto form = std::make_unique<frmRoadReport>();
   ReportSupport::WorkingRecords.ReDim(1);
   ReportSupport::WorkingRecords(1) = record;
@@ -145,10 +148,10 @@ void BM_Redraw_LCSGraph(benchmark::State& state) {
   redraw(state, [](frmRoadReport& form) { form.msbRedrawLCS(); });
 }
 
-// The whole printed report of the corpus roadway file to PDF (about 55 pages), every section
-// ticked, one copy: what the user waits for on the hourglass after "Ok".
-void BM_PrintReport_CorpusRoadway(benchmark::State& state) {
-  const auto form = corpusReport();
+// The whole printed report to PDF, every section ticked, one copy: what the user waits for on the
+// hourglass after "Ok".
+void printReport(benchmark::State& state, const PhotometricRecord* record) {
+  const auto form = corpusReport(record);
   QTemporaryDir out;
   platform::Printer::Current().SetPdfOutput(out.filePath("report.pdf"));
   platform::MsgBoxScript::SetScripted(true);  // a print error is logged, not waited on
@@ -163,8 +166,16 @@ void BM_PrintReport_CorpusRoadway(benchmark::State& state) {
   platform::MsgBoxScript::Reset();
 }
 
+void BM_PrintReport_CorpusRoadway(benchmark::State& state) { printReport(state, nullptr); }
+void BM_PrintReport_LargestWeb(benchmark::State& state) {
+  static const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES(corpustest::kLargestWeb);
+  if (!r) return state.SkipWithError("the corpus's largest web is missing");
+  printReport(state, &*r);
+}
+
 BENCHMARK(BM_ReportLoad_CorpusRoadway)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintReport_CorpusRoadway)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintReport_LargestWeb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Redraw_PolarCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_IsoPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw_LCSGraph)->Unit(benchmark::kMillisecond);

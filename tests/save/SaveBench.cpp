@@ -2,7 +2,8 @@
 // roadway file (eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_4000K.ies) written as IES, as
 // CIBSE TM14 with its read-back and as EULUMDAT with its read-back, the checks that decide whether
 // the host gets the saved record. The header dialogs of TM14 and EULUMDAT are answered with OK
-// (TM14's required boxes that the record leaves empty typed in first).
+// (TM14's required boxes that the record leaves empty typed in first), and so is the notice of
+// what those formats leave out, which both saves show first; any other box fails the benchmark.
 // And "START" on that record until its Save As dialog is shown (the figure is the time to the
 // dialog's first show; its folder listing fills in after).
 #include <benchmark/benchmark.h>
@@ -37,7 +38,8 @@ constexpr const char* kFile = "eu_OutdoorRoadway_IES_OS_8988-2022_03_AM01_60W_40
 struct Scene {
   std::string dir;
   PhotometricRecord record;
-  int boxes = 0;
+  int boxes = 0;    // other than the notices
+  int notices = 0;  // of what the format leaves out
   Scene() {
     // The TM14 and EULUMDAT writers ask for their header fields in a dialog.
     static int argc = 1;
@@ -63,7 +65,12 @@ struct Scene {
       d.cmdOK_Click();
     };
     frmEULUMDAT::ShowHook = [](frmEULUMDAT& d) { d.cmdOK_Click(); };
-    rt::SetMsgBoxHook([this](const std::string& prompt, int, const std::string&) {
+    rt::SetMsgBoxHook([this](const std::string& prompt, int, const std::string& title) {
+      // OK saves the file with the changes the notice tells, as the user would answer it.
+      if (title == "Save Photometric File As..." && prompt.rfind("Saving ", 0) == 0) {
+        ++notices;
+        return static_cast<int>(rt::vbOK);
+      }
       if (++boxes == 1) std::fprintf(stderr, "message box: %s\n", prompt.c_str());
       return static_cast<int>(rt::vbOK);
     });
@@ -96,6 +103,7 @@ void saveAs(benchmark::State& state, const char* name, const std::function<bool(
     }
   }
   if (scene.boxes) state.SkipWithError("a message box was shown");
+  state.counters["notices"] = benchmark::Counter(scene.notices, benchmark::Counter::kAvgIterations);
   if (fs::exists(scene.dir + "/" + name)) state.SetLabel(std::to_string(fs::file_size(scene.dir + "/" + name) / 1024) + " KB written");
 }
 

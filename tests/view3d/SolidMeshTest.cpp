@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,44 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
     glGetIntegerv(GL_SHADE_MODEL, &model);
     EXPECT_EQ(model, GL_FLAT);
     glDeleteLists(static_cast<GLuint>(list), 1);
+  }
+}
+
+// Under a projection of one unit a pixel, a triangle is drawn from the mesh only where it holds a
+// pixel centre (at half units), the frame still the list's: a sliver whose box holds four centres
+// and that passes between them, a sliver along a row of centres (each on its edge, which the
+// renderer may take), a small triangle about one centre, and one whose box holds none.
+TEST_F(SolidMeshTest, ATriangleBetweenThePixelCentresIsLeftOut) {
+  struct Row {
+    const char* what;
+    std::vector<view3d::Vertex> corners;
+    std::size_t drawn;
+  };
+  for (const Row& row : {Row{"sliver between centres", {{10, 10.2f, 0}, {12, 12.2f, 0}, {12, 12.25f, 0}}, 0},
+                         Row{"sliver on centres", {{10, 10.5f, 0}, {13, 10.5f, 0}, {13, 10.55f, 0}}, 1},
+                         Row{"about a centre", {{30.2f, 30.2f, 0}, {31, 30.2f, 0}, {30.2f, 31, 0}}, 1},
+                         Row{"box without a centre", {{40.6f, 40.6f, 0}, {41.4f, 40.6f, 0}, {40.6f, 41.4f, 0}}, 0}}) {
+    SCOPED_TRACE(row.what);
+    view3d::Figure fig{{view3d::Primitive::TriangleStrip, 1, 0, 0, "band", row.corners}};
+    const long id = view3d::gfnCompileFigure([&] { return fig; }, false);
+    mesh.Load(fig);
+    auto drawn = [&](bool fromMesh, std::size_t* n) {
+      glClearColor(1, 1, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(0, kWidth, 0, kHeight, -1, 1);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      if (fromMesh) *n = mesh.Draw();
+      else glCallList(static_cast<GLuint>(id));
+      glFinish();
+      return mMain::gfnFrameImage();
+    };
+    std::size_t n = 99;
+    EXPECT_EQ(drawn(true, &n), drawn(false, nullptr));
+    EXPECT_EQ(n, row.drawn);
+    glDeleteLists(static_cast<GLuint>(id), 1);
   }
 }
 

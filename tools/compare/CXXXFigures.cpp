@@ -1,5 +1,6 @@
 #include "tools/compare/CXXXFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,18 +17,20 @@ struct Signs {
 
 Vertex mirrored(const Vertex& p, Signs s) { return {s.x * p.x, p.y, s.z * p.z}; }
 
-// The record's points at distance c / S: type C P(H, V), type B B(H, V); [h][v] from 1.
+// The record's points at distance c / S: type C P(H, V), type B B(H, V); at(h, v) from 1, in one
+// block of rows of the planes.
 struct Points {
-  std::vector<std::vector<Vertex>> at;
+  std::vector<Vertex> points;
   bool typeC;
   int nh, nv;
+  const Vertex& at(int h, int v) const { return points[std::size_t(h - 1) * std::size_t(nv) + std::size_t(v - 1)]; }
   Points(const FileInput& in, bool ownScale) {
     const PhotometricRecord& r = in.record;
     typeC = r.PhotometricType == Photometric::TypeC;
     nh = r.NumHorAngles;
     nv = r.NumVertAngles;
     const double S = ownScale ? r.MaxCandela : in.scale;
-    at.assign(nh + 1, std::vector<Vertex>(nv + 1));
+    points.resize(std::size_t(std::max(nh, 0)) * std::size_t(std::max(nv, 0)));
     // The sines and cosines of each angle once, not once a point.
     std::vector<double> sinH(nh + 1), cosH(nh + 1), sinV(nv + 1), cosV(nv + 1);
     for (int i = 1; i <= nh; ++i) {
@@ -40,11 +43,12 @@ struct Points {
       sinV[j] = std::sin(V);
       cosV[j] = std::cos(V);
     }
+    Vertex* out = points.data();
     for (int i = 1; i <= nh; ++i)
       for (int j = 1; j <= nv; ++j) {
         const double d = rt::Divide(r.Candela(i, j), S);
-        at[i][j] = typeC ? Vertex{float(-sinV[j] * sinH[i] * d), float(-cosV[j] * d), float(sinV[j] * cosH[i] * d)}
-                         : Vertex{float(cosV[j] * sinH[i] * d), float(-cosV[j] * cosH[i] * d), float(-sinV[j] * d)};
+        *out++ = typeC ? Vertex{float(-sinV[j] * sinH[i] * d), float(-cosV[j] * d), float(sinV[j] * cosH[i] * d)}
+                       : Vertex{float(cosV[j] * sinH[i] * d), float(-cosV[j] * cosH[i] * d), float(-sinV[j] * d)};
       }
   }
 };
@@ -95,13 +99,14 @@ std::vector<CopyB> copiesB(int cls) {
 // The profile of plane i in a type B copy: its points in the strip's order.
 std::vector<Vertex> profileB(const Points& p, int i, const CopyB& c) {
   std::vector<Vertex> out;
+  out.reserve(std::size_t(c.mirrorV ? 2 : 1) * std::size_t(p.nv));
   const Signs hs{c.h, 1};
   if (c.descending)
-    for (int j = p.nv; j >= 1; --j) out.push_back(mirrored(p.at[i][j], hs));
+    for (int j = p.nv; j >= 1; --j) out.push_back(mirrored(p.at(i, j), hs));
   else
-    for (int j = 1; j <= p.nv; ++j) out.push_back(mirrored(p.at[i][j], hs));
+    for (int j = 1; j <= p.nv; ++j) out.push_back(mirrored(p.at(i, j), hs));
   if (c.mirrorV)
-    for (int j = 1; j <= p.nv; ++j) out.push_back(mirrored(p.at[i][j], {c.h, -1}));
+    for (int j = 1; j <= p.nv; ++j) out.push_back(mirrored(p.at(i, j), {c.h, -1}));
   return out;
 }
 
@@ -124,7 +129,8 @@ std::vector<std::vector<Vertex>> lineStrips(const FileInput& in, bool ownScale) 
     const int to = c.to == 0 ? p.nh : p.nh - 1;
     for (int i = c.from; i <= to; ++i) {
       std::vector<Vertex> s;
-      for (int j = 1; j <= p.nv; ++j) s.push_back(mirrored(p.at[i][j], c.s));
+      s.reserve(std::size_t(p.nv) + 1);
+      for (int j = 1; j <= p.nv; ++j) s.push_back(mirrored(p.at(i, j), c.s));
       if (closes) s.push_back({});
       strips.push_back(std::move(s));
     }
@@ -142,11 +148,26 @@ Primitive group(Primitive::Kind kind, float r, float g, float b, const char* par
 Primitive band(const std::vector<Vertex>& a, const std::vector<Vertex>& b, float r, float g, float bl) {
   Primitive p = group(Primitive::TriangleStrip, r, g, bl, "band");
   p.alpha = 0.25f;
+  p.vertices.resize(2 * a.size());
   for (std::size_t k = 0; k < a.size(); ++k) {
-    p.vertices.push_back(a[k]);
-    p.vertices.push_back(b[k]);
+    p.vertices[2 * k] = a[k];
+    p.vertices[2 * k + 1] = b[k];
   }
   return p;
+}
+
+// The band between planes i and k of a type C copy in the sign copy s, each plane's points in the
+// order of the vertical angles.
+Primitive bandC(const Points& p, int i, int k, Signs s, float r, float g, float bl) {
+  Primitive out = group(Primitive::TriangleStrip, r, g, bl, "band");
+  out.alpha = 0.25f;
+  out.vertices.resize(2 * std::size_t(std::max(p.nv, 0)));
+  Vertex* v = out.vertices.data();
+  for (int j = 1; j <= p.nv; ++j) {
+    *v++ = mirrored(p.at(i, j), s);
+    *v++ = mirrored(p.at(k, j), s);
+  }
+  return out;
 }
 
 }  // namespace
@@ -188,17 +209,13 @@ Figure solidBands(const FileInput& in, float r, float g, float b) {
     }
     return fig;
   }
-  auto planeC = [&](int i, Signs s) {
-    std::vector<Vertex> out;
-    for (int j = 1; j <= p.nv; ++j) out.push_back(mirrored(p.at[i][j], s));
-    return out;
-  };
   if (cls == 3) {
     // The last band joins the last plane to the first, which closes the figure.
+    fig.reserve(std::size_t(std::max(p.nh, 0)));
     for (int i = 1; i <= p.nh; ++i) {
       int next = (i + 1) % p.nh;
       if (next == 0) next = 1;
-      fig.push_back(band(planeC(i, {1, -1}), planeC(next, {1, -1}), r, g, b));
+      fig.push_back(bandC(p, i, next, {1, -1}, r, g, b));
     }
     return fig;
   }
@@ -207,7 +224,7 @@ Figure solidBands(const FileInput& in, float r, float g, float b) {
                                     : cls == 4 ? std::vector<Signs>{{1, 1}, {1, -1}}
                                                : std::vector<Signs>{};
   for (Signs s : passes)
-    for (int i = 1; i < p.nh; ++i) fig.push_back(band(planeC(i, s), planeC(i + 1, s), r, g, b));
+    for (int i = 1; i < p.nh; ++i) fig.push_back(bandC(p, i, i + 1, s, r, g, b));
   for (const CopyB& c : copiesB(cls))
     for (int i = 1; i < p.nh; ++i) fig.push_back(band(profileB(p, i, c), profileB(p, i + 1, c), r, g, b));
   return fig;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "exchange/ToolFrame.h"
 #include "platform/ImageControl.h"
@@ -145,7 +147,14 @@ void gsbPrintSummaryPage(const platform::ImageControl* banner, const platform::I
 void gsbPrintCandelaPages() {
   const PhotometricRecord& r = gfnWorkingRecord();
   auto fmt = [](double v, int decimals) { return ReportSupport::gfnFormatValue(v, decimals); };
-  auto cell = [&](int h, int v) { return fmt(r.Candela(h, v), gCandelaDecimals); };
+  // Each value's text once, for the columns' width and for its cell.
+  std::vector<std::string> cells;
+  cells.reserve(std::size_t(std::max(r.NumHorAngles, 0)) * std::size_t(std::max(r.NumVertAngles, 0)));
+  for (int h = 1; h <= r.NumHorAngles; ++h)
+    for (int v = 1; v <= r.NumVertAngles; ++v) cells.push_back(fmt(r.Candela(h, v), gCandelaDecimals));
+  auto cell = [&](int h, int v) -> const std::string& {
+    return cells[std::size_t(h - 1) * std::size_t(r.NumVertAngles) + std::size_t(v - 1)];
+  };
   const TableColumns columns = gfnCandelaColumns(r, gHorAngleDecimals, gVertAngleDecimals, cell);
   const int columnWidth = columns.Width;
   startPage(columnWidth);
@@ -167,11 +176,11 @@ void gsbPrintCandelaPages() {
     gsbPrintAtColumn("Vert.", 0, -1, 0);
     gsbPrintAtColumn("Horizontal Angles" + kCrLf, 1, -1, 0);
     gsbPrintAtColumn("Angles", 0, -1, 0);
-    for (int i = first; i <= last; ++i) gsbPrintAtColumn(fmt(r.HorAngles(i), gHorAngleDecimals), 1, -1, -1);
+    for (int i = first; i <= last; ++i) gsbPrintCellAtColumn(fmt(r.HorAngles(i), gHorAngleDecimals), 1, -1, -1);
     gsbPrintAtColumn(kCrLf, 0, 0, 0);
     for (int v = 1; v <= r.NumVertAngles; ++v) {
-      gsbPrintAtColumn(fmt(r.VertAngles(v), gVertAngleDecimals), 0, -1, 0);
-      for (int i = first; i <= last; ++i) gsbPrintAtColumn(cell(i, v), 1, 0, 0);
+      gsbPrintCellAtColumn(fmt(r.VertAngles(v), gVertAngleDecimals), 0, -1, 0);
+      for (int i = first; i <= last; ++i) gsbPrintCellAtColumn(cell(i, v), 1, 0, 0);
       gsbPrintAtColumn(kCrLf, 0, 0, 0);
       pageCheck(rowLimit, v);
     }
