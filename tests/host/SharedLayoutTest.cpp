@@ -18,6 +18,7 @@
 #include "../library/FolderIdentities.h"
 #include "../platform_core/TempFolder.h"
 #include "HostFixture.h"
+#include "tests/TwoUsers.h"
 #include "host/QuorixImport.h"
 #include "host/frmCatalyxInTheCloud.h"
 #include "platform/KnownFolders.h"
@@ -29,13 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kFirst = 65534;   // nobody
-constexpr uid_t kSecond = 65533;  // a user without a name: his entries carry his number
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using twousers::Env;
+using twousers::kFirst;
+using twousers::kSecond;
 
 std::vector<std::string> Split(const std::string& list) {
   std::vector<std::string> out;
@@ -218,14 +215,11 @@ TEST(SharedLayout, TwoUsersStartImportAndInstallAndNeitherCanReachIntoTheOthers)
       const std::string project = users / ("project-" + std::to_string(u.user) + ".mrw");
       std::ofstream(project) << ProjectText(u.candela);
       ::chmod(project.c_str(), 0644);
-      const std::string command =
-          "env -u VELDRA_HOME VELDRA_SYSTEM_DATA='" + system + "' VELDRA_SHARED_STEP=" + step +
-          " VELDRA_SHARED_PROJECT='" + project + "' VELDRA_SHARED_PACKAGE='" + package + "' VELDRA_SHARED_CANDELA=" +
-          std::to_string(u.candela) + " VELDRA_SHARED_MINE='" + Joined(u.files) + "' VELDRA_SHARED_LIBRARY='" +
-          u.library + "' " + more + " VELDRA_UNPRIVILEGED_UID=" + std::to_string(u.user) + " sh '" +
-          VELDRA_UNPRIVILEGED_RUNNER + "' /proc/" + std::to_string(::getpid()) +
-          "/exe --gtest_also_run_disabled_tests --gtest_filter=SharedLayout.DISABLED_OneUsersStep";
-      return std::system(command.c_str());
+      return twousers::RunStepAs(u.user, system, step,
+                                 "VELDRA_SHARED_PROJECT='" + project + "' VELDRA_SHARED_PACKAGE='" + package +
+                                     "' VELDRA_SHARED_CANDELA=" + std::to_string(u.candela) + " VELDRA_SHARED_MINE='" +
+                                     Joined(u.files) + "' VELDRA_SHARED_LIBRARY='" + u.library + "' " + more,
+                                 "SharedLayout.DISABLED_OneUsersStep");
     };
     // Every file of a user's by path, identity and bytes.
     const auto identities = [](const UsersEntries& u) {

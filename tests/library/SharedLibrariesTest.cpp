@@ -13,6 +13,7 @@
 
 #include "../platform_core/TempFolder.h"
 #include "FolderIdentities.h"
+#include "tests/TwoUsers.h"
 #include "platform/KnownFolders.h"
 #include "tools/library/CatalyxDetails.h"
 #include "tools/library/CatalyxInstall.h"
@@ -21,13 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kFirst = 65534;   // nobody
-constexpr uid_t kSecond = 65533;  // a user without a name: his folders carry his number
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using twousers::Env;
+using twousers::kFirst;
+using twousers::kSecond;
 
 std::string PhotometricFiles() {
   return platform::KnownFolders::CommonAppDataFolder() + "/Halvorn/PhotometricData_Files";
@@ -97,13 +94,8 @@ TEST(SharedLibraries, TwoUsersEachInstallTheSameLibraryAndNeitherCanReplaceTheOt
     const std::string files = system + "/Halvorn/PhotometricData_Files";
     const std::string first = files + "/Outdoor", second = files + "/Outdoor (" + std::to_string(kSecond) + ")";
     const auto as = [&](uid_t user, const std::string& step, const std::string& more) {
-      const std::string command = "env -u VELDRA_HOME VELDRA_SYSTEM_DATA='" + system + "' VELDRA_SHARED_STEP=" + step +
-                                  " VELDRA_SHARED_PACKAGE='" + package + "' " + more +
-                                  " VELDRA_UNPRIVILEGED_UID=" + std::to_string(user) + " sh '" +
-                                  VELDRA_UNPRIVILEGED_RUNNER + "' /proc/" + std::to_string(::getpid()) +
-                                  "/exe --gtest_also_run_disabled_tests "
-                                  "--gtest_filter=SharedLibraries.DISABLED_OneUsersStep";
-      return std::system(command.c_str());
+      return twousers::RunStepAs(user, system, step, "VELDRA_SHARED_PACKAGE='" + package + "' " + more,
+                                 "SharedLibraries.DISABLED_OneUsersStep");
     };
     ASSERT_EQ(as(kFirst, "install", ""), 0) << c.what;
     const auto firstBefore = FolderIdentities(first);
