@@ -88,7 +88,7 @@
         glGetTexLevelParameteriv, glIsList, glLightfv, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
         glMapGrid2f, glMatrixMode, glMultMatrixd, glMultMatrixf, glNewList, glNormal3f, \
         glNormal3fv, glNormalPointer, glOrtho, glPixelStorei, glPolygonMode, glPopAttrib, glPopClientAttrib, \
-        glPopMatrix, glPushAttrib, glPushClientAttrib, glPushMatrix, glRotatef, glScalef, \
+        glPopMatrix, glPushAttrib, glPushClientAttrib, glPushMatrix, glRotatef, glScalef, glScissor, \
         glShadeModel, glTexCoord2f, glTexImage1D, glTexImage2D, glTexImage3D, glTranslated, \
         glTranslatef, glVertex2f, glVertex2fv, glVertex3f, glVertex3fv, glVertexPointer, \
         glViewport

@@ -22,6 +22,9 @@ int floorOf(double v) {
 int ceilOf(double v) { return -floorOf(-v); }
 
 constexpr float kUnknown = __builtin_nanf("");
+// The first and last column and row of an unknown corner: beyond every known corner's (whose
+// coordinates stay below 1e8), and a box's sides between them stay within an int.
+constexpr int kFar = 1 << 29;
 
 }  // namespace
 
@@ -115,35 +118,35 @@ std::size_t SolidMesh::Cull() const {
     const float y = (m[1] * p[0] + m[4] * p[1] + m[7] * p[2] + m[10]) * over;
     // A corner far outside the window (or not a number) stays unknown, and its triangles are drawn.
     const bool known = w > 1e-6f && std::abs(x) < 1e8f && std::abs(y) < 1e8f;
-    corner = {known ? x : kUnknown, y};
+    if (known)
+      corner = {x, y, ceilOf(x - kMargin), floorOf(x + kMargin), ceilOf(y - kMargin), floorOf(y + kMargin)};
+    else
+      corner = {kUnknown, y, -kFar, kFar, -kFar, kFar};
     p += 3;
   }
   // Sized once to every triangle, so that no frame fills it anew; the drawn ones come first.
   std::vector<std::uint32_t>& drawn = scratch_.drawn;
   drawn.resize(corners_.size());
   std::uint32_t* out = drawn.data();
+  // Each triangle is written at the end of those kept, and kept by moving the end past it: a
+  // branch on whether it covers a pixel would be taken as often as not.
   for (std::size_t t = 0; t < corners_.size(); t += 3) {
     const std::uint32_t* k = &corners_[t];
-    if (!mayCover(at[k[0]], at[k[1]], at[k[2]])) continue;
     out[0] = k[0];
     out[1] = k[1];
     out[2] = k[2];
-    out += 3;
+    out += 3 * std::size_t(mayCover(at[k[0]], at[k[1]], at[k[2]]));
   }
   scratch_.kept = static_cast<std::size_t>(out - drawn.data()) / 3;
   return scratch_.kept;
 }
 
 bool SolidMesh::mayCover(const Corner& a, const Corner& b, const Corner& c) {
-  // The unknown corner's x is not a number, and every comparison with it fails.
-  if (!(a.x == a.x && b.x == b.x && c.x == c.x)) return true;
-  // The columns and rows of the pixel centres within the margin of the triangle's box.
-  const int fromX = ceilOf(std::min({a.x, b.x, c.x}) - kMargin);
-  const int toX = floorOf(std::max({a.x, b.x, c.x}) + kMargin);
-  if (fromX > toX) return false;
-  const int fromY = ceilOf(std::min({a.y, b.y, c.y}) - kMargin);
-  const int toY = floorOf(std::max({a.y, b.y, c.y}) + kMargin);
-  if (fromY > toY) return false;
+  // The columns and rows of the pixel centres within the margin of the triangle's box (an unknown
+  // corner's reach past the window, so that its box is taken as holding many).
+  const int fromX = std::min({a.fromX, b.fromX, c.fromX}), toX = std::max({a.toX, b.toX, c.toX});
+  const int fromY = std::min({a.fromY, b.fromY, c.fromY}), toY = std::max({a.toY, b.toY, c.toY});
+  if ((fromX > toX) | (fromY > toY)) return false;
   // The box's sides first: a box far larger than the window would overflow the count.
   if (toX - fromX >= kCentresAsked || toY - fromY >= kCentresAsked ||
       (toX - fromX + 1) * (toY - fromY + 1) > kCentresAsked)
@@ -159,12 +162,14 @@ bool SolidMesh::mayCover(const Corner& a, const Corner& b, const Corner& c) {
   const float x0 = float(fromX), y0 = float(fromY);
   float rowA = ax * (y0 - a.y) - ay * (x0 - a.x), rowB = bx * (y0 - b.y) - by * (x0 - b.x),
         rowC = cx * (y0 - c.y) - cy * (x0 - c.x);
+  // Every centre of the few is asked, without a branch on each answer.
+  bool covered = false;
   for (int y = fromY; y <= toY; ++y, rowA += ax, rowB += bx, rowC += cx) {
     float sa = rowA, sb = rowB, sc = rowC;
     for (int x = fromX; x <= toX; ++x, sa -= ay, sb -= by, sc -= cy)
-      if ((sa >= -ra && sb >= -rb && sc >= -rc) || (sa <= ra && sb <= rb && sc <= rc)) return true;
+      covered |= ((sa >= -ra) & (sb >= -rb) & (sc >= -rc)) | ((sa <= ra) & (sb <= rb) & (sc <= rc));
   }
-  return false;
+  return covered;
 }
 
 std::size_t SolidMesh::DrawKept(std::size_t from, std::size_t to) const {

@@ -54,10 +54,13 @@ class SolidMesh {
   float red_ = 1, green_ = 1, blue_ = 1, alpha_ = 1;
   bool shaded_ = false;  // the buffer holds the normals after the points
   unsigned buffer_ = 0;
-  // A corner in window coordinates; x is not a number for a corner at or behind the eye's plane
-  // or far outside the window, whose triangle is always drawn.
+  // A corner in window coordinates, with the columns and rows of the pixel centres within the
+  // margin of it: a triangle's box holds the centres from the least of its corners' first column
+  // to the greatest of their last. x is not a number for a corner at or behind the eye's plane or
+  // far outside the window, whose columns and rows reach so far that its triangle is always drawn.
   struct Corner {
     float x = 0, y = 0;
+    int fromX = 0, toX = 0, fromY = 0, toY = 0;
   };
   // Whether the triangle may cover a pixel centre; a box of more centres than kCentresAsked is
   // taken as covering one.

@@ -4,7 +4,9 @@
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/osmesa.h>
+#include <GL/glext.h>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -58,6 +61,15 @@ std::unique_ptr<DeviceContext> MemoryDC;
 Bitmap* InitialBitmap = nullptr;
 std::unique_ptr<Bitmap> DibSection;
 OSMesaContext GLContext = nullptr;
+// A released context waits for the process's next view: a context made anew costs the renderer
+// its set-up and the compilation of each shader that the views' state asks for, again at every
+// view. Only one context exists at a time, in use or waiting; from its first use on it keeps its
+// defaults on its attribute stacks, and gives its lists and buffers names from ListsFrom and
+// BuffersFrom on (those below went with an earlier view).
+OSMesaContext SpareContext = nullptr;
+int ContextDepthBits = 0;
+bool DefaultsKept = false;
+GLuint ListsFrom = 1, BuffersFrom = 1;
 PenObject* InitialPen = nullptr;
 std::unique_ptr<PenObject> CurrentPen;
 std::set<Step> forced;
@@ -98,8 +110,23 @@ void DescribePixelFormat(int format, PixelFormatDescriptor& out) {
   (void)format;
 }
 
+void DestroyContext(OSMesaContext& context) {
+  if (!context) return;
+  OSMesaDestroyContext(context);
+  context = nullptr;
+  DefaultsKept = false;
+  ListsFrom = BuffersFrom = 1;
+}
+
 OSMesaContext CreateContext(int depthBits) {
   if (fails(Step::CreateContext)) return nullptr;
+  if (SpareContext && ContextDepthBits == depthBits) {
+    OSMesaContext kept = SpareContext;
+    SpareContext = nullptr;
+    return kept;
+  }
+  DestroyContext(SpareContext);
+  ContextDepthBits = depthBits;
   return OSMesaCreateContextExt(OSMESA_BGRA, depthBits, 0, 0, nullptr);
 }
 
@@ -109,6 +136,57 @@ bool MakeCurrentOn(OSMesaContext context, Bitmap& bitmap) {
     return false;
   // The top row first, as the canvas's image holds it: a frame is copied row for row.
   OSMesaPixelStore(OSMESA_Y_UP, 0);
+  return true;
+}
+
+// The context just made current on its first bitmap starts as a fresh one: its first use keeps
+// its defaults; a waiting context used again has them, and takes the viewport and scissor box
+// that a fresh one takes from its first bitmap.
+void StartContext(const Bitmap& bitmap) {
+  if (!DefaultsKept) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    DefaultsKept = true;
+    return;
+  }
+  glViewport(0, 0, bitmap.width, bitmap.height);
+  glScissor(0, 0, bitmap.width, bitmap.height);
+}
+
+// Puts the current context back to its defaults, without the lists and buffers of its views.
+// False where that cannot be done (a list still open): the context is then not used again.
+bool ResetContext() {
+  if (!DefaultsKept) return false;
+  const GLuint lists = glGenLists(1);
+  if (lists == 0) return false;
+  glDeleteLists(ListsFrom, static_cast<GLsizei>(lists + 1 - ListsFrom));
+  ListsFrom = lists + 1;
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  if (buffer < BuffersFrom) return false;
+  std::vector<GLuint> buffers(buffer + 1 - BuffersFrom);
+  std::iota(buffers.begin(), buffers.end(), BuffersFrom);
+  glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+  BuffersFrom = buffer + 1;
+  for (auto [mode, depthOf] : {std::pair{GL_TEXTURE, GL_TEXTURE_STACK_DEPTH}, std::pair{GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
+                               std::pair{GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH}}) {
+    glMatrixMode(mode);
+    GLint depth = 1;
+    glGetIntegerv(depthOf, &depth);
+    for (; depth > 1; --depth) glPopMatrix();
+    glLoadIdentity();
+  }
+  // The last pop of each stack restores the defaults, which are kept again at once.
+  GLint depth = 0;
+  glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+  for (; depth > 0; --depth) glPopAttrib();
+  glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
+  for (; depth > 0; --depth) glPopClientAttrib();
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  // A fresh context has no error recorded.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   return true;
 }
 
@@ -207,6 +285,7 @@ bool gfnSetPixelFormat() {
     platform::MsgBox(QStringLiteral("Error:wglMakeCurrent Failed"));
     return false;
   }
+  StartContext(*MemoryDC->bitmap);
   return true;
 }
 
@@ -242,11 +321,13 @@ bool gfnInitGLContext(platform::PictureBox& canvas) {
 }
 
 void gsbReleaseGL() {
-  OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-  if (GLContext) {
-    OSMesaDestroyContext(GLContext);
+  // The context waits for the next view, back to its defaults, unless they cannot be restored.
+  if (GLContext && MemoryDC && MakeCurrentOn(GLContext, *MemoryDC->bitmap) && ResetContext()) {
+    SpareContext = GLContext;
     GLContext = nullptr;
   }
+  OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+  DestroyContext(GLContext);
   if (InitialBitmap && MemoryDC) {
     Select(*MemoryDC, InitialBitmap);
     InitialBitmap = nullptr;

@@ -71,7 +71,9 @@ bool gfnResizeDIB(long& width, long& height);
 // failed", "OpenGL Context Error", "Error:wglMakeCurrent Failed").
 bool gfnSetPixelFormat();
 // Releases the context and everything the module made; each handle then counts as none, so a
-// second call does nothing.
+// second call does nothing. The context itself, back to GL's defaults and without its lists and
+// buffers, waits for the process's next creation, which takes it rather than a new one (whose
+// renderer would compile its shaders again).
 void gsbReleaseGL();
 // Pen style clamped to 0 to 6; then gsbApplyPen.
 void gsbSetPenStyle(long style);

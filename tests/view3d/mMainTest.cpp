@@ -1,9 +1,13 @@
 #include "GLFixture.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <QCursor>
 #include <QGuiApplication>
+
+#include <vector>
 
 namespace {
 
@@ -157,6 +161,91 @@ TEST_F(GLContextTest, ASecondReleaseDoesNothingAndANewContextFollows) {
   EXPECT_TRUE(mMain::gfnFrameImage().isNull());
   ASSERT_TRUE(init());
   EXPECT_TRUE(mMain::gfnMakeCurrent());
+}
+
+// A context made after a release may be the released one: whatever its view left behind, it starts
+// as GL's defaults have it, at the size of its new canvas, without the old lists and buffers.
+TEST_F(GLContextTest, AContextAfterAReleaseStartsWithGLsDefaults) {
+  ASSERT_TRUE(init());
+  long w = 300, h = 200;
+  ASSERT_TRUE(mMain::gfnResizeDIB(w, h));
+  ASSERT_TRUE(mMain::gfnMakeCurrent());
+  // What a view leaves: its state, figures, buffers and pushed matrices and attributes.
+  glViewport(10, 10, 300, 200);
+  glScissor(5, 5, 20, 20);
+  for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_LIGHT0, GL_SCISSOR_TEST}) glEnable(cap);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glClearColor(1, 1, 1, 1);
+  glShadeModel(GL_FLAT);
+  glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glEndList();
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const float points[3] = {1, 2, 3};
+  glBufferData(GL_ARRAY_BUFFER, sizeof points, points, GL_STATIC_DRAW);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glOrtho(-1, 1, -1, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glRotatef(30, 0, 0, 1);
+  glPushAttrib(GL_ENABLE_BIT);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  mMain::gsbReleaseGL();
+
+  canvas->resize(50, 40);
+  ASSERT_TRUE(init());
+  ASSERT_TRUE(mMain::gfnMakeCurrent());
+  for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_LIGHT0, GL_SCISSOR_TEST})
+    EXPECT_FALSE(glIsEnabled(cap)) << cap;
+  const struct {
+    GLenum name;
+    std::vector<GLint> value;
+  } integers[] = {{GL_VIEWPORT, {0, 0, 50, 40}},
+                  {GL_SCISSOR_BOX, {0, 0, 50, 40}},
+                  {GL_COLOR_WRITEMASK, {1, 1, 1, 1}},
+                  {GL_SHADE_MODEL, {GL_SMOOTH}},
+                  {GL_MATRIX_MODE, {GL_MODELVIEW}},
+                  {GL_PROJECTION_STACK_DEPTH, {1}},
+                  {GL_ARRAY_BUFFER_BINDING, {0}},
+                  {GL_VERTEX_ARRAY, {0}}};
+  for (const auto& c : integers) {
+    std::vector<GLint> got(c.value.size(), -1);
+    glGetIntegerv(c.name, got.data());
+    EXPECT_EQ(got, c.value) << c.name;
+  }
+  const std::vector<GLfloat> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const struct {
+    GLenum name;
+    std::vector<GLfloat> value;
+  } floats[] = {{GL_COLOR_CLEAR_VALUE, {0, 0, 0, 0}},
+                {GL_CURRENT_COLOR, {1, 1, 1, 1}},
+                {GL_MODELVIEW_MATRIX, identity},
+                {GL_PROJECTION_MATRIX, identity}};
+  for (const auto& c : floats) {
+    std::vector<GLfloat> got(c.value.size(), -1);
+    glGetFloatv(c.name, got.data());
+    EXPECT_EQ(got, c.value) << c.name;
+  }
+  GLfloat light[4] = {};
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, light);
+  EXPECT_EQ(std::vector<GLfloat>(light, light + 4), std::vector<GLfloat>({1, 1, 1, 1}));
+  EXPECT_FALSE(glIsList(list));
+  EXPECT_FALSE(glIsBuffer(buffer));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  // A clear fills the whole new bitmap.
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  const QImage frame = mMain::gfnFrameImage();
+  ASSERT_EQ(frame.size(), QSize(50, 40));
+  EXPECT_EQ(frame.pixelColor(0, 0), QColor(0, 0, 255));
+  EXPECT_EQ(frame.pixelColor(49, 39), QColor(0, 0, 255));
 }
 
 }  // namespace
