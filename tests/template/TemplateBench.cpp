@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/LargeBlocks.h"
 #include "platform/SettingsStore.h"
 #include "readers/VeldraMain.h"
 #include "reportkit/ReportSupport.h"
@@ -40,7 +41,10 @@ PhotometricRecord corpusRecord() {
   return VeldraMain::ScratchRecords(1);
 }
 
+// A home of the benchmark's own; and the allocator keeping the large blocks it frees, as the tool's
+// window has it do.
 void privateHome() {
+  platform::KeepLargeBlocks();
   static std::string home;
   if (!home.empty()) return;
   home = (std::filesystem::temp_directory_path() / ("veldra-template-bench-" + std::to_string(::getpid()))).string();
