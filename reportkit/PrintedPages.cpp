@@ -174,8 +174,10 @@ double gfnWidestText(const std::vector<std::string>& texts, bool bold) {
   s.Font.setPointSizeF(gBodyFontSize);
   s.Font.setBold(bold);
   s.Font.setUnderline(false);
-  double widest = 0;
-  for (const std::string& t : texts) widest = std::max(widest, s.TextWidth(platform::NamesToQString(t)));
+  std::vector<QString> shown;
+  shown.reserve(texts.size());
+  for (const std::string& t : texts) shown.push_back(platform::NamesToQString(t));
+  const double widest = s.WidestTextWidth(shown);
   s.Font = kept;
   return widest;
 }
