@@ -16,23 +16,35 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRad = kPi / 180.0;
 constexpr double kEps = 1e-9;
 
+// From a guessed i to the last index with a[i] <= x, for x within (a.front(), a.back()): a few
+// steps, or a binary search where the guess is far off.
+void WalkToBracket(const std::vector<double>& a, double x, std::size_t& i) {
+  for (int steps = 0;; ++steps) {
+    if (steps == 8) {
+      i = static_cast<std::size_t>(std::upper_bound(a.begin(), a.end(), x) - a.begin()) - 1;
+      return;
+    }
+    if (a[i] > x) --i;               // i > 0, as a[0] < x
+    else if (a[i + 1] <= x) ++i;     // i + 2 < a.size(), as a.back() > x
+    else return;
+  }
+}
+
 // Index i and weight t with x between a[i] and a[i+1] (x clamped to the range): i is the last
 // index with a[i] <= x, as a binary search finds it. Angle sets are mostly evenly spaced, so the
 // index is guessed from the spacing and walked a few steps; a set far from even is searched.
-void Bracket(const std::vector<double>& a, double x, std::size_t& i, double& t) {
+// near, when given, is an index to try first (the one of a nearby x), and is set to i.
+void Bracket(const std::vector<double>& a, double x, std::size_t& i, double& t, std::size_t* near = nullptr) {
   if (a.size() == 1 || x <= a.front()) { i = 0; t = 0.0; return; }
   if (x >= a.back()) { i = a.size() - 2; t = 1.0; return; }
   const std::size_t last = a.size() - 2;  // x lies in (a.front(), a.back()): 0 <= i <= last
-  const double guess = (x - a.front()) / (a.back() - a.front()) * static_cast<double>(last + 1);
-  i = guess >= 0 && guess < static_cast<double>(last) ? static_cast<std::size_t>(guess) : last;
-  for (int walk = 0;; ++walk) {
-    if (walk == 8) {
-      i = static_cast<std::size_t>(std::upper_bound(a.begin(), a.end(), x) - a.begin()) - 1;
-      break;
-    }
-    if (a[i] > x) --i;               // i > 0, as a[0] < x
-    else if (a[i + 1] <= x) ++i;     // i + 1 < last + 1, as a.back() > x
-    else break;
+  if (near && *near <= last && a[*near] <= x && a[*near + 1] > x) {
+    i = *near;  // the one index with a[i] <= x < a[i + 1], as the search below ends on
+  } else {
+    const double guess = (x - a.front()) / (a.back() - a.front()) * static_cast<double>(last + 1);
+    i = guess >= 0 && guess < static_cast<double>(last) ? static_cast<std::size_t>(guess) : last;
+    WalkToBracket(a, x, i);
+    if (near) *near = i;
   }
   double span = a[i + 1] - a[i];
   t = span > 0 ? (x - a[i]) / span : 0.0;
@@ -66,7 +78,9 @@ VertPlace PlaceVert(const PhotometricWeb& web, double v) {
 
 HorPlace PlaceHor(const PhotometricWeb& web, double h) { return PlaceHor(web, SymmetryOf(web.hor), h); }
 
-HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double h) {
+HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double h) { return PlaceHor(web, sym, h, nullptr); }
+
+HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double h, std::size_t* near) {
   const auto& hor = web.hor;
   HorPlace p;
   if (hor.size() == 1) {
@@ -108,7 +122,7 @@ HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double h) {
   } else if (Near(hor.front(), 0.0)) {
     h = std::fabs(h);  // laterally symmetric type A or B
   }
-  Bracket(hor, h, p.a, p.t);
+  Bracket(hor, h, p.a, p.t, near);
   p.b = p.a + 1;
   return p;
 }

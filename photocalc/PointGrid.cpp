@@ -180,7 +180,8 @@ Sight SightOf(const PhotometricWeb& web, const Vec3& d, const Vec3& n) {
   return s;
 }
 
-double CandelaOf(const Held& held, const Luminaire& l, const Sight& s) {
+// near, when given, is the horizontal place's search start (PlaceHor's).
+double CandelaOf(const Held& held, const Luminaire& l, const Sight& s, std::size_t* near = nullptr) {
   if (s.gammaI == Sight::kDark) return 0.0;
   VertPlace v;
   v.i = s.gammaI;
@@ -191,12 +192,12 @@ double CandelaOf(const Held& held, const Luminaire& l, const Sight& s) {
     if (c < 0) c += 360;
     if (c < 0) c += 360;
   }
-  return held.scale * l.multiplier * IntensityAt(held.web, PlaceHor(held.web, held.symmetry, c), v);
+  return held.scale * l.multiplier * IntensityAt(held.web, PlaceHor(held.web, held.symmetry, c, near), v);
 }
 
 // The illuminance alone: no candela is looked up for a point the light reaches from behind.
-float IlluminanceOf(const Held& held, const Luminaire& l, const Sight& s) {
-  return s.share > 0 ? held.InUnits(CandelaOf(held, l, s) * s.share) : 0.0f;
+float IlluminanceOf(const Held& held, const Luminaire& l, const Sight& s, std::size_t& near) {
+  return s.share > 0 ? held.InUnits(CandelaOf(held, l, s, &near) * s.share) : 0.0f;
 }
 
 // One point lit by luminaire l of the held web: the candela toward it and the illuminance on the
@@ -392,7 +393,9 @@ void PhotometricCalculator::AddGridIlluminance(const GridDefinition& g,
           const SightTable& t = tables[static_cast<std::size_t>(shared[p].table)];
           const Sight* sights = &t.sights[static_cast<std::size_t>(1 + shared[p].kx - t.xlo) +
                                           static_cast<std::size_t>(j + shared[p].ky - t.ylo) * t.dx.size()];
-          for (int i = 1; i <= g.NumX; ++i) values(i, j) += IlluminanceOf(held, l, sights[i - 1]);
+          // Neighbouring points mostly lie between the same two planes of the luminaire.
+          std::size_t near = 0;
+          for (int i = 1; i <= g.NumX; ++i) values(i, j) += IlluminanceOf(held, l, sights[i - 1], near);
           continue;
         }
         for (int i = 1; i <= g.NumX; ++i)

@@ -59,6 +59,9 @@ CSymmetry SymmetryOf(const std::vector<double>& hor);
 HorPlace PlaceHor(const PhotometricWeb& web, double horAngle);
 // The same for a web whose symmetry the caller has (SymmetryOf(web.hor)), for loops over one web.
 HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double horAngle);
+// The same place, its planes looked for first at the pair *near (that of a nearby angle's place,
+// as along a row of points), which is then set to this place's.
+HorPlace PlaceHor(const PhotometricWeb& web, CSymmetry sym, double horAngle, std::size_t* near);
 VertPlace PlaceVert(const PhotometricWeb& web, double vertAngle);
 // The candela at two places of a web that is not empty (0 outside the vertical range):
 // web.Intensity(h, v) is IntensityAt(web, PlaceHor(web, h), PlaceVert(web, v)). Inline, as the

@@ -217,6 +217,50 @@ double Surface::TextWidth(const QString& text) const {
   return ppu == 0 ? 0 : std::abs(fm.horizontalAdvance(text) / ppu);
 }
 
+double Surface::WidestTextWidth(const std::vector<QString>& texts) const {
+  const QFontMetricsF& fm = *pixelFontOfFont().metrics;
+  const double ppu = PixelsPerUnitX();
+  if (ppu == 0) return 0;
+  auto whole = [&](const QString& t) { return std::abs(fm.horizontalAdvance(t) / ppu); };
+  auto measureAll = [&] {
+    double widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, whole(t));
+    return widest;
+  };
+  // The characters, printable ASCII only (one script, one font engine).
+  std::array<bool, 128> used{};
+  std::vector<char16_t> chars;
+  for (const QString& t : texts)
+    for (const QChar c : t) {
+      const char16_t u = c.unicode();
+      if (u < 0x21 || u > 0x7e) return measureAll();
+      if (!used[u]) chars.push_back(u);
+      used[u] = true;
+    }
+  const std::size_t k = chars.size();
+  if (texts.size() <= 4 * (k * k + k)) return measureAll();
+  // Advances in pixels are whole 64ths, so that their sums are exact.
+  std::array<double, 128> advance{};
+  for (const char16_t a : chars) advance[a] = fm.horizontalAdvance(QString(QChar(a)));
+  for (const char16_t a : chars)
+    for (const char16_t b : chars) {
+      const QChar pair[2] = {QChar(a), QChar(b)};
+      if (fm.horizontalAdvance(QString(pair, 2)) != advance[a] + advance[b]) return measureAll();
+    }
+  const QString* longest = nullptr;
+  double most = -1;
+  for (const QString& t : texts) {
+    double sum = 0;
+    for (const QChar c : t) sum += advance[c.unicode()];
+    if (sum > most) {
+      most = sum;
+      longest = &t;
+    }
+  }
+  // The widest measured whole keeps to its sum, or every text is measured.
+  return fm.horizontalAdvance(*longest) == most ? std::abs(most / ppu) : measureAll();
+}
+
 double Surface::TextHeight(const QString& text) const {
   const QFontMetricsF& fm = *pixelFontOfFont().metrics;
   const double ppu = PixelsPerUnitY();

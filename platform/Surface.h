@@ -122,6 +122,11 @@ class Surface {
   // left at the start of the last piece, whose width is not measured.
   void PrintTextPlacedAnew(const QString& text);
   double TextWidth(const QString& text) const;
+  // The largest TextWidth of texts (0 for none). Many texts of a few plain characters (a table's
+  // numbers) are not each measured whole: when every two of their characters measure together as
+  // the two apart (no kerning or joining between them), each text is taken to measure its
+  // characters' sum, and the one of the largest sum, measured whole, must keep to it.
+  double WidestTextWidth(const std::vector<QString>& texts) const;
   double TextHeight(const QString& text) const;
   void PaintPicture(const QImage& picture, double x, double y, double width, double height);
 

@@ -127,14 +127,22 @@ void gsbPrintReportTitle() {
   gsbPrintAtColumn("\r\n\r\n", 0, 0, 0);
 }
 
-void gsbPrintFittedText(const std::string& text, int bold) {
-  platform::Surface& s = PageSurface();
-  const double size = s.Font.pointSizeF();
-  s.Font.setBold(bold == -1);
-  const double room = PagePrinter().ScaleWidth() - 2.0 * gLeftMargin;
+namespace {
+// A fitted text's size and lines, for the text in a font on a surface's scale in a room.
+struct FittedText {
+  std::string text;
+  QFont font;
+  double dpi = 0, pixelsPerUnit = 0, room = 0;
+  double size = 0;
+  std::vector<std::string> lines;
+};
+
+FittedText fitText(platform::Surface& s, const std::string& text, double room) {
+  FittedText f{text, s.Font, s.Target().DpiX(), s.PixelsPerUnitX(), room, s.Font.pointSizeF(), {}};
   // A line ends only between the characters of the file name the text holds.
   auto width = [&s](const std::string& t) { return s.TextWidth(platform::NamesToQString(t)); };
   const double whole = width(text);
+  const double size = f.size;
   if (whole > room && size > gLeastFittedFontSize) {
     // Widths grow with the size only about in proportion (hinting), so the size is taken down in
     // tenths from the proportional one until the line fits.
@@ -142,6 +150,7 @@ void gsbPrintFittedText(const std::string& text, int bold) {
     s.Font.setPointSizeF(smaller);
     while (width(text) > room && smaller - 0.1 >= gLeastFittedFontSize) s.Font.setPointSizeF(smaller -= 0.1);
   }
+  f.size = s.Font.pointSizeF();
   std::string rest = text;
   do {
     // The longest start of the rest that fits (at least one character), ended at its last break.
@@ -161,10 +170,27 @@ void gsbPrintFittedText(const std::string& text, int bold) {
       else if (const size_t start = rt::Utf8CharStart(rest, fits); start > 0) fits = start;
       else fits = std::max<size_t>(1, rt::Utf8SequenceAt(rest));
     }
-    const std::string piece = rest.substr(0, fits);
+    f.lines.push_back(rest.substr(0, fits));
     rest.erase(0, fits);
-    gsbPrintAtColumn(rest.empty() ? piece : piece + "\r\n", 0, bold, 0);
   } while (!rest.empty());
+  s.Font.setPointSizeF(size);
+  return f;
+}
+}  // namespace
+
+void gsbPrintFittedText(const std::string& text, int bold) {
+  platform::Surface& s = PageSurface();
+  const double size = s.Font.pointSizeF();
+  s.Font.setBold(bold == -1);
+  const double room = PagePrinter().ScaleWidth() - 2.0 * gLeftMargin;
+  // Each page's title fits its file name alike: the last fitting serves the pages after it.
+  static FittedText last;
+  if (last.text != text || last.font != s.Font || last.font.resolveMask() != s.Font.resolveMask() ||
+      last.dpi != s.Target().DpiX() || last.pixelsPerUnit != s.PixelsPerUnitX() || last.room != room)
+    last = fitText(s, text, room);
+  s.Font.setPointSizeF(last.size);
+  for (size_t i = 0; i < last.lines.size(); ++i)
+    gsbPrintAtColumn(i + 1 == last.lines.size() ? last.lines[i] : last.lines[i] + "\r\n", 0, bold, 0);
   s.Font.setPointSizeF(size);
 }
 
@@ -174,8 +200,10 @@ double gfnWidestText(const std::vector<std::string>& texts, bool bold) {
   s.Font.setPointSizeF(gBodyFontSize);
   s.Font.setBold(bold);
   s.Font.setUnderline(false);
-  double widest = 0;
-  for (const std::string& t : texts) widest = std::max(widest, s.TextWidth(platform::NamesToQString(t)));
+  std::vector<QString> shown;
+  shown.reserve(texts.size());
+  for (const std::string& t : texts) shown.push_back(platform::NamesToQString(t));
+  const double widest = s.WidestTextWidth(shown);
   s.Font = kept;
   return widest;
 }

@@ -182,27 +182,33 @@ TEST_F(PointGrid, GridIlluminanceOfSeveralLuminairesIsEachPointsSumInTheirOrder)
 TEST_F(PointGrid, LuminairesAtOffsetsRepeatingByWholeStepsGiveEachPointsSum) {
   // The template's layouts: luminaires whose places differ by whole grid steps, turned every way,
   // beside ones half a step off, hung lower, tilted, or far off the grid; one on the plane itself.
-  // Every cell is what one point at a time gives, to the bit.
+  // Every cell is what one point at a time gives, to the bit: on an even web of all the planes,
+  // and on one of uneven planes of one half, where a row's angles fold back at 0 and 180.
   calc.SetUnits(1, 1, 0);
-  Load(Web(TypeC, Range(0, 360, 10), Range(0, 180, 2.5), [](double c, double g) {
+  auto candela = [](double c, double g) {
     return 800 * (1.5 + std::sin(c * 0.0174533 * 2)) * std::cos(g * 0.0087266) + 40 * (c / 360);
-  }));
-  const GridDefinition g = calc.DefineGrid(0.5f, 0.5f, 0, {-12, -9, 0, 12, -9, 0, 12, 9, 0});
-  const std::vector<LuminaireLocationArgs> luminaires = {
-      {-4, -2, 6, 0, 0, 0, 0, 1},      {1, -2, 6, 90, 0, 0, 0, 1},     {-4, 3.5, 6, 217.5f, 0, 0, 0, 0.8f},
-      {6, 7, 6, -45, 0, 0, 0, 1.2f},   {-4, -2, 6, 725, 0, 0, 0, 1},   {-3.75, -2, 6, 0, 0, 0, 0, 1},
-      {1, -2, 4, 90, 0, 0, 0, 1},      {1, 3, 6, 30, 25, 0, 0, 1},     {60, -2, 6, 180, 0, 0, 0, 1},
-      {2, 1, 0, 10, 0, 0, 0, 1},       {3, 1, 0, 190, 0, 0, 0, 1},     {0, 0, 6, 135, 0, 0, 0, 1}};
-  rt::Array2<float> grid(g.NumX, g.NumY), expected(g.NumX, g.NumY);
-  for (const LuminaireLocationArgs& l : luminaires) {
-    calc.SetLuminaireLocation(l.X, l.Y, l.MountingHeight, l.Orient, l.Tilt, l.Roll, l.Spin, l.Multiplier);
-    for (int j = 1; j <= g.NumY; ++j)
-      for (int i = 1; i <= g.NumX; ++i)
-        expected(i, j) += calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), 0, 0, 0).Illuminance;
+  };
+  const std::vector<double> uneven = {0, 5, 12.5, 30, 31, 60, 90, 135, 170, 180};
+  for (const std::vector<double>& planes : {Range(0, 360, 10), uneven}) {
+    Load(Web(TypeC, planes, Range(0, 180, 2.5), candela));
+    const GridDefinition g = calc.DefineGrid(0.5f, 0.5f, 0, {-12, -9, 0, 12, -9, 0, 12, 9, 0});
+    const std::vector<LuminaireLocationArgs> luminaires = {
+        {-4, -2, 6, 0, 0, 0, 0, 1},      {1, -2, 6, 90, 0, 0, 0, 1},     {-4, 3.5, 6, 217.5f, 0, 0, 0, 0.8f},
+        {6, 7, 6, -45, 0, 0, 0, 1.2f},   {-4, -2, 6, 725, 0, 0, 0, 1},   {-3.75, -2, 6, 0, 0, 0, 0, 1},
+        {1, -2, 4, 90, 0, 0, 0, 1},      {1, 3, 6, 30, 25, 0, 0, 1},     {60, -2, 6, 180, 0, 0, 0, 1},
+        {2, 1, 0, 10, 0, 0, 0, 1},       {3, 1, 0, 190, 0, 0, 0, 1},     {0, 0, 6, 135, 0, 0, 0, 1}};
+    rt::Array2<float> grid(g.NumX, g.NumY), expected(g.NumX, g.NumY);
+    for (const LuminaireLocationArgs& l : luminaires) {
+      calc.SetLuminaireLocation(l.X, l.Y, l.MountingHeight, l.Orient, l.Tilt, l.Roll, l.Spin, l.Multiplier);
+      for (int j = 1; j <= g.NumY; ++j)
+        for (int i = 1; i <= g.NumX; ++i)
+          expected(i, j) += calc.CalcPointIlluminance(g.X(i, j), g.Y(i, j), 0, 0, 0).Illuminance;
+    }
+    calc.AddGridIlluminance(g, luminaires, grid);
+    for (int i = 1; i <= g.NumX; ++i)
+      for (int j = 1; j <= g.NumY; ++j)
+        ASSERT_EQ(grid(i, j), expected(i, j)) << planes.size() << " planes, " << i << "," << j;
   }
-  calc.AddGridIlluminance(g, luminaires, grid);
-  for (int i = 1; i <= g.NumX; ++i)
-    for (int j = 1; j <= g.NumY; ++j) ASSERT_EQ(grid(i, j), expected(i, j)) << i << "," << j;
 
   // Turned about the vertical, a luminaire lights a point as the unturned one lights the point
   // turned back; straight below it, the web's C 0 plane holds whatever the orientation.

@@ -224,3 +224,36 @@ TEST(Surface, EachTextTakesTheFontOfItsCall) {
   const double expected[] = {regular, bold, regular, regular, larger};
   for (std::size_t k = 0; k < 5; ++k) EXPECT_NEAR(target.texts[k].width, expected[k], 1e-6) << k;
 }
+
+// The widest of many texts is the widest of them measured one by one: for a table's numbers, and
+// for texts whose pairs of letters a font kerns (the width of "AV" below that of "A" and "V"), or
+// that hold a character beyond plain ASCII.
+TEST(Surface, WidestOfManyTextsIsTheWidestMeasuredOneByOne) {
+  testApp();
+  RecordingTarget target(QSize(1000, 1000));
+  Surface s(target);
+  s.Scale(0, 0, 1000, 1000);
+  s.Font = QFont(QStringLiteral("Arial"), 10);
+  auto oneByOne = [&](const std::vector<QString>& texts) {
+    double widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, s.TextWidth(t));
+    return widest;
+  };
+  std::vector<QString> numbers;
+  for (int k = 0; k < 700; ++k) numbers.push_back(QString::number((k * 7919 % 2000 - 300) / 7.0, 'f', k % 4));
+  std::vector<QString> kerned, accented;
+  for (int k = 1; k <= 150; ++k) {
+    kerned.push_back(QStringLiteral("AV").repeated(k % 12 + 1));
+    kerned.push_back(QStringLiteral("X").repeated(k % 23 + 1));
+    accented.push_back(QString::number(k) + (k == 77 ? QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9") : QString()));
+  }
+  struct Case { const char* name; const std::vector<QString>* texts; } cases[] = {
+      {"numbers", &numbers}, {"kerned", &kerned}, {"accented", &accented}};
+  for (const Case& c : cases) {
+    for (double points : {10.0, 7.5}) {
+      s.Font.setPointSizeF(points);
+      EXPECT_EQ(s.WidestTextWidth(*c.texts), oneByOne(*c.texts)) << c.name << " " << points;
+    }
+  }
+  EXPECT_EQ(s.WidestTextWidth({}), 0.0);
+}

@@ -24,6 +24,7 @@
 #include "platform/GridView.h"
 #include "platform/ImageControl.h"
 #include "platform/KnownFolders.h"
+#include "platform/LargeBlocks.h"
 #include "platform/QtText.h"
 #include "platform/RichText.h"
 #include "platform/ScriptedActions.h"
@@ -102,6 +103,8 @@ void frmTemplate::SetBoxText(QLineEdit* box, const QString& text) {
 // ---- the window -----------------------------------------------------------------------------------
 
 frmTemplate::frmTemplate() : selectAll_(new ReportFrame::SelectAllOnFocus(this)) {
+  // Each refresh takes and frees megabytes (the grid's points, the luminaires' shared sights).
+  platform::KeepLargeBlocks();
   setObjectName(QStringLiteral("frmTemplate"));
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
