@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace view3d {
 namespace {
@@ -55,28 +56,50 @@ void SolidMesh::Load(const Figure& fig) {
     vertices += p.vertices.size();
     triangles += p.vertices.size() > 2 ? p.vertices.size() - 2 : 0;
   }
-  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
-  std::vector<float> buffer(3 * vertices * (shaded_ ? 2 : 1));
+  // Neighbouring strips of a web share the points of the plane between them, in the same order
+  // one place apart: a vertex with the point and normal (the same bits) of the previous strip's
+  // vertex one place after or before it is held once, so that a frame projects it once. The
+  // renderer lights the same numbers either way.
+  std::vector<float> points, normals;
+  points.reserve(3 * vertices);
+  if (shaded_) normals.reserve(3 * vertices);
   corners_.resize(3 * triangles);
-  float* point = buffer.data();
-  float* normal = point + 3 * vertices;
   std::uint32_t* corner = corners_.data();
-  std::uint32_t base = 0;
+  std::vector<std::uint32_t> strip, previous;
+  const Primitive* before = nullptr;
+  auto same = [&](const Primitive& p, std::size_t k, std::size_t j) {
+    return j < before->vertices.size() && std::memcmp(&p.vertices[k], &before->vertices[j], sizeof(Vertex)) == 0 &&
+           (!shaded_ || std::memcmp(&p.normals[k], &before->normals[j], sizeof(Vertex)) == 0);
+  };
   for (const Primitive& p : fig) {
-    for (const Vertex& v : p.vertices) *point++ = v.x, *point++ = v.y, *point++ = v.z;
-    if (shaded_)
-      for (const Vertex& n : p.normals) *normal++ = n.x, *normal++ = n.y, *normal++ = n.z;
+    strip.clear();
+    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
+      if (before && same(p, k, k + 1)) {
+        strip.push_back(previous[k + 1]);
+      } else if (before && k > 0 && same(p, k, k - 1)) {
+        strip.push_back(previous[k - 1]);
+      } else {
+        strip.push_back(static_cast<std::uint32_t>(points.size() / 3));
+        const Vertex& v = p.vertices[k];
+        points.insert(points.end(), {v.x, v.y, v.z});
+        if (shaded_) normals.insert(normals.end(), {p.normals[k].x, p.normals[k].y, p.normals[k].z});
+      }
+    }
     // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
     // two swapped, as GL takes them.
-    for (std::uint32_t k = 0; k + 2 < p.vertices.size(); ++k) {
-      const std::uint32_t odd = k % 2;
-      *corner++ = base + k + odd;
-      *corner++ = base + k + 1 - odd;
-      *corner++ = base + k + 2;
+    for (std::size_t k = 0; k + 2 < strip.size(); ++k) {
+      const std::size_t odd = k % 2;
+      *corner++ = strip[k + odd];
+      *corner++ = strip[k + 1 - odd];
+      *corner++ = strip[k + 2];
     }
-    base += static_cast<std::uint32_t>(p.vertices.size());
+    before = &p;
+    std::swap(strip, previous);
   }
-  xyz_.assign(buffer.begin(), buffer.begin() + std::ptrdiff_t(3 * vertices));
+  xyz_ = std::move(points);
+  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
+  std::vector<float> buffer = xyz_;
+  buffer.insert(buffer.end(), normals.begin(), normals.end());
   if (corners_.empty()) return;
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
