@@ -60,9 +60,8 @@ void SolidMesh::Load(const Figure& fig) {
   // one place apart: a vertex with the point and normal (the same bits) of the previous strip's
   // vertex one place after or before it is held once, so that a frame projects it once. The
   // renderer lights the same numbers either way.
-  std::vector<float> points, normals;
-  points.reserve(3 * vertices);
-  if (shaded_) normals.reserve(3 * vertices);
+  std::vector<float> points(3 * vertices), normals(shaded_ ? 3 * vertices : 0);
+  std::uint32_t held = 0;
   corners_.resize(3 * triangles);
   std::uint32_t* corner = corners_.data();
   std::vector<std::uint32_t> strip, previous;
@@ -72,17 +71,16 @@ void SolidMesh::Load(const Figure& fig) {
            (!shaded_ || std::memcmp(&p.normals[k], &before->normals[j], sizeof(Vertex)) == 0);
   };
   for (const Primitive& p : fig) {
-    strip.clear();
-    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
+    strip.resize(p.vertices.size());
+    for (std::size_t k = 0; k < strip.size(); ++k) {
       if (before && same(p, k, k + 1)) {
-        strip.push_back(previous[k + 1]);
+        strip[k] = previous[k + 1];
       } else if (before && k > 0 && same(p, k, k - 1)) {
-        strip.push_back(previous[k - 1]);
+        strip[k] = previous[k - 1];
       } else {
-        strip.push_back(static_cast<std::uint32_t>(points.size() / 3));
-        const Vertex& v = p.vertices[k];
-        points.insert(points.end(), {v.x, v.y, v.z});
-        if (shaded_) normals.insert(normals.end(), {p.normals[k].x, p.normals[k].y, p.normals[k].z});
+        std::memcpy(&points[3 * held], &p.vertices[k], sizeof(Vertex));
+        if (shaded_) std::memcpy(&normals[3 * held], &p.normals[k], sizeof(Vertex));
+        strip[k] = held++;
       }
     }
     // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
@@ -96,11 +94,12 @@ void SolidMesh::Load(const Figure& fig) {
     before = &p;
     std::swap(strip, previous);
   }
-  xyz_ = std::move(points);
-  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
-  std::vector<float> buffer = xyz_;
-  buffer.insert(buffer.end(), normals.begin(), normals.end());
+  points.resize(3 * held);
+  xyz_ = points;
   if (corners_.empty()) return;
+  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
+  std::vector<float>& buffer = points;
+  buffer.insert(buffer.end(), normals.begin(), normals.begin() + std::ptrdiff_t(shaded_ ? 3 * held : 0));
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.size() * sizeof(float)), buffer.data(), GL_STATIC_DRAW);
