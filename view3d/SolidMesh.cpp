@@ -97,12 +97,11 @@ void SolidMesh::Load(const Figure& fig) {
   points.resize(3 * held);
   xyz_ = points;
   if (corners_.empty()) return;
-  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
-  std::vector<float>& buffer = points;
-  buffer.insert(buffer.end(), normals.begin(), normals.begin() + std::ptrdiff_t(shaded_ ? 3 * held : 0));
+  // The vertex buffer holds the points, then the normals of a shaded mesh.
+  points.insert(points.end(), normals.begin(), normals.begin() + std::ptrdiff_t(shaded_ ? 3 * held : 0));
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.size() * sizeof(float)), buffer.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
