@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace view3d {
 namespace {
@@ -55,32 +56,52 @@ void SolidMesh::Load(const Figure& fig) {
     vertices += p.vertices.size();
     triangles += p.vertices.size() > 2 ? p.vertices.size() - 2 : 0;
   }
-  // The points, then the normals of a shaded mesh, as the vertex buffer holds them.
-  std::vector<float> buffer(3 * vertices * (shaded_ ? 2 : 1));
+  // Neighbouring strips of a web share the points of the plane between them, in the same order
+  // one place apart: a vertex with the point and normal (the same bits) of the previous strip's
+  // vertex one place after or before it is held once, so that a frame projects it once. The
+  // renderer lights the same numbers either way.
+  std::vector<float> points(3 * vertices), normals(shaded_ ? 3 * vertices : 0);
+  std::uint32_t held = 0;
   corners_.resize(3 * triangles);
-  float* point = buffer.data();
-  float* normal = point + 3 * vertices;
   std::uint32_t* corner = corners_.data();
-  std::uint32_t base = 0;
+  std::vector<std::uint32_t> strip, previous;
+  const Primitive* before = nullptr;
+  auto same = [&](const Primitive& p, std::size_t k, std::size_t j) {
+    return j < before->vertices.size() && std::memcmp(&p.vertices[k], &before->vertices[j], sizeof(Vertex)) == 0 &&
+           (!shaded_ || std::memcmp(&p.normals[k], &before->normals[j], sizeof(Vertex)) == 0);
+  };
   for (const Primitive& p : fig) {
-    for (const Vertex& v : p.vertices) *point++ = v.x, *point++ = v.y, *point++ = v.z;
-    if (shaded_)
-      for (const Vertex& n : p.normals) *normal++ = n.x, *normal++ = n.y, *normal++ = n.z;
+    strip.resize(p.vertices.size());
+    for (std::size_t k = 0; k < strip.size(); ++k) {
+      if (before && same(p, k, k + 1)) {
+        strip[k] = previous[k + 1];
+      } else if (before && k > 0 && same(p, k, k - 1)) {
+        strip[k] = previous[k - 1];
+      } else {
+        std::memcpy(&points[3 * held], &p.vertices[k], sizeof(Vertex));
+        if (shaded_) std::memcpy(&normals[3 * held], &p.normals[k], sizeof(Vertex));
+        strip[k] = held++;
+      }
+    }
     // Triangle k of a strip has the corners k, k + 1 and k + 2, every second one with its first
     // two swapped, as GL takes them.
-    for (std::uint32_t k = 0; k + 2 < p.vertices.size(); ++k) {
-      const std::uint32_t odd = k % 2;
-      *corner++ = base + k + odd;
-      *corner++ = base + k + 1 - odd;
-      *corner++ = base + k + 2;
+    for (std::size_t k = 0; k + 2 < strip.size(); ++k) {
+      const std::size_t odd = k % 2;
+      *corner++ = strip[k + odd];
+      *corner++ = strip[k + 1 - odd];
+      *corner++ = strip[k + 2];
     }
-    base += static_cast<std::uint32_t>(p.vertices.size());
+    before = &p;
+    std::swap(strip, previous);
   }
-  xyz_.assign(buffer.begin(), buffer.begin() + std::ptrdiff_t(3 * vertices));
+  points.resize(3 * held);
+  xyz_ = points;
   if (corners_.empty()) return;
+  // The vertex buffer holds the points, then the normals of a shaded mesh.
+  points.insert(points.end(), normals.begin(), normals.begin() + std::ptrdiff_t(shaded_ ? 3 * held : 0));
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.size() * sizeof(float)), buffer.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

@@ -3,11 +3,12 @@
 // smaller than a pixel at the usual window sizes, and the software renderer finds that a triangle
 // covers no pixel centre only after it has transformed and set it up, which is most of a frame's
 // time. A SolidMesh holds a figure's triangle strips as triangles, in their order, on a vertex
-// buffer. Each frame it projects their corners under the context's matrices and viewport and
-// draws, in the same order, the triangles that hold a pixel centre (the triangle widened by a 64th
-// of a pixel, far more than the renderer's rounding; a triangle whose box holds many centres is
-// taken as holding one) and every triangle with a corner at or behind the eye's plane. A triangle
-// left out would have drawn no pixel, so the frame is the same.
+// buffer that holds the points neighbouring strips share once. Each frame it projects the points
+// under the context's matrices and viewport and draws, in the same order, the triangles that hold
+// a pixel centre (the triangle widened by a 64th of a pixel, far more than the renderer's
+// rounding; a triangle whose box holds many centres is taken as holding one) and every triangle
+// with a corner at or behind the eye's plane. A triangle left out would have drawn no pixel, so
+// the frame is the same.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

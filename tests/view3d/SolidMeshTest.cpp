@@ -112,12 +112,23 @@ class SolidMeshTest : public GLContextTest {
 // inside the ball (corners behind the eye's plane), and leaves triangles out only where they are
 // smaller than a pixel. Shaded, it draws the pixels of the figure sent to GL as it is drawn; the
 // display list's lit colours (a drag frame's) differ from those by a level or two. Its cull drawn
-// in consecutive ranges draws the same pixels.
+// in consecutive ranges draws the same pixels. Neighbouring strips share their points; where
+// every second strip has its normals reversed (it faces away from the light), each strip's
+// points keep their own normals.
 TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
-  for (const bool shaded : {false, true}) {
-    SCOPED_TRACE(shaded ? "shaded" : "unlit");
+  struct Case {
+    const char* what;
+    bool shaded, reversed;
+  };
+  for (const Case& c :
+       {Case{"unlit", false, false}, Case{"shaded", true, false}, Case{"every second strip reversed", true, true}}) {
+    SCOPED_TRACE(c.what);
+    const bool shaded = c.shaded;
     view3d::Figure fig = ball(360, 180, 1, 0.25f);
     if (shaded) view3d::gsbSmoothNormals(fig);
+    if (c.reversed)
+      for (std::size_t k = 1; k < fig.size(); k += 2)
+        for (view3d::Vertex& n : fig[k].normals) n = {-n.x, -n.y, -n.z};
     sent = &fig;
     list = view3d::gfnCompileFigure([&] { return fig; }, false);
     mesh.Load(fig);
@@ -139,7 +150,7 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
       EXPECT_EQ(drawnInRanges, drawn);
       if (row.fewer) EXPECT_LT(drawn, mesh.Triangles() / 2);
       EXPECT_GT(drawn, 0u);
-      if (shaded) EXPECT_LE(largestDifference(frame(List, row.eye, row.turnY, row.turnX), whole), 2);
+      if (shaded && !c.reversed) EXPECT_LE(largestDifference(frame(List, row.eye, row.turnY, row.turnX), whole), 2);
     }
     // The lighting's state and the flat shading are as they were before the solid.
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
