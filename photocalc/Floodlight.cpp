@@ -16,7 +16,6 @@
 #include <map>
 #include <optional>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "photocalc/Parallel.h"
@@ -94,8 +93,9 @@ struct TowardTypeB {
 };
 
 // The places of the lumen cells' points among a type C file's angles are the same for every file
-// of those angles (the compared files, a file worked out again on a new lumen basis): they are
-// kept for the last few sets of angles, in parts (a row of whole cells' midpoints, or a cell's
+// of those angles (the compared files, a file worked out again on a new lumen basis): from the
+// second loop over a set of angles on (a file whose angles no other shares pays for no tables)
+// they are kept for the last few sets, in parts (a row of whole cells' midpoints, or a cell's
 // points when split k ways), each part filled the first time a loop reads it, as long as the kept
 // places stay within a bound (a narrow beam split finely over a wide field would hold hundreds of
 // megabytes); a part beyond it is looked up each time, to the same candela.
@@ -112,56 +112,62 @@ class KeptPlaces {
       return false;
     }
   };
-  // The parts of the cells split `ways` ways (0: the rows of whole cells' midpoints, n of them;
-  // else a cell's k x k points, cell r * n + c) for web's angles, none when they would not fit;
-  // the set used longest ago makes way for a new one. By the calling thread, before a loop whose
-  // passes each fill their own parts.
-  Parts* PartsOf(const PhotometricWeb& web, int ways, std::size_t count) {
-    auto it = sets_.begin();
-    while (it != sets_.end() && !(it->hor == web.hor && it->vert == web.vert)) ++it;
-    if (it == sets_.end()) {
-      if (sets_.size() == kKeptSets) {
-        for (auto& [k, kept] : sets_.back().byWays) {
-          room_ += long(kept.parts.size());
-          for (const Part& part : kept.parts) room_ += long(part.size());
-        }
-        sets_.pop_back();
+  class Set {
+   public:
+    // The parts of the cells split `ways` ways (0: the rows of whole cells' midpoints, n of them;
+    // else a cell's k x k points, cell r * n + c), none when they would not fit.
+    Parts* PartsOf(int ways, std::size_t count) {
+      auto found = byWays_.find(ways);
+      if (found == byWays_.end()) {
+        // The slots of the parts count as a place each.
+        if (*room_ < long(count)) return nullptr;
+        *room_ -= long(count);
+        found = byWays_.emplace(ways, Parts{std::vector<Part>(count), room_}).first;
       }
-      sets_.emplace_front();
-      sets_.front().hor = web.hor, sets_.front().vert = web.vert;
-    } else {
+      return found->second.parts.size() == count ? &found->second : nullptr;
+    }
+
+   private:
+    friend class KeptPlaces;
+    std::vector<double> hor_, vert_;
+    std::map<int, Parts> byWays_;
+    std::atomic<long>* room_ = nullptr;
+  };
+  // The places kept for web's angles, none the first time they come; the set used longest ago
+  // makes way for a new one. By the calling thread, before a loop whose passes each fill their own
+  // parts.
+  Set* SetOf(const PhotometricWeb& web) {
+    auto it = sets_.begin();
+    while (it != sets_.end() && !(it->hor_ == web.hor && it->vert_ == web.vert)) ++it;
+    if (it != sets_.end()) {
       sets_.splice(sets_.begin(), sets_, it);
+      return &sets_.front();
     }
-    auto& byWays = sets_.front().byWays;
-    auto found = byWays.find(ways);
-    if (found == byWays.end()) {
-      // The slots of the parts count as a place each.
-      if (room_ < long(count)) return nullptr;
-      room_ -= long(count);
-      found = byWays.emplace(ways, Parts{std::vector<Part>(count), &room_}).first;
+    if (sets_.size() == kKeptSets) {
+      for (auto& [k, kept] : sets_.back().byWays_) {
+        room_ += long(kept.parts.size());
+        for (const Part& part : kept.parts) room_ += long(part.size());
+      }
+      sets_.pop_back();
     }
-    return found->second.parts.size() == count ? &found->second : nullptr;
+    sets_.emplace_front();
+    sets_.front().hor_ = web.hor, sets_.front().vert_ = web.vert, sets_.front().room_ = &room_;
+    return nullptr;
   }
 
  private:
   static constexpr std::size_t kKeptSets = 3;
   static constexpr long kMostPlaces = 1L << 20;  // 32 MB
-  struct Set {
-    std::vector<double> hor, vert;
-    std::map<int, Parts> byWays;
-  };
   std::list<Set> sets_;  // the one in use first
   std::atomic<long> room_{kMostPlaces};
 };
 
-// The places kept for the file's lookups: toward type B directions from a type C file, from the
-// process's second such loop on (a tool that calculates once does not pay for the tables).
+// The places kept for the file's lookups: toward type B directions from a type C file.
 template <class Lookup>
-KeptPlaces* KeptFor(const Lookup& l) {
+KeptPlaces::Set* KeptFor(const Lookup& l) {
   if constexpr (std::is_same_v<Lookup, TowardTypeB>) {
     static KeptPlaces kept;
-    static bool used = false;
-    if (l.web.type == TypeC && std::exchange(used, true)) return &kept;
+    if (l.web.type == TypeC) return kept.SetOf(l.web);
   }
   return nullptr;
 }
@@ -365,10 +371,10 @@ LevelSums SumsAtLevels(const Lookup& l, double field, double beam, int inner, in
   // The cells' midpoint candela; a row of H that cannot reach the field level holds none.
   std::vector<std::vector<double>> values(static_cast<std::size_t>(n));
   const std::size_t cells = std::size_t(n * n);
-  KeptPlaces* kept = KeptFor(l);
-  KeptPlaces::Parts* keptRows = kept ? kept->PartsOf(l.web, 0, std::size_t(n)) : nullptr;
-  KeptPlaces::Parts* keptInside = kept && inner > 1 ? kept->PartsOf(l.web, inner, cells) : nullptr;
-  KeptPlaces::Parts* keptCrossed = kept ? kept->PartsOf(l.web, edge, cells) : nullptr;
+  KeptPlaces::Set* kept = KeptFor(l);
+  KeptPlaces::Parts* keptRows = kept ? kept->PartsOf(0, std::size_t(n)) : nullptr;
+  KeptPlaces::Parts* keptInside = kept && inner > 1 ? kept->PartsOf(inner, cells) : nullptr;
+  KeptPlaces::Parts* keptCrossed = kept ? kept->PartsOf(edge, cells) : nullptr;
   ParallelFor(std::size_t(n), [&](std::size_t, std::size_t row) {
     const double h = angle(long(row), kLumenStep);
     if (bound.Below(h - kLumenStep / 2, h + kLumenStep / 2, field)) return;
