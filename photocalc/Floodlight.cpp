@@ -182,8 +182,11 @@ void EachPoint(const Lookup& l, const Rows& rows, std::size_t nRows, const Colum
     KeptPlaces::Part* part = kept ? &kept->parts[k] : nullptr;
     if (part && part->empty() && kept->Take(nRows * nColumns)) {
       part->reserve(nRows * nColumns);
-      for (std::size_t p = 0; p < nRows; ++p)
-        for (std::size_t q = 0; q < nColumns; ++q) part->push_back(l.PlaceAt(rows(p), columns(q)));
+      for (std::size_t p = 0; p < nRows; ++p) {
+        const auto& across = rows(p);
+        for (std::size_t q = 0; q < nColumns; ++q) add(l.At(part->emplace_back(l.PlaceAt(across, columns(q)))), p);
+      }
+      return;
     }
     if (part && !part->empty()) {
       for (std::size_t p = 0, m = 0; p < nRows; ++p)
