@@ -9,8 +9,13 @@
 // candela at or below the horizontal, the hemisphere the tables show; the spreads are measured
 // along the angle lines through it, the lines the axial candela tables print.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <list>
+#include <map>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "photocalc/Parallel.h"
@@ -54,15 +59,146 @@ struct TowardTypeB {
   using Column = Angle;
   Row RowAt(double h) const { return {SinDeg(h), CosDeg(h)}; }
   Column ColumnAt(double v) const { return {SinDeg(v), CosDeg(v)}; }
-  double At(const Row& h, const Column& v) const {
+  // A direction's place among a type C file's angles, kept small (many are kept): the HorPlace's
+  // and the VertPlace's numbers; no horizontal place where no light goes.
+  struct Place {
+    double th = 0, tv = 0;
+    std::uint32_t a = 0, b = 0, i = 0;
+    bool single = false, outside = false;
+  };
+  Place PlaceAt(const Row& h, const Column& v) const {
     const Vec3 d = DirectionBFrom(h.sin, h.cos, v.sin, v.cos);
-    if (web.type != TypeC) return web.IntensityToward(d);
+    Place p;
     const VertPlace up = PlaceVert(web, std::acos(std::clamp(-d[2], -1.0, 1.0)) / kRad);
-    if (up.outside) return 0.0;
+    p.outside = up.outside;
+    if (up.outside) return p;
+    p.i = std::uint32_t(up.i), p.tv = up.t;
     const bool axial = std::fabs(d[0]) < 1e-12 && std::fabs(d[1]) < 1e-12;
-    return IntensityAt(web, PlaceHor(web, symmetry, axial ? 0.0 : Wrap360(std::atan2(d[1], d[0]) / kRad)), up);
+    const HorPlace across = PlaceHor(web, symmetry, axial ? 0.0 : Wrap360(std::atan2(d[1], d[0]) / kRad));
+    p.single = across.single, p.a = std::uint32_t(across.a), p.b = std::uint32_t(across.b), p.th = across.t;
+    return p;
+  }
+  double At(const Place& p) const {
+    if (p.outside) return 0.0;
+    HorPlace h;
+    h.single = p.single, h.a = p.a, h.b = p.b, h.t = p.th;
+    VertPlace v;
+    v.i = p.i, v.t = p.tv;
+    return IntensityAt(web, h, v);
+  }
+  double At(const Row& h, const Column& v) const {
+    if (web.type != TypeC) return web.IntensityToward(DirectionBFrom(h.sin, h.cos, v.sin, v.cos));
+    return At(PlaceAt(h, v));
   }
 };
+
+// The places of the lumen cells' points among a type C file's angles are the same for every file
+// of those angles (the compared files, a file worked out again on a new lumen basis): from the
+// second loop over a set of angles on (a file whose angles no other shares pays for no tables)
+// they are kept for the last few sets, in parts (a row of whole cells' midpoints, or a cell's
+// points when split k ways), each part filled the first time a loop reads it, as long as the kept
+// places stay within a bound (a narrow beam split finely over a wide field would hold hundreds of
+// megabytes); a part beyond it is looked up each time, to the same candela.
+class KeptPlaces {
+ public:
+  using Part = std::vector<TowardTypeB::Place>;
+  struct Parts {
+    std::vector<Part> parts;
+    std::atomic<long>* room = nullptr;  // the places the kept sets may still take
+    // Whether a part of n places may be kept; by any pass.
+    bool Take(std::size_t n) {
+      if (room->fetch_sub(long(n)) >= long(n)) return true;
+      room->fetch_add(long(n));
+      return false;
+    }
+  };
+  class Set {
+   public:
+    // The parts of the cells split `ways` ways (0: the rows of whole cells' midpoints, n of them;
+    // else a cell's k x k points, cell r * n + c), none when they would not fit.
+    Parts* PartsOf(int ways, std::size_t count) {
+      auto found = byWays_.find(ways);
+      if (found == byWays_.end()) {
+        // The slots of the parts count as a place each.
+        if (*room_ < long(count)) return nullptr;
+        *room_ -= long(count);
+        found = byWays_.emplace(ways, Parts{std::vector<Part>(count), room_}).first;
+      }
+      return found->second.parts.size() == count ? &found->second : nullptr;
+    }
+
+   private:
+    friend class KeptPlaces;
+    std::vector<double> hor_, vert_;
+    std::map<int, Parts> byWays_;
+    std::atomic<long>* room_ = nullptr;
+  };
+  // The places kept for web's angles, none the first time they come; the set used longest ago
+  // makes way for a new one. By the calling thread, before a loop whose passes each fill their own
+  // parts.
+  Set* SetOf(const PhotometricWeb& web) {
+    auto it = sets_.begin();
+    while (it != sets_.end() && !(it->hor_ == web.hor && it->vert_ == web.vert)) ++it;
+    if (it != sets_.end()) {
+      sets_.splice(sets_.begin(), sets_, it);
+      return &sets_.front();
+    }
+    if (sets_.size() == kKeptSets) {
+      for (auto& [k, kept] : sets_.back().byWays_) {
+        room_ += long(kept.parts.size());
+        for (const Part& part : kept.parts) room_ += long(part.size());
+      }
+      sets_.pop_back();
+    }
+    sets_.emplace_front();
+    sets_.front().hor_ = web.hor, sets_.front().vert_ = web.vert, sets_.front().room_ = &room_;
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kKeptSets = 3;
+  static constexpr long kMostPlaces = 1L << 20;  // 32 MB
+  std::list<Set> sets_;  // the one in use first
+  std::atomic<long> room_{kMostPlaces};
+};
+
+// The places kept for the file's lookups: toward type B directions from a type C file.
+template <class Lookup>
+KeptPlaces::Set* KeptFor(const Lookup& l) {
+  if constexpr (std::is_same_v<Lookup, TowardTypeB>) {
+    static KeptPlaces kept;
+    if (l.web.type == TypeC) return kept.SetOf(l.web);
+  }
+  return nullptr;
+}
+
+// The candela at the points of part k of kept (none: nothing kept), rows by columns, added in
+// order by add(candela, row): by the part's kept places where it has them (filled at its first
+// use when there is room), else looked up.
+template <class Lookup, class Rows, class Columns, class Add>
+void EachPoint(const Lookup& l, const Rows& rows, std::size_t nRows, const Columns& columns, std::size_t nColumns,
+               KeptPlaces::Parts* kept, std::size_t k, Add&& add) {
+  if constexpr (std::is_same_v<Lookup, TowardTypeB>) {
+    KeptPlaces::Part* part = kept ? &kept->parts[k] : nullptr;
+    if (part && part->empty() && kept->Take(nRows * nColumns)) {
+      part->reserve(nRows * nColumns);
+      for (std::size_t p = 0; p < nRows; ++p) {
+        const auto& across = rows(p);
+        for (std::size_t q = 0; q < nColumns; ++q) add(l.At(part->emplace_back(l.PlaceAt(across, columns(q)))), p);
+      }
+      return;
+    }
+    if (part && !part->empty()) {
+      for (std::size_t p = 0, m = 0; p < nRows; ++p)
+        for (std::size_t q = 0; q < nColumns; ++q) add(l.At((*part)[m++]), p);
+      return;
+    }
+  }
+  for (std::size_t p = 0; p < nRows; ++p) {
+    const auto& across = rows(p);
+    for (std::size_t q = 0; q < nColumns; ++q) add(l.At(across, columns(q)), p);
+  }
+}
 
 // The frame the spreads and the beam and field lumens are taken in: a type A web held as it is in
 // its own, any other in type B.
@@ -237,12 +373,20 @@ LevelSums SumsAtLevels(const Lookup& l, double field, double beam, int inner, in
 
   // The cells' midpoint candela; a row of H that cannot reach the field level holds none.
   std::vector<std::vector<double>> values(static_cast<std::size_t>(n));
+  const std::size_t cells = std::size_t(n * n);
+  KeptPlaces::Set* kept = KeptFor(l);
+  KeptPlaces::Parts* keptRows = kept ? kept->PartsOf(0, std::size_t(n)) : nullptr;
+  KeptPlaces::Parts* keptInside = kept && inner > 1 ? kept->PartsOf(inner, cells) : nullptr;
+  KeptPlaces::Parts* keptCrossed = kept ? kept->PartsOf(edge, cells) : nullptr;
   ParallelFor(std::size_t(n), [&](std::size_t, std::size_t row) {
     const double h = angle(long(row), kLumenStep);
     if (bound.Below(h - kLumenStep / 2, h + kLumenStep / 2, field)) return;
     const auto across = l.RowAt(h);
-    values[row].resize(std::size_t(n));
-    for (long c = 0; c < n; ++c) values[row][std::size_t(c)] = l.At(across, whole.columns[std::size_t(c)]);
+    std::vector<double>& out = values[row];
+    out.reserve(std::size_t(n));
+    EachPoint(
+        l, [&](std::size_t) { return across; }, 1, [&](std::size_t c) { return whole.columns[c]; }, std::size_t(n),
+        keptRows, row, [&](double cd, std::size_t) { out.push_back(cd); });
   });
   // 0 below the field level, 1 in the field, 2 in the beam; -1 beyond the hemisphere.
   const auto levelAt = [&](long row, long col) {
@@ -274,10 +418,13 @@ LevelSums SumsAtLevels(const Lookup& l, double field, double beam, int inner, in
       if (cd >= field) s.field += cd * w;
       if (cd >= beam) s.beam += cd * w;
     };
-    const auto cellBy = [&](long c, const Split& split, SubRows& made) {
+    const auto cellBy = [&](long c, const Split& split, SubRows& made, KeptPlaces::Parts* kept) {
       const SubRows& across = subRows(split, made);
-      for (int p = 0; p < split.k; ++p)
-        for (int q = 0; q < split.k; ++q) add(l.At(across.at[std::size_t(p)], split.columns[std::size_t(c * split.k + q)]), across.w[std::size_t(p)]);
+      const std::size_t k = std::size_t(split.k);
+      EachPoint(
+          l, [&](std::size_t p) { return across.at[p]; }, k,
+          [&](std::size_t q) { return split.columns[std::size_t(c) * k + q]; }, k,
+          kept, std::size_t(r * n + c), [&](double cd, std::size_t p) { add(cd, across.w[p]); });
     };
     const double h = angle(r, kLumenStep), w = std::cos(h * kRad) * kLumenStep * kRad * kLumenStep * kRad;
     for (long c = 0; c < n; ++c) {
@@ -287,8 +434,8 @@ LevelSums SumsAtLevels(const Lookup& l, double field, double beam, int inner, in
         const int next = levelAt(r + dr, c + dc);
         onEdge = onEdge || (next >= 0 && next != level);
       }
-      if (onEdge) cellBy(c, crossed, edgeRows);
-      else if (level >= 1 && inner > 1) cellBy(c, inside, insideRows);
+      if (onEdge) cellBy(c, crossed, edgeRows, keptCrossed);
+      else if (level >= 1 && inner > 1) cellBy(c, inside, insideRows, keptInside);
       else if (level >= 1) add(values[row][std::size_t(c)], w);
     }
     rows[row] = s;

@@ -127,6 +127,48 @@ TEST_F(CompareValuesTest, RecalculationGivesTheSameLumensAndFollowsANormalisatio
   EXPECT_NEAR(FloodValues(4).LuminaireLumens, once / 2, once * 0.002);
 }
 
+// Three type C beams of the same angles, normalised: their floodlight values are the ones a load
+// of the normalised records gives after files of three other sets of angles, and their field
+// lumens follow the target (a tenth of the lamp lumens in all, whatever the record's before).
+TEST_F(CompareValuesTest, NormalisedFloodValuesAreThoseOfAFreshLoadOfTheNormalisedRecords) {
+  const std::vector<float> hor = ReportTestSteps(0, 360, 5), vert = ReportTestSteps(0, 180, 2.5f);
+  auto beam = [&](double a, float lumens) {
+    PhotometricRecord r = webOf(hor, vert, [a](double, double g) { return g <= 90 ? I * std::exp2(-std::pow(g / a, 2)) : 0.0; }, lumens);
+    r.Filename = "/t/beam-" + std::to_string(int(a)) + ".ies";
+    return r;
+  };
+  receive({beam(20, 5000), beam(35, 8000), beam(5, 3000)});
+  ASSERT_TRUE(gsbLoadFiles());
+  float before[3];
+  for (int i = 1; i <= 3; ++i) before[i - 1] = FloodValues(i + 3).FieldLumens / FloodValues(i + 3).TotalLampLumens;
+  gsbNormalize(1000);
+  std::vector<PhotometricRecord> normalised;
+  FloodValue shown[3];
+  for (int i = 1; i <= 3; ++i) {
+    normalised.push_back(CompareRecords(i));
+    shown[i - 1] = FloodValues(i + 3);
+    EXPECT_EQ(shown[i - 1].TotalLampLumens, 1000);
+    EXPECT_NEAR(shown[i - 1].FieldLumens / 1000, before[i - 1], 1e-4) << i;
+  }
+  NormalizedTarget = 0;
+  receive({webOf(ReportTestSteps(0, 360, 10), vert, [](double, double) { return I; }),
+           webOf(hor, ReportTestSteps(0, 90, 2.5f), [](double, double) { return I; }),
+           webOf(hor, ReportTestSteps(0, 180, 5), [](double, double) { return I; })});
+  ASSERT_TRUE(gsbLoadFiles());
+  receive(normalised);
+  ASSERT_TRUE(gsbLoadFiles());
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const FloodValue& fresh = FloodValues(i + 3);
+    EXPECT_EQ(shown[i - 1].LuminaireLumens, fresh.LuminaireLumens);
+    EXPECT_EQ(shown[i - 1].BeamLumens, fresh.BeamLumens);
+    EXPECT_EQ(shown[i - 1].FieldLumens, fresh.FieldLumens);
+    EXPECT_EQ(shown[i - 1].SpillLumens, fresh.SpillLumens);
+    EXPECT_EQ(shown[i - 1].HorBeamAngle, fresh.HorBeamAngle);
+    EXPECT_EQ(shown[i - 1].VertFieldAngle, fresh.VertFieldAngle);
+  }
+}
+
 // ---- conversion rules ---------------------------------------------------------------------------
 
 struct ConversionCase {

@@ -439,6 +439,68 @@ TEST_F(Flood, StandardTypeBArrayAndTypeBLuminaireLumens) {
   EXPECT_NEAR(LuminaireLumens(TypeB), std::floor(calc.CalcLumenGrid().LuminaireLumens + 0.5f), 0.5);
 }
 
+// Type C beams 1000 * 2^-((g/a)^2) below the horizontal, converted to the standard type B array,
+// on webs of four sets of angles: each file's lumens are those worked out with no other file of its
+// angles before it (the three other sets in between), whichever file of its angles came last (one
+// as wide, whose beam and field edges cross other cells, or a narrow one, split finer), and its
+// field lumens 2 pi times the integral of I(g) sin g to the tenth-maximum angle.
+TEST_F(Flood, TypeCFilesOfTheSameAnglesGiveTheLumensWorkedOutAfresh) {
+  const struct Set {
+    std::vector<double> hor, vert;
+  } sets[] = {{Range(0, 360, 5), Range(0, 180, 2.5)},
+              {Range(0, 360, 5), Range(0, 90, 2.5)},  // the same planes, other vertical angles
+              {Range(0, 360, 10), Range(0, 180, 2.5)},
+              {Range(0, 360, 5), Range(0, 180, 1)}};
+  const double widths[] = {20, 35, 5};  // beam spreads 40, 70 and 10 degrees
+  auto beam = [](double a, const Set& s) {
+    auto w = Web(TypeC, s.hor, s.vert, [a](double, double g) { return g <= 90 ? 1000 * std::exp2(-std::pow(g / a, 2)) : 0.0; });
+    w.ConvertStandardTypeB = -1;
+    return w;
+  };
+  auto grid = [&](double a, const Set& s) {
+    Load(beam(a, s));
+    return calc.CalcLumenGrid();
+  };
+  auto expectSame = [](const LumenGridResult& x, const LumenGridResult& y) {
+    EXPECT_EQ(x.BeamLumens, y.BeamLumens);
+    EXPECT_EQ(x.FieldLumens, y.FieldLumens);
+    EXPECT_EQ(x.LuminaireLumens, y.LuminaireLumens);
+    ASSERT_EQ(x.ZoneLumens.UBound(1), y.ZoneLumens.UBound(1));
+    ASSERT_EQ(x.ZoneLumens.UBound(2), y.ZoneLumens.UBound(2));
+    for (int i = 1; i <= x.ZoneLumens.UBound(1); ++i)
+      for (int j = 1; j <= x.ZoneLumens.UBound(2); ++j) {
+        EXPECT_EQ(x.ZoneLumens(i, j), y.ZoneLumens(i, j)) << i << ", " << j;
+        EXPECT_EQ(x.InsideField(i, j), y.InsideField(i, j)) << i << ", " << j;
+      }
+  };
+  for (std::size_t k = 0; k < std::size(sets); ++k)
+    for (std::size_t b = 0; b < std::size(widths); ++b) {
+      SCOPED_TRACE(testing::Message() << "set " << k << ", width " << widths[b]);
+      for (std::size_t other = 1; other < std::size(sets); ++other) grid(widths[0], sets[(k + other) % std::size(sets)]);
+      const LumenGridResult fresh = grid(widths[b], sets[k]);
+      // The candela between the web's vertical angles is linear, the field where it is a tenth of
+      // the 1000 cd on the axis or more.
+      const std::vector<double>& vert = sets[k].vert;
+      const auto cd = [&](double g) {
+        const std::size_t j = std::upper_bound(vert.begin(), vert.end(), g) - vert.begin() - 1;
+        const double t = (g - vert[j]) / (vert[j + 1] - vert[j]);
+        const auto at = [&](double x) { return 1000 * std::exp2(-std::pow(x / widths[b], 2)); };
+        return at(vert[j]) * (1 - t) + at(vert[j + 1]) * t;
+      };
+      double field = 0;
+      for (double g = 0.0005; g < 90; g += 0.001)
+        if (cd(g) >= 100) field += cd(g) * std::sin(g * kRad) * 0.001 * kRad;
+      EXPECT_NEAR(fresh.FieldLumens, 2 * kPi * field, 0.005 * 2 * kPi * field);
+      EXPECT_LT(fresh.BeamLumens, fresh.FieldLumens);
+      for (std::size_t before = 0; before < std::size(widths); ++before) {
+        if (before == b) continue;
+        SCOPED_TRACE(testing::Message() << "after width " << widths[before]);
+        grid(widths[before], sets[k]);
+        expectSame(grid(widths[b], sets[k]), fresh);
+      }
+    }
+}
+
 // A web converted on load and loaded again as the component gave it is still its file: the lumens
 // and the maximum stay the whole file's (pi (D + U) lumens and U at the zenith for D |cos g| below
 // and U |cos g| above), whatever lamps come with it. A file alike below the horizontal converts to
