@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -118,12 +119,16 @@ void BM_OptimiserFortyTrialHeights(benchmark::State& state) {
 }
 BENCHMARK(BM_OptimiserFortyTrialHeights)->Unit(benchmark::kMillisecond);
 
-// Counts the paints of a widget.
+// Counts the paints of a widget, and ends the event loop that waits for the next one.
 class PaintCount : public QObject {
  public:
   int paints = 0;
+  QEventLoop* waiting = nullptr;
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      if (waiting) waiting->quit();
+    }
     return false;
   }
 };
@@ -152,12 +157,17 @@ void BM_ReplotOf50LuminairesUntilPainted(benchmark::State& state) {
   if (LuminaireList.Count() != 50) return state.SkipWithError("the grid does not hold the 50 luminaires");
   PaintCount painted;
   form.picIsoCD->installEventFilter(&painted);
-  QElapsedTimer deadline;
   for (auto _ : state) {
     const int refreshes = form.Refreshes, paints = painted.paints;
     userinput::clickAt(form.cmdReplot);
-    deadline.start();
-    while (painted.paints == paints && deadline.elapsed() < 30000) QCoreApplication::processEvents();
+    if (painted.paints == paints) {
+      // Events are handled until the box's paint; the timer ends only a wait that a hang keeps.
+      QEventLoop loop;
+      painted.waiting = &loop;
+      QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+      loop.exec();
+      painted.waiting = nullptr;
+    }
     if (form.Refreshes != refreshes + 1 || painted.paints == paints)
       return state.SkipWithError("Replot did not redraw the template");
   }
