@@ -3,10 +3,13 @@
 // whose steps run as each user in turn: the users, and a step of this test program run as one of
 // them through the unprivileged runner (the program's own disabled case, told its step and data by
 // the environment). VELDRA_UNPRIVILEGED_RUNNER is the runner's path.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace twousers {
@@ -28,6 +31,18 @@ inline int RunStepAs(uid_t user, const std::string& system, const std::string& s
                               VELDRA_UNPRIVILEGED_RUNNER + "' /proc/" + std::to_string(::getpid()) +
                               "/exe --gtest_also_run_disabled_tests --gtest_filter=" + testCase;
   return std::system(command.c_str());
+}
+
+// A library package, "Outdoor.pdp" in folder, of a library and one file (made with gcab in
+// folder/src), that every user may read: its path, empty when it could not be made.
+inline std::string MakeOutdoorPackage(const std::string& folder) {
+  const std::string src = folder + "/src", package = folder + "/Outdoor.pdp";
+  std::filesystem::create_directory(src);
+  std::ofstream(src + "/Outdoor.cyx") << "library";
+  std::ofstream(src + "/a.ies") << "1000 cd";
+  if (std::system(("cd '" + src + "' && gcab -c -z '" + package + "' Outdoor.cyx a.ies").c_str()) != 0) return {};
+  ::chmod(package.c_str(), 0644);
+  return package;
 }
 
 }  // namespace twousers

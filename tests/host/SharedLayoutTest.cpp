@@ -198,12 +198,8 @@ TEST(SharedLayout, TwoUsersStartImportAndInstallAndNeitherCanReachIntoTheOthers)
               0);
     const std::string halvorn = system + "/Halvorn", cloud = halvorn + "/PhotometricData_DownloadedFromCloud",
                       files = halvorn + "/PhotometricData_Files";
-    fs::create_directory(users / "src");
-    std::ofstream(users / "src/Outdoor.cyx") << "library";
-    std::ofstream(users / "src/a.ies") << "1000 cd";
-    const std::string package = users / "Outdoor.pdp";
-    ASSERT_EQ(std::system(("cd '" + (users / "src") + "' && gcab -c -z '" + package + "' Outdoor.cyx a.ies").c_str()), 0);
-    ::chmod(package.c_str(), 0644);
+    const std::string package = twousers::MakeOutdoorPackage(users.path());
+    ASSERT_FALSE(package.empty());
 
     const std::string beside = " (" + std::to_string(kSecond) + ")";
     const UsersEntries first{kFirst, 100, {cloud + "/Maker/Street/lum.ies", cloud + "/top.ies"}, cloud + "/Maker",

@@ -85,12 +85,8 @@ TEST(SharedLibraries, TwoUsersEachInstallTheSameLibraryAndNeitherCanReplaceTheOt
                                       fs::perms::others_read | fs::perms::others_exec);
     const std::string system = users / "var-lib-veldra";
     platform::KnownFolders::MakeSharedLayout(system, c.group);
-    fs::create_directory(users / "src");
-    std::ofstream(users / "src/Outdoor.cyx") << "library";
-    std::ofstream(users / "src/a.ies") << "1000 cd";
-    const std::string package = users / "Outdoor.pdp";
-    ASSERT_EQ(std::system(("cd '" + (users / "src") + "' && gcab -c -z '" + package + "' Outdoor.cyx a.ies").c_str()), 0);
-    ::chmod(package.c_str(), 0644);
+    const std::string package = twousers::MakeOutdoorPackage(users.path());
+    ASSERT_FALSE(package.empty());
     const std::string files = system + "/Halvorn/PhotometricData_Files";
     const std::string first = files + "/Outdoor", second = files + "/Outdoor (" + std::to_string(kSecond) + ")";
     const auto as = [&](uid_t user, const std::string& step, const std::string& more) {
