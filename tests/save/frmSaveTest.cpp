@@ -42,6 +42,16 @@ PhotometricRecord record(const std::string& path, const std::string& optional) {
   return r;
 }
 
+// The save dialog the tool shows, once it is on screen and until it is marked answered: null
+// while there is none, it is not yet exposed, or it is the one answered last.
+QFileDialog* dialogToAnswer(QPointer<QWidget>& answered) {
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  if (!dialog || !dialog->isVisible() || dialog == answered) return nullptr;
+  if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return nullptr;  // at a later tick
+  answered = dialog;
+  return dialog;
+}
+
 class frmSaveCommands : public SaveTest {
  protected:
   void SetUp() override {
@@ -199,11 +209,9 @@ TEST_F(frmSaveCommands, TypedNameChoosesTheWriterByItsFormat) {
     QObject::connect(&hands, &QTimer::timeout, [&] {
       const std::string command = ToolFrame::gfnTakeCommand("VeldraZV", "");
       if (!command.empty()) posted.push_back(command);
-      QWidget* modal = QApplication::activeModalWidget();
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      if (!dialog || !dialog->isVisible() || dialog == answered || answers.empty()) return;
-      if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;  // answered at a later tick
-      answered = dialog;
+      if (answers.empty()) return;
+      QFileDialog* dialog = dialogToAnswer(answered);
+      if (!dialog) return;
       const QString answer = answers.front();
       answers.pop_front();
       QTimer::singleShot(0, dialog, [dialog, answer] {
@@ -275,10 +283,8 @@ TEST_F(frmSaveCommands, WrittenNamesSaveThroughTheTypedDialogAsWritten) {
     QObject::connect(&hands, &QTimer::timeout, [&] {
       const std::string command = ToolFrame::gfnTakeCommand("VeldraZV", "");
       if (!command.empty()) posted.push_back(command);
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible() || dialog == answered) return;
-      if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
-      answered = dialog;
+      QFileDialog* dialog = dialogToAnswer(answered);
+      if (!dialog) return;
       QTimer::singleShot(0, dialog, [&, dialog] {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
@@ -347,10 +353,8 @@ TEST_F(frmSaveCommands, ANameWithDotsKeepsThemWhicheverFilterIsPicked) {
         }
         return;
       }
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible() || dialog == answered) return;
-      if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
-      answered = dialog;
+      QFileDialog* dialog = dialogToAnswer(answered);
+      if (!dialog) return;
       // A dialog that comes back (the name was refused) is cancelled.
       if (++dialogs > 1) return QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
       QTimer::singleShot(0, dialog, [dialog, downs = c.downs] {
