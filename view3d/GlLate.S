@@ -81,17 +81,18 @@
         OSMesaCreateContextExt, OSMesaDestroyContext, OSMesaMakeCurrent, OSMesaPixelStore, \
         glBegin, glBindBuffer, glBlendFunc, glBufferData, glBufferSubData, glCallList, glClear, \
         glClearColor, glClearDepth, glColor3f, glColor4f, glColorMask, glColorMaterial, \
-        glDeleteBuffers, glDeleteLists, \
+        glDeleteBuffers, glDeleteLists, glDrawPixels, \
         glDisable, glDrawElements, glEnable, glEnableClientState, glEnd, glEndList, glEvalCoord1f, \
         glEvalCoord2f, glEvalMesh1, glEvalMesh2, glEvalPoint1, glEvalPoint2, glFinish, \
-        glGenBuffers, glGenLists, glGetDoublev, glGetError, glGetFloatv, glGetIntegerv, glGetString, \
-        glGetTexLevelParameteriv, glIsList, glLightfv, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
+        glGenBuffers, glGenLists, glGetBooleanv, glGetDoublev, glGetError, glGetFloatv, glGetIntegerv, glGetLightfv, \
+        glGetMaterialfv, glGetString, \
+        glGetTexLevelParameteriv, glIsEnabled, glIsList, glLightfv, glLoadIdentity, glMap1f, glMap2f, glMapGrid1f, glMapGrid2d, \
         glMapGrid2f, glMatrixMode, glMultMatrixd, glMultMatrixf, glNewList, glNormal3f, \
-        glNormal3fv, glNormalPointer, glOrtho, glPixelStorei, glPolygonMode, glPopAttrib, glPopClientAttrib, \
+        glNormal3fv, glNormalPointer, glOrtho, glPixelStorei, glPixelZoom, glPolygonMode, glPopAttrib, glPopClientAttrib, \
         glPopMatrix, glPushAttrib, glPushClientAttrib, glPushMatrix, glRotatef, glScalef, glScissor, \
         glShadeModel, glTexCoord2f, glTexImage1D, glTexImage2D, glTexImage3D, glTranslated, \
         glTranslatef, glVertex2f, glVertex2fv, glVertex3f, glVertex3fv, glVertexPointer, \
-        glViewport
+        glViewport, glWindowPos2i
         late \name
         .endr
 

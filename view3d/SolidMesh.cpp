@@ -1,5 +1,7 @@
 #include "view3d/SolidMesh.h"
 
+#include "view3d/mMain.h"
+
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -33,6 +35,7 @@ void SolidMesh::Clear() {
   if (buffer_) glDeleteBuffers(1, &buffer_);
   buffer_ = 0;
   xyz_.clear();
+  normals_.clear();
   corners_.clear();
   shaded_ = false;
   scratch_ = Scratch{};
@@ -96,6 +99,7 @@ void SolidMesh::Load(const Figure& fig) {
   }
   points.resize(3 * held);
   xyz_ = points;
+  if (shaded_) normals_.assign(normals.begin(), normals.begin() + std::ptrdiff_t(3 * held));
   if (corners_.empty()) return;
   // The vertex buffer holds the points, then the normals of a shaded mesh.
   points.insert(points.end(), normals.begin(), normals.begin() + std::ptrdiff_t(shaded_ ? 3 * held : 0));
@@ -122,6 +126,19 @@ std::size_t SolidMesh::Cull() const {
       for (int k = 0; k < 4; ++k) pm[c * 4 + r] += double(projection[k * 4 + r]) * modelView[c * 4 + k];
   const double halfWidth = viewport[2] / 2.0, halfHeight = viewport[3] / 2.0;
   const double offsetX = viewport[0] + halfWidth - 0.5, offsetY = viewport[1] + halfHeight - 0.5;
+  // The normals turn by the inverse of the model view's turn, transposed: its cofactors over its
+  // determinant.
+  auto a = [&](int r, int c) { return double(modelView[c * 4 + r]); };
+  std::array<double, 9>& n = scratch_.normalTurn;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+      n[r * 3 + c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+    }
+  const double det = a(0, 0) * n[0] + a(0, 1) * n[1] + a(0, 2) * n[2];
+  for (double& v : n) v = det != 0 ? v / det : 0;
+  scratch_.softLit = false;
+  const std::array<float, 4> zRow = {float(pm[2]), float(pm[6]), float(pm[10]), float(pm[14])};
   std::array<float, 12> m{};
   for (int c = 0; c < 4; ++c) {
     m[c * 3] = float(pm[c * 4] * halfWidth + pm[c * 4 + 3] * offsetX);
@@ -133,12 +150,18 @@ std::size_t SolidMesh::Cull() const {
   std::vector<Corner>& at = scratch_.corners;
   at.resize(xyz_.size() / 3);
   const float* p = xyz_.data();
+  scratch_.overW.resize(at.size());
+  float* overW = scratch_.overW.data();
   for (Corner& corner : at) {
     const float w = m[2] * p[0] + m[5] * p[1] + m[8] * p[2] + m[11], over = 1 / w;
     const float x = (m[0] * p[0] + m[3] * p[1] + m[6] * p[2] + m[9]) * over;
     const float y = (m[1] * p[0] + m[4] * p[1] + m[7] * p[2] + m[10]) * over;
     // A corner far outside the window (or not a number) stays unknown, and its triangles are drawn.
     const bool known = w > 1e-6f && std::abs(x) < 1e8f && std::abs(y) < 1e8f;
+    // Between the near and the far plane (where the renderer clips nothing off its triangles) a
+    // corner keeps one over its w; elsewhere that is not a number.
+    const float z = zRow[0] * p[0] + zRow[1] * p[1] + zRow[2] * p[2] + zRow[3];
+    *overW++ = (z >= -w && z <= w) ? over : kUnknown;
     if (known)
       corner = {x, y, ceilOf(x - kMargin), floorOf(x + kMargin), ceilOf(y - kMargin), floorOf(y + kMargin)};
     else
@@ -193,9 +216,127 @@ bool SolidMesh::mayCover(const Corner& a, const Corner& b, const Corner& c) {
   return covered;
 }
 
+bool SolidMesh::drawSoft(std::size_t from, std::size_t to) const {
+  int width = 0, height = 0;
+  unsigned char* bits = mMain::gfnBitmapBits(width, height);
+  if (!bits) return false;
+  // Only what the renderer does with blending by the source's alpha (or none) and nothing else
+  // between a fragment and the bitmap.
+  for (GLenum cap : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_COLOR_LOGIC_OP,
+                     GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH})
+    if (glIsEnabled(cap)) return false;
+  GLint polygonModes[2] = {0, 0};
+  glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+  GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  if (polygonModes[0] != GL_FILL || polygonModes[1] != GL_FILL || !mask[0] || !mask[1] || !mask[2]) return false;
+  const bool blend = glIsEnabled(GL_BLEND);
+  if (blend) {
+    GLint f[5] = {0, 0, 0, 0, 0};
+    glGetIntegerv(GL_BLEND_SRC_RGB, &f[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &f[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &f[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &f[3]);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &f[4]);
+    GLint alphaEquation = 0;
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &alphaEquation);
+    if (f[0] != GL_SRC_ALPHA || f[1] != GL_ONE_MINUS_SRC_ALPHA || f[2] != GL_SRC_ALPHA ||
+        f[3] != GL_ONE_MINUS_SRC_ALPHA || f[4] != GL_FUNC_ADD || alphaEquation != GL_FUNC_ADD)
+      return false;
+  }
+  // A shaded mesh: the ambient light and light 0 from far (no other light, no highlight, one side).
+  std::array<GLfloat, 4> emission{}, sceneAmbient{}, ambient{}, diffuse{}, position{}, specular{}, shine{};
+  bool light0 = false;
+  if (shaded_) {
+    for (int i = 1; i < 8; ++i)
+      if (glIsEnabled(GLenum(GL_LIGHT0 + i))) return false;
+    GLboolean twoSide = GL_FALSE;
+    glGetBooleanv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
+    if (twoSide || glIsEnabled(GL_NORMALIZE) || glIsEnabled(GL_RESCALE_NORMAL)) return false;
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission.data());
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, shine.data());
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient.data());
+    light0 = glIsEnabled(GL_LIGHT0);
+    if (light0) {
+      glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient.data());
+      glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse.data());
+      glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular.data());
+      glGetLightfv(GL_LIGHT0, GL_POSITION, position.data());
+      if (position[3] != 0) return false;
+      for (int c = 0; c < 3; ++c)
+        if (shine[c] * specular[c] != 0) return false;
+    }
+  }
+  // Every corner between the near and the far plane and near enough the window for the fixed-point
+  // edges; the renderer clips the others.
+  constexpr float kNear = float(1 << 21);
+  const std::uint32_t* k = scratch_.drawn.data() + 3 * from;
+  for (std::size_t i = 0; i < 3 * (to - from); ++i) {
+    const Corner& c = scratch_.corners[k[i]];
+    if (!(std::abs(c.x) <= kNear && std::abs(c.y) <= kNear && scratch_.overW[k[i]] > 0)) return false;
+  }
+  std::vector<SoftCorner>& soft = scratch_.soft;
+  if (!scratch_.softLit) {
+    scratch_.softLit = true;
+    soft.resize(scratch_.corners.size());
+    const std::array<double, 9>& n = scratch_.normalTurn;
+    // The light's direction, and each colour's sum of what does not depend on the normal.
+    const double length = std::sqrt(double(position[0]) * position[0] + double(position[1]) * position[1] +
+                                    double(position[2]) * position[2]);
+    const float lx = length > 0 ? float(position[0] / length) : 0, ly = length > 0 ? float(position[1] / length) : 0,
+                lz = length > 0 ? float(position[2] / length) : 0;
+    const float colour[3] = {red_, green_, blue_};
+    float base[3], facing[3];
+    for (int c = 0; c < 3; ++c) {
+      base[c] = emission[c] + sceneAmbient[c] * colour[c] + ambient[c] * colour[c];
+      facing[c] = diffuse[c] * colour[c];
+    }
+    const float nx[3] = {float(n[0] * lx + n[3] * ly + n[6] * lz), float(n[1] * lx + n[4] * ly + n[7] * lz),
+                         float(n[2] * lx + n[5] * ly + n[8] * lz)};
+    auto clamped = [](float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; };
+    for (std::size_t i = 0; i < soft.size(); ++i) {
+      SoftCorner& s = soft[i];
+      s.x = scratch_.corners[i].x;
+      s.y = scratch_.corners[i].y;
+      s.overW = scratch_.overW[i];
+      if (!shaded_) {
+        s.red = red_;
+        s.green = green_;
+        s.blue = blue_;
+        continue;
+      }
+      // The normal turned into the eye's space, against the light's direction there.
+      const float* v = &normals_[3 * i];
+      const float lit = light0 ? std::max(0.0f, nx[0] * v[0] + nx[1] * v[1] + nx[2] * v[2]) : 0.0f;
+      s.red = clamped(base[0] + lit * facing[0]);
+      s.green = clamped(base[1] + lit * facing[1]);
+      s.blue = clamped(base[2] + lit * facing[2]);
+    }
+  }
+  // What the renderer drew before reaches the bitmap first.
+  glFinish();
+  SoftTarget target;
+  target.bits = bits;
+  target.width = width;
+  target.height = height;
+  std::array<GLint, 4> viewport{};
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  target.fromX = std::max(0, viewport[0]);
+  target.fromY = std::max(0, viewport[1]);
+  target.toX = std::min(width - 1, viewport[0] + viewport[2] - 1);
+  target.toY = std::min(height - 1, viewport[1] + viewport[3] - 1);
+  target.blend = blend;
+  target.writeAlpha = mask[3];
+  const SoftBox box = gfnSoftTriangles(target, soft.data(), k, to - from, alpha_);
+  mMain::gsbDrewBesideGL(box.fromX, box.fromY, box.toX, box.toY);
+  return true;
+}
+
 std::size_t SolidMesh::DrawKept(std::size_t from, std::size_t to) const {
   to = std::min(to, scratch_.kept);
   if (from >= to) return 0;
+  if (drawSoft(from, to)) return to - from;
+  mMain::gsbGiveDrawnToGL();
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);

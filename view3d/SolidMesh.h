@@ -1,19 +1,25 @@
 #pragma once
-// A large solid drawn without its triangles that cover no pixel. Most triangles of a fine web are
-// smaller than a pixel at the usual window sizes, and the software renderer finds that a triangle
-// covers no pixel centre only after it has transformed and set it up, which is most of a frame's
-// time. A SolidMesh holds a figure's triangle strips as triangles, in their order, on a vertex
-// buffer that holds the points neighbouring strips share once. Each frame it projects the points
-// under the context's matrices and viewport and draws, in the same order, the triangles that hold
-// a pixel centre (the triangle widened by a 64th of a pixel, far more than the renderer's
-// rounding; a triangle whose box holds many centres is taken as holding one) and every triangle
-// with a corner at or behind the eye's plane. A triangle left out would have drawn no pixel, so
-// the frame is the same.
+// A large solid drawn without its triangles that cover no pixel, and without the renderer's set-up
+// of the others. Most triangles of a fine web are smaller than a pixel at the usual window sizes,
+// and the software renderer finds that a triangle covers no pixel centre only after it has
+// transformed and set it up, which is most of a frame's time. A SolidMesh holds a figure's
+// triangle strips as triangles, in their order, on a vertex buffer that holds the points
+// neighbouring strips share once. Each frame it projects the points under the context's matrices
+// and viewport and keeps, in the same order, the triangles that hold a pixel centre (the triangle
+// widened by a 64th of a pixel, far more than the renderer's rounding; a triangle whose box holds
+// many centres is taken as holding one) and every triangle with a corner at or behind the eye's
+// plane. A triangle left out would have drawn no pixel. It draws the kept triangles itself, into
+// the bitmap beside the renderer (gfnSoftTriangles, lit as the renderer lights them), where the
+// context's state is one that draws as the renderer would and every corner lies between the near
+// and the far plane; else it sends them to the renderer. Drawn either way the frame is the
+// renderer's: the same pixels unlit, and shaded within a level of each colour.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "view3d/Figures.h"
+#include "view3d/SoftTriangles.h"
 
 namespace view3d {
 
@@ -34,10 +40,11 @@ class SolidMesh {
   bool Empty() const { return corners_.empty(); }
   std::size_t Triangles() const { return corners_.size() / 3; }
   // Draws the mesh as the figure's display list draws it (unlit in its colour), or shaded by the
-  // context's lights as the figure sent to GL draws it (a display list's lit colours differ by a
-  // level or two), the lighting and the current colour kept, without the triangles that cover no
-  // pixel under the current matrices and viewport; gives the number of triangles drawn. The same
-  // as Cull, then DrawKept of all it kept.
+  // context's lights as the figure sent to GL draws it (within a level; a display list's lit
+  // colours differ by a level or two), the lighting and the current colour kept, without the
+  // triangles that cover no pixel under the current matrices and viewport; gives the number of
+  // triangles drawn. The same as Cull, then DrawKept of all it kept. What GL draws after it in
+  // the same frame must follow mMain::gsbGiveDrawnToGL.
   std::size_t Draw() const { return DrawKept(0, Cull()); }
   // Keeps, in their order, the triangles that may cover a pixel under the current matrices and
   // viewport; gives their number.
@@ -51,6 +58,7 @@ class SolidMesh {
 
  private:
   std::vector<float> xyz_;              // x, y, z of each vertex
+  std::vector<float> normals_;          // and of its normal, in a shaded mesh
   std::vector<std::uint32_t> corners_;  // three vertex indices a triangle
   float red_ = 1, green_ = 1, blue_ = 1, alpha_ = 1;
   bool shaded_ = false;  // the buffer holds the normals after the points
@@ -67,12 +75,20 @@ class SolidMesh {
   // taken as covering one.
   static bool mayCover(const Corner& a, const Corner& b, const Corner& c);
   static constexpr int kCentresAsked = 6;
+  // Draws the kept triangles from `from` to `to` into the bitmap beside the renderer, where the
+  // context's state is one that gfnSoftTriangles draws as the renderer would and no corner lies
+  // far outside the window; false where it does not.
+  bool drawSoft(std::size_t from, std::size_t to) const;
   // What Draw works out in each frame, kept from frame to frame.
   struct Scratch {
     std::vector<Corner> corners;
     std::vector<std::uint32_t> drawn;
     std::size_t kept = 0;  // triangles, the first of `drawn`
     bool culled = false;
+    std::array<double, 9> normalTurn{};  // the model view's normal matrix at the cull, row by row
+    std::vector<float> overW;            // one over each corner's clip w
+    std::vector<SoftCorner> soft;        // the corners as drawn beside the renderer, lit
+    bool softLit = false;                // since the cull
   };
   mutable Scratch scratch_;
 };

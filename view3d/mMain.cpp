@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
@@ -70,6 +71,11 @@ OSMesaContext SpareContext = nullptr;
 int ContextDepthBits = 0;
 bool DefaultsKept = false;
 GLuint ListsFrom = 1, BuffersFrom = 1;
+// The box of the pixels drawn into the bitmap beside GL since GL last had them; empty when from
+// lies past to.
+struct Box {
+  int fromX = 1, fromY = 1, toX = 0, toY = 0;
+} DrawnBeside;
 PenObject* InitialPen = nullptr;
 std::unique_ptr<PenObject> CurrentPen;
 std::set<Step> forced;
@@ -132,6 +138,7 @@ OSMesaContext CreateContext(int depthBits) {
 
 bool MakeCurrentOn(OSMesaContext context, Bitmap& bitmap) {
   if (fails(Step::MakeCurrent)) return false;
+  if (MemoryDC && &bitmap != MemoryDC->bitmap) DrawnBeside = Box{};
   if (OSMesaMakeCurrent(context, bitmap.bits.data(), GL_UNSIGNED_BYTE, bitmap.width, bitmap.height) != GL_TRUE)
     return false;
   // The top row first, as the canvas's image holds it: a frame is copied row for row.
@@ -321,6 +328,7 @@ bool gfnInitGLContext(platform::PictureBox& canvas) {
 }
 
 void gsbReleaseGL() {
+  DrawnBeside = Box{};
   // The context waits for the next view, back to its defaults, unless they cannot be restored.
   if (GLContext && MemoryDC && MakeCurrentOn(GLContext, *MemoryDC->bitmap) && ResetContext()) {
     SpareContext = GLContext;
@@ -367,7 +375,57 @@ QImage gfnFrameImage() {
   return sharedImage(*MemoryDC->bitmap).copy();
 }
 
+unsigned char* gfnBitmapBits(int& width, int& height) {
+  if (!MemoryDC || !GLContext) return nullptr;
+  Bitmap& b = *MemoryDC->bitmap;
+  width = b.width;
+  height = b.height;
+  return b.bits.data();
+}
+
+void gsbDrewBesideGL(int fromX, int fromY, int toX, int toY) {
+  if (fromX > toX || fromY > toY) return;
+  Box& d = DrawnBeside;
+  if (d.fromX > d.toX) {
+    d = Box{fromX, fromY, toX, toY};
+    return;
+  }
+  d = Box{std::min(d.fromX, fromX), std::min(d.fromY, fromY), std::max(d.toX, toX), std::max(d.toY, toY)};
+}
+
+void gsbGiveDrawnToGL() {
+  const Box d = DrawnBeside;
+  DrawnBeside = Box{};
+  if (d.fromX > d.toX || !MemoryDC || !GLContext) return;
+  const Bitmap& b = *MemoryDC->bitmap;
+  const int fromX = std::max(d.fromX, 0), fromY = std::max(d.fromY, 0);
+  const int toX = std::min(d.toX, b.width - 1), toY = std::min(d.toY, b.height - 1);
+  if (fromX > toX || fromY > toY) return;
+  // Whatever GL drew since reaches the bitmap first; if it drew anything, the bitmap then holds
+  // GL's frame, and handing that back changes nothing.
+  glFinish();
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  for (GLenum cap : {GL_BLEND, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_FOG,
+                     GL_TEXTURE_1D, GL_TEXTURE_2D, GL_COLOR_LOGIC_OP, GL_DITHER})
+    glDisable(cap);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, b.width);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+  // The bitmap's rows run downwards: the box's top row first, drawn down from the box's top.
+  glPixelZoom(1, -1);
+  glWindowPos2i(fromX, toY + 1);
+  glDrawPixels(toX - fromX + 1, toY - fromY + 1, GL_BGRA, GL_UNSIGNED_BYTE,
+               b.bits.data() + (std::size_t(b.height - 1 - toY) * b.width + fromX) * kBytesPerPixel);
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
 void gsbCopyFrame() {
+  DrawnBeside = Box{};
   if (!MemoryDC || !ScreenDC) return;
   const Bitmap& b = *MemoryDC->bitmap;
   const int w = static_cast<int>(std::min<long>(ViewWidth, b.width));

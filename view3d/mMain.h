@@ -88,6 +88,16 @@ bool gfnMakeCurrent();
 void gsbCopyFrame();
 // The bitmap MemoryDC holds, top row first (empty without a context).
 QImage gfnFrameImage();
+// The pixels of the bitmap GL draws into, 4 bytes a pixel, top row first, for drawing into it
+// beside GL (view3d::SolidMesh); null without a context.
+unsigned char* gfnBitmapBits(int& width, int& height);
+// GL draws into a copy of the bitmap that it writes back whole after its next drawing. What is
+// drawn into the bitmap beside GL (within the box, window coordinates with y up, inclusive) is
+// noted here, and gsbGiveDrawnToGL, called before GL draws again in the same frame, hands it to
+// GL (after what GL drew before, which the bitmap then holds). The copy of a frame to the canvas
+// ends the frame's note, and so does a new bitmap.
+void gsbDrewBesideGL(int fromX, int fromY, int toX, int toY);
+void gsbGiveDrawnToGL();
 
 // --- state that tests read ------------------------------------------------------------------------
 struct Snapshot {

@@ -244,6 +244,12 @@ class ViewTest : public FiguresTest {
     hud().setChecked(true);
     maxx().setChecked(true);
   }
+  // Parts as small as a web of several times the triangles takes: the 1-degree webs' frames at
+  // 600 x 600 are then drawn in several parts.
+  void inSmallParts() {
+    view->PartedFrom = 60000;
+    view->PartTriangles = 30000;
+  }
   // Waits, with events flowing, for a frame drawn in parts.
   static bool waitForFrame(CXXX& v) {
     return waitFor([&] { return !v.FramePending(); });
@@ -417,6 +423,7 @@ TEST_F(ViewTest, StillFramesOfThreeOneDegreeWebsShowWhatTheyShowed) {
 // at once. The release after a drag keeps the drag frame until the whole frame replaces it.
 TEST_F(ViewTest, ALargeStillFrameShowsTheDragFrameFirstThenTheWholeFrame) {
   oneDegreeWebs();
+  inSmallParts();
   canvas->resize(600, 600);
   view->Reshape(600, 600);
   view->OrientAngle = 40;
@@ -463,6 +470,7 @@ TEST_F(ViewTest, ALargeStillFrameShowsTheDragFrameFirstThenTheWholeFrame) {
 // view's frame, and nothing of the older frame reaches the canvas after it.
 TEST_F(ViewTest, ARequestWhileAFrameIsDrawnInPartsDropsIt) {
   oneDegreeWebs();
+  inSmallParts();
   canvas->resize(600, 600);
   view->Reshape(600, 600);
   ASSERT_TRUE(waitForFrame(*view));

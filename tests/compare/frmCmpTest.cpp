@@ -545,8 +545,8 @@ TEST_F(CompareWindowTest, ANormalisationBuildsTheThreeDViewWhenItsTabOpens) {
 
 namespace {
 
-// Three 1-degree webs (361 x 181 angles) loaded into the window: on its canvas a still frame
-// is drawn in parts.
+// Three 1-degree webs (361 x 181 angles) loaded into the window: on its canvas a still frame of
+// viewInSmallParts is drawn in parts.
 void loadOneDegreeWebs() {
   ReceivedRecords.ReDim(3);
   for (int f = 1; f <= 3; ++f) {
@@ -561,6 +561,17 @@ void loadOneDegreeWebs() {
     ReceivedRecords(f) = r;
   }
   ASSERT_TRUE(gsbLoadFiles());
+}
+
+// The comparison's own view, its frames drawn in parts as small as a web of several times the
+// triangles takes: the 1-degree webs' frames are then drawn in several parts.
+std::unique_ptr<CompareView3D> viewInSmallParts(platform::PictureBox* canvas) {
+  std::unique_ptr<CompareView3D> made = gfnNewCXXX(canvas);
+  if (auto* view = dynamic_cast<CXXX*>(made.get())) {
+    view->PartedFrom = 60000;
+    view->PartTriangles = 30000;
+  }
+  return made;
 }
 
 // The frame of the view's angles drawn at once.
@@ -578,7 +589,7 @@ QImage wholeFrame(CXXX& view, platform::PictureBox& canvas) {
 // and the release leaves the drag frame on the canvas while it draws the still frame of the
 // angles where the drag ended in parts, then shows that frame.
 TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
-  gNew3DView = gfnNewCXXX;
+  gNew3DView = viewInSmallParts;
   loadOneDegreeWebs();
   form_->tabCore->setCurrentIndex(2);
   QCoreApplication::processEvents();
@@ -610,7 +621,7 @@ TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
 
 // Copy on the 3-D tab, clicked while the still frame is drawn in parts, copies the whole frame.
 TEST_F(CompareWindowTest, CopyOfTheThreeDTabCopiesTheWholeFrame) {
-  gNew3DView = gfnNewCXXX;
+  gNew3DView = viewInSmallParts;
   loadOneDegreeWebs();
   ASSERT_TRUE(userinput::showActive(*form_));
   QTabBar* tabs = form_->tabCore->tabBar();

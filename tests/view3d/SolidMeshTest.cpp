@@ -102,20 +102,28 @@ class SolidMeshTest : public GLContextTest {
       }
     return most;
   }
+  // The mesh's frame against the renderer's: the same pixels unlit; shaded, each pixel within a
+  // level (the renderer's lit colours and their interpolation differ from the mesh's in the last
+  // bits, which shows where a value lies at a rounding's edge). A pixel that one of them drew and
+  // the other did not would differ by a quarter of the colour's distance from white or more.
+  static void expectAsRendered(const QImage& fromMesh, const QImage& rendered, bool shaded) {
+    if (shaded) EXPECT_LE(largestDifference(fromMesh, rendered), 1);
+    else EXPECT_EQ(fromMesh, rendered);
+  }
   static constexpr int kWidth = 120, kHeight = 90;
   view3d::SolidMesh mesh;
   long list = 0;
   const view3d::Figure* sent = nullptr;
 };
 
-// The mesh draws the same pixels as the figure's display list from far, near, and with the eye
-// inside the ball (corners behind the eye's plane), and leaves triangles out only where they are
-// smaller than a pixel. Shaded, it draws the pixels of the figure sent to GL as it is drawn; the
-// display list's lit colours (a drag frame's) differ from those by a level or two. Its cull drawn
-// in consecutive ranges draws the same pixels. Neighbouring strips share their points; where
-// every second strip has its normals reversed (it faces away from the light), each strip's
-// points keep their own normals.
-TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
+// The mesh draws the pixels of the figure's display list from far, near, and with the eye inside
+// the ball (corners behind the eye's plane, which the renderer draws), and leaves triangles out
+// only where they are smaller than a pixel. Shaded, it draws the figure sent to GL as it is drawn
+// within a level; the display list's lit colours (a drag frame's) differ from those by a level or
+// two. Its cull drawn in consecutive ranges draws the same frame. Neighbouring strips share their
+// points; where every second strip has its normals reversed (it faces away from the light), each
+// strip's points keep their own normals.
+TEST_F(SolidMeshTest, AFrameFromTheMeshIsTheRenderersFrame) {
   struct Case {
     const char* what;
     bool shaded, reversed;
@@ -144,9 +152,9 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
       const QImage whole = frame(shaded ? Sent : List, row.eye, row.turnY, row.turnX);
       std::size_t drawn = 0;
       const QImage fromMesh = frame(Mesh, row.eye, row.turnY, row.turnX, &drawn);
-      EXPECT_EQ(fromMesh, whole);
+      expectAsRendered(fromMesh, whole, shaded);
       std::size_t drawnInRanges = 0;
-      EXPECT_EQ(frame(MeshInRanges, row.eye, row.turnY, row.turnX, &drawnInRanges), whole);
+      expectAsRendered(frame(MeshInRanges, row.eye, row.turnY, row.turnX, &drawnInRanges), whole, shaded);
       EXPECT_EQ(drawnInRanges, drawn);
       if (row.fewer) EXPECT_LT(drawn, mesh.Triangles() / 2);
       EXPECT_GT(drawn, 0u);
@@ -164,7 +172,9 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshEqualsTheListsFrame) {
 // Under a projection of one unit a pixel, a triangle is drawn from the mesh only where it holds a
 // pixel centre (at half units), the frame still the list's: a sliver whose box holds four centres
 // and that passes between them, a sliver along a row of centres (each on its edge, which the
-// renderer may take), a small triangle about one centre, and one whose box holds none.
+// renderer may take), a small triangle about one centre, one whose box holds none, and
+// translucent squares whose shared edges run through centres (a centre drawn twice or not at all
+// would show).
 TEST_F(SolidMeshTest, ATriangleBetweenThePixelCentresIsLeftOut) {
   struct Row {
     const char* what;
@@ -174,9 +184,14 @@ TEST_F(SolidMeshTest, ATriangleBetweenThePixelCentresIsLeftOut) {
   for (const Row& row : {Row{"sliver between centres", {{10, 10.2f, 0}, {12, 12.2f, 0}, {12, 12.25f, 0}}, 0},
                          Row{"sliver on centres", {{10, 10.5f, 0}, {13, 10.5f, 0}, {13, 10.55f, 0}}, 1},
                          Row{"about a centre", {{30.2f, 30.2f, 0}, {31, 30.2f, 0}, {30.2f, 31, 0}}, 1},
-                         Row{"box without a centre", {{40.6f, 40.6f, 0}, {41.4f, 40.6f, 0}, {40.6f, 41.4f, 0}}, 0}}) {
+                         Row{"box without a centre", {{40.6f, 40.6f, 0}, {41.4f, 40.6f, 0}, {40.6f, 41.4f, 0}}, 0},
+                         // Squares cut corner to corner through the centres: each centre on an edge
+                         // is drawn once, by the triangle on the side the renderer gives it to.
+                         Row{"edges through centres", {{50.5f, 20.5f, 0}, {50.5f, 30.5f, 0}, {60.5f, 20.5f, 0},
+                                                       {60.5f, 30.5f, 0}, {70.5f, 20.5f, 0}, {70.5f, 30.5f, 0}}, 4}}) {
     SCOPED_TRACE(row.what);
     view3d::Figure fig{{view3d::Primitive::TriangleStrip, 1, 0, 0, "band", row.corners}};
+    fig[0].alpha = 0.5f;
     const long id = view3d::gfnCompileFigure([&] { return fig; }, false);
     mesh.Load(fig);
     auto drawn = [&](bool fromMesh, std::size_t* n) {
@@ -197,6 +212,53 @@ TEST_F(SolidMeshTest, ATriangleBetweenThePixelCentresIsLeftOut) {
     EXPECT_EQ(n, row.drawn);
     glDeleteLists(static_cast<GLuint>(id), 1);
   }
+}
+
+// What the renderer draws after the mesh goes over the mesh's pixels once they are handed to it,
+// as over its own; a note of pixels that the renderer's own frame has since replaced hands it
+// that frame, unchanged.
+TEST_F(SolidMeshTest, WhatTheRendererDrawsAfterTheMeshGoesOverIt) {
+  view3d::Figure fig = ball(90, 45, 1, 0.25f);
+  list = view3d::gfnCompileFigure([&] { return fig; }, false);
+  mesh.Load(fig);
+  // An opaque blue square over the left half of the ball.
+  auto square = [] {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(0, 0, 1);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2f(30, 20);
+    glVertex2f(60, 20);
+    glVertex2f(30, 70);
+    glVertex2f(60, 70);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+  };
+  const QImage ballAlone = frame(List, 3, 0, 0);
+  auto squareOver = [&](Source source) {
+    frame(source, 3, 0, 0);
+    mMain::gsbGiveDrawnToGL();
+    square();
+    glFinish();
+    return mMain::gfnFrameImage();
+  };
+  const QImage rendered = squareOver(List);
+  ASSERT_NE(rendered, ballAlone);
+  EXPECT_EQ(squareOver(Mesh), rendered);
+  // The mesh's note outlives a frame the renderer draws alone.
+  frame(Mesh, 3, 0, 0);
+  EXPECT_EQ(squareOver(List), rendered);
+  // Right of the square the ball shows as it does alone.
+  EXPECT_EQ(rendered.copy(61, 0, kWidth - 61, kHeight), ballAlone.copy(61, 0, kWidth - 61, kHeight));
+  glDeleteLists(static_cast<GLuint>(list), 1);
 }
 
 // Every vertex of a ball's strips gets the ball's outward normal, its own direction from the

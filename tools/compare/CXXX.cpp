@@ -25,8 +25,11 @@ void clearColorOf(long c) {
   glClearColor(float(c & 255) / 255.0f, float((c / 256) & 255) / 255.0f, float((c / 65536) & 255) / 255.0f, 1.0f);
 }
 
+// A list draws over what a mesh drew beside the renderer before it.
 void callList(long id) {
-  if (id) glCallList(static_cast<GLuint>(id));
+  if (!id) return;
+  mMain::gsbGiveDrawnToGL();
+  glCallList(static_cast<GLuint>(id));
 }
 
 // Runs a frame's work; an error shows "Died in Draw", its number and description, and gives false.
@@ -347,7 +350,7 @@ CXXX::Frame& CXXX::pendingFrame() {
 void CXXX::nextPart() {
   if (!FramePending() || !mMain::gfnMakeCurrent()) return dropFrame();
   bool whole = true;
-  if (!drawing([&] { whole = drawPart(pendingFrame(), kPartTriangles); }) || whole) return dropFrame();
+  if (!drawing([&] { whole = drawPart(pendingFrame(), PartTriangles); }) || whole) return dropFrame();
   parts_.start();
 }
 

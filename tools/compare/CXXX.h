@@ -11,7 +11,7 @@
 // (view3d::DragFrames); the button's release draws the full frame. A still frame draws each solid
 // from its mesh (view3d::SolidMesh), which leaves out the triangles that cover no pixel. A still
 // frame whose meshes keep more than PartedFrom triangles (and of which some file has a drag list)
-// shows the drag frame at once, then draws the full frame in parts of kPartTriangles triangles
+// shows the drag frame at once, then draws the full frame in parts of PartTriangles triangles
 // over the next turns of the event loop, with the same GL commands in the same order, and copies
 // it onto the canvas when it is whole. Any new frame, a reshape, a build and the view's end drop
 // a frame in parts; the release after a drag, whose drag frame the canvas shows, goes straight to
@@ -110,9 +110,10 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   std::array<view3d::SolidMesh, 4> SolidMeshes;
   long FramesDrawn = 0;  // the frames asked for (a frame in parts counts once)
   // The triangles a still frame's meshes keep, summed over the shown files, above which the frame
-  // is drawn in parts; and the triangles of a part (10 to 15 ms of the renderer on one core).
-  std::size_t PartedFrom = 60000;
-  static constexpr std::size_t kPartTriangles = 30000;
+  // is drawn in parts (a frame of more takes over 40 ms on one core); and the triangles of a part
+  // (10 to 15 ms on one core).
+  std::size_t PartedFrom = 400000;
+  std::size_t PartTriangles = 120000;
 
  private:
   // The canvas stands on a page that is hidden, below its window (another tab's page).
