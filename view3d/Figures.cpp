@@ -1,6 +1,8 @@
 #include "view3d/Figures.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <array>
 #include <cmath>
@@ -420,6 +422,12 @@ void gsbShadedMaterial(float red, float green, float blue, float alpha) {
 }
 
 void gsbEmitFigure(const Figure& fig) {
+  // Each primitive goes to GL as arrays in one call (a list compiles their values), not as a call
+  // for each vertex and normal.
+  static_assert(sizeof(Vertex) == 3 * sizeof(float), "a vertex list is an array of x, y, z");
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
   for (const Primitive& p : fig) {
     const bool shaded = p.Shaded();
     if (shaded) {
@@ -438,14 +446,18 @@ void gsbEmitFigure(const Figure& fig) {
       case Primitive::Points: mode = GL_POINTS; break;
       case Primitive::LineStrip: break;
     }
-    glBegin(mode);
-    for (std::size_t k = 0; k < p.vertices.size(); ++k) {
-      if (shaded) glNormal3f(p.normals[k].x, p.normals[k].y, p.normals[k].z);
-      glVertex3f(p.vertices[k].x, p.vertices[k].y, p.vertices[k].z);
+    glVertexPointer(3, GL_FLOAT, 0, p.vertices.data());
+    if (shaded) {
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glNormalPointer(GL_FLOAT, 0, p.normals.data());
     }
-    glEnd();
-    if (shaded) glPopAttrib();
+    if (!p.vertices.empty()) glDrawArrays(mode, 0, static_cast<GLsizei>(p.vertices.size()));
+    if (shaded) {
+      glDisableClientState(GL_NORMAL_ARRAY);
+      glPopAttrib();
+    }
   }
+  glPopClientAttrib();
 }
 
 bool gfnLabelFacesEye(const Primitive& label, const float (&m)[16]) {

@@ -82,7 +82,7 @@
         glBegin, glBindBuffer, glBlendFunc, glBufferData, glBufferSubData, glCallList, glClear, \
         glClearColor, glClearDepth, glColor3f, glColor4f, glColorMask, glColorMaterial, \
         glDeleteBuffers, glDeleteLists, glDrawPixels, \
-        glDisable, glDrawElements, glEnable, glEnableClientState, glEnd, glEndList, glEvalCoord1f, \
+        glDisable, glDisableClientState, glDrawArrays, glDrawElements, glEnable, glEnableClientState, glEnd, glEndList, glEvalCoord1f, \
         glEvalCoord2f, glEvalMesh1, glEvalMesh2, glEvalPoint1, glEvalPoint2, glFinish, \
         glGenBuffers, glGenLists, glGetBooleanv, glGetDoublev, glGetError, glGetFloatv, glGetIntegerv, glGetLightfv, \
         glGetMaterialfv, glGetString, \

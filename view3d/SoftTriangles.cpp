@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
+
 namespace view3d {
 namespace {
 
@@ -21,7 +25,15 @@ inline unsigned unorm8(float c) {
   return v <= 0 ? 0u : v >= 255 ? 255u : static_cast<unsigned>(v);
 }
 
-inline std::int64_t snapped(float v) { return std::llrint(double(v) * kOne); }
+// A coordinate in 256ths of a pixel, rounded to the nearest (an even one at a half), as the
+// renderer snaps a corner. Corners lie within 2^21 pixels, so the result fits 32 bits.
+inline std::int64_t snapped(float v) {
+#if defined(__SSE__)
+  return _mm_cvtss_si32(_mm_set_ss(v * float(kOne)));
+#else
+  return std::lrintf(v * float(kOne));
+#endif
+}
 
 // Whether a pixel centre on the edge from a to b of a triangle wound counter-clockwise (y up) is
 // drawn: on the edges that face the left or the bottom.
@@ -44,6 +56,22 @@ struct Pen {
   bool blend, writeAlpha;
 };
 
+// Blends (or writes) the colour into the pixel.
+inline void put(std::uint8_t* px, float r, float g, float b, const Pen& pen) {
+  const unsigned sb = unorm8(b), sg = unorm8(g), sr = unorm8(r);
+  if (pen.blend) {
+    px[0] = std::uint8_t(std::min(255u, mul8(sb, pen.alpha) + mul8(px[0], pen.notAlpha)));
+    px[1] = std::uint8_t(std::min(255u, mul8(sg, pen.alpha) + mul8(px[1], pen.notAlpha)));
+    px[2] = std::uint8_t(std::min(255u, mul8(sr, pen.alpha) + mul8(px[2], pen.notAlpha)));
+    if (pen.writeAlpha) px[3] = std::uint8_t(std::min(255u, mul8(pen.alpha, pen.alpha) + mul8(px[3], pen.notAlpha)));
+  } else {
+    px[0] = std::uint8_t(sb);
+    px[1] = std::uint8_t(sg);
+    px[2] = std::uint8_t(sr);
+    if (pen.writeAlpha) px[3] = std::uint8_t(pen.alpha);
+  }
+}
+
 // Draws a row of `count` pixels from px where the centres lie inside the three edges; gives
 // whether it drew any.
 template <bool kPerspective>
@@ -60,35 +88,12 @@ bool row(std::uint8_t* px, int count, const Edge& e0, const Edge& e1, const Edge
     }
     entered = true;
     const float w = kPerspective ? 1 / q : 1.0f;
-    const unsigned sb = unorm8(b * w), sg = unorm8(g * w), sr = unorm8(r * w);
-    if (pen.blend) {
-      px[0] = std::uint8_t(std::min(255u, mul8(sb, pen.alpha) + mul8(px[0], pen.notAlpha)));
-      px[1] = std::uint8_t(std::min(255u, mul8(sg, pen.alpha) + mul8(px[1], pen.notAlpha)));
-      px[2] = std::uint8_t(std::min(255u, mul8(sr, pen.alpha) + mul8(px[2], pen.notAlpha)));
-      if (pen.writeAlpha) px[3] = std::uint8_t(std::min(255u, mul8(pen.alpha, pen.alpha) + mul8(px[3], pen.notAlpha)));
-    } else {
-      px[0] = std::uint8_t(sb);
-      px[1] = std::uint8_t(sg);
-      px[2] = std::uint8_t(sr);
-      if (pen.writeAlpha) px[3] = std::uint8_t(pen.alpha);
-    }
+    put(px, r * w, g * w, b * w, pen);
   }
   return entered;
 }
 
 }  // namespace
-
-void SoftBox::Add(const SoftBox& b) {
-  if (b.Empty()) return;
-  if (Empty()) {
-    *this = b;
-    return;
-  }
-  fromX = std::min(fromX, b.fromX);
-  fromY = std::min(fromY, b.fromY);
-  toX = std::max(toX, b.toX);
-  toY = std::max(toY, b.toY);
-}
 
 SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, const std::uint32_t* triangles,
                          std::size_t count, float alpha) {
@@ -123,15 +128,6 @@ SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, co
       return Edge{-dy * kOne, dx * kOne, dx * (py - ay) - dy * (px - ax) - (takesItsLine(dx, dy) ? 0 : 1)};
     };
     Edge e0 = edge(x1, y1, x2, y2), e1 = edge(x2, y2, x0, y0), e2 = edge(x0, y0, x1, y1);
-    // The colours' planes through the corners, in the corners' own coordinates.
-    const float ax = v1->x - v0->x, ay = v1->y - v0->y, bx = v2->x - v0->x, by = v2->y - v0->y;
-    const float det = ax * by - bx * ay;
-    if (det == 0) continue;
-    auto plane = [&](float c0, float c1, float c2, float& perX, float& perY) {
-      perX = ((c1 - c0) * by - (c2 - c0) * ay) / det;
-      perY = ((c2 - c0) * ax - (c1 - c0) * bx) / det;
-      return c0 + perX * (float(fromX) - v0->x) + perY * (float(fromY) - v0->y);
-    };
     // Under a perspective the colours over w and one over w are linear in the window, and their
     // quotient is the colour. Where w hardly changes across the triangle (a fine web's small
     // triangles) the colours themselves are, within a thousandth of their change across it.
@@ -139,6 +135,16 @@ SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, co
     const float qMost = std::max({v0->overW, v1->overW, v2->overW});
     const bool perspective = qMost - qLeast > qMost * (1.0f / 1024);
     const float q0 = perspective ? v0->overW : 1, q1 = perspective ? v1->overW : 1, q2 = perspective ? v2->overW : 1;
+    // The colours' planes through the corners, in the corners' own coordinates.
+    const float ax = v1->x - v0->x, ay = v1->y - v0->y, bx = v2->x - v0->x, by = v2->y - v0->y;
+    const float det = ax * by - bx * ay;
+    if (det == 0) continue;
+    const float overDet = 1 / det;
+    auto plane = [&](float c0, float c1, float c2, float& perX, float& perY) {
+      perX = ((c1 - c0) * by - (c2 - c0) * ay) * overDet;
+      perY = ((c2 - c0) * ax - (c1 - c0) * bx) * overDet;
+      return c0 + perX * (float(fromX) - v0->x) + perY * (float(fromY) - v0->y);
+    };
     Planes p;
     p.q = plane(q0, q1, q2, p.qX, p.qY);
     p.r = plane(v0->red * q0, v1->red * q1, v2->red * q2, p.rX, p.rY);

@@ -35,7 +35,17 @@ struct SoftTarget {
 struct SoftBox {
   int fromX = 1, fromY = 1, toX = 0, toY = 0;
   bool Empty() const { return fromX > toX || fromY > toY; }
-  void Add(const SoftBox& b);
+  void Add(const SoftBox& b) {
+    if (b.Empty()) return;
+    if (Empty()) {
+      *this = b;
+      return;
+    }
+    fromX = fromX < b.fromX ? fromX : b.fromX;
+    fromY = fromY < b.fromY ? fromY : b.fromY;
+    toX = toX > b.toX ? toX : b.toX;
+    toY = toY > b.toY ? toY : b.toY;
+  }
 };
 
 // Draws the triangles (three indices into `corners` each), in their order, in the colour of

@@ -595,11 +595,11 @@ TEST_F(CompareWindowTest, ADragOnTheCanvasEndsOnTheStillFrame) {
   QCoreApplication::processEvents();
   auto* view = dynamic_cast<CXXX*>(form_->View3D.get());
   ASSERT_NE(view, nullptr);
-  ASSERT_NE(view->SolidDragLists[1], 0);
   platform::PictureBox* canvas = form_->Canvas3D;
   QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(canvas, QPoint(110, 100));  // the first move takes the position
   QTest::mouseMove(canvas, QPoint(140, 115));
+  ASSERT_NE(view->SolidDragLists[1], 0);
   ASSERT_EQ(view->OrientAngle, 30);
   ASSERT_EQ(view->TiltAngle, 15);
   EXPECT_FALSE(view->FramePending()) << "a drag frame is drawn whole";

@@ -107,7 +107,24 @@ void CXXX::InitGL() {
   StartCamera();
 }
 
+void CXXX::makeDragLists() {
+  if (!dragListsDue_) return;
+  dragListsDue_ = false;
+  static const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int f = 1; f <= std::min(Compare::CompareFileCount, 3); ++f) {
+    const float* c = colours[f - 1];
+    // Only beside a file's built figure; a copy that fails leaves the drag frame the whole figure.
+    try {
+      if ((SolidLists[f] || !SolidMeshes[f].Empty()) && gfnDragStep(f) > 1)
+        CreateSolid(SolidDragLists[f], f, c[0], c[1], c[2], true);
+      if (LineLists[f] && gfnLineDragStep(f) > 1) CreateLine(LineDragLists[f], f, c[0], c[1], c[2], true);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 void CXXX::deleteLists() {
+  dragListsDue_ = false;
   std::vector<long*> lists = {&ReferenceListC, &ReferenceListB, &RoomList};
   for (int f = 1; f <= 3; ++f)
     for (long* l : {&LineLists[f], &SolidLists[f], &MaxCDLists[f], &LineDragLists[f], &SolidDragLists[f]})
@@ -135,9 +152,9 @@ void CXXX::InitWEB() {
       const float* c = colours[f - 1];
       CreateSolid(SolidLists[f], f, c[0], c[1], c[2]);
       CreateLine(LineLists[f], f, c[0], c[1], c[2]);
-      if (gfnDragStep(f) > 1) CreateSolid(SolidDragLists[f], f, c[0], c[1], c[2], true);
-      if (gfnLineDragStep(f) > 1) CreateLine(LineDragLists[f], f, c[0], c[1], c[2], true);
     }
+    // The drag copies wait for the first frame that draws them.
+    dragListsDue_ = true;
     step = "create MaxCD";
     CreateMaxCD();
     step = "create Room";
@@ -241,7 +258,9 @@ void CXXX::startFrame(bool afterDrag) {
   drawing([&] {
     ++FramesDrawn;
     const bool reduced = Drag.Reduced();
-    if (reduced || !largeFrame()) {
+    const bool large = !reduced && largeFrame();
+    if (reduced || (large && !afterDrag)) makeDragLists();
+    if (!large) {
       Frame frame = frameOf(reduced);
       drawPart(frame, SIZE_MAX);
       return;
@@ -265,7 +284,7 @@ bool CXXX::largeFrame() const {
   for (int f = 1; f <= Compare::CompareFileCount && f <= 3; ++f) {
     if (!checked(links_.chkFile[f - 1]) || SolidMeshes[f].Empty()) continue;
     triangles += SolidMeshes[f].Kept();
-    thinned = thinned || SolidDragLists[f];
+    thinned = thinned || gfnDragStep(f) > 1;
   }
   return thinned && triangles > PartedFrom;
 }

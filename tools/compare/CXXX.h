@@ -104,7 +104,8 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   long ReferenceListC = 0, ReferenceListB = 0, RoomList = 0;
   // 1..3; a solid's list is 0 where its mesh draws it.
   std::array<long, 4> LineLists{}, SolidLists{}, MaxCDLists{};
-  // The figures of the drag frames, 1..3; 0 where a file's web is drawn whole while dragging.
+  // The figures of the drag frames, 1..3, compiled at the first frame that draws them; 0 where a
+  // file's web is drawn whole while dragging.
   std::array<long, 4> LineDragLists{}, SolidDragLists{};
   // Each file's solid as a still frame draws it, 1..3 (empty where its list is drawn).
   std::array<view3d::SolidMesh, 4> SolidMeshes;
@@ -120,6 +121,10 @@ class CXXX : public Compare::CompareView3D, public view3d::CameraView {
   bool FrameWaits() const override;
   bool checked(QCheckBox* box) const;
   void deleteLists();
+  // Compiles the drag copies of the files' figures, once after a build (the first drag frame, or
+  // the first large still frame, shows them).
+  void makeDragLists();
+  bool dragListsDue_ = false;
   // What a frame draws, in order: a display list, or the triangles a mesh kept; `dragged` is the
   // list a drag frame draws in its place.
   struct Step {
