@@ -137,9 +137,9 @@ SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, co
     const float q0 = perspective ? v0->overW : 1, q1 = perspective ? v1->overW : 1, q2 = perspective ? v2->overW : 1;
     // The colours' planes through the corners, in the corners' own coordinates.
     const float ax = v1->x - v0->x, ay = v1->y - v0->y, bx = v2->x - v0->x, by = v2->y - v0->y;
+    // A sliver too thin for a single's plane takes its first corner's colour.
     const float det = ax * by - bx * ay;
-    if (det == 0) continue;
-    const float overDet = 1 / det;
+    const float overDet = det != 0 ? 1 / det : 0;
     auto plane = [&](float c0, float c1, float c2, float& perX, float& perY) {
       perX = ((c1 - c0) * by - (c2 - c0) * ay) * overDet;
       perY = ((c2 - c0) * ax - (c1 - c0) * bx) * overDet;

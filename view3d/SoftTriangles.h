@@ -49,7 +49,7 @@ struct SoftBox {
 };
 
 // Draws the triangles (three indices into `corners` each), in their order, in the colour of
-// their corners and the one alpha. Each corner must lie within 2^22 pixels of the window's origin
+// their corners and the one alpha. Each corner must lie within 2^21 pixels of the window's origin
 // (a caller sends the renderer any triangle beyond). Gives the box drawn.
 SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, const std::uint32_t* triangles,
                          std::size_t count, float alpha);

@@ -216,12 +216,15 @@ bool SolidMesh::mayCover(const Corner& a, const Corner& b, const Corner& c) {
   return covered;
 }
 
-bool SolidMesh::drawSoft(std::size_t from, std::size_t to) const {
-  int width = 0, height = 0;
-  unsigned char* bits = mMain::gfnBitmapBits(width, height);
-  if (!bits) return false;
-  // Only what the renderer does with blending by the source's alpha (or none) and nothing else
-  // between a fragment and the bitmap.
+struct SolidMesh::Lights {
+  std::array<GLfloat, 4> emission{}, sceneAmbient{}, ambient{}, diffuse{}, position{};
+  bool light0 = false;
+};
+
+// Blending by the source's alpha (or none) and nothing else between a fragment and the bitmap,
+// the colour mask open but for alpha, and, for a shaded mesh, lights it can follow (light 0 from
+// far at most, one side, no highlight).
+bool SolidMesh::softState(bool shaded, SoftTarget& target, Lights& lights) {
   for (GLenum cap : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_COLOR_LOGIC_OP,
                      GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH})
     if (glIsEnabled(cap)) return false;
@@ -230,43 +233,81 @@ bool SolidMesh::drawSoft(std::size_t from, std::size_t to) const {
   GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);
   if (polygonModes[0] != GL_FILL || polygonModes[1] != GL_FILL || !mask[0] || !mask[1] || !mask[2]) return false;
-  const bool blend = glIsEnabled(GL_BLEND);
-  if (blend) {
-    GLint f[5] = {0, 0, 0, 0, 0};
-    glGetIntegerv(GL_BLEND_SRC_RGB, &f[0]);
-    glGetIntegerv(GL_BLEND_DST_RGB, &f[1]);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &f[2]);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &f[3]);
-    glGetIntegerv(GL_BLEND_EQUATION_RGB, &f[4]);
-    GLint alphaEquation = 0;
-    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &alphaEquation);
+  target.writeAlpha = mask[3];
+  target.blend = glIsEnabled(GL_BLEND);
+  if (target.blend) {
+    GLint f[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+      glGetIntegerv(std::array<GLenum, 6>{GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA, GL_BLEND_DST_ALPHA,
+                                          GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA}[i],
+                    &f[i]);
     if (f[0] != GL_SRC_ALPHA || f[1] != GL_ONE_MINUS_SRC_ALPHA || f[2] != GL_SRC_ALPHA ||
-        f[3] != GL_ONE_MINUS_SRC_ALPHA || f[4] != GL_FUNC_ADD || alphaEquation != GL_FUNC_ADD)
+        f[3] != GL_ONE_MINUS_SRC_ALPHA || f[4] != GL_FUNC_ADD || f[5] != GL_FUNC_ADD)
       return false;
   }
-  // A shaded mesh: the ambient light and light 0 from far (no other light, no highlight, one side).
-  std::array<GLfloat, 4> emission{}, sceneAmbient{}, ambient{}, diffuse{}, position{}, specular{}, shine{};
-  bool light0 = false;
-  if (shaded_) {
-    for (int i = 1; i < 8; ++i)
-      if (glIsEnabled(GLenum(GL_LIGHT0 + i))) return false;
-    GLboolean twoSide = GL_FALSE;
-    glGetBooleanv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
-    if (twoSide || glIsEnabled(GL_NORMALIZE) || glIsEnabled(GL_RESCALE_NORMAL)) return false;
-    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission.data());
-    glGetMaterialfv(GL_FRONT, GL_SPECULAR, shine.data());
-    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient.data());
-    light0 = glIsEnabled(GL_LIGHT0);
-    if (light0) {
-      glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient.data());
-      glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse.data());
-      glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular.data());
-      glGetLightfv(GL_LIGHT0, GL_POSITION, position.data());
-      if (position[3] != 0) return false;
-      for (int c = 0; c < 3; ++c)
-        if (shine[c] * specular[c] != 0) return false;
-    }
+  if (!shaded) return true;
+  for (int i = 1; i < 8; ++i)
+    if (glIsEnabled(GLenum(GL_LIGHT0 + i))) return false;
+  GLboolean twoSide = GL_FALSE;
+  glGetBooleanv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
+  if (twoSide || glIsEnabled(GL_NORMALIZE) || glIsEnabled(GL_RESCALE_NORMAL)) return false;
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, lights.emission.data());
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, lights.sceneAmbient.data());
+  lights.light0 = glIsEnabled(GL_LIGHT0);
+  if (!lights.light0) return true;
+  std::array<GLfloat, 4> shine{}, specular{};
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, shine.data());
+  glGetLightfv(GL_LIGHT0, GL_AMBIENT, lights.ambient.data());
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, lights.diffuse.data());
+  glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular.data());
+  glGetLightfv(GL_LIGHT0, GL_POSITION, lights.position.data());
+  for (int c = 0; c < 3; ++c)
+    if (shine[c] * specular[c] != 0) return false;
+  return lights.position[3] == 0;
+}
+
+void SolidMesh::lightCorners(const Lights& lights) const {
+  std::vector<SoftCorner>& soft = scratch_.soft;
+  soft.resize(scratch_.corners.size());
+  const std::array<double, 9>& n = scratch_.normalTurn;
+  // The light's direction in the model's space (the normal turn's transpose applied to it), and
+  // each colour's sum of what does not depend on the normal; the colour is the material's ambient
+  // and diffuse colour, as the mesh's GL state has it.
+  const std::array<GLfloat, 4>& at = lights.position;
+  const double length = std::sqrt(double(at[0]) * at[0] + double(at[1]) * at[1] + double(at[2]) * at[2]);
+  const double lx = length > 0 ? at[0] / length : 0, ly = length > 0 ? at[1] / length : 0,
+               lz = length > 0 ? at[2] / length : 0;
+  const float toLight[3] = {float(n[0] * lx + n[3] * ly + n[6] * lz), float(n[1] * lx + n[4] * ly + n[7] * lz),
+                            float(n[2] * lx + n[5] * ly + n[8] * lz)};
+  const float colour[3] = {red_, green_, blue_};
+  float base[3], facing[3];
+  for (int c = 0; c < 3; ++c) {
+    base[c] = lights.emission[c] + lights.sceneAmbient[c] * colour[c] + lights.ambient[c] * colour[c];
+    facing[c] = lights.diffuse[c] * colour[c];
   }
+  auto clamped = [](float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; };
+  for (std::size_t i = 0; i < soft.size(); ++i) {
+    SoftCorner& s = soft[i];
+    s.x = scratch_.corners[i].x;
+    s.y = scratch_.corners[i].y;
+    s.overW = scratch_.overW[i];
+    if (!shaded_) {
+      s.red = red_, s.green = green_, s.blue = blue_;
+      continue;
+    }
+    const float* v = &normals_[3 * i];
+    const float lit = lights.light0 ? std::max(0.0f, toLight[0] * v[0] + toLight[1] * v[1] + toLight[2] * v[2]) : 0.0f;
+    s.red = clamped(base[0] + lit * facing[0]);
+    s.green = clamped(base[1] + lit * facing[1]);
+    s.blue = clamped(base[2] + lit * facing[2]);
+  }
+}
+
+bool SolidMesh::drawSoft(std::size_t from, std::size_t to) const {
+  SoftTarget target;
+  target.bits = mMain::gfnBitmapBits(target.width, target.height);
+  Lights lights;
+  if (!target.bits || !softState(shaded_, target, lights)) return false;
   // Every corner between the near and the far plane and near enough the window for the fixed-point
   // edges; the renderer clips the others.
   constexpr float kNear = float(1 << 21);
@@ -275,59 +316,19 @@ bool SolidMesh::drawSoft(std::size_t from, std::size_t to) const {
     const Corner& c = scratch_.corners[k[i]];
     if (!(std::abs(c.x) <= kNear && std::abs(c.y) <= kNear && scratch_.overW[k[i]] > 0)) return false;
   }
-  std::vector<SoftCorner>& soft = scratch_.soft;
   if (!scratch_.softLit) {
     scratch_.softLit = true;
-    soft.resize(scratch_.corners.size());
-    const std::array<double, 9>& n = scratch_.normalTurn;
-    // The light's direction, and each colour's sum of what does not depend on the normal.
-    const double length = std::sqrt(double(position[0]) * position[0] + double(position[1]) * position[1] +
-                                    double(position[2]) * position[2]);
-    const float lx = length > 0 ? float(position[0] / length) : 0, ly = length > 0 ? float(position[1] / length) : 0,
-                lz = length > 0 ? float(position[2] / length) : 0;
-    const float colour[3] = {red_, green_, blue_};
-    float base[3], facing[3];
-    for (int c = 0; c < 3; ++c) {
-      base[c] = emission[c] + sceneAmbient[c] * colour[c] + ambient[c] * colour[c];
-      facing[c] = diffuse[c] * colour[c];
-    }
-    const float nx[3] = {float(n[0] * lx + n[3] * ly + n[6] * lz), float(n[1] * lx + n[4] * ly + n[7] * lz),
-                         float(n[2] * lx + n[5] * ly + n[8] * lz)};
-    auto clamped = [](float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; };
-    for (std::size_t i = 0; i < soft.size(); ++i) {
-      SoftCorner& s = soft[i];
-      s.x = scratch_.corners[i].x;
-      s.y = scratch_.corners[i].y;
-      s.overW = scratch_.overW[i];
-      if (!shaded_) {
-        s.red = red_;
-        s.green = green_;
-        s.blue = blue_;
-        continue;
-      }
-      // The normal turned into the eye's space, against the light's direction there.
-      const float* v = &normals_[3 * i];
-      const float lit = light0 ? std::max(0.0f, nx[0] * v[0] + nx[1] * v[1] + nx[2] * v[2]) : 0.0f;
-      s.red = clamped(base[0] + lit * facing[0]);
-      s.green = clamped(base[1] + lit * facing[1]);
-      s.blue = clamped(base[2] + lit * facing[2]);
-    }
+    lightCorners(lights);
   }
-  // What the renderer drew before reaches the bitmap first.
-  glFinish();
-  SoftTarget target;
-  target.bits = bits;
-  target.width = width;
-  target.height = height;
   std::array<GLint, 4> viewport{};
   glGetIntegerv(GL_VIEWPORT, viewport.data());
   target.fromX = std::max(0, viewport[0]);
   target.fromY = std::max(0, viewport[1]);
-  target.toX = std::min(width - 1, viewport[0] + viewport[2] - 1);
-  target.toY = std::min(height - 1, viewport[1] + viewport[3] - 1);
-  target.blend = blend;
-  target.writeAlpha = mask[3];
-  const SoftBox box = gfnSoftTriangles(target, soft.data(), k, to - from, alpha_);
+  target.toX = std::min(target.width - 1, viewport[0] + viewport[2] - 1);
+  target.toY = std::min(target.height - 1, viewport[1] + viewport[3] - 1);
+  // What the renderer drew before reaches the bitmap first.
+  glFinish();
+  const SoftBox box = gfnSoftTriangles(target, scratch_.soft.data(), k, to - from, alpha_);
   mMain::gsbDrewBesideGL(box.fromX, box.fromY, box.toX, box.toY);
   return true;
 }

@@ -79,6 +79,13 @@ class SolidMesh {
   // context's state is one that gfnSoftTriangles draws as the renderer would and no corner lies
   // far outside the window; false where it does not.
   bool drawSoft(std::size_t from, std::size_t to) const;
+  // What GL's lighting of a shaded mesh takes: the ambient light and light 0 from far.
+  struct Lights;
+  // Whether the context draws the triangles as gfnSoftTriangles does (its blending, write mask
+  // and, for a shaded mesh, its lights, which it reads).
+  static bool softState(bool shaded, SoftTarget& target, Lights& lights);
+  // The corners of the last cull as drawn beside the renderer, lit by the context's lights.
+  void lightCorners(const Lights& lights) const;
   // What Draw works out in each frame, kept from frame to frame.
   struct Scratch {
     std::vector<Corner> corners;

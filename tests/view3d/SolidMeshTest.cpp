@@ -119,18 +119,20 @@ class SolidMeshTest : public GLContextTest {
 // The mesh draws the pixels of the figure's display list from far, near, and with the eye inside
 // the ball (corners behind the eye's plane, which the renderer draws), and leaves triangles out
 // only where they are smaller than a pixel. Shaded, it draws the figure sent to GL as it is drawn
-// within a level; the display list's lit colours (a drag frame's) differ from those by a level or
+// within a level, blended or opaque; the display list's lit colours (a drag frame's) differ from those by a level or
 // two. Its cull drawn in consecutive ranges draws the same frame. Neighbouring strips share their
 // points; where every second strip has its normals reversed (it faces away from the light), each
 // strip's points keep their own normals.
 TEST_F(SolidMeshTest, AFrameFromTheMeshIsTheRenderersFrame) {
   struct Case {
     const char* what;
-    bool shaded, reversed;
+    bool shaded, reversed, blend;
   };
-  for (const Case& c :
-       {Case{"unlit", false, false}, Case{"shaded", true, false}, Case{"every second strip reversed", true, true}}) {
+  for (const Case& c : {Case{"unlit", false, false, true}, Case{"shaded", true, false, true},
+                        Case{"every second strip reversed", true, true, true}, Case{"opaque", true, false, false}}) {
     SCOPED_TRACE(c.what);
+    if (c.blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
     const bool shaded = c.shaded;
     view3d::Figure fig = ball(360, 180, 1, 0.25f);
     if (shaded) view3d::gsbSmoothNormals(fig);
@@ -158,7 +160,8 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshIsTheRenderersFrame) {
       EXPECT_EQ(drawnInRanges, drawn);
       if (row.fewer) EXPECT_LT(drawn, mesh.Triangles() / 2);
       EXPECT_GT(drawn, 0u);
-      if (shaded && !c.reversed) EXPECT_LE(largestDifference(frame(List, row.eye, row.turnY, row.turnX), whole), 2);
+      if (shaded && !c.reversed && c.blend)
+        EXPECT_LE(largestDifference(frame(List, row.eye, row.turnY, row.turnX), whole), 2);
     }
     // The lighting's state and the flat shading are as they were before the solid.
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
