@@ -1,5 +1,7 @@
 #include "view3d/mMain.h"
 
+#include "view3d/SoftTriangles.h"
+
 #include "platform/LargeBlocks.h"
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
@@ -71,11 +73,8 @@ OSMesaContext SpareContext = nullptr;
 int ContextDepthBits = 0;
 bool DefaultsKept = false;
 GLuint ListsFrom = 1, BuffersFrom = 1;
-// The box of the pixels drawn into the bitmap beside GL since GL last had them; empty when from
-// lies past to.
-struct Box {
-  int fromX = 1, fromY = 1, toX = 0, toY = 0;
-} DrawnBeside;
+// The box of the pixels drawn into the bitmap beside GL since GL last had them.
+view3d::SoftBox DrawnBeside;
 PenObject* InitialPen = nullptr;
 std::unique_ptr<PenObject> CurrentPen;
 std::set<Step> forced;
@@ -138,7 +137,7 @@ OSMesaContext CreateContext(int depthBits) {
 
 bool MakeCurrentOn(OSMesaContext context, Bitmap& bitmap) {
   if (fails(Step::MakeCurrent)) return false;
-  if (MemoryDC && &bitmap != MemoryDC->bitmap) DrawnBeside = Box{};
+  if (MemoryDC && &bitmap != MemoryDC->bitmap) DrawnBeside = view3d::SoftBox{};
   if (OSMesaMakeCurrent(context, bitmap.bits.data(), GL_UNSIGNED_BYTE, bitmap.width, bitmap.height) != GL_TRUE)
     return false;
   // The top row first, as the canvas's image holds it: a frame is copied row for row.
@@ -328,7 +327,7 @@ bool gfnInitGLContext(platform::PictureBox& canvas) {
 }
 
 void gsbReleaseGL() {
-  DrawnBeside = Box{};
+  DrawnBeside = view3d::SoftBox{};
   // The context waits for the next view, back to its defaults, unless they cannot be restored.
   if (GLContext && MemoryDC && MakeCurrentOn(GLContext, *MemoryDC->bitmap) && ResetContext()) {
     SpareContext = GLContext;
@@ -383,20 +382,12 @@ unsigned char* gfnBitmapBits(int& width, int& height) {
   return b.bits.data();
 }
 
-void gsbDrewBesideGL(int fromX, int fromY, int toX, int toY) {
-  if (fromX > toX || fromY > toY) return;
-  Box& d = DrawnBeside;
-  if (d.fromX > d.toX) {
-    d = Box{fromX, fromY, toX, toY};
-    return;
-  }
-  d = Box{std::min(d.fromX, fromX), std::min(d.fromY, fromY), std::max(d.toX, toX), std::max(d.toY, toY)};
-}
+void gsbDrewBesideGL(int fromX, int fromY, int toX, int toY) { DrawnBeside.Add({fromX, fromY, toX, toY}); }
 
 void gsbGiveDrawnToGL() {
-  const Box d = DrawnBeside;
-  DrawnBeside = Box{};
-  if (d.fromX > d.toX || !MemoryDC || !GLContext) return;
+  const view3d::SoftBox d = DrawnBeside;
+  DrawnBeside = view3d::SoftBox{};
+  if (d.Empty() || !MemoryDC || !GLContext) return;
   const Bitmap& b = *MemoryDC->bitmap;
   const int fromX = std::max(d.fromX, 0), fromY = std::max(d.fromY, 0);
   const int toX = std::min(d.toX, b.width - 1), toY = std::min(d.toY, b.height - 1);
@@ -425,7 +416,7 @@ void gsbGiveDrawnToGL() {
 }
 
 void gsbCopyFrame() {
-  DrawnBeside = Box{};
+  DrawnBeside = view3d::SoftBox{};
   if (!MemoryDC || !ScreenDC) return;
   const Bitmap& b = *MemoryDC->bitmap;
   const int w = static_cast<int>(std::min<long>(ViewWidth, b.width));

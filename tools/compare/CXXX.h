@@ -10,7 +10,7 @@
 // While the mouse drags the figures, a large web is drawn from its drag lists
 // (view3d::DragFrames); the button's release draws the full frame. A still frame draws each solid
 // from its mesh (view3d::SolidMesh), which leaves out the triangles that cover no pixel. A still
-// frame whose meshes keep more than PartedFrom triangles (and of which some file has a drag list)
+// frame whose meshes keep more than PartedFrom triangles (and of which some file has a drag copy)
 // shows the drag frame at once, then draws the full frame in parts of PartTriangles triangles
 // over the next turns of the event loop, with the same GL commands in the same order, and copies
 // it onto the canvas when it is whole. Any new frame, a reshape, a build and the view's end drop
