@@ -4,9 +4,9 @@
 // its set-up of each triangle, which is most of its time for a fine web's small triangles. The
 // renderer's rules are kept: corners snapped to a 256th of a pixel, a pixel drawn where its centre
 // lies inside (on an edge only for the edges that face the left or the bottom), colours
-// interpolated across the triangle and rounded to 8 bits, and each channel blended in 8 bits with
-// rounding. What differs from the renderer is the last bit of a colour's interpolation, a level
-// of a channel now and then.
+// interpolated in the eye's space and rounded to 8 bits, and each channel blended in 8 bits with
+// rounding. What differs from the renderer is the last bit of a colour's interpolation and of a
+// corner's projection, a level of a channel now and then.
 #include <cstddef>
 #include <cstdint>
 
