@@ -25,6 +25,9 @@ void clearColorOf(long c) {
   glClearColor(float(c & 255) / 255.0f, float((c / 256) & 255) / 255.0f, float((c / 65536) & 255) / 255.0f, 1.0f);
 }
 
+// Each file's colour: file 1 red, file 2 green, file 3 blue.
+constexpr float kFileColours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
 // A list draws over what a mesh drew beside the renderer before it.
 void callList(long id) {
   if (!id) return;
@@ -110,9 +113,8 @@ void CXXX::InitGL() {
 void CXXX::makeDragLists() {
   if (!dragListsDue_) return;
   dragListsDue_ = false;
-  static const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int f = 1; f <= std::min(Compare::CompareFileCount, 3); ++f) {
-    const float* c = colours[f - 1];
+    const float* c = kFileColours[f - 1];
     // Only beside a file's built figure; a copy that fails leaves the drag frame the whole figure.
     try {
       if ((SolidLists[f] || !SolidMeshes[f].Empty()) && gfnDragStep(f) > 1)
@@ -145,11 +147,10 @@ void CXXX::InitWEB() {
     CreateWRS_C();
     CreateWRS_B();
     step = "CreateSikud";
-    static const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const int files = std::min(Compare::CompareFileCount, 3);
     for (int f = 1; f <= files; ++f) {
       if (BuildStep) BuildStep(f, files);
-      const float* c = colours[f - 1];
+      const float* c = kFileColours[f - 1];
       CreateSolid(SolidLists[f], f, c[0], c[1], c[2]);
       CreateLine(LineLists[f], f, c[0], c[1], c[2]);
     }
