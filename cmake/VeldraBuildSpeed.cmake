@@ -74,6 +74,7 @@ set(VELDRA_UNITY_APART
   tools/template/frmTemplateSettings.cpp
   tools/template/frmTemplateSymbolsNormal.cpp
   view3d/SolidMesh.cpp
+  view3d/mMain.cpp
 )
 
 # The compiler cache: taken when found unless a launcher is named. Precompiled headers are cached

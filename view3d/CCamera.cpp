@@ -1,6 +1,7 @@
 #include "view3d/CCamera.h"
 
-#include <GL/gl.h>
+#include "view3d/GlRoute.h"
+
 #include <GL/glu.h>
 
 void CCamera::OnSize(long width, long height, bool reload) {

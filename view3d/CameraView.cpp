@@ -5,7 +5,7 @@
 #include "runtime/RuntimeError.h"
 #include "view3d/mMain.h"
 
-#include <GL/gl.h>
+#include "view3d/GlRoute.h"
 
 #include <QMouseEvent>
 

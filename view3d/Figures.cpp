@@ -1,8 +1,6 @@
 #include "view3d/Figures.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "view3d/GlRoute.h"
 
 #include <array>
 #include <cmath>
@@ -451,7 +449,7 @@ void gsbEmitFigure(const Figure& fig) {
       glEnableClientState(GL_NORMAL_ARRAY);
       glNormalPointer(GL_FLOAT, 0, p.normals.data());
     }
-    if (!p.vertices.empty()) glDrawArrays(mode, 0, static_cast<GLsizei>(p.vertices.size()));
+    if (!p.vertices.empty()) gl::DrawArrays(mode, 0, static_cast<GLsizei>(p.vertices.size()));
     if (shaded) {
       glDisableClientState(GL_NORMAL_ARRAY);
       glPopAttrib();
@@ -483,7 +481,7 @@ bool gfnLabelFacesEye(const Primitive& label, const float (&m)[16]) {
 
 long gfnCompileFigure(const std::function<Figure()>& build, bool saveMatrix) {
   if (saveMatrix) glPushMatrix();
-  const long id = static_cast<long>(glGenLists(1));
+  const long id = static_cast<long>(gl::GenList());
   glNewList(static_cast<GLuint>(id), GL_COMPILE);
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glDisable(GL_LIGHTING);

@@ -79,7 +79,7 @@
 // check that the program imports no GL function.
         .irp name, \
         OSMesaCreateContextExt, OSMesaDestroyContext, OSMesaMakeCurrent, OSMesaPixelStore, \
-        glBegin, glBindBuffer, glBlendFunc, glBufferData, glBufferSubData, glCallList, glClear, \
+        glActiveTexture, glBegin, glBindBuffer, glBlendFunc, glBufferData, glBufferSubData, glCallList, glClear, \
         glClearColor, glClearDepth, glColor3f, glColor4f, glColorMask, glColorMaterial, \
         glDeleteBuffers, glDeleteLists, glDrawPixels, \
         glDisable, glDisableClientState, glDrawArrays, glDrawElements, glEnable, glEnableClientState, glEnd, glEndList, glEvalCoord1f, \

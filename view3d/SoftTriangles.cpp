@@ -26,7 +26,7 @@ inline unsigned unorm8(float c) {
 }
 
 // A coordinate in 256ths of a pixel, rounded to the nearest (an even one at a half), as the
-// renderer snaps a corner. Corners lie within 2^21 pixels, so the result fits 32 bits.
+// renderer snaps a corner. Corners lie within kSoftReach, so the result fits 32 bits.
 inline std::int64_t snapped(float v) {
 #if defined(__SSE__)
   return _mm_cvtss_si32(_mm_set_ss(v * float(kOne)));
@@ -34,6 +34,13 @@ inline std::int64_t snapped(float v) {
   return std::lrintf(v * float(kOne));
 #endif
 }
+
+// Whether a corner lies within the reach (false for one that is not a number).
+inline bool withinReach(const SoftCorner& c) { return std::abs(c.x) <= kSoftReach && std::abs(c.y) <= kSoftReach; }
+
+// Where one over w changes across a triangle by less than this part of its largest, the colours
+// are interpolated without the perspective's division.
+constexpr float kFlatW = 1.0f / 1024;
 
 // Whether a pixel centre on the edge from a to b of a triangle wound counter-clockwise (y up) is
 // drawn: on the edges that face the left or the bottom.
@@ -105,6 +112,7 @@ SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, co
     const SoftCorner* v0 = &corners[triangles[0]];
     const SoftCorner* v1 = &corners[triangles[1]];
     const SoftCorner* v2 = &corners[triangles[2]];
+    if (!withinReach(*v0) || !withinReach(*v1) || !withinReach(*v2)) continue;
     std::int64_t x0 = snapped(v0->x), y0 = snapped(v0->y), x1 = snapped(v1->x), y1 = snapped(v1->y),
                  x2 = snapped(v2->x), y2 = snapped(v2->y);
     std::int64_t area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
@@ -133,7 +141,7 @@ SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, co
     // triangles) the colours themselves are, within a thousandth of their change across it.
     const float qLeast = std::min({v0->overW, v1->overW, v2->overW});
     const float qMost = std::max({v0->overW, v1->overW, v2->overW});
-    const bool perspective = qMost - qLeast > qMost * (1.0f / 1024);
+    const bool perspective = qMost - qLeast > qMost * kFlatW;
     const float q0 = perspective ? v0->overW : 1, q1 = perspective ? v1->overW : 1, q2 = perspective ? v2->overW : 1;
     // The colours' planes through the corners, in the corners' own coordinates.
     const float ax = v1->x - v0->x, ay = v1->y - v0->y, bx = v2->x - v0->x, by = v2->y - v0->y;

@@ -48,9 +48,13 @@ struct SoftBox {
   }
 };
 
+// How far from the window's origin a corner may lie, in pixels: its coordinates in 256ths of a
+// pixel, and their differences, then fit 32 bits, and an edge's side of a centre 64.
+inline constexpr float kSoftReach = float(1 << 21);
+
 // Draws the triangles (three indices into `corners` each), in their order, in the colour of
-// their corners and the one alpha. Each corner must lie within 2^21 pixels of the window's origin
-// (a caller sends the renderer any triangle beyond). Gives the box drawn.
+// their corners and the one alpha. A triangle with a corner beyond kSoftReach (or not a number)
+// is left out: a caller sends the renderer such a triangle. Gives the box drawn.
 SoftBox gfnSoftTriangles(const SoftTarget& target, const SoftCorner* corners, const std::uint32_t* triangles,
                          std::size_t count, float alpha);
 

@@ -2,9 +2,7 @@
 
 #include "view3d/mMain.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "view3d/GlRoute.h"
 
 #include <algorithm>
 #include <array>
@@ -25,14 +23,21 @@ int floorOf(double v) {
 int ceilOf(double v) { return -floorOf(-v); }
 
 constexpr float kUnknown = __builtin_nanf("");
-// The first and last column and row of an unknown corner: beyond every known corner's (whose
-// coordinates stay below 1e8), and a box's sides between them stay within an int.
+// A corner is known where its clip w is at least kLeastW (in front of the eye's plane) and its
+// window coordinates lie within kKnownReach pixels of the origin.
+constexpr float kLeastW = 1e-6f;
+constexpr float kKnownReach = 1e8f;
+// The first and last column and row of an unknown corner: beyond every known corner's, and a
+// box's sides between them stay within an int.
 constexpr int kFar = 1 << 29;
+static_assert(kFar > kKnownReach + 1 && 2.0 * kFar < 2147483647.0);
+// The draw buffer that is the bitmap: the front of the single-buffered context.
+constexpr GLint kBitmapBuffer = GL_FRONT;
 
 }  // namespace
 
 void SolidMesh::Clear() {
-  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (buffer_) gl::DeleteBuffer(buffer_);
   buffer_ = 0;
   xyz_.clear();
   normals_.clear();
@@ -103,7 +108,7 @@ void SolidMesh::Load(const Figure& fig) {
   if (corners_.empty()) return;
   // The vertex buffer holds the points, then the normals of a shaded mesh.
   points.insert(points.end(), normals.begin(), normals.begin() + std::ptrdiff_t(shaded_ ? 3 * held : 0));
-  glGenBuffers(1, &buffer_);
+  buffer_ = gl::GenBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -111,6 +116,7 @@ void SolidMesh::Load(const Figure& fig) {
 
 std::size_t SolidMesh::Cull() const {
   scratch_.kept = 0;
+  scratch_.drawnBeside = 0;
   scratch_.culled = true;
   if (corners_.empty()) return 0;
   std::array<GLint, 4> viewport{};
@@ -157,7 +163,7 @@ std::size_t SolidMesh::Cull() const {
     const float x = (m[0] * p[0] + m[3] * p[1] + m[6] * p[2] + m[9]) * over;
     const float y = (m[1] * p[0] + m[4] * p[1] + m[7] * p[2] + m[10]) * over;
     // A corner far outside the window (or not a number) stays unknown, and its triangles are drawn.
-    const bool known = w > 1e-6f && std::abs(x) < 1e8f && std::abs(y) < 1e8f;
+    const bool known = w > kLeastW && std::abs(x) < kKnownReach && std::abs(y) < kKnownReach;
     // Between the near and the far plane (where the renderer clips nothing off its triangles) a
     // corner keeps one over its w; elsewhere that is not a number.
     const float z = zRow[0] * p[0] + zRow[1] * p[1] + zRow[2] * p[2] + zRow[3];
@@ -221,13 +227,41 @@ struct SolidMesh::Lights {
   bool light0 = false;
 };
 
-// Blending by the source's alpha (or none) and nothing else between a fragment and the bitmap,
-// the colour mask open but for alpha, and, for a shaded mesh, lights it can follow (light 0 from
-// far at most, one side, no highlight).
+// Whether any texture unit has a texture on.
+static bool anyTexture() {
+  GLint units = 1, active = GL_TEXTURE0;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+  bool on = false;
+  for (GLint u = 0; u < units && !on; ++u) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + u));
+    for (GLenum cap : {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_RECTANGLE})
+      on = on || glIsEnabled(cap);
+  }
+  glActiveTexture(GLenum(active));
+  return on;
+}
+
+// Blending by the source's alpha (or none) and nothing else between a fragment and the bitmap
+// (no clip plane, program, texture, framebuffer object or other draw buffer, and drawing rather
+// than selection or feedback), the colour mask open but for alpha, and, for a shaded mesh, lights
+// it can follow (light 0 from far at most, one side, no highlight).
 bool SolidMesh::softState(bool shaded, SoftTarget& target, Lights& lights) {
   for (GLenum cap : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_COLOR_LOGIC_OP,
-                     GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH})
+                     GL_FOG, GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_VERTEX_PROGRAM_ARB, GL_FRAGMENT_PROGRAM_ARB})
     if (glIsEnabled(cap)) return false;
+  GLint planes = 0;
+  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+  for (GLint i = 0; i < planes; ++i)
+    if (glIsEnabled(GLenum(GL_CLIP_PLANE0 + i))) return false;
+  GLint program = 0, framebuffer = 0, drawBuffer = 0, renderMode = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  if (program != 0 || framebuffer != 0 || drawBuffer != kBitmapBuffer || renderMode != GL_RENDER ||
+      anyTexture())
+    return false;
   GLint polygonModes[2] = {0, 0};
   glGetIntegerv(GL_POLYGON_MODE, polygonModes);
   GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
@@ -308,28 +342,32 @@ bool SolidMesh::drawSoft(std::size_t from, std::size_t to) const {
   target.bits = mMain::gfnBitmapBits(target.width, target.height);
   Lights lights;
   if (!target.bits || !softState(shaded_, target, lights)) return false;
-  // Every corner between the near and the far plane and near enough the window for the fixed-point
-  // edges; the renderer clips the others.
-  constexpr float kNear = float(1 << 21);
-  const std::uint32_t* k = scratch_.drawn.data() + 3 * from;
-  for (std::size_t i = 0; i < 3 * (to - from); ++i) {
-    const Corner& c = scratch_.corners[k[i]];
-    if (!(std::abs(c.x) <= kNear && std::abs(c.y) <= kNear && scratch_.overW[k[i]] > 0)) return false;
-  }
-  if (!scratch_.softLit) {
-    scratch_.softLit = true;
-    lightCorners(lights);
-  }
   std::array<GLint, 4> viewport{};
   glGetIntegerv(GL_VIEWPORT, viewport.data());
   target.fromX = std::max(0, viewport[0]);
   target.fromY = std::max(0, viewport[1]);
   target.toX = std::min(target.width - 1, viewport[0] + viewport[2] - 1);
   target.toY = std::min(target.height - 1, viewport[1] + viewport[3] - 1);
+  // Every corner between the near and the far plane and within the pixels that may be drawn (the
+  // centres lie on whole numbers, a pixel reaches half a pixel about its centre): the renderer
+  // clips a triangle that crosses the viewport's edge, which gives other pixels there, and draws
+  // it itself.
+  const float leftX = float(target.fromX) - 0.5f, rightX = std::min(float(target.toX) + 0.5f, kSoftReach);
+  const float lowY = float(target.fromY) - 0.5f, highY = std::min(float(target.toY) + 0.5f, kSoftReach);
+  const std::uint32_t* k = scratch_.drawn.data() + 3 * from;
+  for (std::size_t i = 0; i < 3 * (to - from); ++i) {
+    const Corner& c = scratch_.corners[k[i]];
+    if (!(c.x >= leftX && c.x <= rightX && c.y >= lowY && c.y <= highY && scratch_.overW[k[i]] > 0)) return false;
+  }
+  if (!scratch_.softLit) {
+    scratch_.softLit = true;
+    lightCorners(lights);
+  }
   // What the renderer drew before reaches the bitmap first.
   glFinish();
   const SoftBox box = gfnSoftTriangles(target, scratch_.soft.data(), k, to - from, alpha_);
   mMain::gsbDrewBesideGL(box.fromX, box.fromY, box.toX, box.toY);
+  scratch_.drawnBeside += to - from;
   return true;
 }
 
@@ -337,7 +375,6 @@ std::size_t SolidMesh::DrawKept(std::size_t from, std::size_t to) const {
   to = std::min(to, scratch_.kept);
   if (from >= to) return 0;
   if (drawSoft(from, to)) return to - from;
-  mMain::gsbGiveDrawnToGL();
   glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -352,7 +389,7 @@ std::size_t SolidMesh::DrawKept(std::size_t from, std::size_t to) const {
     if (alpha_ < 1) glColor4f(red_, green_, blue_, alpha_);
     else glColor3f(red_, green_, blue_);
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * (to - from)), GL_UNSIGNED_INT, scratch_.drawn.data() + 3 * from);
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * (to - from)), GL_UNSIGNED_INT, scratch_.drawn.data() + 3 * from);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
   glPopAttrib();

@@ -44,7 +44,7 @@ class SolidMesh {
   // colours differ by a level or two), the lighting and the current colour kept, without the
   // triangles that cover no pixel under the current matrices and viewport; gives the number of
   // triangles drawn. The same as Cull, then DrawKept of all it kept. What GL draws after it in
-  // the same frame must follow mMain::gsbGiveDrawnToGL.
+  // the same frame goes through view3d::gl, which hands GL the mesh's pixels first.
   std::size_t Draw() const { return DrawKept(0, Cull()); }
   // Keeps, in their order, the triangles that may cover a pixel under the current matrices and
   // viewport; gives their number.
@@ -55,6 +55,8 @@ class SolidMesh {
   // since), as Draw draws them: drawing a cull's triangles in consecutive ranges gives the pixels
   // of one Draw. Gives the number drawn.
   std::size_t DrawKept(std::size_t from, std::size_t to) const;
+  // Of the triangles drawn since the last Cull, those the mesh drew into the bitmap itself.
+  std::size_t DrawnBeside() const { return scratch_.drawnBeside; }
 
  private:
   std::vector<float> xyz_;              // x, y, z of each vertex
@@ -76,8 +78,8 @@ class SolidMesh {
   static bool mayCover(const Corner& a, const Corner& b, const Corner& c);
   static constexpr int kCentresAsked = 6;
   // Draws the kept triangles from `from` to `to` into the bitmap beside the renderer, where the
-  // context's state is one that gfnSoftTriangles draws as the renderer would and no corner lies
-  // far outside the window; false where it does not.
+  // context's state is one that gfnSoftTriangles draws as the renderer would and every corner lies
+  // within the pixels that may be drawn; false where it does not.
   bool drawSoft(std::size_t from, std::size_t to) const;
   // What GL's lighting of a shaded mesh takes: the ambient light and light 0 from far.
   struct Lights;
@@ -91,6 +93,7 @@ class SolidMesh {
     std::vector<Corner> corners;
     std::vector<std::uint32_t> drawn;
     std::size_t kept = 0;  // triangles, the first of `drawn`
+    std::size_t drawnBeside = 0;  // of them, since the cull
     bool culled = false;
     std::array<double, 9> normalTurn{};  // the model view's normal matrix at the cull, row by row
     std::vector<float> overW;            // one over each corner's clip w

@@ -6,9 +6,10 @@
 #include "platform/MsgBox.h"
 #include "platform/Surface.h"
 
-#define GL_GLEXT_PROTOTYPES
+#define VIEW3D_RAW_GL
+#include "view3d/GlRoute.h"
+
 #include <GL/osmesa.h>
-#include <GL/glext.h>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -18,7 +19,6 @@
 #include <climits>
 #include <memory>
 #include <new>
-#include <numeric>
 #include <set>
 #include <vector>
 
@@ -67,12 +67,12 @@ OSMesaContext GLContext = nullptr;
 // A released context waits for the process's next view: a context made anew costs the renderer
 // its set-up and the compilation of each shader that the views' state asks for, again at every
 // view. Only one context exists at a time, in use or waiting; from its first use on it keeps its
-// defaults on its attribute stacks, and gives its lists and buffers names from ListsFrom and
-// BuffersFrom on (those below went with an earlier view).
+// defaults on its attribute stacks. Every list and buffer name made through view3d::gl is noted,
+// whatever number GL gave it, and a released context deletes them all.
 OSMesaContext SpareContext = nullptr;
 int ContextDepthBits = 0;
 bool DefaultsKept = false;
-GLuint ListsFrom = 1, BuffersFrom = 1;
+std::set<GLuint> ListsMade, BuffersMade;
 // The box of the pixels drawn into the bitmap beside GL since GL last had them.
 view3d::SoftBox DrawnBeside;
 PenObject* InitialPen = nullptr;
@@ -120,7 +120,8 @@ void DestroyContext(OSMesaContext& context) {
   OSMesaDestroyContext(context);
   context = nullptr;
   DefaultsKept = false;
-  ListsFrom = BuffersFrom = 1;
+  ListsMade.clear();
+  BuffersMade.clear();
 }
 
 OSMesaContext CreateContext(int depthBits) {
@@ -163,17 +164,14 @@ void StartContext(const Bitmap& bitmap) {
 // False where that cannot be done (a list still open): the context is then not used again.
 bool ResetContext() {
   if (!DefaultsKept) return false;
-  const GLuint lists = glGenLists(1);
-  if (lists == 0) return false;
-  glDeleteLists(ListsFrom, static_cast<GLsizei>(lists + 1 - ListsFrom));
-  ListsFrom = lists + 1;
-  GLuint buffer = 0;
-  glGenBuffers(1, &buffer);
-  if (buffer < BuffersFrom) return false;
-  std::vector<GLuint> buffers(buffer + 1 - BuffersFrom);
-  std::iota(buffers.begin(), buffers.end(), BuffersFrom);
-  glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
-  BuffersFrom = buffer + 1;
+  GLint open = 0;
+  glGetIntegerv(GL_LIST_INDEX, &open);
+  if (open != 0) return false;
+  for (GLuint list : ListsMade) glDeleteLists(list, 1);
+  ListsMade.clear();
+  const std::vector<GLuint> buffers(BuffersMade.begin(), BuffersMade.end());
+  if (!buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+  BuffersMade.clear();
   for (auto [mode, depthOf] : {std::pair{GL_TEXTURE, GL_TEXTURE_STACK_DEPTH}, std::pair{GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
                                std::pair{GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH}}) {
     glMatrixMode(mode);
@@ -388,6 +386,14 @@ void gsbGiveDrawnToGL() {
   const view3d::SoftBox d = DrawnBeside;
   DrawnBeside = view3d::SoftBox{};
   if (d.Empty() || !MemoryDC || !GLContext) return;
+  // A list being compiled draws nothing (and would keep the pixels as one of its commands): the
+  // note waits for the call that draws.
+  GLint open = 0;
+  glGetIntegerv(GL_LIST_INDEX, &open);
+  if (open != 0) {
+    DrawnBeside = d;
+    return;
+  }
   const Bitmap& b = *MemoryDC->bitmap;
   const int fromX = std::max(d.fromX, 0), fromY = std::max(d.fromY, 0);
   const int toX = std::min(d.toX, b.width - 1), toY = std::min(d.toY, b.height - 1);
@@ -414,6 +420,57 @@ void gsbGiveDrawnToGL() {
   glPopClientAttrib();
   glPopAttrib();
 }
+
+}  // namespace mMain
+
+namespace view3d::gl {
+
+void CallList(GLuint list) {
+  mMain::gsbGiveDrawnToGL();
+  glCallList(list);
+}
+
+void Clear(GLbitfield mask) {
+  mMain::gsbGiveDrawnToGL();
+  glClear(mask);
+}
+
+void DrawArrays(GLenum mode, GLint first, GLsizei count) {
+  mMain::gsbGiveDrawnToGL();
+  glDrawArrays(mode, first, count);
+}
+
+void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+  mMain::gsbGiveDrawnToGL();
+  glDrawElements(mode, count, type, indices);
+}
+
+GLuint GenList() {
+  const GLuint list = glGenLists(1);
+  if (list) mMain::ListsMade.insert(list);
+  return list;
+}
+
+void DeleteList(GLuint list) {
+  glDeleteLists(list, 1);
+  mMain::ListsMade.erase(list);
+}
+
+GLuint GenBuffer() {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  if (buffer) mMain::BuffersMade.insert(buffer);
+  return buffer;
+}
+
+void DeleteBuffer(GLuint buffer) {
+  glDeleteBuffers(1, &buffer);
+  mMain::BuffersMade.erase(buffer);
+}
+
+}  // namespace view3d::gl
+
+namespace mMain {
 
 void gsbCopyFrame() {
   DrawnBeside = view3d::SoftBox{};

@@ -2,11 +2,15 @@
 #include "view3d/Figures.h"
 #include "view3d/SolidMesh.h"
 
-#include <GL/gl.h>
 #include <GL/glu.h>
+
+// The test draws with GL's own calls beside the views' ones.
+#define VIEW3D_RAW_GL
+#include "view3d/GlRoute.h"
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,8 @@ TEST_F(SolidMeshTest, AFrameFromTheMeshIsTheRenderersFrame) {
       std::size_t drawn = 0;
       const QImage fromMesh = frame(Mesh, row.eye, row.turnY, row.turnX, &drawn);
       expectAsRendered(fromMesh, whole, shaded);
+      // From far the whole ball lies in the window: the mesh draws every triangle itself.
+      if (row.fewer) EXPECT_EQ(mesh.DrawnBeside(), drawn);
       std::size_t drawnInRanges = 0;
       expectAsRendered(frame(MeshInRanges, row.eye, row.turnY, row.turnX, &drawnInRanges), whole, shaded);
       EXPECT_EQ(drawnInRanges, drawn);
@@ -262,6 +268,299 @@ TEST_F(SolidMeshTest, WhatTheRendererDrawsAfterTheMeshGoesOverIt) {
   // Right of the square the ball shows as it does alone.
   EXPECT_EQ(rendered.copy(61, 0, kWidth - 61, kHeight), ballAlone.copy(61, 0, kWidth - 61, kHeight));
   glDeleteLists(static_cast<GLuint>(list), 1);
+}
+
+// An opaque blue square of window pixels from (x0, y0) to (x1, y1), as a figure.
+view3d::Figure square(float x0, float y0, float x1, float y1) {
+  return {{view3d::Primitive::TriangleStrip, 0, 0, 1, "square", {{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}}}};
+}
+
+// Runs draw() under a projection of one unit a pixel, the matrices restored after it.
+template <class Draw>
+void inPixels(Draw&& draw) {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  draw();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// Whatever the views draw through view3d::gl after the mesh drew beside the renderer keeps every
+// pixel of the mesh's: a list called, a figure sent as arrays, a mesh the renderer draws (its
+// square crosses the window's edge), a clear within a scissor box, a list compiled in between and
+// then called, and a frame whose mesh is drawn in two parts. Each frame is the one the renderer
+// draws from the ball's list with the same drawing after it, pixel for pixel.
+TEST_F(SolidMeshTest, WhatGLDrawsAfterTheMeshKeepsTheMeshsPixels) {
+  glDisable(GL_LIGHTING);
+  view3d::Figure fig = ball(90, 45, 1, 0.25f);
+  list = view3d::gfnCompileFigure([&] { return fig; }, false);
+  mesh.Load(fig);
+  const view3d::Figure corner = square(4, 4, 24, 24);
+  const long cornerList = view3d::gfnCompileFigure([&] { return corner; }, false);
+  view3d::SolidMesh acrossTheEdge;
+  acrossTheEdge.Load(square(-6, 4, 14, 24));
+  const long acrossTheEdgeList = view3d::gfnCompileFigure([&] { return square(-6, 4, 14, 24); }, false);
+  auto scissoredClear = [](bool routed) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(4, 4, 20, 20);
+    glClearColor(0, 0, 1, 1);
+    if (routed) view3d::gl::Clear(GL_COLOR_BUFFER_BIT);
+    else glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  };
+  struct Way {
+    const char* what;
+    std::function<void()> routed, byGL;
+  };
+  const Way ways[] = {
+      {"a list", [&] { inPixels([&] { view3d::gl::CallList(GLuint(cornerList)); }); },
+       [&] { inPixels([&] { glCallList(GLuint(cornerList)); }); }},
+      {"arrays", [&] { inPixels([&] { view3d::gsbEmitFigure(corner); }); },
+       [&] { inPixels([&] { glCallList(GLuint(cornerList)); }); }},
+      {"a mesh the renderer draws",
+       [&] {
+         inPixels([&] {
+           EXPECT_EQ(acrossTheEdge.Draw(), 2u);
+           EXPECT_EQ(acrossTheEdge.DrawnBeside(), 0u);
+         });
+       },
+       [&] { inPixels([&] { glCallList(GLuint(acrossTheEdgeList)); }); }},
+      {"a scissored clear", [&] { scissoredClear(true); }, [&] { scissoredClear(false); }},
+      {"a list compiled, then called",
+       [&] {
+         const long late = view3d::gfnCompileFigure([&] { return corner; }, false);
+         inPixels([&] { view3d::gl::CallList(GLuint(late)); });
+         view3d::gl::DeleteList(GLuint(late));
+       },
+       [&] { inPixels([&] { glCallList(GLuint(cornerList)); }); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    const QImage alone = frame(List, 3, 0, 0);
+    frame(List, 3, 0, 0);
+    way.byGL();
+    glFinish();
+    const QImage rendered = mMain::gfnFrameImage();
+    ASSERT_NE(rendered, alone);
+    for (Source source : {Mesh, MeshInRanges}) {
+      std::size_t drawn = 0;
+      EXPECT_EQ(frame(source, 3, 0, 0, &drawn), alone);
+      if (source == Mesh) EXPECT_EQ(mesh.DrawnBeside(), drawn);
+      way.routed();
+      glFinish();
+      EXPECT_EQ(mMain::gfnFrameImage(), rendered);
+    }
+  }
+  acrossTheEdge.Clear();
+  for (long l : {list, cornerList, acrossTheEdgeList}) glDeleteLists(GLuint(l), 1);
+}
+
+// The mesh draws beside the renderer only in a state it draws as the renderer does; in any other
+// it sends its triangles to the renderer, and the frame is the list's. Each state below changes
+// what a triangle draws, or where.
+TEST_F(SolidMeshTest, AStateTheMeshCannotFollowGoesToTheRenderer) {
+  glDisable(GL_LIGHTING);
+  view3d::Figure fig = ball(90, 45, 1, 0.25f);
+  list = view3d::gfnCompileFigure([&] { return fig; }, false);
+  mesh.Load(fig);
+  // A program that draws every fragment green.
+  auto program = [] {
+    const char* vertex = "void main() { gl_Position = ftransform(); }";
+    const char* fragment = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 0.5); }";
+    const GLuint p = glCreateProgram();
+    for (auto [kind, text] : {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, std::pair{GLenum(GL_FRAGMENT_SHADER), fragment}}) {
+      const GLuint s = glCreateShader(kind);
+      glShaderSource(s, 1, &text, nullptr);
+      glCompileShader(s);
+      glAttachShader(p, s);
+      glDeleteShader(s);
+    }
+    glLinkProgram(p);
+    GLint linked = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    EXPECT_TRUE(linked);
+    return p;
+  };
+  GLuint shaders = 0, framebuffer = 0, renderbuffer = 0, texture = 0;
+  GLuint picked[64] = {};
+  const GLdouble halfSpace[4] = {1, 0, 0, 0};
+  const GLubyte green[4] = {0, 255, 0, 255};
+  struct State {
+    const char* what;
+    std::function<void()> set, unset;
+  };
+  const State states[] = {
+      {"a clip plane",
+       [&] {
+         glClipPlane(GL_CLIP_PLANE3, halfSpace);
+         glEnable(GL_CLIP_PLANE3);
+       },
+       [] { glDisable(GL_CLIP_PLANE3); }},
+      {"a program of shaders",
+       [&] {
+         shaders = program();
+         glUseProgram(shaders);
+       },
+       [&] {
+         glUseProgram(0);
+         glDeleteProgram(shaders);
+       }},
+      {"a framebuffer object",
+       [&] {
+         glGenFramebuffers(1, &framebuffer);
+         glGenRenderbuffers(1, &renderbuffer);
+         glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+       },
+       [&] {
+         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+         glDeleteFramebuffers(1, &framebuffer);
+         glDeleteRenderbuffers(1, &renderbuffer);
+       }},
+      {"no draw buffer", [] { glDrawBuffer(GL_NONE); }, [] { glDrawBuffer(GL_FRONT); }},
+      {"selection",
+       [&] {
+         glSelectBuffer(64, picked);
+         glRenderMode(GL_SELECT);
+       },
+       [] { glRenderMode(GL_RENDER); }},
+      {"a texture on the second unit",
+       [&] {
+         glActiveTexture(GL_TEXTURE1);
+         glGenTextures(1, &texture);
+         glBindTexture(GL_TEXTURE_2D, texture);
+         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+         glEnable(GL_TEXTURE_2D);
+         glActiveTexture(GL_TEXTURE0);
+       },
+       [&] {
+         glActiveTexture(GL_TEXTURE1);
+         glDisable(GL_TEXTURE_2D);
+         glDeleteTextures(1, &texture);
+         glActiveTexture(GL_TEXTURE0);
+       }},
+      {"a depth test", [] { glEnable(GL_DEPTH_TEST); }, [] { glDisable(GL_DEPTH_TEST); }},
+      {"a colour mask without red", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); },
+       [] { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }},
+  };
+  const QImage unchanged = frame(List, 3, 0, 0);
+  for (const State& state : states) {
+    SCOPED_TRACE(state.what);
+    // The clear of each frame reaches the bitmap; the state then holds for the solid alone.
+    auto solid = [&](Source source, std::size_t* drawn) {
+      glClearColor(1, 1, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      gluLookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);
+      state.set();
+      if (source == Mesh) *drawn = mesh.Draw();
+      else glCallList(GLuint(list));
+      state.unset();
+      glFinish();
+      return mMain::gfnFrameImage();
+    };
+    std::size_t drawn = 0;
+    const QImage rendered = solid(List, nullptr);
+    EXPECT_EQ(solid(Mesh, &drawn), rendered);
+    EXPECT_GT(drawn, 0u);
+    EXPECT_EQ(mesh.DrawnBeside(), 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+  // Without them the mesh draws beside the renderer again.
+  std::size_t drawn = 0;
+  EXPECT_EQ(frame(Mesh, 3, 0, 0, &drawn), unchanged);
+  EXPECT_EQ(mesh.DrawnBeside(), drawn);
+}
+
+// Where the viewport has an offset the mesh draws within it, beside the renderer; a triangle
+// across the viewport's edge (the renderer clips it, which moves pixels there), a corner not a
+// number or far outside the window sends the triangles to the renderer. The frame is the list's
+// either way, from the mesh and from its cull in ranges.
+TEST_F(SolidMeshTest, AtTheViewportsEdgeAndBeyondItTheRendererDraws) {
+  glDisable(GL_LIGHTING);
+  struct Row {
+    const char* what;
+    std::array<GLint, 4> viewport;
+    float eye, turnY;
+    float strange;  // the coordinates x and y of one point of the ball's, 0 for none
+    bool beside;    // the mesh draws every triangle itself
+  };
+  const float nan = std::nanf("");
+  for (const Row& row : {Row{"the viewport's offset", {9, 6, 100, 76}, 3, 0, 0, true},
+                         Row{"across the window's edges", {0, 0, kWidth, kHeight}, 1.2f, 50, 0, false},
+                         Row{"across an offset viewport's edge", {30, 20, 60, 50}, 1.5f, 20, 0, false},
+                         Row{"a point not a number", {0, 0, kWidth, kHeight}, 3, 0, nan, false},
+                         Row{"a point far out", {0, 0, kWidth, kHeight}, 3, 0, 1e30f, false},
+                         Row{"a point past the reach", {0, 0, kWidth, kHeight}, 3, 0, 1e5f, false}}) {
+    SCOPED_TRACE(row.what);
+    glViewport(row.viewport[0], row.viewport[1], row.viewport[2], row.viewport[3]);
+    view3d::Figure fig = ball(90, 45, 1, 0.25f);
+    // Its triangles then reach across the window.
+    if (row.strange != 0) fig[10].vertices[12] = {row.strange, row.strange, 0};
+    list = view3d::gfnCompileFigure([&] { return fig; }, false);
+    mesh.Load(fig);
+    const QImage rendered = frame(List, row.eye, row.turnY, 0);
+    std::size_t drawn = 0;
+    EXPECT_EQ(frame(Mesh, row.eye, row.turnY, 0, &drawn), rendered);
+    if (row.beside) EXPECT_EQ(mesh.DrawnBeside(), drawn);
+    else EXPECT_EQ(mesh.DrawnBeside(), 0u);
+    EXPECT_EQ(frame(MeshInRanges, row.eye, row.turnY, 0), rendered);
+    glDeleteLists(GLuint(list), 1);
+  }
+  glViewport(0, 0, kWidth, kHeight);
+}
+
+// A shaded sliver, long and a fraction of a pixel thin, its corners lit far apart (the colour's
+// plane is steep across it), drawn beside the renderer within a level of the renderer's pixels.
+TEST_F(SolidMeshTest, AShadedSliverIsWithinALevel) {
+  struct Row {
+    const char* what;
+    std::vector<view3d::Vertex> corners;
+  };
+  for (const Row& row : {Row{"along a row", {{5.3f, 20.2f, 0}, {110.7f, 20.9f, 0}, {110.6f, 21.1f, 0}}},
+                         Row{"steep", {{30.1f, 3.2f, 0}, {31.4f, 85.7f, 0}, {31.5f, 85.1f, 0}}},
+                         Row{"a fan of slivers", {{10.2f, 10.1f, 0}, {100.3f, 60.4f, 0}, {100.4f, 60.2f, 0},
+                                                  {100.9f, 61.3f, 0}, {101.2f, 60.1f, 0}}}}) {
+    SCOPED_TRACE(row.what);
+    view3d::Figure fig{{view3d::Primitive::TriangleStrip, 0.9f, 0.7f, 0.3f, "band", row.corners}};
+    // Each corner's normal turned further from the light (on +z) than the one before it.
+    for (std::size_t k = 0; k < row.corners.size(); ++k) {
+      const float a = 0.45f * float(k);
+      fig[0].normals.push_back({std::sin(a), 0, std::cos(a)});
+    }
+    fig[0].alpha = 0.75f;
+    mesh.Load(fig);
+    auto drawn = [&](bool fromMesh) {
+      glClearColor(1, 1, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      inPixels([&] {
+        if (fromMesh) {
+          mesh.Draw();
+          EXPECT_EQ(mesh.DrawnBeside(), mesh.Kept());
+        } else {
+          view3d::gsbEmitFigure(fig);
+        }
+      });
+      glFinish();
+      return mMain::gfnFrameImage();
+    };
+    const QImage rendered = drawn(false);
+    ASSERT_GT(mesh.Cull(), 0u);
+    EXPECT_LE(largestDifference(drawn(true), rendered), 1);
+  }
 }
 
 // Every vertex of a ball's strips gets the ball's outward normal, its own direction from the

@@ -1,8 +1,7 @@
 #include "GLFixture.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#define VIEW3D_RAW_GL
+#include "view3d/GlRoute.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -164,7 +163,8 @@ TEST_F(GLContextTest, ASecondReleaseDoesNothingAndANewContextFollows) {
 }
 
 // A context made after a release may be the released one: whatever its view left behind, it starts
-// as GL's defaults have it, at the size of its new canvas, without the old lists and buffers.
+// as GL's defaults have it, at the size of its new canvas, without the old lists and buffers (a
+// list made after an earlier one was deleted among them, whatever name GL gave it).
 TEST_F(GLContextTest, AContextAfterAReleaseStartsWithGLsDefaults) {
   ASSERT_TRUE(init());
   long w = 300, h = 200;
@@ -180,11 +180,17 @@ TEST_F(GLContextTest, AContextAfterAReleaseStartsWithGLsDefaults) {
   glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
   const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
+  std::vector<GLuint> lists;
+  for (int k = 0; k < 3; ++k) {
+    lists.push_back(view3d::gl::GenList());
+    glNewList(lists.back(), GL_COMPILE);
+    glEndList();
+  }
+  view3d::gl::DeleteList(lists[0]);
+  lists.push_back(view3d::gl::GenList());
+  glNewList(lists.back(), GL_COMPILE);
   glEndList();
-  GLuint buffer = 0;
-  glGenBuffers(1, &buffer);
+  const GLuint buffer = view3d::gl::GenBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const float points[3] = {1, 2, 3};
   glBufferData(GL_ARRAY_BUFFER, sizeof points, points, GL_STATIC_DRAW);
@@ -235,7 +241,7 @@ TEST_F(GLContextTest, AContextAfterAReleaseStartsWithGLsDefaults) {
   GLfloat light[4] = {};
   glGetLightfv(GL_LIGHT0, GL_DIFFUSE, light);
   EXPECT_EQ(std::vector<GLfloat>(light, light + 4), std::vector<GLfloat>({1, 1, 1, 1}));
-  EXPECT_FALSE(glIsList(list));
+  for (GLuint list : lists) EXPECT_FALSE(glIsList(list)) << list;
   EXPECT_FALSE(glIsBuffer(buffer));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   // A clear fills the whole new bitmap.

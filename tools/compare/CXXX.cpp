@@ -1,7 +1,5 @@
 #include "tools/compare/CXXX.h"
 
-#include <GL/gl.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include "tools/compare/frmCmp.h"
 #include "view3d/mMain.h"
 
+#include "view3d/GlRoute.h"
+
 namespace {
 
 // &HBBGGRR into GL's clear colour.
@@ -28,11 +28,8 @@ void clearColorOf(long c) {
 // Each file's colour: file 1 red, file 2 green, file 3 blue.
 constexpr float kFileColours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
-// A list draws over what a mesh drew beside the renderer before it.
 void callList(long id) {
-  if (!id) return;
-  mMain::gsbGiveDrawnToGL();
-  glCallList(static_cast<GLuint>(id));
+  if (id) view3d::gl::CallList(static_cast<GLuint>(id));
 }
 
 // Runs a frame's work; an error shows "Died in Draw", its number and description, and gives false.
@@ -132,7 +129,7 @@ void CXXX::deleteLists() {
     for (long* l : {&LineLists[f], &SolidLists[f], &MaxCDLists[f], &LineDragLists[f], &SolidDragLists[f]})
       lists.push_back(l);
   for (long* l : lists) {
-    if (*l) glDeleteLists(static_cast<GLuint>(*l), 1);
+    if (*l) view3d::gl::DeleteList(static_cast<GLuint>(*l));
     *l = 0;
   }
   for (view3d::SolidMesh& m : SolidMeshes) m.Clear();
@@ -326,7 +323,7 @@ bool CXXX::drawPart(Frame& frame, std::size_t budget) {
     // The clear makes the bitmap's fourth byte opaque, and the translucent solids leave it so: the
     // canvas's image takes the bitmap's bytes as they are.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    view3d::gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     clearColorOf(links_.backColor ? links_.backColor() : 0xFFFFFF);
   }

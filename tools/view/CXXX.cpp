@@ -4,7 +4,7 @@
 #include "tools/view/View3DControls.h"
 #include "view3d/mMain.h"
 
-#include <GL/gl.h>
+#include "view3d/GlRoute.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -67,10 +67,10 @@ void CXXX::InitGL() {
 
 void CXXX::deleteLists() {
   for (long* list : {&WebList, &ReferenceList, &FixtureList, &MaxCdList, &RoomList, &WebDragList}) {
-    if (*list) glDeleteLists(static_cast<GLuint>(*list), 1);
+    if (*list) view3d::gl::DeleteList(static_cast<GLuint>(*list));
     *list = 0;
   }
-  for (long list : labelLists_) glDeleteLists(static_cast<GLuint>(list), 1);
+  for (long list : labelLists_) view3d::gl::DeleteList(static_cast<GLuint>(list));
   labelLists_.clear();
   labels_.clear();
 }
@@ -148,7 +148,7 @@ void CXXX::CreateFixture() {
 void CXXX::InitRoom() {
   try {
     glPushMatrix();
-    RoomList = static_cast<long>(glGenLists(1));
+    RoomList = static_cast<long>(view3d::gl::GenList());
     glNewList(static_cast<GLuint>(RoomList), GL_COMPILE);
     glPushAttrib(GL_LIGHTING_BIT);
     glDisable(GL_LIGHTING);
@@ -164,29 +164,29 @@ void CXXX::Draw() {
   if (!Camera || !mMain::gfnMakeCurrent()) return;
   ++FramesDrawn;
   clearColorOf(links_.backColor());
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  view3d::gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   Camera->Update();
   glPushMatrix();
-  if (RoomList) glCallList(static_cast<GLuint>(RoomList));
+  if (RoomList) view3d::gl::CallList(static_cast<GLuint>(RoomList));
   ApplyTurns();
   LabelsDrawn.clear();
   if (checked(links_.chkHUD) && ReferenceList) {
-    glCallList(static_cast<GLuint>(ReferenceList));
+    view3d::gl::CallList(static_cast<GLuint>(ReferenceList));
     float modelview[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     for (std::size_t k = 0; k < labels_.size() && k < labelLists_.size(); ++k) {
       if (!view3d::gfnLabelFacesEye(labels_[k], modelview)) continue;
-      glCallList(static_cast<GLuint>(labelLists_[k]));
+      view3d::gl::CallList(static_cast<GLuint>(labelLists_[k]));
       LabelsDrawn.push_back(labels_[k]);
     }
   }
   if (links_.dataLoaded && links_.dataLoaded()) {
     const long web = Drag.Reduced() && WebDragList ? WebDragList : WebList;
-    if (web) glCallList(static_cast<GLuint>(web));
-    if (checked(links_.chkFixture) && FixtureList) glCallList(static_cast<GLuint>(FixtureList));
-    if (checked(links_.chkMaxx) && MaxCdList) glCallList(static_cast<GLuint>(MaxCdList));
+    if (web) view3d::gl::CallList(static_cast<GLuint>(web));
+    if (checked(links_.chkFixture) && FixtureList) view3d::gl::CallList(static_cast<GLuint>(FixtureList));
+    if (checked(links_.chkMaxx) && MaxCdList) view3d::gl::CallList(static_cast<GLuint>(MaxCdList));
   }
   glPopMatrix();
   // The software renderer finishes the frame before the bitmap is copied.
