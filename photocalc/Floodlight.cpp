@@ -9,11 +9,8 @@
 // candela at or below the horizontal, the hemisphere the tables show; the spreads are measured
 // along the angle lines through it, the lines the axial candela tables print.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <list>
-#include <map>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -59,33 +56,21 @@ struct TowardTypeB {
   using Column = Angle;
   Row RowAt(double h) const { return {SinDeg(h), CosDeg(h)}; }
   Column ColumnAt(double v) const { return {SinDeg(v), CosDeg(v)}; }
-  // A direction's place among a type C file's angles, kept small (many are kept): the HorPlace's
-  // and the VertPlace's numbers; no horizontal place where no light goes.
-  struct Place {
-    double th = 0, tv = 0;
-    std::uint32_t a = 0, b = 0, i = 0;
-    bool single = false, outside = false;
-  };
-  Place PlaceAt(const Row& h, const Column& v) const {
+  // A direction's place among a type C file's angles (no horizontal place where no light goes).
+  WebPlace PlaceAt(const Row& h, const Column& v) const {
     const Vec3 d = DirectionBFrom(h.sin, h.cos, v.sin, v.cos);
-    Place p;
+    WebPlace p;
+    p.i = WebPlace::kNone;
     const VertPlace up = PlaceVert(web, std::acos(std::clamp(-d[2], -1.0, 1.0)) / kRad);
-    p.outside = up.outside;
     if (up.outside) return p;
     p.i = std::uint32_t(up.i), p.tv = up.t;
     const bool axial = std::fabs(d[0]) < 1e-12 && std::fabs(d[1]) < 1e-12;
     const HorPlace across = PlaceHor(web, symmetry, axial ? 0.0 : Wrap360(std::atan2(d[1], d[0]) / kRad));
-    p.single = across.single, p.a = std::uint32_t(across.a), p.b = std::uint32_t(across.b), p.th = across.t;
+    // A place's second plane follows its first (the last plane's is the first).
+    p.a = across.single ? WebPlace::kNone : std::uint32_t(across.a), p.th = across.t;
     return p;
   }
-  double At(const Place& p) const {
-    if (p.outside) return 0.0;
-    HorPlace h;
-    h.single = p.single, h.a = p.a, h.b = p.b, h.t = p.th;
-    VertPlace v;
-    v.i = p.i, v.t = p.tv;
-    return IntensityAt(web, h, v);
-  }
+  double At(const WebPlace& p) const { return IntensityAt(web, p); }
   double At(const Row& h, const Column& v) const {
     if (web.type != TypeC) return web.IntensityToward(DirectionBFrom(h.sin, h.cos, v.sin, v.cos));
     return At(PlaceAt(h, v));
@@ -94,80 +79,18 @@ struct TowardTypeB {
 
 // The places of the lumen cells' points among a type C file's angles are the same for every file
 // of those angles (the compared files, a file worked out again on a new lumen basis): from the
-// second loop over a set of angles on (a file whose angles no other shares pays for no tables)
-// they are kept for the last few sets, in parts (a row of whole cells' midpoints, or a cell's
-// points when split k ways), each part filled the first time a loop reads it, as long as the kept
-// places stay within a bound (a narrow beam split finely over a wide field would hold hundreds of
-// megabytes); a part beyond it is looked up each time, to the same candela.
-class KeptPlaces {
- public:
-  using Part = std::vector<TowardTypeB::Place>;
-  struct Parts {
-    std::vector<Part> parts;
-    std::atomic<long>* room = nullptr;  // the places the kept sets may still take
-    // Whether a part of n places may be kept; by any pass.
-    bool Take(std::size_t n) {
-      if (room->fetch_sub(long(n)) >= long(n)) return true;
-      room->fetch_add(long(n));
-      return false;
-    }
-  };
-  class Set {
-   public:
-    // The parts of the cells split `ways` ways (0: the rows of whole cells' midpoints, n of them;
-    // else a cell's k x k points, cell r * n + c), none when they would not fit.
-    Parts* PartsOf(int ways, std::size_t count) {
-      auto found = byWays_.find(ways);
-      if (found == byWays_.end()) {
-        // The slots of the parts count as a place each.
-        if (*room_ < long(count)) return nullptr;
-        *room_ -= long(count);
-        found = byWays_.emplace(ways, Parts{std::vector<Part>(count), room_}).first;
-      }
-      return found->second.parts.size() == count ? &found->second : nullptr;
-    }
-
-   private:
-    friend class KeptPlaces;
-    std::vector<double> hor_, vert_;
-    std::map<int, Parts> byWays_;
-    std::atomic<long>* room_ = nullptr;
-  };
-  // The places kept for web's angles, none the first time they come; the set used longest ago
-  // makes way for a new one. By the calling thread, before a loop whose passes each fill their own
-  // parts.
-  Set* SetOf(const PhotometricWeb& web) {
-    auto it = sets_.begin();
-    while (it != sets_.end() && !(it->hor_ == web.hor && it->vert_ == web.vert)) ++it;
-    if (it != sets_.end()) {
-      sets_.splice(sets_.begin(), sets_, it);
-      return &sets_.front();
-    }
-    if (sets_.size() == kKeptSets) {
-      for (auto& [k, kept] : sets_.back().byWays_) {
-        room_ += long(kept.parts.size());
-        for (const Part& part : kept.parts) room_ += long(part.size());
-      }
-      sets_.pop_back();
-    }
-    sets_.emplace_front();
-    sets_.front().hor_ = web.hor, sets_.front().vert_ = web.vert, sets_.front().room_ = &room_;
-    return nullptr;
-  }
-
- private:
-  static constexpr std::size_t kKeptSets = 3;
-  static constexpr long kMostPlaces = 1L << 20;  // 32 MB
-  std::list<Set> sets_;  // the one in use first
-  std::atomic<long> room_{kMostPlaces};
-};
-
+// second loop over a set of angles on they are kept for the last few sets (KeptPlaces), in parts
+// (a row of whole cells' midpoints, or a cell's points when split k ways), each part filled the
+// first time a loop reads it.
 // The places kept for the file's lookups: toward type B directions from a type C file.
+KeptPlaces& FloodlightPlaces() {
+  static KeptPlaces kept;
+  return kept;
+}
 template <class Lookup>
 KeptPlaces::Set* KeptFor(const Lookup& l) {
   if constexpr (std::is_same_v<Lookup, TowardTypeB>) {
-    static KeptPlaces kept;
-    if (l.web.type == TypeC) return kept.SetOf(l.web);
+    if (l.web.type == TypeC) return FloodlightPlaces().SetOf(l.web, KeptPlaces::NewSet::Next);
   }
   return nullptr;
 }
@@ -179,9 +102,8 @@ template <class Lookup, class Rows, class Columns, class Add>
 void EachPoint(const Lookup& l, const Rows& rows, std::size_t nRows, const Columns& columns, std::size_t nColumns,
                KeptPlaces::Parts* kept, std::size_t k, Add&& add) {
   if constexpr (std::is_same_v<Lookup, TowardTypeB>) {
-    KeptPlaces::Part* part = kept ? &kept->parts[k] : nullptr;
-    if (part && part->empty() && kept->Take(nRows * nColumns)) {
-      part->reserve(nRows * nColumns);
+    KeptPlaces::Part* part = kept ? &(*kept)[k] : nullptr;
+    if (part && kept->Take(k, nRows * nColumns)) {
       for (std::size_t p = 0; p < nRows; ++p) {
         const auto& across = rows(p);
         for (std::size_t q = 0; q < nColumns; ++q) add(l.At(part->emplace_back(l.PlaceAt(across, columns(q)))), p);

@@ -5,10 +5,13 @@
 // IntensityToward in two halves, for directions that are the same for every web: their angles
 // are worked out once and serve every web of that type, and their places among a web's angles
 // once and serve every web of those angles.
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "photocalc/PhotometricWeb.h"
@@ -107,20 +110,125 @@ inline double IntensityAt(const PhotometricWeb& web, const WebPlace& p) {
   return IntensityAt(web, h, v);
 }
 
+// The places of directions that are the same for every web of an angle set (a web's type and
+// angles), kept for the last few sets: turning a direction into angles and placing them is most
+// of a lookup. A set's places are held in parts (a row of directions, a cell's points), each
+// filled by one pass of a loop at its first use, as long as the places and part slots the cache
+// holds stay within its bound (a narrow beam split finely over a wide field would hold hundreds of
+// megabytes); a part beyond it is looked up each time, to the same candela. The set used longest
+// ago makes way for a new one, and gives its room back. Sets are chosen and parts made by the
+// calling thread; the passes of one loop may then each fill their own parts.
+class KeptPlaces {
+ public:
+  using Part = std::vector<WebPlace>;
+  static constexpr std::size_t kKeptSets = 3;
+  // A place and a part's slot are 24 bytes each: 24 MB.
+  static constexpr long kMostPlaces = 1L << 20;
+
+  explicit KeptPlaces(long mostPlaces = kMostPlaces) : room_(mostPlaces), most_(mostPlaces) {}
+  KeptPlaces(const KeptPlaces&) = delete;
+  KeptPlaces& operator=(const KeptPlaces&) = delete;
+
+  class Parts {
+   public:
+    std::size_t size() const { return parts_.size(); }
+    Part& operator[](std::size_t k) { return parts_[k]; }
+    // Gives part k, while it is empty, room for n places (reserved) where they fit; by any pass.
+    bool Take(std::size_t k, std::size_t n) {
+      if (!parts_[k].empty() || taken_[k] != 0) return false;
+      if (room_->fetch_sub(long(n)) < long(n)) {
+        room_->fetch_add(long(n));
+        return false;
+      }
+      taken_[k] = n;
+      parts_[k].reserve(n);
+      return true;
+    }
+    // The places part k has room for.
+    std::size_t Room(std::size_t k) const { return taken_[k]; }
+
+   private:
+    friend class KeptPlaces;
+    std::vector<Part> parts_;
+    std::vector<std::size_t> taken_;  // the room each part took
+    std::atomic<long>* room_ = nullptr;
+  };
+
+  class Set {
+   public:
+    // The parts of one kind (a loop's own number for its parts), `count` of them; none where their
+    // slots do not fit. A kind asked for with more parts than it has gets the others added.
+    Parts* PartsOf(int kind, std::size_t count) {
+      Parts& p = byKind_[kind];
+      p.room_ = room_;
+      if (p.parts_.size() < count) {
+        const long more = long(count - p.parts_.size());
+        if (room_->load() < more) return nullptr;
+        *room_ -= more;
+        p.parts_.resize(count);
+        p.taken_.resize(count);
+      }
+      return &p;
+    }
+
+   private:
+    friend class KeptPlaces;
+    int type_ = 0;
+    std::vector<double> hor_, vert_;
+    std::map<int, Parts> byKind_;
+    std::atomic<long>* room_ = nullptr;
+  };
+
+  // The set of web's angles, made the set in use. A set that is new is made, and given (now) or
+  // kept for the next time the angles come (next: a web whose angles no other shares pays for no
+  // tables).
+  enum class NewSet { Now, Next };
+  Set* SetOf(const PhotometricWeb& web, NewSet give) {
+    auto it = sets_.begin();
+    while (it != sets_.end() && !(it->type_ == web.type && it->hor_ == web.hor && it->vert_ == web.vert)) ++it;
+    if (it != sets_.end()) {
+      sets_.splice(sets_.begin(), sets_, it);
+      return &sets_.front();
+    }
+    if (sets_.size() == kKeptSets) drop(std::prev(sets_.end()));
+    sets_.emplace_front();
+    Set& made = sets_.front();
+    made.type_ = web.type, made.hor_ = web.hor, made.vert_ = web.vert, made.room_ = &room_;
+    return give == NewSet::Now ? &made : nullptr;
+  }
+  // The places and slots held, at most the bound.
+  long Held() const { return most_ - room_.load(); }
+  // Frees every set.
+  void Clear() {
+    while (!sets_.empty()) drop(sets_.begin());
+  }
+
+ private:
+  void drop(std::list<Set>::iterator it) {
+    for (auto& [kind, kept] : it->byKind_) {
+      room_ += long(kept.parts_.size());
+      for (std::size_t taken : kept.taken_) room_ += long(taken);
+    }
+    sets_.erase(it);
+  }
+  std::list<Set> sets_;  // the one in use first
+  std::atomic<long> room_;
+  long most_;
+};
+
 // Directions that are the same for every web (a calculation's fixed cells), in rows of the same
 // length, each row's directions taken in order from 0. From the second loop over them on, their
 // angles in each web type are kept, and so are their places among the angles of the last few
-// webs' angle sets (webs taken in turn, as three compared files are, each find theirs): turning a
-// direction into angles and placing them is most of a lookup. Rows are made and a web's set chosen
-// by the calling thread (Reserve, UseSetsOf); the passes of one loop may then each fill their own
-// rows.
+// webs' angle sets (KeptPlaces; webs taken in turn, as three compared files are, each find
+// theirs). Rows are made and a web's set chosen by the calling thread (Reserve, UseSetsOf); the
+// passes of one loop may then each fill their own rows.
 class FixedDirections {
  public:
   void Reserve(std::size_t rows, std::size_t perRow) {
     perRow_ = perRow;
     for (auto& byType : rows_)
       if (byType.size() < rows) byType.resize(rows);
-    if (!sets_.empty() && sets_.front().rows.size() < rows) sets_.front().rows.resize(rows);
+    if (places_) places_ = set_->PartsOf(0, rows);
   }
   // Makes the places among web's angle sets the ones that Toward fills and reads. The first loop
   // over these directions keeps nothing: a process that calculates once (a tool showing its first
@@ -128,31 +236,29 @@ class FixedDirections {
   void UseSetsOf(const PhotometricWeb& web) {
     keep_ = used_;
     used_ = true;
+    places_ = nullptr;
     if (!keep_) return;
-    auto it = sets_.begin();
-    while (it != sets_.end() && !(it->type == web.type && it->hor == web.hor && it->vert == web.vert)) ++it;
-    if (it == sets_.end()) {
-      if (sets_.size() == kKeptSets) sets_.pop_back();  // the set used longest ago
-      sets_.push_front({web.type, web.hor, web.vert, {}});
-    } else {
-      sets_.splice(sets_.begin(), sets_, it);
-    }
-    sets_.front().rows.resize(rows_[0].size());
+    set_ = kept_.SetOf(web, KeptPlaces::NewSet::Now);
+    places_ = set_->PartsOf(0, rows_[0].size());
   }
   // web.IntensityToward(direction k of the row), for the web of the last UseSetsOf; direction()
   // gives the direction when its angles are not known yet.
   template <class Direction>
   double Toward(const PhotometricWeb& web, std::size_t row, std::size_t k, Direction&& direction) {
     if (!keep_) return IntensityAt(web, PlaceOf(web, AnglesOf(web.type, direction())));
-    std::vector<WebPlace>& places = sets_.front().rows[row];
-    if (k < places.size()) return IntensityAt(web, places[k]);
+    KeptPlaces::Part* places = places_ ? &(*places_)[row] : nullptr;
+    if (places && k < places->size()) return IntensityAt(web, (*places)[k]);
     std::vector<TypeAngles>& angles = rows_[web.type == TypeB ? 1 : web.type == TypeA ? 2 : 0][row];
     const TypeAngles a = k < angles.size() ? angles[k] : AnglesOf(web.type, direction());
     if (k == angles.size()) Keep(angles, a);
     const WebPlace p = PlaceOf(web, a);
-    if (k == places.size()) Keep(places, p);
+    // A row's places are kept from its first direction on, where the cache has room for them.
+    if (places && k == places->size() && (k > 0 || places_->Take(row, perRow_)) && k < places_->Room(row))
+      places->push_back(p);
     return IntensityAt(web, p);
   }
+  // The places kept (and their parts' slots).
+  long KeptPlacesHeld() const { return kept_.Held(); }
 
  private:
   // A row is given its whole length at once: growing thousands of rows step by step in several
@@ -163,15 +269,11 @@ class FixedDirections {
     row.push_back(value);
   }
 
-  static constexpr std::size_t kKeptSets = 3;
-  struct PlaceSet {
-    int type;
-    std::vector<double> hor, vert;
-    std::vector<std::vector<WebPlace>> rows;
-  };
   std::size_t perRow_ = 0;
   std::vector<std::vector<TypeAngles>> rows_[3];  // type C, B, A
-  std::list<PlaceSet> sets_;                      // the one in use first
+  KeptPlaces kept_;
+  KeptPlaces::Set* set_ = nullptr;                // of the last UseSetsOf
+  KeptPlaces::Parts* places_ = nullptr;           // its rows' places; none where they did not fit
   bool used_ = false, keep_ = false;              // a loop has run over them; the later ones keep
 };
 
