@@ -8,13 +8,32 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace mappedwindow {
 
-// The mapped child of the root window whose caption starts with prefix, or 0 when there is none.
-inline xcb_window_t MappedTopWindow(xcb_connection_t* c, const std::string& prefix) {
+// The process that owns a window, as its toolkit notes it (_NET_WM_PID); 0 when it notes none.
+inline std::uint32_t WindowPid(xcb_connection_t* c, xcb_window_t window) {
+  static const char kName[] = "_NET_WM_PID";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (!atom) return 0;
+  const xcb_atom_t pidAtom = atom->atom;
+  free(atom);
+  xcb_get_property_reply_t* p =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+  std::uint32_t pid = 0;
+  if (p && p->format == 32 && xcb_get_property_value_length(p) == 4)
+    std::memcpy(&pid, xcb_get_property_value(p), sizeof pid);
+  free(p);
+  return pid;
+}
+
+// The mapped child of the root window whose caption starts with prefix, or 0 when there is none;
+// with a pid, only a window of that process (another program's window of the same caption is not
+// the one started).
+inline xcb_window_t MappedTopWindow(xcb_connection_t* c, const std::string& prefix, std::uint32_t pid = 0) {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
   if (!tree) return 0;
@@ -31,7 +50,7 @@ inline xcb_window_t MappedTopWindow(xcb_connection_t* c, const std::string& pref
     if (p) {
       const std::string caption(static_cast<const char*>(xcb_get_property_value(p)),
                                 std::size_t(xcb_get_property_value_length(p)));
-      if (caption.rfind(prefix, 0) == 0) found = kids[i];
+      if (caption.rfind(prefix, 0) == 0 && (pid == 0 || WindowPid(c, kids[i]) == pid)) found = kids[i];
       free(p);
     }
   }

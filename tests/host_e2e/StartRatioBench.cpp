@@ -2,7 +2,8 @@
 // (plain_window: a bare main window of the host's shape, a menu bar, a tool bar of 16 actions and a
 // list) and the program, each round in another order, each on a fresh per-user folder,
 // and times each from its process start until its window is usable, so that the load of a busy
-// machine falls on both alike: for a tool its window mapped on the X display; for the host its
+// machine falls on both alike (only a window of the process started counts, whatever else of the
+// same caption is open): for a tool its window mapped on the X display; for the host its
 // window mapped and its program answering a ping, which it does only once it has built its tool
 // bar from the build's machine registry and returned to its event loop (the plain window is timed
 // the same way in that pair). Reports the medians and their ratio (program / plain), and the
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,7 +121,7 @@ Timing timeToWindow(xcb_connection_t* c, const Start& s) {
   if (!run.ok()) return {};
   if (s.afterSpawn) s.afterSpawn();
   xcb_window_t window = 0;
-  while (!(window = mappedwindow::MappedTopWindow(c, s.caption)) && P::IsAlive(run.pid) &&
+  while (!(window = mappedwindow::MappedTopWindow(c, s.caption, std::uint32_t(run.pid))) && P::IsAlive(run.pid) &&
          std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const bool shown = window != 0 && (!s.answering || pinger.Answers(window, 20));
