@@ -93,9 +93,10 @@ QImage gfnFrameImage();
 unsigned char* gfnBitmapBits(int& width, int& height);
 // GL draws into a copy of the bitmap that it writes back whole after its next drawing. What is
 // drawn into the bitmap beside GL (within the box, window coordinates with y up, inclusive) is
-// noted here, and gsbGiveDrawnToGL, called before GL draws again in the same frame, hands it to
-// GL (after what GL drew before, which the bitmap then holds). The copy of a frame to the canvas
-// ends the frame's note, and so does a new bitmap.
+// noted here, and gsbGiveDrawnToGL, which each drawing call of view3d::gl (GlRoute.h) makes
+// first, hands it to GL (after what GL drew before, which the bitmap then holds); while a list is
+// being compiled it waits. The copy of a frame to the canvas ends the frame's note, and so does a
+// new bitmap.
 void gsbDrewBesideGL(int fromX, int fromY, int toX, int toY);
 void gsbGiveDrawnToGL();
 
