@@ -263,8 +263,10 @@ TEST_F(CompareTest, RestoreWithoutNormalizingOnlyRoundsAndOtherTargetsChangeNoth
 
 // The rounding of every candela value gives what the text "#0.00#" read back gives: at the
 // half-thousandths, where the 15 significant digits decide (1.0005 is 1.000499999... in binary
-// but 1.00050000000000 at 15 digits), for negatives and zeros, large values, and a sweep of
-// scaled values as a normalisation makes them.
+// but 1.00050000000000 at 15 digits), for negatives and zeros, large values, a sweep of scaled
+// values as a normalisation makes them, values a normalisation to and fro makes (each a
+// half-thousandth now and then: its factors 1.6 and 0.625), and values a few units of their last
+// bit beside the half-thousandths, where the 15th digit's half unit lies.
 TEST(RoundCandela, GivesTheFormattedTextsValue) {
   const auto text = [](double v) { return rt::CDbl(rt::Format(v, "#0.00#")); };
   for (double v : {0.0, -0.0, 0.0004, -0.0004, 0.0005, -0.0005, 1.0005, 2.0015, 275.3125, -275.3125, 1.2344999999999,
@@ -278,6 +280,22 @@ TEST(RoundCandela, GivesTheFormattedTextsValue) {
     const double v = (i % 20011) * 0.0625 + i * 1e-4;
     for (double factor : {2.5, 1.0 / 3, 0.7031, 1.6180339887})
       if (gfnRoundCandela(v * factor) != text(v * factor)) ++differ;
+  }
+  EXPECT_EQ(differ, 0);
+  for (int i = 0; i < 100000; ++i) {
+    double v = (i % 9973) * 0.001 + (i / 9973) * 7.001;
+    for (double factor : {0.625, 1.6, 0.625}) {
+      const double scaled = v * factor;
+      if (gfnRoundCandela(scaled) != text(scaled)) ++differ;
+      v = text(scaled);
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  for (int i = 0; i < 2000; ++i) {
+    double v = double(i * 7919 % (i % 3 ? 1000 : 100000000)) + (i * 13 % 1000 + 0.5) / 1000;
+    for (int step = 0; step < 40; ++step) v = std::nextafter(v, 0.0);
+    for (int step = 0; step < 80; ++step, v = std::nextafter(v, 1e300))
+      if (gfnRoundCandela(v) != text(v) || gfnRoundCandela(-v) != text(-v)) ++differ;
   }
   EXPECT_EQ(differ, 0);
 }

@@ -269,17 +269,30 @@ void gsbCalcAllReports(const FileStep& step) {
 
 double gfnRoundCandela(double value) {
   // Format takes the value at 15 significant digits and rounds that half away from zero to three
-  // decimals; the text read back is the double nearest to n / 1000. Only a value within a hair of
-  // a half-thousandth can fall either way between the two roundings: that one, and values beyond
-  // what the hair covers, go through the text itself. The normalisation rounds every cell of
-  // every web, so the text is the exception.
+  // decimals; the text read back is the double nearest to n / 1000. Away from a half-thousandth
+  // the 15 digits fall on the side the value lies. Within a hair of one (a normalisation's
+  // factors make many: 275.3125 and its like) the 15 digits are the half-thousandth itself where
+  // the value lies within half a unit of their last digit, which then rounds away from zero, and
+  // on the value's side beyond it. Only a value about that half unit (where the product's own
+  // rounding could decide) and values beyond 1e11 go through the text itself.
   const double a = std::fabs(value);
   if (a < 1e11) {
     const double y = a * 1000;
     const double whole = std::floor(y);
     const double past = y - whole - 0.5;
-    if (std::fabs(past) > y * 1e-13 + 1e-300) {
-      const double n = past > 0 ? whole + 1 : whole;
+    const double off = std::fabs(past);
+    int up = -1;  // 1 up, 0 down, -1 the text decides
+    if (off > y * 1e-13 + 1e-300) {
+      up = past > 0;
+    } else if (y > 0) {
+      // Half a unit of y's 15th significant digit: at least 5e-16 of y, five times what y's own
+      // rounding can have moved it, so that a value half of it on either side is decided.
+      const double halfDigit = 0.5 * std::pow(10.0, std::floor(std::log10(y)) - 14);
+      if (off < halfDigit / 2) up = 1;
+      else if (off > halfDigit * 1.5) up = past > 0;
+    }
+    if (up >= 0) {
+      const double n = whole + up;
       if (n == 0) return 0;
       return value < 0 ? -(n / 1000) : n / 1000;
     }
