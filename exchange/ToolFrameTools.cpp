@@ -19,6 +19,7 @@
 
 #include "exchange/HelpTopics.h"
 #include "platform/HelpWindow.h"
+#include "platform/QtText.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreBells.h"
@@ -209,7 +210,7 @@ void gsbShowHelp(long topic) {
     // The suite's own help window: a desktop without a browser, or without a launcher that finds
     // one, shows the page all the same.
     const std::filesystem::path contents = folder / (std::to_string(HelpTopics::Contents) + ".htm");
-    platform::ShowHelpPage(QFile::decodeName(page.c_str()), QFile::decodeName(contents.c_str()));
+    platform::ShowHelpPage(platform::PathToQString(page.string()), platform::PathToQString(contents.string()));
     return;
   }
   rt::MsgBox("Help is not installed (" + page.string() + ").", rt::vbInformation, rt::AppTitle());

@@ -10,6 +10,7 @@
 #include "host/VeldraMainDialogs.h"
 #include "host/frmVeldra.h"
 #include "platform/MachineRegistry.h"
+#include "platform/QtText.h"
 #include "runtime/MessageHook.h"
 
 namespace {
@@ -48,7 +49,7 @@ frmCatalyxNotSet::frmCatalyxNotSet(const std::string& registryFile, QWidget* par
 }
 
 QString frmCatalyxNotSet::PageHtml(const std::string& registryFile) {
-  const QString file = QString::fromStdString(registryFile).toHtmlEscaped();
+  const QString file = platform::PathToQString(registryFile).toHtmlEscaped();
   return QStringLiteral(
              "<h2>The web library's address is not set</h2>"
              "<p>Catalyx opens the photometric library on the web at the address this installation names. "

@@ -1,6 +1,11 @@
 #include "platform/ImageControl.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -10,6 +15,7 @@
 #include <cmath>
 
 #include "platform/Clipboard.h"
+#include "platform/QtText.h"
 
 namespace platform {
 
@@ -23,6 +29,25 @@ void ImageControl::SetAllocationLimit(qint64 bytes) { gAllocationLimit = bytes; 
 qint64 ImageControl::AllocationLimit() { return gAllocationLimit; }
 
 namespace {
+// The picture file at path (a path as PathToQString gives it), opened by the path's bytes, so that
+// a name outside UTF-8 opens its own file; the reader takes the format from the contents, else
+// from the name's extension.
+struct FileImage {
+  QFile file;
+  QImageReader reader;
+  explicit FileImage(const QString& path) {
+    const int fd = ::open(PathFromQString(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      if (fd >= 0) ::close(fd);
+      reader.setFileName(path);  // fails with Qt's own reason ("File not found" ...)
+      return;
+    }
+    reader.setDevice(&file);
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(true);
+  }
+};
+
 bool readSize(QImageReader& reader, QSize& size) {
   if (!reader.canRead()) return false;
   size = reader.size();
@@ -31,8 +56,8 @@ bool readSize(QImageReader& reader, QSize& size) {
 }  // namespace
 
 bool ImageControl::ReadImageSize(const QString& path, QSize& size) {
-  QImageReader reader(path);
-  return readSize(reader, size);
+  FileImage image(path);
+  return readSize(image.reader, size);
 }
 
 bool ImageControl::ReadImageSize(const QByteArray& bytes, const QByteArray& format, QSize& size) {
@@ -47,8 +72,8 @@ static bool withinLimit(QSize size) {
 }
 
 bool ImageControl::Load(const QString& path, QString* error) {
-  QImageReader reader(path);
-  return LoadFrom(reader, error);
+  FileImage image(path);
+  return LoadFrom(image.reader, error);
 }
 
 bool ImageControl::LoadData(const QByteArray& bytes, const QByteArray& format, QString* error) {

@@ -27,6 +27,7 @@ class ImageControl : public QWidget {
   static qint64 AllocationLimit();
 
   // The pixel size of an image file without decoding it; false when it is not a readable image.
+  // A file's path is given as PathToQString gives it.
   static bool ReadImageSize(const QString& path, QSize& size);
   // Reads the first image of a file; false (picture unchanged) when it cannot be read or is
   // larger than the allocation limit, with the reason in error.

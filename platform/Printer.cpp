@@ -4,6 +4,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/LargeBlocks.h"
 #include "platform/MsgBox.h"
+#include "platform/QtText.h"
 #include "platform/RecordingTarget.h"
 
 #include <fcntl.h>
@@ -28,7 +29,7 @@ Printer::Printer()
   printer_->setResolution(600);
   printer_->setFullPage(false);
   if (const char* pdf = std::getenv("VELDRA_PRINTER_PDF"); pdf && *pdf)
-    SetPdfOutput(QString::fromLocal8Bit(pdf));
+    SetPdfOutput(PathToQString(pdf));
   else if (QPrinterInfo::availablePrinterNames().isEmpty())
     SetDeviceName(PdfPrinterName());  // a system without printers prints into PDF files
   resetSurfaces();
@@ -62,9 +63,9 @@ bool Printer::AskForPdfFile(QWidget* parent, const QString& defaultName) {
   dialog.Flags = cdlOFNOverwritePrompt | cdlOFNPathMustExist | cdlOFNHideReadOnly;
   // The documents folder is made when it is missing, so that the dialog opens in it.
   try {
-    dialog.InitDir = QString::fromStdString(KnownFolders::DocumentsFolder(true));
+    dialog.InitDir = PathToQString(KnownFolders::DocumentsFolder(true));
   } catch (const std::exception&) {
-    dialog.InitDir = QString::fromStdString(KnownFolders::DocumentsFolder());
+    dialog.InitDir = PathToQString(KnownFolders::DocumentsFolder());
   }
   // A file name holds no folder separator.
   QString name = defaultName;
@@ -116,7 +117,7 @@ namespace {
 
 constexpr int kPrinterError = 482;
 
-std::string Text(const QString& s) { return s.toLocal8Bit().toStdString(); }
+std::string Text(const QString& s) { return PathFromQString(s); }
 
 [[noreturn]] void PdfFailed(const QString& path, const std::string& why) {
   rt::raise(kPrinterError, "Printer error: the PDF file " + Text(path) + " could not be written (" + why + ").");
@@ -151,14 +152,14 @@ bool EndsAsPdf(int fd, off_t size) {
 }  // namespace
 
 bool Printer::mayReplace(const QString& path) const {
-  const QByteArray name = QFile::encodeName(path);
+  const std::string name = PathFromQString(path);
   struct stat entry {};
-  if (::lstat(name.constData(), &entry) != 0) return true;
+  if (::lstat(name.c_str(), &entry) != 0) return true;
   if (S_ISDIR(entry.st_mode)) PdfFailed(path, Reason(EISDIR, {}));
   // A file named by SetPdfOutput (or VELDRA_PRINTER_PDF) is written without asking; the save
   // dialog asked about the first of a run when it saw a file there.
   struct stat target {};
-  if (!askPdf_ || (docsEnded_ == 0 && ::stat(name.constData(), &target) == 0)) return true;
+  if (!askPdf_ || (docsEnded_ == 0 && ::stat(name.c_str(), &target) == 0)) return true;
   return MsgBox(path + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
                 rt::vbYesNo + rt::vbExclamation + rt::vbDefaultButton2,
                 QStringLiteral("Print to PDF File")) == rt::vbYes;
@@ -169,13 +170,13 @@ void Printer::startPdfFile() {
   // into nothing a link leads to.
   const QFileInfo info(document_);
   const QString folder = info.absolutePath();
-  QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  std::string pattern = PathFromQString(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) PdfFailed(document_, Reason(errno, folder));
   // It gets the rights of the file it replaces, else those of a new file.
   struct stat old {};
   mode_t mode = 0;
-  if (::stat(QFile::encodeName(document_).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if (::stat(PathFromQString(document_).c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     mode = old.st_mode & 0777;
   } else {
     const mode_t mask = ::umask(0);
@@ -184,14 +185,15 @@ void Printer::startPdfFile() {
   }
   ::fchmod(fd, mode);
   temporaryFd_ = fd;
-  temporary_ = QFile::decodeName(pattern);
-  printer_->setOutputFileName(temporary_);
+  temporary_ = PathToQString(pattern);
+  // The printer writes through the descriptor's own name, which holds every byte of the file's.
+  printer_->setOutputFileName(QStringLiteral("/proc/self/fd/") + QString::number(fd));
 }
 
 std::string Printer::finishPdfFile() {
-  const QByteArray temp = QFile::encodeName(temporary_), name = QFile::encodeName(document_);
+  const std::string temp = PathFromQString(temporary_), name = PathFromQString(document_);
   struct stat held {}, named {};
-  const bool same = ::fstat(temporaryFd_, &held) == 0 && ::lstat(temp.constData(), &named) == 0 &&
+  const bool same = ::fstat(temporaryFd_, &held) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
                     S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
   const bool whole = same && EndsAsPdf(temporaryFd_, held.st_size);
   const int synced = ::fsync(temporaryFd_) == 0 ? 0 : errno;
@@ -204,15 +206,15 @@ std::string Printer::finishPdfFile() {
     struct statvfs disk {};
     const QString folder = QFileInfo(document_).absolutePath();
     if (synced == ENOSPC || synced == EDQUOT ||
-        (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_bavail == 0))
+        (::statvfs(PathFromQString(folder).c_str(), &disk) == 0 && disk.f_bavail == 0))
       why = "the disk is full";
     else
       why = synced != 0 ? std::strerror(synced) : "it was not written whole";
-  } else if (::rename(temp.constData(), name.constData()) != 0) {
+  } else if (::rename(temp.c_str(), name.c_str()) != 0) {
     why = Reason(errno, QFileInfo(document_).absolutePath());
   }
   if (!why.empty()) {
-    ::unlink(temp.constData());
+    ::unlink(temp.c_str());
     renewPrinter();
   }
   temporary_.clear();
@@ -223,7 +225,7 @@ void Printer::dropPdfFile() {
   if (temporaryFd_ >= 0) ::close(temporaryFd_);
   temporaryFd_ = -1;
   if (!temporary_.isEmpty()) {
-    ::unlink(QFile::encodeName(temporary_).constData());
+    ::unlink(PathFromQString(temporary_).c_str());
     renewPrinter();
   }
   temporary_.clear();

@@ -22,9 +22,22 @@ QString NamesToQString(std::string_view text);
 // its byte, any other its UTF-8 bytes, so that no name loses a letter.
 std::string NamesFromQString(const QString& text);
 
-// A file path as the file system's bytes and back: a path from a window (a dialog, a drop, a
-// text box) is UTF-8; a path to a window shows as NamesToQString shows it.
-inline QString PathToQString(std::string_view path) { return NamesToQString(path); }
+// A photometric file's own text (its keyword and description lines), one rule for every window
+// and page: a line (up to CR or LF) that is valid UTF-8 shows as UTF-8, any other through the
+// suite's single-byte table as ToQString shows it.
+QString HeaderToQString(std::string_view text);
+
+// The reverse for a text box that holds such a text: the suite's single-byte table where it holds
+// every character, else UTF-8 (a letter the table lacks, as in a name in Japanese).
+std::string HeaderFromQString(const QString& text);
+
+// A file path as the file system's bytes and back, losing no byte: each well-formed UTF-8 sequence
+// shows as its character; any other byte from 0x80 up shows as ToQString shows it, followed by an
+// invisible mark (a variation selector, U+E0100 + the byte - 0x80) that says which byte it was, so
+// that the path from a window is the bytes that went to it ("caf\xE9.ies" never turns into the
+// UTF-8 "café.ies", another file's name). A name that holds one of these marks itself keeps it
+// as marked bytes. A path typed or chosen in a window is UTF-8.
+QString PathToQString(std::string_view path);
 std::string PathFromQString(const QString& path);
 
 }  // namespace platform

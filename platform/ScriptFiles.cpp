@@ -10,6 +10,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/QtText.h"
+
 namespace platform::detail {
 namespace {
 
@@ -56,7 +58,8 @@ std::optional<QString> TakeScriptLine(const char* scriptVar, const std::function
     std::string l = text.substr(pos, end - pos);
     if (!l.empty() && l.back() == '\r') l.pop_back();
     pos = end + 1;
-    if (!l.empty()) line = QString::fromUtf8(l.data(), qsizetype(l.size()));
+    // Losslessly: an answer may name a file whose name is no UTF-8.
+    if (!l.empty()) line = PathToQString(l);
   }
   if (line && accept && !accept(*line)) return std::nullopt;  // it stays for the form it is meant for
   const std::string rest = pos < text.size() ? text.substr(pos) : std::string();

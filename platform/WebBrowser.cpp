@@ -1,4 +1,5 @@
 #include "platform/WebBrowser.h"
+#include "platform/QtText.h"
 
 #include <algorithm>
 
@@ -41,9 +42,9 @@ QString& profileName() {
 QString profileFolder() {
   try {
     std::string base = KnownFolders::LocalAppDataFolder(true) + "/Veldra/WebEngine";
-    if (profileName() != QLatin1String("VeldraDesk")) base += "-" + profileName().toStdString();
+    if (profileName() != QLatin1String("VeldraDesk")) base += "-" + PathFromQString(profileName());
     KnownFolders::MakeFolders(base, 0700);
-    return QString::fromStdString(base);
+    return PathToQString(base);
   } catch (...) {
     return {};
   }
@@ -74,7 +75,7 @@ const LoadedEngine& Engine() {
   static const LoadedEngine loaded = [] {
     LoadedEngine out;
     const std::string folder = moduleFolder().empty() ? KnownFolders::ProgramFolder() : moduleFolder();
-    QLibrary module(QString::fromStdString(folder + "/" + web::kModuleFile));
+    QLibrary module(PathToQString(folder + "/" + web::kModuleFile));
     // The engine looks for the shared context as soon as its library is loaded; loaded before the
     // application is made, it has Qt make one itself.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) MakeShareContext();

@@ -1,4 +1,5 @@
 #include "platform/Windows.h"
+#include "platform/QtText.h"
 
 #include "platform/FormSize.h"
 #include "platform/KnownFolders.h"
@@ -38,7 +39,7 @@ QString directoryFolder() {
   try {
     const std::string folder = KnownFolders::UserDataFolder(true) + "/windows";
     KnownFolders::MakeFolders(folder, 0700);
-    return QString::fromStdString(folder);
+    return PathToQString(folder);
   } catch (const std::exception&) {
     // Lookups then find nothing and publishing writes nothing; neither is fatal.
     return QString();

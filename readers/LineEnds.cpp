@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -54,52 +52,23 @@ struct FileFailure {
 [[noreturn]] void failErrno(int err) { throw FileFailure{describeErrno(err)}; }
 
 
-void writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failErrno(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 struct FolderNotWritable {};
 
-// Writes bytes to target, which must not exist, through a temporary file in the same folder and a
-// rename that never replaces, so that a reader never sees half a file and no file that stands
-// there (the user's own, or one made meanwhile) is ever replaced; the file gets mode. False when
-// target exists by the time of the rename; a folder that may not be written throws
-// FolderNotWritable.
+// Writes bytes to target, which must not exist, whole and with a rename that never replaces, so
+// that a reader never sees half a file and no file that stands there (the user's own, or one made
+// meanwhile) is ever replaced; the file gets mode. False when target exists by the time of the
+// rename; a folder that may not be written throws FolderNotWritable.
 bool writeNewFile(const std::string& target, const std::string& bytes, unsigned mode) {
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    temp = target + ".tmp" + std::to_string(::getpid()) + "_" +
-           std::to_string(counter.fetch_add(1)) + "_" + std::to_string(tick % 100000);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) throw FolderNotWritable{};
-    if (fd < 0 && errno != EEXIST) failErrno(errno);
-  }
-  if (fd < 0) failErrno(EEXIST);
-  Fd guard(fd);
+  rt::WriteWhole how;
+  how.over = rt::WriteOver::FreeName;
+  // The copy is no more readable than the file it repairs.
+  how.mode = static_cast<int>(mode);
   try {
-    // The copy is no more readable than the file it repairs.
-    if (::fchmod(fd, mode) != 0) failErrno(errno);
-    writeAll(fd, bytes);
-    if (::fsync(fd) != 0) failErrno(errno);
-    if (::close(guard.release()) != 0) failErrno(errno);
-    if (rt::RenameNoReplace(temp, target)) return true;
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
+    return rt::WriteFileAtomic(target, bytes, how);
+  } catch (const rt::RuntimeError& e) {
+    if (e.number() == rt::errPermissionDenied) throw FolderNotWritable{};
+    throw FileFailure{e.description()};
   }
-  ::unlink(temp.c_str());
-  return false;
 }
 
 // What stands at a repaired copy's name: nothing, a regular file of exactly these bytes (a copy
@@ -272,6 +241,11 @@ void RepairNotices::Show() {
 
 namespace detail {
 
+std::string ReadFailureText(const rt::RuntimeError& e) {
+  if (e.number() == rt::errPermissionDenied) return "This file cannot be read: " + e.description();
+  return kRepairFailed + e.description();
+}
+
 int CheckLineEndsOf(PhotometricFile& file, std::string& path, std::string& message, int noRepair,
                     LineEndBuild build) {
   const bool tool = build == LineEndBuild::OpeningTool;
@@ -335,7 +309,7 @@ bool ReadForReader(std::string& path, std::string& message, int noRepair, std::s
     return false;
   } catch (const rt::RuntimeError& e) {
     // As the line-end check reports a file it cannot open.
-    message += (noRepair != 0 ? std::string(kDelimiterMessage) : kRepairFailed + e.description()) + "\r\n";
+    message += (noRepair != 0 ? std::string(kDelimiterMessage) : ReadFailureText(e)) + "\r\n";
     return false;
   } catch (const std::bad_alloc&) {
     message += kRepairFailed + rt::errorDescription(rt::errOutOfMemory) + "\r\n";
@@ -397,7 +371,7 @@ int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair, Line
     message = noRepair != 0 && tool ? message : e.description();
     return 0;
   } catch (const rt::RuntimeError& e) {
-    message = noRepair != 0 ? (tool ? message : std::string(kDelimiterMessage)) : kRepairFailed + e.description();
+    message = noRepair != 0 ? (tool ? message : std::string(kDelimiterMessage)) : detail::ReadFailureText(e);
     return 0;
   } catch (const std::bad_alloc&) {
     message = noRepair != 0 ? (tool ? message : std::string(kDelimiterMessage))

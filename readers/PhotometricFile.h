@@ -75,6 +75,12 @@ bool ReadForLibrary(const std::string& path, std::string& message, std::string& 
 // The two rules of ReadForLibrary on bytes already read.
 bool FitsLibraryRules(std::string_view text, std::string& message);
 
+// What the line-end check says of a file that ReadPhotometricBytes could not read (e): a file this
+// user may not read is said to be unreadable, once and with why ("This file cannot be read:
+// Permission denied"); any other failure as a repair that failed ("Unable to repair (add
+// delimiters) and save file: File not found").
+std::string ReadFailureText(const rt::RuntimeError& e);
+
 // The refusal of a file larger than maxBytes, as ReadPhotometricBytes words it.
 std::string TooBigText(std::size_t maxBytes);
 

@@ -48,7 +48,7 @@ bool gfnChoosePdfFile(QWidget* parent, const std::string& path) {
   std::string name = path, folder, extension;
   ReportSupport::gsbSplitPath(name, folder, extension);
   QString title = platform::ToQString(rt::AppTitle());
-  if (!name.empty()) title += QStringLiteral(" - ") + QFile::decodeName(name.c_str());
+  if (!name.empty()) title += QStringLiteral(" - ") + platform::PathToQString(name);
   return PagePrinter().AskForPdfFile(parent, title);
 }
 
@@ -113,6 +113,10 @@ platform::Surface& atColumn(int column, int bold, int underline) {
 
 void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline) {
   atColumn(column, bold, underline).PrintText(platform::NamesToQString(text));
+}
+
+void gsbPrintFileTextAtColumn(const std::string& text, int column, int bold, int underline) {
+  atColumn(column, bold, underline).PrintText(platform::HeaderToQString(text));
 }
 
 void gsbPrintCellAtColumn(const std::string& text, int column, int bold, int underline) {
@@ -251,7 +255,7 @@ void gsbPrintSummaryHead(const platform::ImageControl& banner, bool withBanner, 
       gsbPrintPageFooter();
       gsbStartPage(columnWidth);
     }
-    gsbPrintAtColumn(lines(i) + "\r\n", 0, 0, 0);
+    gsbPrintFileTextAtColumn(lines(i) + "\r\n", 0, 0, 0);
   }
 }
 

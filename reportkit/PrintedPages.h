@@ -75,6 +75,9 @@ void gsbSetTemplatePageLayout(int plotSize);
 // is the left margin and resets gColumnCount; a larger column is a step to the right from the
 // previous text's column. A position past 32767 twips raises error 6 (Overflow).
 void gsbPrintAtColumn(const std::string& text, int column, int bold, int underline);
+// The same for a photometric file's own text (its keyword lines), by the one rule of those texts
+// (platform::HeaderToQString).
+void gsbPrintFileTextAtColumn(const std::string& text, int column, int bold, int underline);
 // The same for a table's cell that the next print places anew, at another column or after a line
 // end: the cell's width is not measured, and CurrentX is left at its start.
 void gsbPrintCellAtColumn(const std::string& text, int column, int bold, int underline);

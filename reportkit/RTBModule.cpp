@@ -19,7 +19,10 @@ void gsbResetText(platform::RichTextBox& box, const rt::Array1<int>& tabStops) {
 
 void gsbAppendSpan(platform::RichTextBox& box, int span, const std::string& text, int tabCount) {
   // Report texts hold Windows-1252 bytes, and the file's name its own.
-  const QString shown = platform::NamesToQString(text);
+  gsbAppendShownSpan(box, span, platform::NamesToQString(text), tabCount);
+}
+
+void gsbAppendShownSpan(platform::RichTextBox& box, int span, const QString& shown, int tabCount) {
   box.Append(QString(std::max(0, tabCount), QLatin1Char('\t')) + shown);
   if (span == 0) {
     RunningPosition += 2;
@@ -63,7 +66,7 @@ void gsbWriteDescription(platform::RichTextBox& box, const rt::Array1<int>& tabS
   gsbAppendSpan(box, ++span, "Photometric Filename:", 0);
   gsbAppendSpan(box, ++span, fileName + crlf + crlf, 1);
   gsbAppendSpan(box, ++span, "Descriptive Information (From Photometric File)" + crlf, 0);
-  for (int k = 1; k <= lines.Count(); ++k) gsbAppendSpan(box, ++span, lines(k) + crlf, 0);
+  for (int k = 1; k <= lines.Count(); ++k) gsbAppendShownSpan(box, ++span, platform::HeaderToQString(lines(k) + crlf), 0);
   if (!note.empty()) gsbAppendSpan(box, ++span, crlf + note + crlf, 0);
   gsbStyleSpan(box, 1, -1, 0, 0, 0);
   gsbStyleSpan(box, 3, -1, 0, -1, 0);

@@ -20,6 +20,8 @@ void gsbResetText(platform::RichTextBox& box, const rt::Array1<int>& tabStops);
 // Appends tabCount tabs and the text; span 0 is an unstyled two-character piece (CR LF, two
 // blanks), spans from 1 up are remembered for styling.
 void gsbAppendSpan(platform::RichTextBox& box, int span, const std::string& text, int tabCount);
+// The same for a text already shown (a file's own lines, through platform::HeaderToQString).
+void gsbAppendShownSpan(platform::RichTextBox& box, int span, const QString& shown, int tabCount);
 // Adds the styles whose flag is -1 and the colour when it is not 0; never removes a style.
 void gsbStyleSpan(platform::RichTextBox& box, int span, int bold, int italic, int underline, long colour);
 

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include <QEvent>
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -224,11 +226,11 @@ void fitPlaceholder(QLabel* label, const QWidget* control) {
 
 bool gfnLoadFittedImage(platform::ImageControl* control, const std::string& file, QLabel* placeholder,
                         QPushButton* copy, bool copyShown) {
-  const QString path = QFile::decodeName(file.c_str());
+  const QString path = platform::PathToQString(file);
   // Only a regular file is read, through the size-capped reader; anything else is no picture.
-  const QFileInfo info(path);
+  struct stat st {};
   QSize size;
-  if (ToolFrame::gfnFileExists(file) == -1 && info.isFile() && platform::ImageControl::ReadImageSize(path, size) &&
+  if (ToolFrame::gfnFileExists(file) == -1 && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && platform::ImageControl::ReadImageSize(path, size) &&
       size.width() > 0 && size.height() > 0 && control->Load(path)) {
     const double innerW = control->WidthTwips(), innerH = control->HeightTwips();
     float w, h;

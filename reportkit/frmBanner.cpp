@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <QBuffer>
 #include <cmath>
 
 #include "exchange/HelpTopics.h"
@@ -21,7 +20,9 @@
 #include "platform/QtText.h"
 #include "reportkit/PrintError.h"
 #include "runtime/MessageHook.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "runtime/TextFile.h"
 
 using platform::PathFromQString;
 using platform::PathToQString;
@@ -169,18 +170,20 @@ void frmBanner::cmdClear_Click() {
 }
 
 bool frmBanner::savePastedPicture() {
-  // Written into a new file made exclusively beside banner.bmp and renamed over it: whatever
-  // stands at that name (a link included) is replaced, never written through.
-  const std::string target = PastedBannerPath();
-  QTemporaryFile file(PathToQString(target) + QStringLiteral(".XXXXXX"));
-  file.setAutoRemove(true);
-  if (!file.open()) return false;
-  const QImage rgb = LEAD1->Picture().convertToFormat(QImage::Format_RGB888);
-  if (!rgb.save(&file, "BMP") || !file.flush()) return false;
-  file.close();
-  if (std::rename(PathFromQString(file.fileName()).c_str(), target.c_str()) != 0) return false;
-  file.setAutoRemove(false);
-  return true;
+  // Written whole beside banner.bmp and renamed over it: whatever stands at that name (a link
+  // included) is replaced, never written through.
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  if (!LEAD1->Picture().convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) return false;
+  rt::WriteWhole how;
+  how.over = rt::WriteOver::Name;
+  how.mode = 0600;  // the user's own
+  try {
+    return rt::WriteFileAtomic(PastedBannerPath(), std::string_view(bmp.constData(), size_t(bmp.size())), how);
+  } catch (const rt::RuntimeError&) {
+    return false;
+  }
 }
 
 void frmBanner::cmdOk_Click() {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/QtText.h"
 #include "reportkit/ReportSupport.h"
 
 namespace {
@@ -19,13 +20,13 @@ QRect twips(int x, int y, int w, int h) {
   return QRect(int(x / kTwipsPerPixel), int(y / kTwipsPerPixel), int(w / kTwipsPerPixel),
                int(h / kTwipsPerPixel));
 }
-QString fromBytes(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+QString fromBytes(const std::string& s) { return platform::PathToQString(s); }
 
 // Writes the picture as a 24-bit BMP into a file that this call creates itself (never an
 // existing file or a link); false when that cannot be done.
-bool writeScratchBmp(const QImage& picture, const QString& path) {
-  QFile::remove(path);  // a stale scratch file (or a link in its place) from an earlier run
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+bool writeScratchBmp(const QImage& picture, const std::string& path) {
+  ::unlink(path.c_str());  // a stale scratch file (or a link in its place) from an earlier run
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   QFile file;
   if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
@@ -97,7 +98,8 @@ void frmLumImage::msbLoadImage(const std::string& filename) {
   LEAD1->resize(initialSize_);
   const QString path = fromBytes(filename);
   QString error;
-  if (!filename.empty() && QFileInfo(path).isFile()) {
+  struct stat st {};
+  if (!filename.empty() && ::stat(filename.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     QSize size;
     if (!platform::ImageControl::ReadImageSize(path, size) || size.isEmpty()) {
       Warn(QStringLiteral("Unable to load selected image, please select another image."),
@@ -146,7 +148,7 @@ void frmLumImage::cmdHelp_Click() { ShowHelp(17); }
 void frmLumImage::cmdImport_Click() {
   const QString chosen = AskImageFile(this);
   if (chosen.isEmpty()) return;
-  currentFile_ = QFile::encodeName(chosen).toStdString();
+  currentFile_ = platform::PathFromQString(chosen);
   msbLoadImage(currentFile_);
 }
 
@@ -177,9 +179,8 @@ void frmLumImage::mnuEditItem_Click(int index) {
       if (!LEAD1->Paste()) break;
       // The pasted picture goes through a scratch file in the per-user data folder to be fitted.
       const std::string scratch = ReportSupport::ScratchFolder() + "/banner.bmp";
-      const QString path = QString::fromLocal8Bit(scratch.c_str());
-      if (writeScratchBmp(LEAD1->Picture(), path)) msbLoadImage(scratch);
-      QFile::remove(path);
+      if (writeScratchBmp(LEAD1->Picture(), scratch)) msbLoadImage(scratch);
+      ::unlink(scratch.c_str());
       break;
     }
     default:

@@ -3,12 +3,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QPainter>
-#include <QTemporaryFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
-#include <cstdio>
 #include <memory>
 
 #include "exchange/ToolFrameTools.h"
@@ -20,8 +18,8 @@
 #include "reportkit/PrintError.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/MessageHook.h"
+#include "runtime/TextFile.h"
 
-using platform::PathFromQString;
 using platform::PathToQString;
 using platform::TwipsRect;
 
@@ -85,13 +83,10 @@ void frmReport::saveReport() {
   if (saved_) return;
   saved_ = true;
   try {
-    const std::string target = ReportPath();
-    QTemporaryFile file(PathToQString(target) + QStringLiteral(".XXXXXX"));
-    if (!file.open()) return;
-    file.write(platform::DocumentToRtf(*rtfReport->document()));
-    if (!file.flush()) return;
-    file.close();
-    if (std::rename(PathFromQString(file.fileName()).c_str(), target.c_str()) == 0) file.setAutoRemove(false);
+    rt::WriteWhole how;
+    how.over = rt::WriteOver::Name;
+    how.mode = 0600;  // the user's own
+    rt::WriteFileAtomic(ReportPath(), platform::DocumentToRtf(*rtfReport->document()).toStdString(), how);
   } catch (...) {
   }
 }

@@ -1,5 +1,8 @@
 #include "runtime/Text.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/RuntimeError.h"
 
 namespace rt {
@@ -316,6 +319,46 @@ char32_t Cp1252Char(unsigned char b) {
       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
   };
   return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b);
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else if (const std::size_t n = Utf8SequenceAt(text.substr(i))) {
+      i += n;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string InOneEncoding(std::string_view text) {
+  std::vector<std::string_view> lines;
+  bool someUtf8 = false, someOther = false;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) (IsUtf8(line) ? someUtf8 : someOther) = true;
+    lines.push_back(line);
+    if (end == text.size()) break;
+    lines.push_back(text.substr(end, 1));  // the line end as it stands
+    start = end + 1;
+  }
+  if (!someUtf8 || !someOther) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const std::string_view line : lines) {
+    if (IsUtf8(line)) {
+      out.append(line);
+      continue;
+    }
+    for (const char c : line) out += Utf8Of(Cp1252Char(static_cast<unsigned char>(c)));
+  }
+  return out;
 }
 
 std::string NameAsUtf8(std::string_view name) {

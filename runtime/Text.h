@@ -51,6 +51,12 @@ char32_t Cp1252Char(unsigned char b);
 // A file name that a file's text carries, as the file system's bytes: each well-formed UTF-8
 // sequence as it is, every other byte of 0x80 and above taken as Windows-1252 ("\xFC" "ü").
 std::string NameAsUtf8(std::string_view name);
+// True when every byte of text belongs to ASCII or to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view text);
+// A file's text in one encoding: where some lines are UTF-8 (with letters beyond ASCII) and others
+// are not, each line that is not UTF-8 is taken as Windows-1252 and written in UTF-8, so that the
+// whole text is UTF-8; a text of one encoding comes back as it is.
+std::string InOneEncoding(std::string_view text);
 // The UTF-8 bytes of one character (a surrogate or a value past U+10FFFF gives U+FFFD's).
 std::string Utf8Of(char32_t c);
 // A file name in capitals, as the reports print names: in each UTF-8 sequence the Latin letters

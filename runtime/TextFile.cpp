@@ -113,19 +113,12 @@ void removeStaleTemporaries(const std::string& folder) {
   ::closedir(dir);
 }
 
-}  // namespace
-
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  // A write past the file-size limit fails with its error instead of ending the program, so that
-  // the caller can ask for another place.
-  static const bool ignoringFileSizeSignal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  (void)ignoringFileSizeSignal;
-  if (path.empty()) raise(errBadFileName);
+// The file a link at path leads to, while every link of the chain belongs to this user and ends
+// at an existing regular file (as the kernel's protected links allow): a link of another user
+// (planted in a shared folder) or a dangling one would make the write create or replace a file
+// wherever it points.
+std::string followOwnLinks(const std::string& path) {
   std::string target = path;
-  // A link is followed to the file it names, so that the file is replaced and the link stays, but
-  // only as the kernel's protected links allow it and only onto an existing regular file: a link
-  // of another user (planted in a shared folder) or a dangling one would make the write create or
-  // replace a file wherever it points.
   bool followed = false;
   for (int hops = 0;; ++hops) {
     struct stat lst {};
@@ -146,6 +139,88 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) raise(errPathFileAccess);
   }
+  return target;
+}
+
+void writeAll(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raiseFromErrno(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Copies the file at from into fd (the final name, made exclusively) and flushes it.
+void copyInto(const std::string& from, int fd) {
+  Fd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (in.get() < 0) raiseFromErrno(errno);
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(in.get(), block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) raiseFromErrno(errno);
+    if (n == 0) break;
+    writeAll(fd, block, static_cast<std::size_t>(n));
+  }
+  if (::fsync(fd) != 0) raiseFromErrno(errno);
+}
+
+enum class Moved { Done, Taken, Unsupported };
+
+// Renames from to to only while nothing stands at to, in one step; where the file system has no
+// exclusive rename, a hard link and the removal of from take its place. Unsupported where it has
+// neither (from is then left as it was).
+Moved renameToFreeName(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Moved::Done;
+  if (errno == EEXIST) return Moved::Taken;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) raiseFromErrno(errno);
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return Moved::Done;
+  }
+  if (errno == EEXIST) return Moved::Taken;
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EXDEV) return Moved::Unsupported;
+  raiseFromErrno(errno);
+}
+
+// The exclusive create of the final name and a copy of from into it: false when the name is taken.
+// A copy that fails is removed with its reason raised.
+bool copyToFreeName(const std::string& from, const std::string& to, mode_t mode) {
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    raiseFromErrno(errno);
+  }
+  try {
+    Fd out(fd);
+    if (::fchmod(fd, mode) != 0) raiseFromErrno(errno);
+    copyInto(from, fd);
+    if (::close(out.release()) != 0) raiseFromErrno(errno);
+  } catch (...) {
+    ::unlink(to.c_str());
+    throw;
+  }
+  return true;
+}
+
+bool sameFile(const struct stat& st, const WriteWhole& how) {
+  return static_cast<unsigned long long>(st.st_dev) == how.foundDevice &&
+         static_cast<unsigned long long>(st.st_ino) == how.foundInode;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const FileFiller& fill, const WriteWhole& how) {
+  // A write past the file-size limit fails with its error instead of ending the program, so that
+  // the caller can ask for another place.
+  static const bool ignoringFileSizeSignal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)ignoringFileSizeSignal;
+  if (path.empty()) raise(errBadFileName);
+  const std::string target = how.over == WriteOver::File ? followOwnLinks(path) : path;
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -155,46 +230,57 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) raise(errPathNotFound);
 
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists && how.over == WriteOver::FreeName) return false;
+  if (how.onlyOverFound && how.over != WriteOver::FreeName && (!exists || !sameFile(old, how))) return false;
   mode_t mode = 0666;
-  if (exists) {
-    if (S_ISDIR(old.st_mode)) raise(errPathFileAccess);
-    if (::access(target.c_str(), W_OK) != 0) raise(errPathFileAccess);
+  if (how.mode >= 0) {
+    mode = static_cast<mode_t>(how.mode) & 07777;
+  } else if (exists && S_ISREG(old.st_mode)) {
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;
   }
+  if (exists && S_ISDIR(old.st_mode)) raise(errPathFileAccess);
+  if (exists && how.over == WriteOver::File && ::access(target.c_str(), W_OK) != 0) raise(errPathFileAccess);
 
   std::string temp = folder + "/." + name + kTempMarker + "XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) raiseFromErrno(errno);
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    raiseFromErrno(err);
-  };
-  if (::fchmod(fd, mode) != 0) fail(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
+  // The temporary file goes on every way out but its rename.
+  struct TempGone {
+    std::string path;
+    ~TempGone() {
+      if (!path.empty()) ::unlink(path.c_str());
     }
-    done += static_cast<std::size_t>(n);
+  } tempGone{temp};
+  {
+    Fd guard(fd);
+    if (::fchmod(fd, mode) != 0) raiseFromErrno(errno);
+    fill(fd, temp);
+    if (::fsync(fd) != 0) raiseFromErrno(errno);
+    if (::close(guard.release()) != 0) raiseFromErrno(errno);
   }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    raiseFromErrno(err);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    raiseFromErrno(err);
+  if (how.over == WriteOver::FreeName) {
+    switch (renameToFreeName(temp, target)) {
+      case Moved::Done:
+        tempGone.path.clear();
+        break;
+      case Moved::Taken:
+        return false;
+      case Moved::Unsupported:
+        if (!copyToFreeName(temp, target, mode)) return false;
+        break;
+    }
+  } else {
+    if (how.onlyOverFound) {
+      struct stat now {};
+      if (::lstat(target.c_str(), &now) != 0 || !sameFile(now, how)) return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) raiseFromErrno(errno);
+    tempGone.path.clear();
   }
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -202,18 +288,14 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     ::close(dirFd);
   }
   removeStaleTemporaries(folder);
+  return true;
 }
 
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) raiseFromErrno(errno);
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  raiseFromErrno(errno);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, const WriteWhole& how) {
+  return WriteFileAtomic(
+      path, [bytes](int fd, const std::string&) { writeAll(fd, bytes.data(), bytes.size()); }, how);
 }
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes) { WriteFileAtomic(path, bytes, WriteWhole{}); }
 
 }  // namespace rt

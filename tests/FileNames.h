@@ -35,6 +35,15 @@ inline const std::vector<WrittenName>& WrittenNames() {
   return names;
 }
 
+// A path's text without the invisible marks by which PathToQString keeps the bytes outside UTF-8:
+// the text a reader sees.
+inline QString WithoutByteMarks(const QString& text) {
+  QString out;
+  for (const char32_t c : text.toUcs4())
+    if (c < 0xE0100 || c >= 0xE0180) out += QString::fromUcs4(&c, 1);
+  return out;
+}
+
 // Copies the name's fixture into folder under the name; the copy's path.
 inline std::string CopyAsWritten(const WrittenName& n, const std::string& folder) {
   std::filesystem::create_directories(folder);

@@ -36,6 +36,7 @@
 #include "tools/compare/frmPrint.h"
 #include "tools/compare/frmSet.h"
 #include "tools/compare/frmSettings.h"
+#include "tests/FileNames.h"
 #include "tests/EventWait.h"
 #include "tests/TabsFit.h"
 #include "tests/photocalc/CorpusRecord.h"
@@ -82,7 +83,8 @@ class CompareWindowTest : public CompareTest {
     CompareTest::TearDown();
   }
   // Three quarter webs whose maxima lie in the planes 0, 30 and 90.
-  void loadThree() {
+  void loadThree(const std::vector<std::string>& names = {"file1.ies", "file2.ies", "file3.ies"},
+                 const std::vector<std::string>& makers = {"Maker 1", "Maker 2", "Maker 3"}) {
     const std::vector<float> maxPlane = {0, 30, 90};
     ReceivedRecords.ReDim(3);
     for (int f = 1; f <= 3; ++f) {
@@ -90,9 +92,9 @@ class CompareWindowTest : public CompareTest {
       PhotometricRecord r = WebByAngle(1, {0, 30, 60, 90}, {0, 45, 90}, [m](float h, float v) {
         return (h == m ? 500.0 : 100.0) + v;
       });
-      r.Filename = "/data/file" + std::to_string(f) + ".ies";
+      r.Filename = "/data/" + names[f - 1];
       r.Keywords.ReDim(1);
-      r.Keywords(1) = "[MANUFAC] Maker " + std::to_string(f);
+      r.Keywords(1) = "[MANUFAC] " + makers[f - 1];
       r.NumLamps = 1;
       r.LumensPerLamp = 1000;
       ReceivedRecords(f) = r;
@@ -125,6 +127,21 @@ TEST_F(CompareWindowTest, StoredReportFillsTheGridWithAColumnPerFile) {
   EXPECT_EQ(m.rowCount(), 45);
   EXPECT_EQ(platform::GetSetting("VeldraDesk", "Matchwell", "currentReport"), "5");
   EXPECT_TRUE(shown_.empty());
+}
+
+// The grid shows the files' names as written, as the printed pages do: UTF-8 letters, and a
+// Latin-1 byte by the code page; a maker's name in UTF-8 reads as UTF-8.
+TEST_F(CompareWindowTest, TheGridShowsNamesAsWritten) {
+  platform::SaveSetting("VeldraDesk", "Matchwell", "currentReport", "0");
+  loadThree({"Stra\xC3\x9F" "enleuchte S\xC3\xBC" "d.ies", "projecteur \xC3\xA9t\xC3\xA9.ldt", "caf\xE9.ies"},
+            {"M\xC3\xBCller", "\xE7\x85\xA7\xE6\x98\x8E", "Maker"});
+  QStandardItemModel& m = *form_->gridModel;
+  ASSERT_EQ(m.columnCount(), 4);
+  EXPECT_EQ(WithoutByteMarks(m.item(0, 1)->text()), QString::fromUtf16(u"Stra\u00DFenleuchte S\u00FCd.ies"));
+  EXPECT_EQ(WithoutByteMarks(m.item(0, 2)->text()), QString::fromUtf16(u"projecteur \u00E9t\u00E9.ldt"));
+  EXPECT_EQ(WithoutByteMarks(m.item(0, 3)->text()), QString::fromUtf16(u"caf\u00E9.ies"));
+  EXPECT_EQ(m.item(1, 1)->text(), QString::fromUtf16(u"M\u00FCller"));
+  EXPECT_EQ(m.item(1, 2)->text(), QString::fromUtf16(u"\u7167\u660E"));
 }
 
 TEST_F(CompareWindowTest, WheelKeepsTheTopRowWithinTheRows) {

@@ -1,6 +1,7 @@
 // The Qt side of the platform layer without a display (offscreen).
 #include "platform/CommonDialog.h"
 #include "platform/FormSize.h"
+#include "platform/ImageControl.h"
 #include "platform/KnownFolders.h"
 #include "platform/MsgBox.h"
 #include "platform/Processes.h"
@@ -9,11 +10,14 @@
 #include "platform/Units.h"
 #include "platform/Windows.h"
 #include "runtime/MessageHook.h"
+#include "tests/FileNames.h"
 #include "tests/FolderWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
@@ -34,7 +38,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 
 namespace P = platform::Processes;
 namespace W = platform::Windows;
@@ -151,8 +158,33 @@ TEST(NamesText, ANameShowsAsWrittenBesideTheCodePagesText) {
   for (const auto& c : cases) {
     const QString shown = QString::fromUtf16(c.shown);
     EXPECT_EQ(platform::NamesToQString(c.bytes), shown) << c.bytes;
-    EXPECT_EQ(platform::PathToQString(c.bytes), shown) << c.bytes;
+    // A path shows the same, and its marks bring every byte back.
+    EXPECT_EQ(WithoutByteMarks(platform::PathToQString(c.bytes)), shown) << c.bytes;
+    EXPECT_EQ(platform::PathFromQString(platform::PathToQString(c.bytes)), c.bytes) << c.bytes;
   }
+}
+
+// A path from the file system comes back from a window as the same bytes, valid UTF-8 or not: the
+// Latin-1 "caf\xE9" is not the UTF-8 "caf\xC3\xA9", a name that holds a byte mark itself keeps it,
+// and the marks take no room on the screen.
+TEST(NamesText, APathComesBackAsItsBytes) {
+  const std::string names[] = {
+      "/d/caf\xE9.ies", "/d/caf\xC3\xA9.ies", "/d/two\nlines.ies", "/d/\xF3\xA0\x84\x80 mark.ies",
+      "/d/\xFF\xFE\x80\x9D.ies", "/d/\xE7\x85\xA7\xE6\x98\x8E.ies",
+  };
+  std::set<QString> shown;
+  for (const std::string& n : names) {
+    const QString s = platform::PathToQString(n);
+    EXPECT_EQ(platform::PathFromQString(s), n) << n;
+    shown.insert(s);
+  }
+  EXPECT_EQ(shown.size(), std::size(names));  // no two names look alike to the program
+  EXPECT_EQ(WithoutByteMarks(platform::PathToQString("/d/caf\xE9.ies")), QString::fromUtf16(u"/d/caf\u00E9.ies"));
+
+  app();
+  const QFontMetrics metrics(QFont(QStringLiteral("Liberation Sans"), 12));
+  EXPECT_EQ(metrics.horizontalAdvance(platform::PathToQString("caf\xE9.ies")),
+            metrics.horizontalAdvance(QString::fromUtf16(u"caf\u00E9.ies")));
 }
 
 // A text box's text goes back into the suite's code page where it can, and a character the code
@@ -165,6 +197,50 @@ TEST(NamesText, TextFromAWindowKeepsEveryLetter) {
   EXPECT_EQ(platform::NamesToQString(kept), typed);
   EXPECT_EQ(platform::PathFromQString(QString::fromUtf16(u"/d/gr\u00FCn \u7167.ldt")), "/d/gr\xC3\xBCn \xE7\x85\xA7.ldt");
   EXPECT_EQ(platform::PathFromQString(platform::PathToQString("/d/-a b.c.ies")), "/d/-a b.c.ies");
+}
+
+// A file's own text: each line that is valid UTF-8 reads as UTF-8, any other through the code
+// page, so that a UTF-8 line never shows as "Ã¼" and a Windows-1252 line beside it keeps its
+// letters; a box's text goes back into the code page where it can, else whole into UTF-8.
+TEST(NamesText, HeaderLinesReadByTheirOwnEncoding) {
+  const struct {
+    const char* bytes;
+    const char16_t* shown;
+  } cases[] = {
+      {"[MORE] \xE2\x80\x9C" "B\xC3\xBCro\xE2\x80\x9D", u"[MORE] \u201CB\u00FCro\u201D"},       // UTF-8
+      {"[MORE] \x93" "B\xFCro\x94", u"[MORE] \u201CB\u00FCro\u201D"},                             // the code page
+      {"[A] \xC3\x9C\r\n[B] \xDC\r\n", u"[A] \u00DC\r\n[B] \u00DC\r\n"},                        // one of each
+      {"[C] \xC3\x9C \xDC", u"[C] \u00C3\u0153 \u00DC"},  // a line of both is no UTF-8
+      {"plain\n", u"plain\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::HeaderToQString(c.bytes), QString::fromUtf16(c.shown)) << c.bytes;
+  EXPECT_EQ(platform::HeaderFromQString(QString::fromUtf16(u"B\u00FCro \u20AC")), "B\xFCro \x80");
+  EXPECT_EQ(platform::HeaderFromQString(QString::fromUtf16(u"B\u00FCro \u7167")), "B\xC3\xBCro \xE7\x85\xA7");
+}
+
+// A picture whose name is no UTF-8, or holds a newline, is read from its own file.
+TEST(NamesText, APictureOpensByTheBytesOfItsName) {
+  app();
+  QTemporaryDir dir;
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "PNG"));
+  for (const std::string name : {"caf\xE9.png", "two\nlines.png", "gr\xC3\xBCn.png"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.path().toStdString() + "/" + name;
+    std::ofstream(path, std::ios::binary) << png.toStdString();
+    QSize size;
+    EXPECT_TRUE(platform::ImageControl::ReadImageSize(platform::PathToQString(path), size));
+    EXPECT_EQ(size, QSize(30, 20));
+    platform::ImageControl control;
+    EXPECT_TRUE(control.Load(platform::PathToQString(path)));
+    EXPECT_EQ(control.Picture().size(), QSize(30, 20));
+  }
+  // Qt's own removal cannot name these files.
+  std::filesystem::remove_all(dir.path().toStdString());
 }
 
 // ---- twips and colours -----------------------------------------------------------------------

@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <iterator>
 
 #include "TestApp.h"
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
+#include "platform/QtText.h"
 #include "platform/RecordingTarget.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -154,6 +157,30 @@ std::string PrintOnePage(Printer& printer) {
 // A PDF file is written beside its name and renamed into place only when it is whole: a full
 // disk, a read-only disk or a folder of its name leave no file (nor any piece of one) behind, the
 // file that was there is kept, and the error says what failed.
+// A PDF file goes to the name it was given, byte for byte, whatever the name holds: UTF-8 letters,
+// a Latin-1 byte that is no UTF-8, a newline; no other file is left beside it.
+TEST(Printer, APdfFileKeepsTheBytesOfItsName) {
+  testApp();
+  const std::string folder = testOutputDir().toStdString() + "/printer_names";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string names[] = {"Stra\xC3\x9F" "e S\xC3\xBC" "d.pdf", "\xE7\x85\xA7\xE6\x98\x8E.pdf",
+                               "caf\xE9.pdf", "two\nlines.pdf"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    Printer printer;
+    printer.SetPdfOutput(PathToQString(folder + "/" + name));
+    ASSERT_EQ(PrintOnePage(printer), "");
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+  }
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>(std::begin(names), std::end(names)));
+}
+
 TEST(Printer, APdfFileIsWrittenWholeOrItsFailureIsToldAndNothingIsLeft) {
   testApp();
   const struct {

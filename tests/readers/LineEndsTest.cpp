@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/PhotometricFile.h"
 #include "readers/VeldraMain.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -162,6 +163,23 @@ TEST(CheckLineEndsRefusals, MissingFileNamesTheSystemReason) {
                                 : "Unable to repair (add delimiters) and save file: File not found");
   }
   EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A file the user may not read is said to be so, once and with why: no repair was tried.
+TEST(CheckLineEndsRefusals, AnUnreadableFileIsSaidOnce) {
+  ScratchDir dir;
+  BoxRecorder rec;
+  std::string path = dir.write("locked.ies", "IESNA:LM-63-2002\nTILT=NONE");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  std::string message;
+  EXPECT_EQ(VeldraMain::gfnCheckLineEnds(path, message, 0), 0);
+  EXPECT_EQ(message, "This file cannot be read: Permission denied");
+  message.clear();
+  std::string text;
+  EXPECT_FALSE(VeldraMain::detail::ReadForReader(path, message, 0, text));
+  EXPECT_EQ(message, "This file cannot be read: Permission denied\r\n");
+  EXPECT_TRUE(rec.boxes.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("locked_Repaired.ies")));
 }
 
 TEST(CheckLineEndsRefusals, FolderIsNoFile) {

@@ -111,6 +111,24 @@ TEST(Text, Utf8SequenceAtTakesOnlyWellFormedSequences) {
   EXPECT_EQ(rt::Utf8SequenceAt(""), 0u);
 }
 
+// A file's text in one encoding: only a text of UTF-8 lines beside lines in the code page changes,
+// its code-page lines becoming UTF-8; the line ends stay as they stand.
+TEST(Text, InOneEncodingMakesAMixedTextUtf8) {
+  const struct {
+    const char* text;
+    const char* one;
+  } cases[] = {
+      {"B\xFCro\r\nStra\xDF" "e\r\n", "B\xFCro\r\nStra\xDF" "e\r\n"},                       // the code page alone
+      {"B\xC3\xBCro\r\n\xE7\x85\xA7\r\n", "B\xC3\xBCro\r\n\xE7\x85\xA7\r\n"},              // UTF-8 alone
+      {"B\xFCro \x80\r\nplain\r\n\xE7\x85\xA7.ldt\r\n", "B\xC3\xBCro \xE2\x82\xAC\r\nplain\r\n\xE7\x85\xA7.ldt\r\n"},
+      {"\xDC\n\xC3\x9C", "\xC3\x9C\n\xC3\x9C"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::InOneEncoding(c.text), c.one) << c.text;
+  EXPECT_TRUE(rt::IsUtf8("plain \xC3\xBC"));
+  EXPECT_FALSE(rt::IsUtf8("caf\xE9"));
+}
+
 // A cut at any byte of "a" "ü" "照" "b" moves back to the start of the character it falls in.
 TEST(Text, Utf8CharStartKeepsACutOutsideACharacter) {
   const std::string text = "a\xC3\xBC\xE7\x85\xA7" "b\xBC";  // the last byte no UTF-8

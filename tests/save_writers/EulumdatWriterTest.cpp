@@ -287,6 +287,67 @@ TEST_F(EulumdatWriter, CorpusRoundTripKeepsIntensitiesAnglesAndHeader) {
   EXPECT_GT(absoluteFiles, 0);
 }
 
+// A multiplier that the format's three decimals cannot hold (0.0625 would read back as 0.063) is
+// folded into the intensities: the file read back gives the same light, worked out here as the
+// zones' sum of a rotationally symmetric web, 2 pi (cos a - cos b) times the zone's mean intensity.
+TEST_F(EulumdatWriter, AMultiplierOfMoreDecimalsKeepsTheLumens) {
+  const auto lumens = [](const PhotometricRecord& r) {
+    double sum = 0;
+    for (int v = 1; v < r.NumVertAngles; ++v) {
+      const double a = r.VertAngles(v) * M_PI / 180, b = r.VertAngles(v + 1) * M_PI / 180;
+      sum += 2 * M_PI * (std::cos(a) - std::cos(b)) * (r.Candela(1, v) + r.Candela(1, v + 1)) / 2;
+    }
+    return sum * r.Multiplier;
+  };
+  struct Case {
+    float multiplier;
+    const char* line;
+  } cases[] = {{0.0625f, "1.000"}, {1.23456f, "1.000"}, {0.5f, "0.500"}, {1, "1.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.multiplier);
+    PhotometricRecord r = TypeC({0}, Steps(0, 180, 5), [](float, float g) { return 400 * std::cos(g * M_PI / 360) + 7; });
+    r.Multiplier = c.multiplier;
+    const double before = lumens(r);
+    const auto lines = Save(r);
+    EXPECT_EQ(lines[23], c.line);
+    std::string message;
+    const PhotometricRecord back = HostRead(dir.file("out.ldt"), message);
+    ASSERT_EQ(message, "");
+    EXPECT_NEAR(lumens(back), before, 1e-4 * before);
+  }
+  EXPECT_TRUE(boxes.empty());  // nothing to tell: every figure stays
+}
+
+// A saved file holds its texts in one encoding: the record's texts in the code page beside a file
+// name in UTF-8 are written in UTF-8; texts all in the code page keep their bytes; a text typed
+// with a letter the code page lacks is UTF-8, and the rest follows it.
+TEST_F(EulumdatWriter, TheFileKeepsOneEncoding) {
+  const struct {
+    const char* name;
+    const char16_t* typed;  // the manufacturer typed into the dialog, or left as it was
+    const char* manufacturer;
+    const char* luminaire;
+  } cases[] = {
+      {"out.ldt", nullptr, "M\xFCller", "Stra\xDF" "e"},
+      {"B\xC3\xBCro.ldt", nullptr, "M\xC3\xBCller", "Stra\xC3\x9F" "e"},
+      {"out.ldt", u"M\u00FCller \u7167\u660E", "M\xC3\xBCller \xE7\x85\xA7\xE6\x98\x8E", "Stra\xC3\x9F" "e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhotometricRecord r = TypeC({0}, {0, 90}, [](float, float) { return 100.0; });
+    r.Keywords.ReDim(3);
+    r.Keywords(2) = "[MANUFAC] M\xFCller";
+    r.Keywords(3) = "[LUMINAIRE] Stra\xDF" "e";
+    edit = [&](frmEULUMDAT& d) {
+      if (c.typed) d.txtManufac->setText(QString::fromUtf16(c.typed));
+    };
+    const auto lines = Save(r, c.name);
+    EXPECT_EQ(lines[0], c.manufacturer);
+    EXPECT_EQ(lines[8], c.luminaire);
+    EXPECT_EQ(lines[10], c.name);
+  }
+}
+
 // What an EULUMDAT file holds beyond the record's own lamps and luminous dimensions comes back
 // whole: every lamp set (the record's own lamps first, the others in the file's order) and the
 // luminaire's dimensions of lines 13 to 15 beside the luminous ones of lines 16 to 18. The record

@@ -27,6 +27,7 @@
 #include "platform/Units.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Clock.h"
+#include "tests/FileNames.h"
 #include "tests/EventWait.h"
 #include "tests/TabsFit.h"
 #include "tests/exchange/ExchangeFixture.h"
@@ -284,6 +285,25 @@ TEST_F(ViewWindowTest, KeywordLinesColouredByClassAsPlainText) {
   EXPECT_EQ(date.color, platform::RGB(136, 136, 136));
   EXPECT_TRUE(date.bold);
   EXPECT_EQ(form.rtbDesc->toPlainText(), "Colors: IESNA defined User defined Deprecated Invalid");
+  quietClose(form);
+}
+
+// A keyword line in UTF-8 reads as UTF-8 and one in the code page by the code page, the keyword
+// still bold in its colour; the title line shows the file's name as written.
+TEST_F(ViewWindowTest, KeywordLinesReadByTheirOwnEncoding) {
+  PhotometricRecord r = record("/data/B\xC3\xBCro caf\xE9.ies");
+  const char* lines[] = {"IESNA:LM-63-2002", "[MORE] \xE2\x80\x9C" "B\xC3\xBCro\xE2\x80\x9D", "[MANUFAC] M\xFCller \x93x\x94"};
+  r.Keywords.ReDim(3);
+  for (int i = 1; i <= 3; ++i) r.Keywords(i) = lines[i - 1];
+  frmView form;
+  startOn(form, r);
+  platform::RichTextBox& box = *form.rtbKeywords;
+  EXPECT_EQ(WithoutByteMarks(box.toPlainText()),
+            QString::fromUtf16(u"/data/B\u00FCro caf\u00E9.ies\nIESNA:LM-63-2002\n[MORE] \u201CB\u00FCro\u201D\n"
+                               u"[MANUFAC] M\u00FCller \u201Cx\u201D"));
+  EXPECT_TRUE(runAt(box, "[MORE]").bold);
+  EXPECT_FALSE(runAt(box, QString::fromUtf16(u" \u201CB\u00FCro")).bold);
+  EXPECT_TRUE(runAt(box, "[MANUFAC]").bold);
   quietClose(form);
 }
 

@@ -104,6 +104,9 @@ class ReportGrid : public platform::GridView {
 };
 
 QString q(const std::string& text) { return platform::ToQString(text); }
+// A text of the comparison that may carry file names and the files' own texts, shown as the printed
+// pages show it.
+QString shown(const std::string& text) { return platform::NamesToQString(text); }
 std::string s(const QString& text) { return platform::FromQString(text); }
 
 }  // namespace
@@ -582,19 +585,19 @@ void frmCmp::gsbFillReport() {
     gridModel->setItem(0, 0, head);
     static const std::array<QColor, 3> colors = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     for (int j = 1; j <= n; ++j) {
-      auto* item = new QStandardItem(q(gfnFileName(CompareRecords(j).Filename)));
+      auto* item = new QStandardItem(platform::PathToQString(gfnFileName(CompareRecords(j).Filename)));
       item->setForeground(colors[j - 1]);
       item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
       gridModel->setItem(0, j, item);
     }
     for (std::size_t k = 0; k < t.Items.size(); ++k) {
       const int r = int(k) + 1, code = t.Items[k];
-      const QString label = q(gfnGetData(code, 1, 1));
+      const QString label = shown(gfnGetData(code, 1, 1));
       gridModel->setItem(r, 0, new QStandardItem(label));
       int height = gfnCellHeight(TextWidthTwips(label), 3200);
       for (int j = 1; j <= n; ++j) {
         CurrentFileIndex = j;
-        const QString value = q(gfnGetData(code, j, 0));
+        const QString value = shown(gfnGetData(code, j, 0));
         height = std::max(height, gfnCellHeight(TextWidthTwips(value), fileColumn));
         auto* item = new QStandardItem(value);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -618,9 +621,9 @@ void frmCmp::gsbResizeReport() {
     const int fileColumn = PixelsToTwips(fileColumnPixels());
     for (std::size_t k = 0; k < t.Items.size(); ++k) {
       const int r = int(k) + 1, code = t.Items[k];
-      int height = gfnCellHeight(TextWidthTwips(q(gfnGetData(code, 1, 1))), 3200);
+      int height = gfnCellHeight(TextWidthTwips(shown(gfnGetData(code, 1, 1))), 3200);
       for (int c = 1; c <= CompareFileCount; ++c)
-        height = std::max(height, gfnCellHeight(TextWidthTwips(q(gfnGetData(code, c, 0))), fileColumn));
+        height = std::max(height, gfnCellHeight(TextWidthTwips(shown(gfnGetData(code, c, 0))), fileColumn));
       fitRowHeight(r, height);
     }
   } catch (const std::exception&) {
@@ -1028,7 +1031,7 @@ bool frmCmp::gsbCopyBitmap(platform::PictureBox& box) {
 void frmCmp::cmdCopy_Click() {
   switch (tabCore->currentIndex()) {
     case 0: {
-      const QString text = q(Compare::gfnReportText());
+      const QString text = shown(Compare::gfnReportText());
       platform::Clipboard::Clear();
       platform::Clipboard::SetText(text);
       // The message says so only after a copy that worked.

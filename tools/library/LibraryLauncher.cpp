@@ -21,6 +21,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "platform/KnownFolders.h"
+#include "platform/QtText.h"
 #include "platform/MsgBox.h"
 #include "platform/QtArgs.h"
 #include "platform/SettingsStore.h"
@@ -43,7 +44,7 @@ int fail(const std::string& text) {
 
 // A failure of the open, also in a box.
 int failInBox(const std::string& text, const std::string& shown) {
-  platform::MsgBox(QString::fromStdString(shown), rt::vbExclamation, QStringLiteral("Photometric Catalyx"));
+  platform::MsgBox(platform::NamesToQString(shown), rt::vbExclamation, QStringLiteral("Photometric Catalyx"));
   return fail(text);
 }
 
@@ -102,7 +103,7 @@ int openBesideHost() {
   platform::Windows::Handle window = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while ((window = platform::Windows::FindByProcessId(
-              hostPid, QString::fromStdString(caption = ToolFrame::gfnHostCaption(section)))) == 0 &&
+              hostPid, platform::NamesToQString(caption = ToolFrame::gfnHostCaption(section)))) == 0 &&
          std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (window == 0)

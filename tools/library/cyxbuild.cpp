@@ -402,60 +402,38 @@ bool WriteInto(const std::string& path, const Options& o, const std::vector<Row>
   return ok;
 }
 
-// Writes the library to a new file beside OUT and renames it to OUT: over what stood there only
-// when that is still the library of this builder that was found there at the start, and to a free
-// OUT only while it stays free, so that nothing put there meanwhile is replaced.
+// Writes the library whole at OUT: over what stood there only when that is still the library of
+// this builder that was found there at the start, and to a free OUT only while it stays free, so
+// that nothing put there meanwhile is replaced.
 bool Write(const Options& o, const std::vector<Row>& rows, const OutPath& at) {
-  const fs::path out(o.out);
-  const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
-  std::string temp = (folder / ("." + out.filename().string() + ".cyxbuild~XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    std::cerr << gName << ": cannot write " << o.out << " (" << std::strerror(errno) << ")\n";
+  struct NotMade {};
+  rt::WriteWhole how;
+  how.over = at.exists ? rt::WriteOver::Name : rt::WriteOver::FreeName;
+  // The new library has the mode of the one it replaces, or the mode a new file gets.
+  if (at.exists) how.mode = static_cast<int>(at.mode);
+  how.onlyOverFound = at.exists;
+  how.foundDevice = at.device;
+  how.foundInode = at.inode;
+  try {
+    const bool written = rt::WriteFileAtomic(
+        o.out,
+        [&](int, const std::string& path) {
+          const bool made = WriteInto(path, o, rows);
+          ::unlink((path + "-journal").c_str());
+          if (!made) throw NotMade{};
+        },
+        how);
+    if (!written)
+      std::cerr << gName << ": " << o.out
+                << (at.exists ? " changed while the library was made; it is left as it is\n"
+                              : " appeared while the library was made; it is left as it is\n");
+    return written;
+  } catch (const NotMade&) {
+    return false;
+  } catch (const rt::RuntimeError& e) {
+    std::cerr << gName << ": cannot write " << o.out << " (" << e.description() << ")\n";
     return false;
   }
-  // The new file goes on every way out but its rename, a failure's included.
-  struct TempGone {
-    std::string path;
-    ~TempGone() {
-      if (path.empty()) return;
-      ::unlink(path.c_str());
-      ::unlink((path + "-journal").c_str());
-    }
-  } tempGone{temp};
-  // The new library has the mode of the one it replaces, or the mode a new file gets.
-  mode_t mode = at.mode;
-  if (!at.exists) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const bool made = ::fchmod(fd, mode) == 0;
-  ::close(fd);
-  if (!made || !WriteInto(temp, o, rows)) return false;
-  if (at.exists) {
-    struct stat now {};
-    if (::lstat(o.out.c_str(), &now) != 0 || now.st_dev != at.device || now.st_ino != at.inode) {
-      std::cerr << gName << ": " << o.out << " changed while the library was made; it is left as it is\n";
-      return false;
-    }
-    if (::rename(temp.c_str(), o.out.c_str()) != 0) {
-      std::cerr << gName << ": cannot write " << o.out << " (" << std::strerror(errno) << ")\n";
-      return false;
-    }
-  } else {
-    try {
-      if (!rt::RenameNoReplace(temp, o.out)) {
-        std::cerr << gName << ": " << o.out << " appeared while the library was made; it is left as it is\n";
-        return false;
-      }
-    } catch (const rt::RuntimeError& e) {
-      std::cerr << gName << ": cannot write " << o.out << " (" << e.description() << ")\n";
-      return false;
-    }
-  }
-  tempGone.path.clear();
-  return true;
 }
 
 }  // namespace

@@ -965,7 +965,7 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
     showColumns(*txtClassification, Q(Catalyx::gfnClassificationText(ScratchRecords(1), rating)));
   } else {
     fileFound_ = false;
-    txtDescription->setPlainText(Q(r.Description));
+    txtDescription->setPlainText(platform::HeaderToQString(r.Description));
     txtFilename->clear();
     txtClassification->clear();
     txtLCSSummary->clear();

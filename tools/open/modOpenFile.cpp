@@ -66,8 +66,10 @@ int gfnOpenFile(PhotometricRecord& r, std::string& path) {
       rt::MsgBox(e.description(), rt::vbCritical, "Cannot open File.");
       return 0;
     } catch (const rt::RuntimeError& e) {
-      rt::MsgBox("Unable to repair (add delimiters) and save: Unable to repair (add delimiters) and save file: " +
-                     e.description(), rt::vbCritical, path);
+      // A file that may not be read is said to be so once; other failures as the failed repair.
+      const std::string why = VeldraMain::detail::ReadFailureText(e);
+      rt::MsgBox(e.number() == rt::errPermissionDenied ? why : "Unable to repair (add delimiters) and save: " + why,
+                 rt::vbCritical, path);
       return 0;
     }
     // A file too big to open is refused before its line ends are looked at, so that no repaired

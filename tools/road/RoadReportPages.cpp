@@ -122,7 +122,7 @@ void gsbPrintSummaryPage(const platform::ImageControl* banner, const platform::I
   }
   gsbPrintReportTitle();
   gsbPrintAtColumn("DESCRIPTIVE INFORMATION (From Photometric File)" + kCrLf + kCrLf, 0, -1, 0);
-  for (int k = 1; k <= gKeywordLines.Count(); ++k) gsbPrintAtColumn(gKeywordLines(k) + kCrLf, 0, 0, 0);
+  for (int k = 1; k <= gKeywordLines.Count(); ++k) gsbPrintFileTextAtColumn(gKeywordLines(k) + kCrLf, 0, 0, 0);
   if (gConvertedFromTypeB == -1)
     gsbPrintAtColumn(kCrLf + "Note: Candela values converted from Type-B to Type-C" + kCrLf, 0, 0, 0);
   gsbPrintAtColumn(kCrLf + kCrLf, 0, 0, 0);

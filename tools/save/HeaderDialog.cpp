@@ -1,11 +1,25 @@
 #include "tools/save/HeaderDialog.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
+
+#include "platform/QtText.h"
 
 #include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
 namespace Stashor {
+
+void HeaderDialog::ShowText(QLineEdit* box, const std::string& bytes) {
+  given_[box] = bytes;
+  box->setText(platform::HeaderToQString(bytes));
+}
+
+std::string HeaderDialog::BoxText(const QLineEdit* box) const {
+  const auto it = given_.find(box);
+  if (it != given_.end() && box->text() == platform::HeaderToQString(it->second)) return it->second;
+  return platform::HeaderFromQString(box->text());
+}
 
 HeaderDialog::HeaderDialog(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::Tool);

@@ -5,8 +5,11 @@
 // cancelled (gDialogCancelled) until OK has stored the answers.
 #include <QDialog>
 #include <functional>
+#include <map>
+#include <string>
 
 class QCloseEvent;
+class QLineEdit;
 
 namespace Stashor {
 
@@ -15,6 +18,12 @@ class HeaderDialog : public QDialog {
  public:
   // Nothing is stored; the modal showing ends.
   void cmdCancel_Click();
+
+  // A text of the file into a box, shown as the file's own texts are (platform::HeaderToQString).
+  // BoxText gives back the bytes the box was given while it still shows them, so that a text the
+  // user leaves as it was keeps its bytes; else what the box holds (platform::HeaderFromQString).
+  void ShowText(QLineEdit* box, const std::string& bytes);
+  std::string BoxText(const QLineEdit* box) const;
 
  protected:
   explicit HeaderDialog(QWidget* parent);
@@ -31,6 +40,7 @@ class HeaderDialog : public QDialog {
 
  private:
   bool placed_ = false;  // centred on the host since the window was loaded
+  std::map<const QLineEdit*, std::string> given_;
 };
 
 }  // namespace Stashor

@@ -15,6 +15,7 @@
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Text.h"
 #include "tools/save/SaveNotice.h"
 #include "tools/save/WriterShim.h"
 #include "tools/save/WriterText.h"
@@ -197,7 +198,7 @@ struct Writing {
                                {"[LUMINAIRE]", dlg.txtLuminaire}, {"[LUMCAT]", dlg.txtLumcat},
                                {"[LAMP]", dlg.txtLamp}, {"[ISSUEDATE]", dlg.txtIssue}};
     for (const Box& b : descriptive)
-      if (SaveIES::gfnFindKeyword(b.keyword) != 0) b.box->setText(platform::ToQString(Text(b.keyword)));
+      if (SaveIES::gfnFindKeyword(b.keyword) != 0) dlg.ShowText(b.box, Text(b.keyword));
     const float length = unitFactor * r.Length, width = unitFactor * r.Width, height = unitFactor * r.Height;
     const struct { const char* keyword; QLineEdit* box; float value; } area[] = {
         {"[_EULUM_AREALENGTH]", dlg.txtLength, length}, {"[_EULUM_AREAWIDTH]", dlg.txtWidth, width},
@@ -205,7 +206,7 @@ struct Writing {
         {"[_EULUM_C180_LUM]", dlg.txtC180, height},      {"[_EULUM_C270_LUM]", dlg.txtC270, height}};
     for (const auto& a : area) {
       if (SaveIES::gfnFindKeyword(a.keyword) != 0) {
-        a.box->setText(platform::ToQString(Text(a.keyword)));
+        dlg.ShowText(a.box, Text(a.keyword));
       } else {
         a.box->setText(platform::ToQString(Gen(a.value)));
         SaveIES::gsbAddKeywordLine(std::string(a.keyword) + " " + Gen(a.value));
@@ -215,7 +216,7 @@ struct Writing {
     const Box lamp[] = {{"[_EULUM_LAMP_1_COLOR]", dlg.txtTemp}, {"[_EULUM_LAMP_1_CRG]", dlg.txtCri}};
     for (const Box& b : lamp) {
       if (SaveIES::gfnFindKeyword(b.keyword) != 0)
-        b.box->setText(platform::ToQString(Text(b.keyword)));
+        dlg.ShowText(b.box, Text(b.keyword));
       else
         SaveIES::gsbAddKeywordLine(std::string(b.keyword) + " 0");
     }
@@ -324,7 +325,16 @@ struct Writing {
     NoteFluxFigures(dff, lorl);
     Line(Gen(dff));
     Line(Gen(lorl));
-    Line(rt::Format(r.Multiplier, "#0.000"));
+    // The multiplier's line holds three decimals: one that needs more (0.0625 would read back as
+    // 0.063, 0.8 % more light) is folded into the intensities, and the file's multiplier is 1, so
+    // that every figure of the file stays what the record says.
+    std::string multiplier = rt::Format(r.Multiplier, "#0.000");
+    double folded = 1;
+    if (rt::CSng(multiplier) != r.Multiplier) {
+      folded = r.Multiplier;
+      multiplier = "1.000";
+    }
+    Line(multiplier);
     Line(Text("[_EULUM_TILT]"));
     Line(std::to_string(1 + otherSets.size()));
     Line(std::to_string(r.NumLamps));
@@ -385,8 +395,8 @@ struct Writing {
     for (int v = 1; v <= r.NumVertAngles; ++v) Line(Gen(r.VertAngles(v)));
 
     step = " per thousands calc ";
-    const double f = r.NumLamps < 0 ? rt::Divide(1000.0, r.LumensPerLamp)
-                                    : rt::Divide(1000.0, static_cast<double>(r.NumLamps) * r.LumensPerLamp);
+    const double f = folded * (r.NumLamps < 0 ? rt::Divide(1000.0, r.LumensPerLamp)
+                                              : rt::Divide(1000.0, static_cast<double>(r.NumLamps) * r.LumensPerLamp));
     step = " candela values";
     for (int k = 1; k <= n; ++k) {
       // Isym 3 stores the planes from C270 (the record's 270) to C90 (the record's 90).
@@ -496,7 +506,7 @@ bool gfnWriteEULUMDATFile() {
   if (!SaveNotice::gfnConfirmChanges("EULUMDAT", r.Filename, w.changes)) return false;
   w.step = " opening file";
   return kept.Written(
-      SaveIES::gfnWriteComposedFile(r.Filename, gsEulumOutput, SaveIES::MessageTable::TM14AndEULUMDAT));
+      SaveIES::gfnWriteComposedFile(r.Filename, rt::InOneEncoding(gsEulumOutput), SaveIES::MessageTable::TM14AndEULUMDAT));
 }
 
 }  // namespace SaveEULUMDAT

@@ -117,7 +117,7 @@ void frmEULUMDAT::PrepareForRecord() {
 void frmEULUMDAT::CatFile() {
   const auto& k = VeldraMain::ScratchRecords(gCurrentRecord).Keywords;
   QString text = txtFoo->toPlainText();
-  for (int i = 1; i <= k.Count(); ++i) text += platform::ToQString(k(i)) + "\r\n";
+  for (int i = 1; i <= k.Count(); ++i) text += platform::HeaderToQString(k(i)) + "\r\n";
   txtFoo->setPlainText(text);
 }
 
@@ -128,7 +128,7 @@ void frmEULUMDAT::ShowModal() {
 void frmEULUMDAT::cmdOK_Click() {
   auto& r = VeldraMain::ScratchRecords(gCurrentRecord);
   auto store = [&](const BoxSpec& s) {
-    const std::string text = platform::FromQString((this->*(s.box))->text());
+    const std::string text = BoxText(this->*(s.box));
     const std::string line = std::string(s.keyword) + " " + text;
     const int at = SaveIES::gfnFindKeyword(s.keyword);
     if (at == 0) {

@@ -85,7 +85,7 @@ void frmIESLabels::ShowModal() {
 void frmIESLabels::cmdOK_Click() {
   for (const Row& r : rows_) {
     if (!r.box->isVisibleTo(this)) continue;
-    const std::string text = platform::FromQString(r.box->text());
+    const std::string text = BoxText(r.box);
     SaveIES::gsbAddKeywordLine(text.empty() ? std::string(r.keyword) : std::string(r.keyword) + " " + text);
   }
   Answered();

@@ -500,14 +500,17 @@ void frmView::msbShowKeywords() {
     const std::string& line = r.Keywords(i);
     const int cls = TView::gfnKeywordClass(line);
     const auto close = line.find(']');
+    // The file's own text, by the rule of header lines; the keyword's "]" is the first one
+    // shown, whichever way the line reads.
+    const QString shown = platform::HeaderToQString(line);
     if (cls == IesKeywords::kFormatLine) {
-      write(*rtbKeywords, line, 0, true);
+      writeShown(*rtbKeywords, shown, 0, true);
     } else if (cls == IesKeywords::kInvalid && close == std::string::npos) {
-      write(*rtbKeywords, "\r\n" + line, TView::KeywordClassColor(cls), false);
+      writeShown(*rtbKeywords, QStringLiteral("\r\n") + shown, TView::KeywordClassColor(cls), false);
     } else {
-      const std::size_t p = close == std::string::npos ? 0 : close + 1;
-      write(*rtbKeywords, "\r\n" + line.substr(0, p), TView::KeywordClassColor(cls), true);
-      write(*rtbKeywords, line.substr(p), 0, false);
+      const qsizetype p = close == std::string::npos ? 0 : shown.indexOf(QLatin1Char(']')) + 1;
+      writeShown(*rtbKeywords, QStringLiteral("\r\n") + shown.left(p), TView::KeywordClassColor(cls), true);
+      writeShown(*rtbKeywords, shown.mid(p), 0, false);
     }
   }
   rtbDesc->Clear();
