@@ -665,15 +665,16 @@ LuminanceTableResult PhotometricCalculator::CalcLuminanceTable(int unitsType, fl
                                                                float height) {
   const HeldState& s = Loaded();
   LuminanceTableResult r;
-  r.LuminousShape = LuminousShapeCode(width, length, height);
+  const LuminousOpening o = OpeningOf(width, length, height);
+  r.LuminousShape = o.Shape;
   r.Luminance.ReDim(3, 5);
   double k = unitsType == Photometric::Feet ? kFeetToMetres : 1.0;
-  double w = std::fabs(width) * k, l = std::fabs(length) * k, h = std::fabs(height) * k;
+  double w = std::fabs(o.Width) * k, l = std::fabs(o.Length) * k, h = std::fabs(o.Height) * k;
   for (int p = 1; p <= 3; ++p)
     for (int i = 1; i <= 5; ++i) {
       double c = 45.0 * (p - 1), g = 35.0 + 10.0 * i;
       double area = ProjectedArea(r.LuminousShape, w, l, h, c, g);
-      r.Luminance(p, i) = area > 0 ? static_cast<float>(s.scale * s.web.IntensityC(c, g) / area) : 0.0f;
+      r.Luminance(p, i) = area > 0 ? static_cast<float>(s.scale * s.web.IntensityC(c, g) / area) : kNoLuminance;
     }
   return r;
 }
@@ -715,7 +716,9 @@ float PhotometricCalculator::CalcTiltFactor(const TiltFactorArgs& a) {
   return a.TiltFactors(n);
 }
 
-int LuminousShapeCode(float w, float l, float h) {
+namespace {
+// The shapes of the LM-63-2002 table of signs.
+int ShapeBySigns(float w, float l, float h) {
   auto eq = [](float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b)); };
   if (w == 0 && l == 0 && h == 0) return 1;
   if (w > 0 && l > 0 && h == 0) return 2;
@@ -729,6 +732,14 @@ int LuminousShapeCode(float w, float l, float h) {
   if (w > 0 && l < 0 && h < 0) return 10;
   return 0;
 }
+}  // namespace
+
+LuminousOpening OpeningOf(float w, float l, float h) {
+  if (w < 0 && l == 0 && h == 0) return {4, w, w, 0};
+  return {ShapeBySigns(w, l, h), w, l, h};
+}
+
+int LuminousShapeCode(float w, float l, float h) { return OpeningOf(w, l, h).Shape; }
 
 float LuminaireLumens(int photometricType) {
   PhotometricCalculator calc;

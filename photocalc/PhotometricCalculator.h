@@ -7,6 +7,7 @@
 // a fresh one calculates on photometry loaded through another. Failures raise rt::RuntimeError.
 // Methods and their public sources: docs/photometry.md.
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,9 +134,13 @@ struct TiltFactorArgs {
   float Tilt = 0, Roll = 0, Spin = 0;
 };
 
+// A luminance the table cannot give: the opening's projected area toward that direction is unknown
+// or 0 (a point, an unknown shape). Shown "N.A." (JSON null), never as 0 cd/m2.
+inline constexpr float kNoLuminance = -1.0f;
+
 struct LuminanceTableResult {
   int LuminousShape = 0;          // 0 to 12
-  rt::Array2<float> Luminance;    // (plane 1..3 = 0, 45, 90; angle 1..5 = 45 ... 85), cd/m2
+  rt::Array2<float> Luminance;    // (plane 1..3 = 0, 45, 90; angle 1..5 = 45 ... 85), cd/m2 or kNoLuminance
 };
 
 struct ConvertWebArgs {
@@ -260,7 +265,10 @@ class PhotometricCalculator {
   float CalcZoneLumens(float startVertAngle, float endVertAngle);
 
   // Roadway, floodlight and point operations (Roadway.cpp, Floodlight.cpp, PointGrid.cpp).
-  RoadwayClassification ClassifyRoadway();
+  // The longitudinal class reads where the largest candela below the horizontal strikes the road:
+  // of equal maxima the first one of the web, or the one at maxAt (horizontal and vertical angle in
+  // the held web's own type), the one the caller's report names.
+  RoadwayClassification ClassifyRoadway(const std::optional<std::pair<float, float>>& maxAt = std::nullopt);
   RoadwayUtilization CalcRoadwayUtilization(const rt::Array1<float>& widthRatios);
   FloodlightClassification ClassifyFloodlight();
   LumenGridResult CalcLumenGrid();
@@ -322,7 +330,17 @@ double HeldFluxShareOutside(const ConvertWebArgs& args);
 // a degree, as singles (the record's angles); V beyond 90 lies above the horizontal.
 void StandardTypeBAngles(const Vec3& direction, double& h, double& v);
 
-// LuminousShape from LM-63 luminous dimensions (negative values mark round shapes).
+// The luminous opening that a file's signed width, length and height describe (LM-63: a negative
+// dimension is round), the one reading of its shape and size for every program and writer: the
+// shape code (0 Unknown to 12 Ellipsoidal) and the dimensions as that shape reads them, in the
+// file's units with their signs. A width below 0 with length and height 0 is how LM-63-1995 files
+// write a round opening: a circle (4) of that diameter, its width and length both the diameter.
+struct LuminousOpening {
+  int Shape = 0;
+  float Width = 0, Length = 0, Height = 0;
+};
+LuminousOpening OpeningOf(float width, float length, float height);
+// OpeningOf's shape code.
 int LuminousShapeCode(float width, float length, float height);
 
 }  // namespace photocalc

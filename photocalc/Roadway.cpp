@@ -269,11 +269,15 @@ double HouseSide(double g1, double g2) { return PhotometricCalculator::HeldFluxB
 
 }  // namespace
 
-RoadwayClassification PhotometricCalculator::ClassifyRoadway() {
+RoadwayClassification PhotometricCalculator::ClassifyRoadway(const std::optional<std::pair<float, float>>& maxAt) {
   rt::ClearVectorUpperState();
-  HeldWeb();  // fails without photometry
+  const PhotometricWeb& web = HeldWeb();  // fails without photometry
   RoadwayClassification r;
-  const TabulatedMaxima m = FindMaxima();
+  TabulatedMaxima m = FindMaxima();
+  if (maxAt) {
+    const auto [h, v] = *maxAt;
+    m.below90Dir = web.type == TypeB ? DirectionB(h, v) : web.type == TypeA ? DirectionA(h, v) : DirectionC(h, v);
+  }
 
   // Cutoff class (IES, candela per 1000 lamp lumens at and above 80 and 90 degrees).
   const double lamp = HeldLampLumens();

@@ -62,9 +62,13 @@ PolarFamilies gfnPolarFamilies(const ReportFrame::ReportSettingsValues& s, int o
 }
 
 double gfnPolarExtent(const ReportFrame::ReportSettingsValues& s, const PhotometricRecord& r) {
+  return gfnPolarExtent(s, r.MaxCandela);
+}
+
+double gfnPolarExtent(const ReportFrame::ReportSettingsValues& s, double largestShown) {
   const double value = s.Num("PlotExtentsStaticValue");
   if (s.Bool("PlotExtentsStatic") && value > 0) return value;
-  return r.MaxCandela;
+  return largestShown;
 }
 
 std::string gfnPolarCurveTitle(const ReportFrame::ReportSettingsValues& s, const PhotometricRecord& r, int curve,

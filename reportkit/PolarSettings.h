@@ -27,6 +27,9 @@ PolarFamilies gfnPolarFamilies(const ReportFrame::ReportSettingsValues& s, int o
 // The candela value at the outer ring: the maximum candela, or PlotExtentsStaticValue when
 // PlotExtentsStatic is on and the value is above 0.
 double gfnPolarExtent(const ReportFrame::ReportSettingsValues& s, const PhotometricRecord& r);
+// The same with the largest candela the plot shows in place of the record's maximum (a plot of
+// part of the web: the floodlight's front hemisphere).
+double gfnPolarExtent(const ReportFrame::ReportSettingsValues& s, double largestShown);
 // "Vertical Plane Through Horizontal Angles (200 - 20)" or "Horizontal Cone Through Vertical
 // Angle (45)", " (Through Max. Cd.)" after the maximum's curves; with number n > 0 "# n - " first.
 std::string gfnPolarCurveTitle(const ReportFrame::ReportSettingsValues& s, const PhotometricRecord& r, int curve,

@@ -57,7 +57,11 @@ Figures gfnCalcRoadwayFigures(PhotometricRecord& r, const std::function<void(Pho
     load(calc, r, 0);
   }
 
-  const photocalc::RoadwayClassification cls = calc.ClassifyRoadway();
+  // The classes read the maximum the report prints: of equal maxima the one the caller's tie rule
+  // kept in the record.
+  std::optional<std::pair<float, float>> maxAt;
+  if (r.MaxCandelaBelow90 > 0) maxAt = std::pair{r.MaxCandelaBelow90HorAngle, r.MaxCandelaBelow90VertAngle};
+  const photocalc::RoadwayClassification cls = calc.ClassifyRoadway(maxAt);
   f.LateralClass = cls.LateralClass;
   f.LongitudinalClass = cls.LongitudinalClass;
   f.CutoffClass = cls.CutoffClass;

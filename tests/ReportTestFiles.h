@@ -1,6 +1,6 @@
 #pragma once
-// The fixtures that take a printed report to its widest figures and names, and a file's record as a
-// report tool fetches it.
+// The fixtures that take a printed report to its widest figures and names, a relative floodlight
+// whose figures are worked out by hand, and a file's record as a report tool fetches it.
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +14,10 @@
 // A narrow floodlight of 2.2 million candela in a 2.5-degree web (EULUMDAT, quarter symmetry), its
 // values written with three decimals.
 inline std::string BrightFloodFixture() { return std::string(VELDRA_FIXTURES) + "/report/bright_narrow_flood.ldt"; }
+// A floodlight of relative photometry (EULUMDAT, rotational symmetry): one lamp of 155000 lm and
+// 100 cd/klm, 15500 cd, in every direction from 0 to 90 degrees (light at 90, none measured above,
+// so no LCS zones), 2 pi 15500 = 97389 lm in all.
+inline std::string RelativeFloodFixture() { return std::string(VELDRA_FIXTURES) + "/report/relative_flood_155000.ldt"; }
 // An area light whose file name has 70 characters.
 inline std::string LongNameFixture() {
   return std::string(VELDRA_FIXTURES) +

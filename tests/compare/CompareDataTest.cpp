@@ -110,17 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"efficiency_absolute", 1001, 1, [] { IndoorValues(1).TotalLampLumens = -1; }, "N.A."},
         ValueCase{"lamp_lumens_absolute", 1000, 1, [] { IndoorValues(1).TotalLampLumens = -1; }, "N.A. (absolute)"},
         ValueCase{"luminaire_812", 1002, 1, [] { IndoorValues(1).LuminaireLumens = 812.5; }, "812"},
-        // A sum of ten-degree zones prints as the sum of its zones as they print (100, 100 and
-        // 34.5), not the 234.51 of the unrounded sum that ZoneSums holds.
-        ValueCase{"zonal_sum_of_printed_zones", 1003, 1,
+        // A sum of ten-degree zones is the unrounded sum, rounded for the cell: three zones of a
+        // small downlight that print 0.00 each (0.004 lm) sum to 0.012, shown 0.01; nine zones
+        // that print 0.13 each (0.126 lm) sum to 1.134, shown 1.13, not the 1.17 of their rows.
+        ValueCase{"zonal_sum_of_zones_shown_zero", 1003, 1,
                   [] {
-                    IndoorValues(1).TenDegreeZones = {0, 100.004f, 100.004f, 34.504f};
-                    IndoorValues(1).ZoneSums[0] = 234.512;
+                    IndoorValues(1).TenDegreeZones = {0, 0.004f, 0.004f, 0.004f};
+                    IndoorValues(1).ZoneSums[0] = 0.012;
                   },
-                  "234.5"},
+                  "0.01"},
         ValueCase{"zonal_upward_sum", 1010, 1,
-                  [] { for (int z = 10; z <= 18; ++z) IndoorValues(1).TenDegreeZones[size_t(z)] = 0.126f; },
-                  "1.17"},
+                  [] {
+                    for (int z = 10; z <= 18; ++z) IndoorValues(1).TenDegreeZones[size_t(z)] = 0.126f;
+                    IndoorValues(1).ZoneSums[7] = 9 * 0.126;
+                  },
+                  "1.13"},
         ValueCase{"criterion_small", 1012, 1, [] { IndoorValues(1).SpacingCriteria[0] = 0.004f; }, "N.A."},
         ValueCase{"criterion", 1014, 1, [] { IndoorValues(1).SpacingCriteria[2] = 1.3f; }, "1.30"},
         ValueCase{"units_meters", 1015, 1, [] { IndoorValues(1).UnitsType = 3; }, "Meters"},
@@ -135,6 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
                        IndoorValues(1).Ler = 61.5f; }, "62"},
         ValueCase{"ler_without_watts", 1053, 1, [] { rec(1).BallastFactor = 1; rec(1).TotalLumens = 3000; }, "N.A."},
         ValueCase{"downward_absolute", 2000, 1, [] { rec(1).LumensPerLamp = -1; }, "N.A."},
+        // Relative photometry is lumens per lamp above 0, whether or not the LCS zones (and their
+        // shares of the lamp lumens) could be worked out.
+        ValueCase{"lamp_lumens_relative_without_lcs", 2001, 1,
+                  [] { rec(1).LumensPerLamp = 155000; rec(1).NumLamps = 1; RoadValues(1).LampLumens = 155000;
+                       RoadValues(1).PctLampAvailable = false; }, "155000"},
+        ValueCase{"cutoff_relative_without_lcs", 2068, 1,
+                  [] { rec(1).LumensPerLamp = 155000; RoadValues(1).CutoffClass = "Non-Cutoff"; }, "Non-Cutoff"},
+        ValueCase{"downward_relative_without_lcs", 2000, 1,
+                  [] { rec(1).LumensPerLamp = 155000; RoadValues(1).DownwardEfficiency = 62.83f; }, "63 %"},
+        ValueCase{"road_lamp_lumens_absolute", 2001, 1, [] { rec(1).LumensPerLamp = -1; }, "N.A. (absolute)"},
         ValueCase{"street_down", 2062, 1, [] { RoadValues(1).StreetDownLumens = 234.5f; }, "234.50"},
         ValueCase{"street_up", 2063, 1, [] { RoadValues(1).StreetUpLumens = 12.5f; }, "12.5"},
         ValueCase{"max_80_90", 2069, 1,
@@ -177,6 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { FloodValues(4).TotalLampLumens = 1000; FloodValues(4).BeamEfficiency = 43.5f; }, "44 %"},
         ValueCase{"flood_absolute", 3005, 1, [] { FloodValues(4).TotalLampLumens = -1; }, "N.A. (absolute)"},
         ValueCase{"flood_efficiency_absolute", 3013, 1, [] { FloodValues(4).TotalLampLumens = -1; }, "N.A."},
+        // The spill is the unrounded luminaire less field lumens: 100.4 - 50.6 = 49.8, shown 50
+        // (not the 100 - 51 of the rows as shown).
+        ValueCase{"spill_unrounded", 3012, 1,
+                  [] { FloodValues(4).LuminaireLumens = 100.4f; FloodValues(4).FieldLumens = 50.6f;
+                       FloodValues(4).SpillLumens = 100.4f - 50.6f; }, "50"},
         // File 2's floodlight rows read its working copy at slot 5, not its own record.
         ValueCase{"flood_max_from_copy", 3014, 2, [] { rec(2).MaxCandela = 900; rec(5).MaxCandela = 875.5; }, "875.5"},
         ValueCase{"file_max_from_own_record", 407, 2, [] { rec(2).MaxCandela = 900; rec(5).MaxCandela = 875.5; }, "900"},

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,10 +18,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "CompareFixture.h"
 #include "PrintedTexts.h"
+#include "ReportTestFiles.h"
+#include "UserInput.h"
 #include "TestApp.h"
 #include "platform/ImageControl.h"
 #include "platform/MsgBox.h"
@@ -537,6 +542,77 @@ TEST_F(ComparePrintDialogTest, CustomBannerIsReadFromAndWrittenToTheSettings) {
   dlg.CancelButton_Click();
   ASSERT_TRUE(frmPrint::Exists());
   EXPECT_EQ(frmPrint::Instance(window_.get()).Text1->text(), QStringLiteral("3"));
+}
+
+// A relative floodlight (one lamp of 155000 lm, 100 cd/klm = 15500 cd from 0 to 90 degrees, nothing
+// measured above, so no LCS zones) is relative in the Road Report on screen and on paper. By hand:
+// its 2 pi 15500 = 97389 lm are 62.83 % of the lamp's; 15500 cd at 80 and 90 degrees are 10 % of
+// the lamp lumens and 100 cd/klm at 90, which is no cutoff; the 80-90 zone holds 2 pi 15500 cos 80
+// = 16911 lm, 10.91 % of the lamp's.
+TEST_F(ComparePrintDialogTest, ARelativeFloodlightIsRelativeInTheRoadReportOnScreenAndOnPaper) {
+  std::string message;
+  ReceivedRecords.ReDim(1);
+  ReceivedRecords(1) = ReportTestFile(RelativeFloodFixture(), message);
+  ASSERT_EQ(message, "");
+  ASSERT_EQ(ReceivedRecords(1).LumensPerLamp, 155000);
+  gsbFactoryReportTemplates();
+  ASSERT_TRUE(gsbLoadFiles());
+  int road = -1;
+  for (std::size_t t = 0; t < ReportTemplates.size(); ++t)
+    if (ReportTemplates[t].Name == "Road Report") road = int(t);
+  ASSERT_GE(road, 0);
+  ASSERT_TRUE(userinput::showActive(*window_));
+  userinput::clickAt(window_->cmbCurrentReport);
+  QApplication::processEvents();
+  userinput::press(Qt::Key_Home);
+  for (int i = 0; i < road; ++i) userinput::press(Qt::Key_Down);
+  userinput::press(Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(window_->cmbCurrentReport->currentText(), QStringLiteral("Road Report"));
+
+  struct Row {
+    const char* label;
+    const char* value;
+  };
+  const Row rows[] = {
+      {"Downward Total Efficiency", "63 %"},
+      {"Total Lamp Lumens", "155000"},
+      {"Cutoff Classification (deprecated)", "Non-Cutoff"},
+      {"Max. Candela 80 to < 90 Vert.", "15500 (10% Lamp Lms.)"},
+      {"Max. Candela At 90 Degrees Vert.", "15500 (10% Lamp Lms.)"},
+      {"Avg. Glare Zone Flux 80-90", "10.91 %Lamp Luminous Flux"},
+      {"Avg. Glare Zone Max. Luminous Intensity 80-90", "10 %Lamp Luminous Flux"},
+      {"LCS: Front-Low (0-30) %Lamp", "N.A. - No data above 90 vertical"},
+  };
+  std::map<std::string, std::string> shown;
+  const QStandardItemModel& m = *window_->gridModel;
+  for (int r = 0; r < m.rowCount(); ++r)
+    if (m.item(r, 0) && m.item(r, 1)) shown[m.item(r, 0)->text().toStdString()] = m.item(r, 1)->text().toStdString();
+  for (const Row& row : rows) EXPECT_EQ(shown[row.label], row.value) << row.label;
+  // The street and house sides' downward lumens add up to the whole.
+  EXPECT_NEAR(std::stod(shown["Total Downward Lumens Street Side"]) + std::stod(shown["Total Downward Lumens House Side"]),
+              2 * 3.14159265358979 * 15500, 0.002 * 97389);
+
+  // The print button, one copy: each label's line on the page carries the value the grid shows.
+  gShowPrint = [](QWidget* owner) {
+    if (auto* w = qobject_cast<frmCmp*>(owner)) frmPrint::Open(w);
+  };
+  userinput::clickInNextDialog(QStringLiteral("OKButton"));
+  userinput::clickAt(window_->cmdPrint);
+  gShowPrint = nullptr;
+  ASSERT_EQ(printer_.DocumentsEnded(), 1);
+  const QStringList lines =
+      QString::fromStdString(run("pdftotext", {QStringLiteral("-layout"), printer_.PdfDocument(1), QStringLiteral("-")}))
+          .split(QLatin1Char('\n'));
+  // A value wider than its column goes on in the line below.
+  for (const Row& row : rows) {
+    const QString label = QString::fromLatin1(row.label);
+    QString line;
+    for (int k = 0; k + 1 < lines.size(); ++k)
+      if (lines[k].trimmed().startsWith(label)) line = (lines[k] + QLatin1Char(' ') + lines[k + 1]).simplified();
+    EXPECT_TRUE(line.contains(QString::fromLatin1(row.value))) << row.label << ": " << line.toStdString();
+  }
+  EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("absolute"))) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 // The settings dialog and the banner picker on pictures written into the test's home.

@@ -242,6 +242,13 @@ TEST_F(FloodTest, OneReferenceCandelaWhenTheMaximumPointsUp) {
   EXPECT_DOUBLE_EQ(r.MaxCandela, U);
   EXPECT_DOUBLE_EQ(BeamAxisCandela, D);
   EXPECT_TRUE(MaximumAbove);
+  // The axial plot of the front hemisphere is scaled by its largest candela, D, not U; a fixed
+  // extent stays fixed.
+  EXPECT_DOUBLE_EQ(gfnAxialExtent(), D);
+  FloodReportSettings.SetBool("PlotExtentsStatic", true);
+  FloodReportSettings.Set("PlotExtentsStaticValue", 2500.0);
+  EXPECT_DOUBLE_EQ(gfnAxialExtent(), 2500);
+  FloodReportSettings.SetBool("PlotExtentsStatic", false);
 
   // The Summary.
   std::map<std::string, std::string> shown;
@@ -407,28 +414,34 @@ TEST_F(FloodTest, ZoneLumenLayoutReversesColumnsAndTotals) {
   EXPECT_FALSE(InsideFieldMarks(3, 2));
 }
 
-// Printed totals are the sums of the printed parts: a zone row of three 0.334 lm zones totals
-// 0.99 as printed, not 1.00; the spill printed is the printed luminaire lumens less the printed
-// field lumens (100.4 and 50.6 print 100 and 51: spill 49, though 100.4 - 50.6 prints 50).
-TEST_F(FloodTest, PrintedTotalsAreTheSumsOfThePrintedParts) {
-  rt::Array2<float> zones(2, 4);
-  rt::Array2<int> marks(2, 4);
-  for (int j = 1; j <= 3; ++j) zones(1, j) = 0.334f;
+// Totals are the sums of the unrounded parts, rounded only for the page. A small downlight's
+// zones of 0.004 and 0.006 lm print 0.00 and 0.01: a row of three 0.004 totals 0.012 (0.01, where
+// its shown zones add up to 0.00), a column of 0.004 and 0.006 0.010, the whole 0.030. The spill is the luminaire lumens less the
+// field lumens, 100.4 - 50.6 = 49.8 (50), not the 100 - 51 of the rows as printed.
+TEST_F(FloodTest, TotalsAreTheSumsOfTheUnroundedParts) {
+  rt::Array2<float> zones(3, 4);
+  rt::Array2<int> marks(3, 4);
+  for (int j = 1; j <= 3; ++j) zones(1, j) = 0.004f, zones(2, j) = 0.006f;
   gsbLayOutLumenGrid(zones, marks);
-  EXPECT_EQ(ReportSupport::gfnFormatDecimals(LumenGrid(1, 4), 2), "0.99");
-  EXPECT_EQ(ReportSupport::gfnFormatDecimals(LumenGrid(2, 1), 2), "0.33");
-  EXPECT_EQ(ReportSupport::gfnFormatDecimals(LumenGrid(2, 4), 2), "0.99");  // of the column totals
+  auto shown = [](float v) { return ReportSupport::gfnFormatDecimals(v, 2); };
+  EXPECT_EQ(shown(LumenGrid(1, 1)), "0.00");
+  EXPECT_EQ(shown(LumenGrid(1, 4)), "0.01");   // 0.012
+  EXPECT_EQ(shown(LumenGrid(2, 4)), "0.02");   // 0.018
+  EXPECT_EQ(shown(LumenGrid(3, 1)), "0.01");   // 0.010
+  EXPECT_NEAR(LumenGrid(3, 3), 0.010, 1e-7);
+  EXPECT_EQ(shown(LumenGrid(3, 4)), "0.03");   // of the unrounded column totals 1 to 3
+  EXPECT_NEAR(LumenGrid(3, 4), 0.030, 1e-7);
 
   show(web(2, steps(0, 90, 10), steps(-90, 90, 10), beam));
   CalcFloodReport();
   LuminaireLumens = 100.4f;
   FieldLumens = 50.6f;
   SpillLumens = LuminaireLumens - FieldLumens;
-  std::map<std::string, std::string> shown;
-  for (const TextRow& row : gfnCharacteristicRows()) shown[row.Label] = row.Value;
-  EXPECT_EQ(shown["Luminaire Lumens"], "100");
-  EXPECT_EQ(shown["Field Lumens"], "51");
-  EXPECT_EQ(shown["Spill Lumens"], "49");
+  std::map<std::string, std::string> rows;
+  for (const TextRow& row : gfnCharacteristicRows()) rows[row.Label] = row.Value;
+  EXPECT_EQ(rows["Luminaire Lumens"], "100");
+  EXPECT_EQ(rows["Field Lumens"], "51");
+  EXPECT_EQ(rows["Spill Lumens"], "50");
 }
 
 TEST_F(FloodTest, ZeroLampLumensShowNotApplicableAndKeepTheGrid) {

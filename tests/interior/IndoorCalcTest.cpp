@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "IndoorFixture.h"
 
@@ -71,6 +72,36 @@ TEST_F(IndoorTest, FlatOpeningOfCosineIntensityHasOneLuminance) {
   EXPECT_EQ(gfnShapeName(LuminousShape), "Rectangular");
   for (int plane = 1; plane <= 3; ++plane)
     for (int angle = 1; angle <= 5; ++angle) EXPECT_NEAR(LuminanceTable(plane, angle), 2000, 2) << plane << "," << angle;
+}
+
+// A downlight of I0 cos gamma from a round opening written as LM-63-1995 files write it (width
+// -0.12 m, length and height 0): a circle of d = 0.12 m, whose luminance is the same everywhere,
+// I0 cos gamma / (pi d^2 / 4 cos gamma) = 1000 / 0.011310 = 88419 cd/m2. A point source has no
+// projected area: its table reads "N.A.", not 0.
+TEST_F(IndoorTest, RoundOpeningOf1995HasItsLuminanceAndAPointNone) {
+  PhotometricRecord r = web(steps(0, 360, 45), steps(0, 90, 5), [](double, double v) { return 1000 * std::cos(v * kPi / 180); });
+  r.UnitsType = 2;
+  r.Width = -0.12f;
+  r.Length = 0;
+  r.Height = 0;
+  show(r);
+  CalcIndoorReport();
+  EXPECT_EQ(gfnShapeName(LuminousShape), "Circular");
+  const double expected = 1000 / (kPi * 0.12 * 0.12 / 4);
+  for (int plane = 1; plane <= 3; ++plane)
+    for (int angle = 1; angle <= 5; ++angle)
+      EXPECT_NEAR(LuminanceTable(plane, angle), expected, 1e-3 * expected) << plane << "," << angle;
+  std::map<std::string, std::string> rows;
+  for (const TextRow& row : gfnCharacteristicRows(false)) rows[row.Label] = row.Value;
+  EXPECT_EQ(rows["Luminous Width (90-270)"], "0.12 m (Diameter)");
+  EXPECT_EQ(rows["Luminous Length (0-180)"], "0.12 m (Diameter)");
+
+  r.Width = 0;
+  show(r);
+  CalcIndoorReport();
+  EXPECT_EQ(gfnShapeName(LuminousShape), "Point");
+  for (int plane = 1; plane <= 3; ++plane) EXPECT_EQ(gfnLuminanceText(LuminanceTable(plane, 1)), "N.A.") << plane;
+  EXPECT_EQ(gfnLuminanceText(0), "0");
 }
 
 TEST_F(IndoorTest, TypeBIsConvertedAndItsMaximumFoundAgain) {

@@ -149,35 +149,42 @@ TEST_F(IndoorPages, ZonalSharesCUColumnsAndNoDivisionByZero) {
   EXPECT_EQ(all[size_t(ten)].at.x(), 8280);
 }
 
-// Every printed zone that sums ten-degree zones is the sum of those zones as the page prints them:
-// eighteen zones of 10.004 lm print 10.00 each, so 0-30 prints 30.00 (not the 30.01 of the
-// unrounded sum), 0-90 and 90-180 print 90.00 and 0-180 180.00 (not 180.07), and the parts add up.
-TEST_F(IndoorPages, PrintedZoneSumsAreTheSumsOfThePrintedTenDegreeZones) {
-  show(lambertian());
+// A combined zone is the sum of its unrounded ten-degree zones, rounded only for the page. A small
+// lamp of 0.05 cd in every direction has 2 pi 0.05 (cos a - cos b) lm in the zone a-b: ten-degree
+// zones of 0.005 to 0.055 lm, so 0-30 holds 2 pi 0.05 (1 - cos 30) = 0.0421 lm (0.04, where its
+// printed zones 0.00, 0.01 and 0.02 add up to 0.03), 0-90 and 90-180 pi 0.1 = 0.3142 (0.31, not
+// 0.29) and 0-180, the sum of all eighteen, 0.2 pi = 0.6283 (0.63, not 0.58).
+TEST_F(IndoorPages, PrintedZoneSumsAreTheUnroundedSumsRounded) {
+  constexpr double i = 0.05;
+  show(web(steps(0, 360, 22.5f), steps(0, 180, 5), [](double, double) { return i; }));
   CalcIndoorReport();
-  // The summary holds the unrounded sums, as the calculation leaves them (0-180: 180.072).
-  for (int k = 1; k <= 18; ++k) TenDegreeZoneLumens(k) = 10.004f;
-  for (const ZoneRow& row : ZoneRows)
-    if (row.FirstTenDegreeZone > 0)
-      ZonalLumenSummary.*row.Field = (row.LastTenDegreeZone - row.FirstTenDegreeZone + 1) * double(10.004f);
+  double all = 0;
+  for (int k = 1; k <= 18; ++k) all += TenDegreeZoneLumens(k);
+  EXPECT_DOUBLE_EQ(ZonalLumenSummary.Zone0_180, all);
+  EXPECT_NEAR(ZonalLumenSummary.Zone0_180, 4 * kPi * i, 0.002 * 4 * kPi * i);
   gsbPrintZonalPage();
   // A row's lumens: of the summary's row, or (last) of the ten-degree table's, whose labels 70-80
   // and 80-90 the summary has too.
   auto lumens = [&](const char* label, bool last = false) {
     int at = -1;
     const std::vector<Printed> all = printed();
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i].text == label && (last || at < 0)) at = int(i);
+    for (size_t n = 0; n < all.size(); ++n)
+      if (all[n].text == label && (last || at < 0)) at = int(n);
     const std::vector<QString> cells = lineAt(at);
     return cells.size() > 1 ? cells[1].toStdString() : std::string();
   };
-  for (int k = 1; k <= 18; ++k) EXPECT_EQ(lumens(gfnTenDegreeLabel(k).c_str(), true), "10.00") << k;
+  const struct { const char* label; const char* printed; } zones[] = {
+      {"0-10", "0.00"}, {"10-20", "0.01"}, {"20-30", "0.02"}, {"80-90", "0.05"}};
+  for (const auto& zone : zones) EXPECT_EQ(lumens(zone.label, true), zone.printed) << zone.label;
   const struct { const char* label; const char* printed; } sums[] = {
-      {"0-30", "30.00"}, {"0-40", "40.00"}, {"0-60", "60.00"}, {"0-90", "90.00"}, {"90-120", "30.00"},
-      {"90-130", "40.00"}, {"90-150", "60.00"}, {"90-180", "90.00"}, {"0-180", "180.00"}};
+      {"0-30", "0.04"}, {"0-90", "0.31"}, {"90-180", "0.31"}, {"0-180", "0.63"}};
   for (const auto& sum : sums) EXPECT_EQ(lumens(sum.label), sum.printed) << sum.label;
-  // The whole is 100 % of itself (the share of the unrounded total, rounded to one place).
+  // The whole is 100 % of itself (not the 100.30 of its printed 0.63 lm over 0.6283).
   EXPECT_EQ(lineAt(indexOf("0-180"))[3], "100.00");
+  // The window's table shows the same sums.
+  for (const ZoneLine& line : gfnZoneLines())
+    for (const auto& sum : sums)
+      if (line.Label == sum.label) EXPECT_EQ(line.Lumens, sum.printed) << sum.label;
 }
 
 // CU figures of three digits (a bare lamp in a white room: CU above 1 at small ratios) stand apart

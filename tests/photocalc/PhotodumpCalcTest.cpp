@@ -1,6 +1,7 @@
 // photodump --calc prints the interior, roadway and floodlight figures of a file as JSON.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,3 +143,32 @@ TEST(PhotodumpCalc, RoadFilesGiveTheSameLcsZonesWhateverMultiplierCarriesTheirCa
 }
 
 }  // namespace
+
+// A round downlight of 1995 (corpus: width -0.120, length and height 0, absolute candela, one
+// plane) is a circle of d = 0.12 m: its luminance is I / (pi d^2 / 4 cos gamma) in every plane, by
+// hand 40.1 cd at 45 degrees giving 5014 cd/m2, 14.0 at 55 2158, 10.0 at 65 2092, and the 0 cd at
+// 75 and 85 a true 0.
+TEST(PhotodumpCalc, ARoundOpeningOf1995HasItsLuminance) {
+  const std::string file = std::string(VELDRA_CORPUS) + "/ies/pv_round_opening.ies";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus file " << file;
+  int status = -1;
+  const std::string out = RunCommand(std::string(VELDRA_BIN_DIR) + "/photodump --calc '" + file + "' 2>/dev/null", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(JsonNumber(out, "LuminousShape"), 4);
+  const std::size_t at = out.find("\"LuminanceTable\": [");
+  ASSERT_NE(at, std::string::npos) << out;
+  const char* p = out.c_str() + at + std::string("\"LuminanceTable\": [").size();
+  constexpr double kPi = 3.14159265358979323846, area = kPi * 0.12 * 0.12 / 4;
+  const double candela[5] = {40.1, 14.0, 10.0, 0.0, 0.0};
+  for (int plane = 0; plane < 3; ++plane) {
+    for (int i = 0; i < 5; ++i) {
+      while (*p == '[' || *p == ',' || *p == ' ' || *p == ']') ++p;
+      char* end = nullptr;
+      const double value = std::strtod(p, &end);
+      ASSERT_NE(end, p) << out.substr(at, 200);
+      p = end;
+      const double expected = candela[i] / (area * std::cos((45 + 10 * i) * kPi / 180));
+      EXPECT_NEAR(value, expected, 1e-3 * expected + 1e-6) << plane << ", " << 45 + 10 * i;
+    }
+  }
+}

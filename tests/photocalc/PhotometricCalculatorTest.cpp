@@ -2,6 +2,7 @@
 // synthetic webs whose answers are known in closed form.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -522,8 +523,17 @@ TEST_F(Calc, LuminanceIsIntensityOverProjectedArea) {
   auto sphere = calc.CalcLuminanceTable(2, -0.4f, -0.4f, -0.4f);
   EXPECT_EQ(sphere.LuminousShape, 6);
   EXPECT_NEAR(sphere.Luminance(2, 4), 100 / (kPi * 0.04), 1e-2);
-  // A point source has no luminance.
-  EXPECT_EQ(calc.CalcLuminanceTable(1, 0, 0, 0).Luminance(1, 1), 0.0f);
+  // A round opening written as LM-63-1995 files write it, width -0.12 m with length and height 0,
+  // is a circle of 0.12 m: L = I / (pi d^2 / 4 cos gamma) in every plane.
+  auto round = calc.CalcLuminanceTable(2, -0.12f, 0, 0);
+  EXPECT_EQ(round.LuminousShape, 4);
+  for (int p = 1; p <= 3; ++p)
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_NEAR(round.Luminance(p, i), 100 / (kPi * 0.12 * 0.12 / 4 * std::cos((35 + 10 * i) * kRad)), 0.5)
+          << p << "," << i;
+  // A point source, or a shape the signs do not name, has no area to give a luminance: none, not 0.
+  for (const auto& [w, l, h] : {std::array<float, 3>{0, 0, 0}, std::array<float, 3>{1, 0, 0}})
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(calc.CalcLuminanceTable(2, w, l, h).Luminance(p, 1), kNoLuminance) << w;
 }
 
 TEST(LuminousShape, CodesFollowTheLm63Dimensions) {
@@ -531,10 +541,18 @@ TEST(LuminousShape, CodesFollowTheLm63Dimensions) {
   const Case cases[] = {
       {0, 0, 0, 1},   {1, 2, 0, 2},     {1, 2, 0.5f, 3}, {-1, -1, 0, 4},   {-1, -1, 1, 5},
       {-1, -1, -1, 6}, {-1, 0, -1, 7},  {-1, 2, -1, 8},  {1, 0, 1, 9},     {1, -2, -1, 10},
-      {-1, -2, 0, 11}, {-1, -2, -1, 12}, {1, 0, 0, 0},   {-1, 2, 0, 0},
+      {-1, -2, 0, 11}, {-1, -2, -1, 12}, {1, 0, 0, 0},   {-1, 2, 0, 0},   {-0.12f, 0, 0, 4},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LuminousShapeCode(c.w, c.l, c.h), c.code) << c.w << " " << c.l << " " << c.h;
+  // The 1995 circle's diameter is its width and its length; every other opening keeps its own.
+  const LuminousOpening circle = OpeningOf(-0.12f, 0, 0);
+  EXPECT_EQ(circle.Width, -0.12f);
+  EXPECT_EQ(circle.Length, -0.12f);
+  EXPECT_EQ(circle.Height, 0);
+  const LuminousOpening box = OpeningOf(1, 2, 0.5f);
+  EXPECT_EQ(box.Shape, 3);
+  EXPECT_EQ(box.Length, 2);
 }
 
 // --- Tilt -------------------------------------------------------------------------------

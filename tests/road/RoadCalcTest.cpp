@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "road/RoadFixture.h"
+#include "tools/road/RoadReportTexts.h"
 
 using namespace RoadReportMod;
 
@@ -136,6 +137,36 @@ TEST_F(RoadTest, IsolinesOfAnIsotropicSourceLieOnTheirCircle) {
     EXPECT_NEAR(std::hypot(gHalfMaxSegments(i).X1, gHalfMaxSegments(i).Y1), std::tan(kPi / 3) * 10, 0.5) << i;
   EXPECT_NEAR(gMaxCdPoint.X, 0, 1e-9);
   EXPECT_EQ(gMaxCdPoint.Color, RoadReportSettings.Color("MaxCdPtColor"));
+}
+
+// One maximum on every line: of two equal peaks of 1000 cd at 70 degrees, at 5H and at 85H, the
+// roadway tool keeps the last, 85H, and classes by it too. Along the road it strikes at
+// sin 85 tan 70 = 2.737 MH, Medium (2.25 to 3.75); the 5H peak would strike at 0.239 MH, Short. A
+// last maximum at 315H (equal to one at 45H, at 60 degrees) lies behind the road axis, on the half
+// the plot does not show: the cross marks it at its distance along the road on the half shown,
+// (sin 45 tan 60, -cos 45 tan 60) MH, on the grid.
+TEST_F(RoadTest, TheLastOfEqualMaximaIsPrintedClassedAndMarked) {
+  const double mh = RoadReportSettings.Num("MHBasis"), rad = kPi / 180;
+  auto peaks = [&](double h1, double h2, double v0) {
+    return web(steps(0, 360, 5), steps(0, 180, 2.5f), [=](double h, double v) {
+      if (v >= 90) return 0.0;
+      return (h == h1 || h == h2) && v == v0 ? 1000.0 : 200 * std::cos(v * rad);
+    });
+  };
+  show(peaks(5, 85, 70));
+  CalcRoadReport();
+  const PhotometricRecord& r = gfnWorkingRecord();
+  EXPECT_EQ(r.MaxCandelaBelow90HorAngle, 85);
+  EXPECT_EQ(r.MaxCandelaBelow90VertAngle, 70);
+  EXPECT_EQ(gfnMaxText(r.MaxCandelaBelow90, r.MaxCandelaBelow90HorAngle, r.MaxCandelaBelow90VertAngle), "1000 (85H, 70V)");
+  EXPECT_EQ(gFigures.LongitudinalClass, "Medium");
+  EXPECT_NEAR(gMaxCdPoint.X, std::sin(85 * rad) * std::tan(70 * rad) * mh, 1e-3 * mh);
+
+  show(peaks(45, 315, 60));
+  CalcRoadReport();
+  EXPECT_EQ(gfnWorkingRecord().MaxCandelaBelow90HorAngle, 315);
+  EXPECT_NEAR(gMaxCdPoint.X, std::sin(45 * rad) * std::tan(60 * rad) * mh, 1e-3 * mh);
+  EXPECT_NEAR(gMaxCdPoint.Y, -std::cos(45 * rad) * std::tan(60 * rad) * mh, 1e-3 * mh);
 }
 
 // The road is drawn with the street at negative y, along x. A beam at 55 degrees from the nadir

@@ -390,6 +390,29 @@ TEST_F(EulumdatWriter, KeepsEveryLampSetAndTheLuminaireDimensions) {
   }
 }
 
+// A round opening as an LM-63-1995 file writes it, width -0.12 m with length and height 0, is
+// written as the format's round luminous area: its diameter, 120 mm, in the length, width 0; it
+// reads back as the same circle.
+TEST_F(EulumdatWriter, ARound1995OpeningKeepsItsDiameter) {
+  PhotometricRecord r = TypeC({0}, {0, 90}, [](float, float) { return 10.0; });
+  r.Width = -0.12f;
+  r.Length = 0;
+  r.Height = 0;
+  std::string offered;
+  edit = [&](frmEULUMDAT& d) { offered = d.txtLength->text().toStdString(); };
+  const auto lines = Save(r);
+  EXPECT_EQ(offered, "120");
+  EXPECT_EQ(lines.at(15), "120");  // luminous area: length or diameter
+  EXPECT_EQ(lines.at(16), "0");    // width 0: round
+  std::string message;
+  const PhotometricRecord back = HostRead(dir.file("out.ldt"), message);
+  ASSERT_EQ(message, "");
+  const photocalc::LuminousOpening opening = photocalc::OpeningOf(back.Width, back.Length, back.Height);
+  EXPECT_EQ(opening.Shape, 4);
+  EXPECT_FLOAT_EQ(opening.Width, -0.12f);
+  EXPECT_FLOAT_EQ(opening.Length, -0.12f);
+}
+
 // Isym 3 with an uneven C list: the record read from the file, saved, gives the file's C list
 // again (the stored planes from C270 round to C90 and their mirror images) and reads back, by
 // the host's reader and by the after-save check, to the same angles and intensities.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "exchange/ToolFrame.h"
+#include "photocalc/PhotometricCalculator.h"
 #include "reportkit/ReportNumbers.h"
 #include "reportkit/RoadwayFigures.h"
 #include "runtime/Convert.h"
@@ -136,14 +137,8 @@ std::string dimension(int f, float IndoorValue::*field) {
 bool indoorItem(int code, int f, Item& item) {
   if (code >= 1003 && code <= 1010) {
     const int n = code - 1003;
-    // A sum of ten-degree zones is printed as the sum of those zones as their rows print them, so
-    // that it adds up on the page.
-    item = {std::string("Zonal Lumens ") + ZoneSumNames[n], [f, n] {
-              double shown = 0;
-              for (int z = ZoneSumRanges[size_t(n)][0]; z <= ZoneSumRanges[size_t(n)][1]; ++z)
-                shown += rt::Round(indoor(f).TenDegreeZones[size_t(z)], 2);
-              return R(shown, 2);
-            }};
+    // The sum of the unrounded ten-degree zones, rounded only for the cell.
+    item = {std::string("Zonal Lumens ") + ZoneSumNames[n], [f, n] { return R(indoor(f).ZoneSums[size_t(n)], 2); }};
     return true;
   }
   if (code >= 1020 && code <= 1034) {
@@ -151,7 +146,10 @@ bool indoorItem(int code, int f, Item& item) {
     static constexpr std::array<int, 6> vert = {0, 45, 55, 65, 75, 85};
     static constexpr std::array<int, 4> hor = {0, 0, 45, 90};
     item = {"Luminance Data " + std::to_string(vert[r]) + "v, " + std::to_string(hor[c]) + "h:",
-            [f, c, r] { return general(indoor(f).LuminanceTable[c][r]); }};
+            [f, c, r] {
+              const float l = indoor(f).LuminanceTable[c][r];
+              return l == photocalc::kNoLuminance ? std::string(NA) : general(l);
+            }};
     return true;
   }
   if (code >= 1035 && code <= 1052) {
@@ -216,9 +214,9 @@ bool indoorItem(int code, int f, Item& item) {
 // ---- roadway ----------------------------------------------------------------------------------
 
 const Roadway::Figures& road(int f) { return RoadValues(f); }
-// Relative photometry: the figures have lamp lumens to take shares of (the roadway tool's one rule,
-// lamps x lumens per lamp above 0); absolute photometry (-1) has none.
-bool relative(int f) { return road(f).PctLampAvailable; }
+// Relative photometry: the record's lumens per lamp are above 0; absolute photometry (-1) is not.
+// (Whether the LCS zones could be worked out has nothing to do with it.)
+bool relative(int f) { return record(f).LumensPerLamp > 0; }
 
 constexpr std::array<const char*, 10> LcsZoneNames = {
     "Front-Low (0-30)", "Front-Medium (30-60)", "Front-High (60-80)", "Front-Very High (80-90)",
@@ -357,9 +355,7 @@ bool floodItem(int code, int c, Item& item) {
     case 3010: item = {"Field Lumens", [c] { return R(flood(c).FieldLumens, 0); }}; return true;
     case 3011: item = {"Field Efficiency", [c] { return efficiency(c, &FloodValue::FieldEfficiency); }}; return true;
     case 3012:
-      // The printed luminaire lumens less the printed field lumens: the rows add up.
-      item = {"Spill Lumens",
-              [c] { return R(rt::Round(flood(c).LuminaireLumens) - rt::Round(flood(c).FieldLumens), 0); }};
+      item = {"Spill Lumens", [c] { return R(flood(c).SpillLumens, 0); }};
       return true;
     case 3013: item = {"Spill Efficiency", [c] { return efficiency(c, &FloodValue::SpillEfficiency); }}; return true;
     case 3014: item = {"Maximum Candela", [c] { return general(record(c).MaxCandela); }}; return true;

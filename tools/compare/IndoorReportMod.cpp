@@ -35,9 +35,10 @@ void CalcIndoorReport() {
   v.TotalEfficiency = zonal.DownwardEfficiency + zonal.UpwardEfficiency;
   v.TotalLampLumens = double(float(r.NumLamps) * r.LumensPerLamp);
   v.UnitsType = r.UnitsType;
-  v.Width = r.Width;
-  v.Length = r.Length;
-  v.Height = r.Height;
+  const photocalc::LuminousOpening opening = photocalc::OpeningOf(r.Width, r.Length, r.Height);
+  v.Width = opening.Width;
+  v.Length = opening.Length;
+  v.Height = opening.Height;
 
   v.LuminaireLumens = zonal.LuminaireLumens;  // the file's one lumen figure
   // The sums start from nothing at every run: a recalculation after a normalisation gives the

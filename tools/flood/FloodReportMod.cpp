@@ -7,6 +7,7 @@
 #include "photocalc/IsolineTracer.h"
 #include "photocalc/PhotometricCalculator.h"
 #include "reportkit/CandelaTables.h"
+#include "reportkit/PolarSettings.h"
 #include "reportkit/ReportSupport.h"
 #include "runtime/Convert.h"
 #include "tools/flood/FloodReportSettings.h"
@@ -67,17 +68,16 @@ void gsbLayOutLumenGrid(const rt::Array2<float>& zones, const rt::Array2<int>& m
   LumenGrid.ReDim(u1, u2);
   InsideFieldMarks.ReDim(u1, u2);
   std::vector<double> columnSums(size_t(u2) + 1, 0.0);
-  // The totals add the zones as they are shown, with 2 decimals, so that a printed total is the sum
-  // of the printed zones.
-  auto shown = [](float v) { return rt::Val(dec(v, 2)); };
+  // The totals add the unrounded zones (in double precision); only the page rounds them, so a
+  // shown total may differ from the sum of its shown zones by a rounding.
   for (int i = 1; i <= u1 - 1; ++i) {
     double rowSum = 0;
     for (int j = 1; j <= u2; ++j) {
       const int c = u2 - j;
       LumenGrid(i, c) = zones(i, j);
       InsideFieldMarks(i, c) = marks(i, j) != 0 ? -1 : 0;
-      rowSum += shown(zones(i, j));
-      columnSums[size_t(c)] += shown(zones(i, j));
+      rowSum += zones(i, j);
+      columnSums[size_t(c)] += zones(i, j);
     }
     LumenGrid(i, u2) = float(rowSum);
   }
@@ -242,6 +242,8 @@ std::string gfnOutsideNote() {
          "Their 50 % and 10 % levels are those of its own largest candela, " + trimmed(BeamAxisCandela) + " cd.";
 }
 
+double gfnAxialExtent() { return ReportSupport::gfnPolarExtent(FloodReportSettings, BeamAxisCandela); }
+
 std::string gfnMaximumPlace() { return MaximumAbove ? " (above the horizontal)" : ""; }
 
 std::string gfnNotes() {
@@ -254,9 +256,6 @@ std::vector<TextRow> gfnCharacteristicRows() {
   const PhotometricRecord& r = gfnWorkingRecord();
   const bool absolute = r.LumensPerLamp == -1;
   auto efficiency = [&](float v) { return absolute || !EfficienciesKnown ? std::string("N.A.") : dec(v, 0) + " %"; };
-  // The spill printed is the printed luminaire lumens less the printed field lumens, so that the
-  // rows add up.
-  auto shown = [](float v) { return rt::Val(dec(v, 0)); };
   std::string perLamp = "N.A. (absolute)";
   if (!absolute)
     perLamp = trimmed(r.LumensPerLamp) + (r.NumLamps < 2 ? std::string(" (1 lamp)") : " (" + rt::CStr(r.NumLamps) + " lamps)");
@@ -273,7 +272,7 @@ std::vector<TextRow> gfnCharacteristicRows() {
           {"Beam Efficiency", efficiency(BeamEfficiency)},
           {"Field Lumens", dec(FieldLumens, 0)},
           {"Field Efficiency", efficiency(FieldEfficiency)},
-          {"Spill Lumens", dec(shown(LuminaireLumens) - shown(FieldLumens), 0)},
+          {"Spill Lumens", dec(SpillLumens, 0)},
           {"Luminaire Lumens", dec(LuminaireLumens, 0)},
           {"Total Efficiency", efficiency(TotalEfficiency)},
           {"Total Luminaire Watts", ReportSupport::gfnRegionalNumberText(r.InputWatts, true)},

@@ -86,6 +86,9 @@ struct TextRow {
 std::vector<TextRow> gfnCharacteristicRows();
 // What stands beside a maximum candela: " (above the horizontal)" when it lies there, else empty.
 std::string gfnMaximumPlace();
+// The candela at the axial plot's outer ring: the largest it shows, the beam axis's (the front
+// hemisphere's maximum), or the fixed extent of the settings.
+double gfnAxialExtent();
 // The conversion note, or empty.
 std::string gfnConversionNote();
 // The note of the light outside the front hemisphere, with its share of the luminaire lumens (and

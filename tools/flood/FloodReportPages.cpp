@@ -195,7 +195,7 @@ void gsbPrintLumenPage() {
 void gsbPrintAxialPage(platform::PictureBox& picPhotoMore) {
   const auto& s = FloodReportSettings;
   const PhotometricRecord& r = gfnWorkingRecord();
-  const double extent = ReportSupport::gfnPolarExtent(s, r);
+  const double extent = gfnAxialExtent();
   platform::Surface& dc = ReportPages::PagePrinter().hDC();
   ReportSupport::PolarLineWeight = int(s.Num("PolarLineWeight"));
   auto chartPage = [&](bool hor, bool vert, int curveNumbers, const std::vector<std::string>& legend) {

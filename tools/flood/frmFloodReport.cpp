@@ -392,7 +392,7 @@ void frmFloodReport::drawIso() {
 
 void frmFloodReport::plotChanged() { labPlotChanged->show(); }
 
-void frmFloodReport::msbRedrawAxial() { drawAxial(ReportSupport::gfnPolarExtent(FloodReportSettings, gfnWorkingRecord())); }
+void frmFloodReport::msbRedrawAxial() { drawAxial(gfnAxialExtent()); }
 
 void frmFloodReport::drawAxial(double extent) {
   const auto& s = FloodReportSettings;

@@ -131,9 +131,12 @@ void CalcIndoorReport() {
   CIEType = zonal.CIEType;
   LuminaireEfficiency = zonal.DownwardEfficiency + zonal.UpwardEfficiency;
   LampLumens = r.LumensPerLamp != -1 ? double(float(r.NumLamps) * r.LumensPerLamp) : double(r.TotalLumens);
-  LuminousWidth = r.Width;
-  LuminousLength = r.Length;
-  LuminousHeight = r.Height;
+  // The opening as every program reads it (a 1995 file's round opening: its width and length are
+  // the diameter).
+  const photocalc::LuminousOpening opening = photocalc::OpeningOf(r.Width, r.Length, r.Height);
+  LuminousWidth = opening.Width;
+  LuminousLength = opening.Length;
+  LuminousHeight = opening.Height;
 
   ZonalLumenSummary = ZonalLumenSummaryType{};
   Z& z = ZonalLumenSummary;
@@ -147,8 +150,6 @@ void CalcIndoorReport() {
       {&Z::Zone20_40, {20, 40}},   {&Z::Zone20_50, {20, 50}}, {&Z::Zone40_70, {40, 70}}, {&Z::Zone60_80, {60, 80}},
       {&Z::Zone70_80, {70, 80}},   {&Z::Zone80_90, {80, 90}}, {&Z::Zone110_180, {110, 180}}};
   for (const auto& [field, range] : zones) z.*field = calc.CalcZoneLumens(range.first, range.second);
-  // The whole, 0-180, is the file's one lumen figure, the one every report prints.
-  z.Zone0_180 = zonal.LuminaireLumens;
 
   const photocalc::SpacingCriteria sc = calc.CalcSpacingCriteria(zonal.Spacing);
   SpacingCriterion0_180 = float(ToolFrame::gfnRound(sc.Along0_180, 2));
@@ -186,6 +187,10 @@ std::string gfnDimensionText(float value, int unitsType) {
   const std::string unit = unitsType == Photometric::Feet ? "ft" : "m";
   const float magnitude = value < 0 ? -value : value;
   return ReportSupport::gfnFormatDecimals(magnitude, 2) + " " + unit + (value < 0 ? " (Diameter)" : "");
+}
+
+std::string gfnLuminanceText(float value) {
+  return value == photocalc::kNoLuminance ? std::string("N.A.") : rt::CStr(value);
 }
 
 std::vector<TextRow> gfnCharacteristicRows(bool printed) {
@@ -227,12 +232,10 @@ std::vector<ZoneLine> gfnZoneLines() {
   };
   std::vector<ZoneLine> lines;
   for (const ZoneRow& row : ZoneRows) {
-    // A zone that sums ten-degree zones shows the sum of those zones as the ten-degree table shows
-    // them, so that a printed total is the sum of its printed parts (and 0-90 plus 90-180 is 0-180).
-    double lumens = row.FirstTenDegreeZone == 0 ? ToolFrame::gfnRound(ZonalLumenSummary.*row.Field, 2) : 0.0;
-    for (int k = row.FirstTenDegreeZone; k >= 1 && k <= row.LastTenDegreeZone; ++k)
-      lumens += gfnTenDegreeZoneShown(k);
-    lines.push_back({row.Label, ReportSupport::gfnFormatDecimals(lumens, 2),
+    // A combined zone is the sum of its unrounded ten-degree zones, and its shares are of those
+    // lumens: each is rounded only for the page (so 0-180 is 100 % of itself, however small).
+    const double lumens = ZonalLumenSummary.*row.Field;
+    lines.push_back({row.Label, ReportSupport::gfnFormatDecimals(ToolFrame::gfnRound(lumens, 2), 2),
                      absolute ? std::string("N.A.") : share(lumens, LampLumens), share(lumens, ZonalLumenSummary.Zone0_180)});
   }
   return lines;

@@ -80,6 +80,9 @@ void CalcIndoorReport();
 std::string gfnShapeName(int code);
 // "1.50 ft (Diameter)": the magnitude with 2 decimals, the unit, the diameter mark when negative.
 std::string gfnDimensionText(float value, int unitsType);
+// A cell of the luminance table: its whole-number text, or "N.A." where the opening gives no
+// projected area (photocalc::kNoLuminance).
+std::string gfnLuminanceText(float value);
 
 
 // ---- texts the screen and the printed report share ---------------------------------------------

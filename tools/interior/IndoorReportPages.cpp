@@ -59,7 +59,7 @@ void gsbPrintSummaryPage(const platform::ImageControl& banner, const platform::I
   for (int angle = 1; angle <= 5; ++angle) {
     gsbPrintAtColumn(labels[angle - 1], 0, 0, 0);
     // The table is held (plane, angle): a row is an angle across the three planes, as on screen.
-    for (int plane = 1; plane <= 3; ++plane) gsbPrintAtColumn(rt::CStr(LuminanceTable(plane, angle)), 1, 0, 0);
+    for (int plane = 1; plane <= 3; ++plane) gsbPrintAtColumn(gfnLuminanceText(LuminanceTable(plane, angle)), 1, 0, 0);
     gsbPrintAtColumn(kCrLf, 0, 0, 0);
   }
   gsbPrintPageFooter();

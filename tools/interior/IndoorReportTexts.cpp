@@ -44,7 +44,7 @@ void gsbWriteLuminanceData(platform::RichTextBox& box) {
   static const char* const labels[5] = {"45", "55", "65", "75", "85"};
   for (int angle = 1; angle <= 5; ++angle) {
     line(box, span, {{labels[angle - 1], 0}});
-    for (int plane = 1; plane <= 3; ++plane) line(box, span, {{rt::CStr(LuminanceTable(plane, angle)), 1}});
+    for (int plane = 1; plane <= 3; ++plane) line(box, span, {{gfnLuminanceText(LuminanceTable(plane, angle)), 1}});
     line(box, span, {{kCrLf, 0}});
   }
   RTBModule::gsbStyleSpan(box, 1, -1, 0, -1, 0);

@@ -105,7 +105,8 @@ std::string CalcToJson(PhotometricRecord r) {
   out += "  \"LuminanceTable\": [";
   for (int p = 1; p <= 3; ++p) {
     out += p > 1 ? ", [" : "[";
-    for (int i = 1; i <= 5; ++i) out += (i > 1 ? ", " : "") + Num(t.Luminance(p, i));
+    for (int i = 1; i <= 5; ++i)
+      out += (i > 1 ? ", " : "") + (t.Luminance(p, i) == kNoLuminance ? std::string("null") : Num(t.Luminance(p, i)));
     out += "]";
   }
   out += "],\n";

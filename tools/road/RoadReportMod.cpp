@@ -156,8 +156,12 @@ void gsbCalcIsolines() {
   a.LabelIncrement = 0;
   copySegments(tracer.TraceIsolines(a), gHalfMaxSegments);
 
+  // The plot shows the road on one side of the luminaire (the half of H 0 to 180): a maximum on the
+  // other side (315H) is marked where it strikes at its distance along the road on the side shown,
+  // as the longitudinal class reads it, rather than off the plot where no cross is drawn.
   const double v = r.MaxCandelaBelow90VertAngle * 0.01745329, h = r.MaxCandelaBelow90HorAngle * 0.01745329;
-  gMaxCdPoint = MaxCdPoint{std::sin(h) * std::tan(v) * mh, -std::cos(h) * std::tan(v) * mh, s.Color("MaxCdPtColor")};
+  gMaxCdPoint = MaxCdPoint{std::fabs(std::sin(h)) * std::tan(v) * mh, -std::cos(h) * std::tan(v) * mh,
+                           s.Color("MaxCdPtColor")};
 }
 
 }  // namespace RoadReportMod

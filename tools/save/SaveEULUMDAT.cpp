@@ -471,6 +471,10 @@ struct Writing {
 bool gfnWriteEULUMDATFile() {
   Stashor::RecordKeptUnlessWritten kept;
   PhotometricRecord& r = Current();
+  // A round opening is written as its diameter in the length, width 0 (a 1995 file's circle, width
+  // alone, read as every program reads it).
+  const photocalc::LuminousOpening opening = photocalc::OpeningOf(r.Width, r.Length, r.Height);
+  r.Width = opening.Width, r.Length = opening.Length, r.Height = opening.Height;
   if (r.Length < 0 || r.Width < 0) r.Width = 0;
   r.Length = std::fabs(r.Length);
   r.Width = std::fabs(r.Width);
