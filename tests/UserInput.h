@@ -5,6 +5,7 @@
 // Link Qt6::Test.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +48,24 @@ inline void typeKeys(const QString& text, QWidget* to = nullptr) {
 }
 inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
+// Keys typed faster than the window handles them: every press and release of the ASCII text
+// (CR is Return, TAB is Tab) is queued to the window at once, and each goes, when its turn comes,
+// to whatever widget has the focus then, as the desktop delivers keys that have piled up. Returns
+// once the window has handled them all.
+inline void typeInOneBurst(QWidget& window, const QString& text) {
+  QWindow* to = window.windowHandle();
+  for (const QChar c : text) {
+    const Qt::Key key = c == u'\r' ? Qt::Key_Return : c == u'\t' ? Qt::Key_Tab : Qt::Key(c.toUpper().unicode());
+    const QString typed = c == u'\t' ? QString() : QString(c);
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, typed));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, typed));
+  }
+  // Posted events are handled in the order they were posted: once this one has come, every key has.
+  bool handled = false;
+  QMetaObject::invokeMethod(to, [&handled] { handled = true; }, Qt::QueuedConnection);
+  while (!handled) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // A click at a point of a widget (its middle by default), delivered through its window.

@@ -181,6 +181,32 @@ TEST_F(BrowserTest, TheInstalledLibraryShowsItsBranchesTreeAndNodeDetails) {
   EXPECT_EQ(platform::GetSetting(kApp, "Catalyx", "CatalyxCurName"), "Corpus.cyx");
 }
 
+// The branch picker lists the library's branch keys alphabetically, letter case aside, and starts
+// at the key the library holds first; picking another from the list shows that branch.
+TEST_F(BrowserTest, TheBranchPickerListsTheKeysAlphabeticallyAndStartsAtTheFirstOne) {
+  libfixture::Build(libs_ + "Keys.cyx", {libfixture::Branch("Beta", "Beta folder"), libfixture::Branch("alpha", "alpha folder"),
+                                         libfixture::Branch("Gamma", "Gamma folder")});
+  fs::copy_file(libs_ + "Keys.cyx", libs_ + "Keys-{1}.cyx");
+  slot(1, "Keys-{1}.cyx", libs_, "Keys.cyx");
+  frmPhotoDBNew& form = start();
+  ASSERT_TRUE(userinput::showActive(form));
+  QStringList listed;
+  for (int i = 0; i < form.cbxParentNodes->count(); ++i) listed << form.cbxParentNodes->itemText(i);
+  EXPECT_EQ(listed, (QStringList{"alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(form.cbxParentNodes->currentText(), "Beta");
+  ASSERT_EQ(form.trvPhotoDB->topLevelItemCount(), 1);
+  EXPECT_EQ(form.trvPhotoDB->topLevelItem(0)->text(0), "Beta folder");
+
+  userinput::clickAt(form.cbxParentNodes);
+  ASSERT_TRUE(waitFor([&] { return form.cbxParentNodes->view()->isVisible(); })) << "the list opens";
+  userinput::press(Qt::Key_Down);
+  userinput::press(Qt::Key_Return);
+  EXPECT_EQ(form.cbxParentNodes->currentText(), "Gamma");
+  ASSERT_EQ(form.trvPhotoDB->topLevelItemCount(), 1);
+  EXPECT_EQ(form.trvPhotoDB->topLevelItem(0)->text(0), "Gamma folder");
+  EXPECT_EQ(platform::GetSetting(kApp, "Catalyx", "CatalyxCurParent"), "Gamma");
+}
+
 TEST_F(BrowserTest, TheScanDropsBrokenSlotsWithTheirMessagesRefreshesAChangedCopyAndSorts) {
   install(3, "b-lib");
   install(4, "A-lib");

@@ -10,18 +10,23 @@
 
 namespace {
 
-TEST(CatalyxURLDecode, DecodesEveryEscapeOnceAfterThePluses) {
+// "+" first, then the service's table of escapes in upper-case digits, then "%25": no other
+// escape is decoded, so no backslash comes out of a name.
+TEST(CatalyxURLDecode, DecodesTheTablesEscapesAfterThePlusesAndPercentLast) {
   const struct {
     const char* encoded;
     const char* plain;
   } cases[] = {
-      {"a+b%2Bc", "a b+c"},             // "+" first, so an encoded plus stays a plus
-      {"%2525", "%25"},                 // a "%" made by decoding is not decoded again
-      {"%2f%2F", "//"},                 // either case of hexadecimal digits
-      {"Road%20Lights%3A%40%7b", "Road Lights:@{"},  // escapes beyond the old list too
-      {"100%", "100%"},                 // a "%" without two digits stays
+      {"a+b%2Bc", "a b+c"},  // an encoded plus stays a plus
+      {"%2525", "%25"},      // a "%" made by decoding is not decoded again
+      {"%2f%2F", "%2f/"},    // upper-case digits only
+      {"%21%23%24%26%28%29%2A%2B%2C%2F%3B%3C%3D%3E%3F%5B%5D%5E%5F%60%7C%7E", "!#$&()*+,/;<=>?[]^_`|~"},
+      {"%20%22%27%3A%40%5C%7B%7D%2a%3c", "%20%22%27%3A%40%5C%7B%7D%2a%3c"},  // beyond the table
+      {"Pack%5C..%5Cx.pdp", "Pack%5C..%5Cx.pdp"},
+      {"%%2121", "%!21"},
+      {"%2%21", "%2!"},
+      {"100%", "100%"},
       {"%4", "%4"},
-      {"%zz%4G", "%zz%4G"},
       {"%3CUPDATES%3EYES", "<UPDATES>YES"},
       {"", ""},
   };

@@ -34,20 +34,20 @@ TEST(NodeDetails, DescriptionHasItsNineLinesEvenWhenSlotsAreEmpty) {
 
 TEST(NodeDetails, ClassificationLinesAppearByTheirConditions) {
   PhotometricRecord r;
-  EXPECT_EQ(Catalyx::gfnClassificationText(r, ""), "");
+  EXPECT_EQ(Catalyx::gfnClassificationText(r, std::nullopt), "");
   r.LongClass = "Short";
-  EXPECT_EQ(Catalyx::gfnClassificationText(r, ""), "") << "no roadway lines without IESClass";
+  EXPECT_EQ(Catalyx::gfnClassificationText(r, std::nullopt), "") << "no roadway lines without IESClass";
   r.IESClass = "Type II";
   r.Cutoff = "Full";
   r.CIEType = "Direct";
   r.LER = 0.5f;
   r.NemaTypeH = "6";
   r.NemaTypeV = "5";
-  EXPECT_EQ(Catalyx::gfnClassificationText(r, "IES TM-15\t\tB1 U2 G1"),
+  EXPECT_EQ(Catalyx::gfnClassificationText(r, Catalyx::RatingLine{"IES TM-15", "B1 U2 G1"}),
             "Roadway Classification\t\tType II\r\nLongitudinal Classification\t\tShort\r\n"
             "Cutoff Classification (deprecated)\tFull\r\nIndoor Classification\t\t\tDirect\r\n"
             "Luminaire Efficacy Rating (LER)\t.5\r\nFlood NEMA Type\t\t\t6H x 5 V\r\n"
-            "IES TM-15\t\tB1 U2 G1\r\n");
+            "IES TM-15\t\t\tB1 U2 G1\r\n");
 }
 
 TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
@@ -56,7 +56,7 @@ TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
   r.FM = 0;
   r.LumensPerLamp = 1000;
   r.TotalLumens = 2000;  // the lamp lumens the builder stores
-  const std::string text = Catalyx::gfnLCSSummaryText(r, Catalyx::gfnRatingLine("N.A.", ""));
+  const std::string text = Catalyx::gfnLCSSummaryText(r, {"N.A.", ""});
   EXPECT_EQ(text,
             "LCS Zone\t\tLumens\t%Lamp\t%Lum\r\n"
             "Front: Low (0-30)\t\t12.3\t0.1\t0.1\r\n"
@@ -71,16 +71,24 @@ TEST(NodeDetails, LCSTabRoundsEachZoneAndAddsTheRoundedValues) {
             "Uplight: High (100-180)\t0.1\t0.1\t0.1\r\n"
             "Total\t\t\t13.1\t1.0\t100.0\r\n"
             "N.A.\t\t");
-  // No shares of lamp lumens, by the roadway figures' rule: absolute photometry, and lumens per
-  // lamp without lamps (no lamp lumens).
-  const struct { const char* name; float lumensPerLamp, lampLumens; } none[] = {{"absolute", -1, 12566},
-                                                                              {"no lamps", 1000, 0}};
-  for (const auto& c : none) {
+  // %Lamp reads "N.A." for absolute photometry, lumens per lamp below 0; any other row shows the
+  // shares it stores, also one without lamp lumens.
+  const struct {
+    const char* name;
+    float lumensPerLamp, lampLumens;
+    const char* lamp;  // the %Lamp of the first zone and of the total
+    const char* total;
+  } cases[] = {{"absolute", -1, 12566, "N.A.", "N.A."},
+               {"below 0", -0.5f, 1000, "N.A.", "N.A."},
+               {"no lamp lumens", 1000, 0, "0.1", "1.0"},
+               {"zero per lamp", 0, 0, "0.1", "1.0"}};
+  for (const auto& c : cases) {
     r.LumensPerLamp = c.lumensPerLamp;
     r.TotalLumens = c.lampLumens;
-    const std::string shown = Catalyx::gfnLCSSummaryText(r, "R");
-    EXPECT_NE(shown.find("Front: Low (0-30)\t\t12.3\tN.A.\t0.1\r\n"), std::string::npos) << c.name;
-    EXPECT_NE(shown.find("Total\t\t\t13.1\tN.A.\t100.0\r\nR"), std::string::npos) << c.name;
+    const std::string shown = Catalyx::gfnLCSSummaryText(r, {"R", "B1"});
+    EXPECT_NE(shown.find(std::string("Front: Low (0-30)\t\t12.3\t") + c.lamp + "\t0.1\r\n"), std::string::npos)
+        << c.name;
+    EXPECT_NE(shown.find(std::string("Total\t\t\t13.1\t") + c.total + "\t100.0\r\nR\t\tB1"), std::string::npos) << c.name;
   }
 }
 

@@ -219,3 +219,27 @@ inline std::map<std::string, Columns> FileRows(const std::string& cyx) {
 }
 
 }  // namespace libfixture
+
+namespace libfixture {
+
+// A subscription reply as the service encodes it for the page's form field: a blank as "+", "%"
+// and the punctuation its decoding knows as "%" with upper-case digits; everything else as it is.
+inline std::string ServiceEncoded(const std::string& text) {
+  static const std::string escaped = "%!#$&()*+,/;<=>?[]^_`|~";
+  std::string out;
+  for (const char c : text) {
+    if (c == ' ') {
+      out += '+';
+    } else if (escaped.find(c) != std::string::npos) {
+      static const char digits[] = "0123456789ABCDEF";
+      out += '%';
+      out += digits[(static_cast<unsigned char>(c) >> 4) & 15];
+      out += digits[static_cast<unsigned char>(c) & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace libfixture

@@ -139,7 +139,7 @@ void RunDownload(frmPhotoDBAdd& m, const std::string& reply) {
     if (!m.Downloading) loop.quit();
   });
   done.start(5);
-  m.msbReadReply(QUrl::toPercentEncoding(QString::fromStdString(reply)).toStdString());
+  m.msbReadReply(libfixture::ServiceEncoded(reply));
   if (m.Downloading) loop.exec();
 }
 

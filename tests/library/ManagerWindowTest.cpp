@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTest>
@@ -189,11 +190,12 @@ class ManagerTest : public ::testing::Test {
     return out;
   }
 
-  // A subscription page whose form carries the reply, percent-encoded.
+  // A subscription page whose form carries the reply as the service encodes it.
   static QByteArray Page(const QByteArray& reply) {
     return "<!DOCTYPE html>\n<html><body><form><input type=\"text\" name=\"other\" value=\"x\">"
            "<input type=\"hidden\" name=\"cookie_string\" value=\"" +
-           QUrl::toPercentEncoding(QString::fromLatin1(reply)) + "\"></form></body></html>";
+           QString::fromStdString(libfixture::ServiceEncoded(reply.toStdString())).toHtmlEscaped().toUtf8() +
+           "\"></form></body></html>";
   }
   static QByteArray Entry(const std::string& folder, const std::string& file, std::size_t size, const std::string& name) {
     return QByteArray::fromStdString("<CATALYX>" + folder + "/" + file + "/" + std::to_string(size) + "/" + name +
@@ -734,9 +736,8 @@ TEST_F(ManagerTest, RepliesThatMustWriteNothing) {
 
   // A reply naming a file outside the download folder fails that package and fetches nothing.
   answers_ = {rt::vbNo};
-  m->msbReadReply(QUrl::toPercentEncoding(QString::fromLatin1("<SID>9</SID>" + Entry("..", "x.pdp", 10, "X") +
-                                                              Entry("f", "..\\x.pdp", 10, "Y")))
-                      .toStdString());
+  m->msbReadReply(libfixture::ServiceEncoded(
+      ("<SID>9</SID>" + Entry("..", "x.pdp", 10, "X") + Entry("f", "..\\x.pdp", 10, "Y")).toStdString()));
   ASSERT_TRUE(waitEvents([&] { return !m->isVisible(); }, 60000));
   EXPECT_EQ(Prompts().size(), 1u);
   EXPECT_FALSE(fs::exists(halvorn() + "/x.pdp"));
@@ -816,6 +817,42 @@ TEST_F(ManagerTest, TheSubscriptionPageDeletesTheServicesCookies) {
 TEST_F(ManagerTest, EveryTabGivesEveryChildTheRoomItNeeds) {
   auto m = Manager();
   EXPECT_EQ(LayoutFaultsOfEachTab(*m, *m->sstHVN), "");
+}
+
+// "Manage..." opens the manager centred on the screen, wherever the browser stands; along a side
+// where the screen is smaller than the window, the window's top left stays on the screen.
+TEST_F(ManagerTest, TheManagerOpensCentredOnTheScreen) {
+  frmPhotoDBNew browser;
+  QRect shown, inside;  // the window with its frame, and within it
+  browser.ShowManager = [&](frmPhotoDBNew& owner) {
+    auto m = Manager(&owner);
+    QTimer::singleShot(0, m.get(), [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(m.get(), 30000));
+      shown = m->frameGeometry();
+      inside = m->geometry();
+      userinput::clickAt(m->cmdClose);
+    });
+    m->exec();
+  };
+  browser.Form_Load();
+  ASSERT_TRUE(userinput::showActive(browser));
+  const QRect screen = browser.screen()->availableGeometry();
+  browser.move(screen.topLeft());
+  userinput::clickAt(browser.cmdManage);
+  ASSERT_FALSE(shown.isEmpty());
+  // The frame, which the desktop adds once the window shows, may take its own width off the centre.
+  const struct {
+    const char* side;
+    int start, size, frame, screenStart, screenSize;
+  } sides[] = {{"across", shown.x(), shown.width(), shown.width() - inside.width(), screen.x(), screen.width()},
+               {"down", shown.y(), shown.height(), shown.height() - inside.height(), screen.y(), screen.height()}};
+  for (const auto& a : sides) {
+    SCOPED_TRACE(a.side);
+    if (a.size <= a.screenSize)
+      EXPECT_LE(std::abs(2 * a.start + a.size - (2 * a.screenStart + a.screenSize)), a.frame + 2) << a.start;
+    else
+      EXPECT_EQ(a.start, a.screenStart);
+  }
 }
 
 }  // namespace

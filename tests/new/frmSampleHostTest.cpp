@@ -1,5 +1,6 @@
 // The wizard's link to its host: a DATACHANGED that replaces a loaded record leaves the loaded
-// files' names in the hidden box txtFiles, one a line; one that replaces none leaves the box alone.
+// files' names in the hidden box txtFiles, one a line and as written; one that replaces none
+// leaves the box alone.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -57,4 +58,11 @@ TEST_F(WizardHostLinkTest, AUsedDataChangedListsTheLoadedFilesInTheHiddenFilesBo
   EXPECT_EQ(filesShown(), (QStringList{QStringLiteral("/data/a.ies"), QStringLiteral("/data/b.ies")}));
   EXPECT_EQ(VeldraMain::LoadedRecords(2).NumHorAngles, 3);
   EXPECT_TRUE(form->txtFiles->isHidden());
+
+  // A name is the file system's bytes (UTF-8), shown as written.
+  const std::string named = "/data/Stra\xc3\x9f" "e \xe2\x82\xac.ies";  // "Straße €.ies"
+  VeldraMain::LoadedRecords(1) = makeRecord(named, 2, 3);
+  hostSends({makeRecord(named, 2, 4)});
+  form->msbCmd("DataChanged");
+  EXPECT_EQ(filesShown(), (QStringList{QString::fromUtf8(named.c_str()), QStringLiteral("/data/b.ies")}));
 }

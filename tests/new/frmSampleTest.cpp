@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPalette>
+#include <array>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -182,32 +184,72 @@ TEST_F(WindowTest, CandelaValuesAreTypedWholeAndEnterAndTabWalkDownAColumnAndOnT
   EXPECT_TRUE(shown_.empty());
 }
 
-// The flip that carries the cursor to the top of a column 100 ms after a lay-out or a column wrap
-// comes late on a busy machine: a cell the user has pressed, or begun typing into, keeps the
-// cursor and every key typed, whenever the flip comes due.
-TEST_F(WindowTest, AFlipThatComesDueLateMovesNeitherAPressedCellNorAnOpenEdit) {
+// Keys that come faster than the window handles them, as on a busy machine: each goes to the cell
+// that the keys before it lead to. A cell pressed right after the lay-out takes the keys typed
+// into it, and the Return at a column's foot sends the next value to the top of the next column
+// however soon it comes.
+TEST_F(WindowTest, KeysTypedInOneBurstEachLandInTheCellTheKeysBeforeThemLeadTo) {
   candelaPage(1, {0, 90, 180}, {0, 45, 90});
   showActive();
   QAbstractItemView* grid = form->cdaGridCd;
-  form->tmrFlip.start();  // a lay-out just done
   clickCell(grid, 2, 2);
-  ASSERT_TRUE(waitFor([&] { return !form->tmrFlip.isActive(); }));
-  EXPECT_EQ(at(grid), std::make_pair(2, 2)) << "the pressed cell stays current";
+  userinput::typeInOneBurst(*form, QStringLiteral("5\r9\r"));
+  EXPECT_EQ(form->Candela.CellText(2, 3, '.'), "5");
+  EXPECT_EQ(form->Candela.CellText(3, 1, '.'), "9") << "the value after the wrap is at the top of the next column";
+  EXPECT_EQ(form->Candela.CellText(3, 3, '.'), " ");
 
-  clickCell(grid, 1, 1);
-  typeKeys("12");
-  form->tmrFlip.start();  // comes due while the cell is being typed into
-  ASSERT_TRUE(waitFor([&] { return !form->tmrFlip.isActive(); }));
-  typeKeys("34");
-  press(Qt::Key_Return);
-  EXPECT_EQ(form->Candela.CellText(1, 2, '.'), "1234") << "every key in the cell typed into";
-  EXPECT_EQ(form->Candela.CellText(1, 1, '.'), " ") << "nothing at the top of the column";
+  // The whole table in one burst, Return and Tab alike: the value of horizontal index h and
+  // vertical index v is 10 h + v.
+  clickCell(grid, 0, 1);
+  userinput::typeInOneBurst(*form, QStringLiteral("11\r12\t13\r21\t22\r23\t31\r32\t33\r"));
+  for (int h = 1; h <= 3; ++h)
+    for (int v = 1; v <= 3; ++v) EXPECT_EQ(form->Candela.CellText(h, v, '.'), std::to_string(10 * h + v)) << h << "," << v;
+  EXPECT_EQ(at(grid), std::make_pair(2, 3)) << "Return at the foot of the last column stays there";
+  EXPECT_EQ(form->rtbVert->text(), QStringLiteral("180-360")) << "as the edit of the last cell began";
+  EXPECT_EQ(form->rtbHorz->text(), QStringLiteral("90"));
+  EXPECT_EQ(VeldraMain::LoadedRecords(1).Candela(2, 3), 23.0);
   EXPECT_TRUE(shown_.empty());
 }
 
-// Tab walks the tilt grid's cells row by row (an angle, then its factor), and down the keyword
-// grid's description column.
-TEST_F(WindowTest, TabWalksTheTiltGridByRowsAndTheKeywordGridDown) {
+// The plane box writes in dark blue and the cone box in red, both on the button face, and the
+// candela grid highlights the current row whole as the cursor moves.
+TEST_F(WindowTest, TheAngleBoxesHaveTheirColoursAndTheGridHighlightsTheCurrentRow) {
+  candelaPage(1, {0, 90, 180}, {0, 45, 90});
+  showActive();
+  QAbstractItemView* grid = form->cdaGridCd;
+  clickCell(grid, 1, 2);
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  const struct {
+    QLineEdit* box;
+    QColor text;
+  } boxes[] = {{form->rtbVert, QColor(0, 0, 192)}, {form->rtbHorz, QColor(255, 0, 0)}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box->objectName().toStdString());
+    EXPECT_FALSE(b.box->text().isEmpty());
+    EXPECT_EQ(b.box->palette().color(QPalette::Text), b.text);
+    const QImage shown = b.box->grab().toImage();
+    int faced = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) faced += shown.pixel(x, y) == face.rgb();
+    EXPECT_GT(faced, shown.width() * shown.height() / 3) << "the button face behind the text";
+  }
+  auto rowsHighlighted = [&] {
+    std::vector<int> rows;
+    for (const QModelIndex& r : grid->selectionModel()->selectedRows(0)) rows.push_back(r.row());
+    return rows;
+  };
+  EXPECT_EQ(rowsHighlighted(), std::vector<int>{1});
+  press(Qt::Key_Down);
+  EXPECT_EQ(rowsHighlighted(), std::vector<int>{2});
+  press(Qt::Key_Up);
+  press(Qt::Key_Up);
+  EXPECT_EQ(rowsHighlighted(), std::vector<int>{0});
+  for (int column = 1; column <= 3; ++column) EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(0, column)));
+}
+
+// Tab and Shift+Tab walk down and up a column of the tilt grid (the angles, then the factors)
+// and of the keyword grid's description column, out of an open cell edit too.
+TEST_F(WindowTest, TabWalksTheTiltAndKeywordGridsDownTheirColumns) {
   form->gsbShowPage(1);
   showActive();
   userinput::clickAt(form->lmpTxtNumAngles);
@@ -216,26 +258,29 @@ TEST_F(WindowTest, TabWalksTheTiltGridByRowsAndTheKeywordGridDown) {
   clickCell(tilt, 0, 0);
   typeKeys("0");
   press(Qt::Key_Tab);
-  EXPECT_EQ(at(tilt), std::make_pair(0, 1));
-  typeKeys("0.5");
-  press(Qt::Key_Tab);
   EXPECT_EQ(at(tilt), std::make_pair(1, 0));
   typeKeys("45");
-  press(Qt::Key_Tab);
-  EXPECT_EQ(at(tilt), std::make_pair(1, 1));
-  press(Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(at(tilt), std::make_pair(1, 0));
-  press(Qt::Key_Tab);
-  typeKeys("0.75");
   press(Qt::Key_Tab);
   EXPECT_EQ(at(tilt), std::make_pair(2, 0));
   typeKeys("90");
   press(Qt::Key_Return);
-  EXPECT_EQ(form->Tilt.Angles(1), 0);
-  EXPECT_FLOAT_EQ(form->Tilt.Factors(1), 0.5f);
-  EXPECT_EQ(form->Tilt.Angles(2), 45);
-  EXPECT_FLOAT_EQ(form->Tilt.Factors(2), 0.75f);
-  EXPECT_EQ(form->Tilt.Angles(3), 90);
+  clickCell(tilt, 0, 1);
+  typeKeys("0.5");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(tilt), std::make_pair(1, 1));
+  typeKeys("0.75");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(at(tilt), std::make_pair(2, 1));
+  typeKeys("1");
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(tilt), std::make_pair(1, 1));
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(tilt), std::make_pair(0, 1));
+  const std::array<float, 3> angles = {0, 45, 90}, factors = {0.5f, 0.75f, 1};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(form->Tilt.Angles(i), angles[std::size_t(i - 1)]) << i;
+    EXPECT_FLOAT_EQ(form->Tilt.Factors(i), factors[std::size_t(i - 1)]) << i;
+  }
 
   form->msbFillKeywordTable();
   form->gsbShowPage(2);
@@ -277,11 +322,30 @@ TEST_F(WindowTest, GridsShowTheirAnglesAndWholeCandelaValues) {
   EXPECT_EQ(form->cdaGridCd->columnWidth(2), form->cdaGridCd->columnWidth(1)) << "every candela column alike";
 }
 
-class WizardUserPathTest : public WindowTest {};
+class WizardUserPathTest : public WindowTest {
+ protected:
+  // A preset picked from the box's list as a user does: Alt+Down opens it, Down walks to the
+  // item, Return takes it.
+  static void pick(QComboBox* box, const QString& item) {
+    userinput::clickAt(box->lineEdit());
+    const int target = box->findText(item);
+    ASSERT_GE(target, 0) << item.toStdString();
+    press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([&] { return box->view()->isVisible(); })) << "the list opens";
+    const int from = box->view()->currentIndex().isValid() ? box->view()->currentIndex().row() : -1;
+    for (int i = from; i < target; ++i) press(Qt::Key_Down);
+    for (int i = from; i > target; --i) press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !box->view()->isVisible() && QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_EQ(box->currentText(), item);
+  }
+};
 
 // The angles page's count boxes as a user fills them: a click in the box, Ctrl+A, the typed
-// text, Tab. A number stays the number typed; a preset's whole text chooses the preset.
-TEST_F(WizardUserPathTest, ATypedCountStaysAsTypedAndAWholePresetTextChoosesThePreset) {
+// text, Tab; or a preset picked from the list. A number stays the number typed; a text that gives
+// no set of angles (an empty box, 0, letters, the start of a preset's text, a count above 1000)
+// turns the box into "1", one blank angle.
+TEST_F(WizardUserPathTest, ACountBoxKeepsATypedCountTakesAPickedPresetAndMakesAllElseOne) {
   showActive();
   form->gsbShowPage(3);
   userinput::clickAt(form->rdoC);
@@ -289,27 +353,41 @@ TEST_F(WizardUserPathTest, ATypedCountStaysAsTypedAndAWholePresetTextChoosesTheP
   ASSERT_TRUE(form->fraAngles->isVisible());
   struct Case {
     bool vertical;
-    QString typed;
+    QString typed;  // an empty text empties the box
+    bool picked;    // from the list rather than typed
     QString stays;
     int count;
     float first, last;  // the preset's angles; a typed count leaves them blank
   } cases[] = {
-      {true, "3", "3", 3, 0, 0},
-      {false, "1", "1", 1, 0, 0},
-      {true, "19", "19", 19, 0, 0},
-      {true, "10, Downlight 0 to 90, 10 degree increments", "10, Downlight 0 to 90, 10 degree increments", 10, 0, 90},
-      {false, "05, Quad Symmetric 0 to 90, 22.5 degree increment", "05, Quad Symmetric 0 to 90, 22.5 degree increment",
-       5, 0, 90},
+      {true, "3", false, "3", 3, 0, 0},
+      {false, "1", false, "1", 1, 0, 0},
+      {true, "19", false, "19", 19, 0, 0},
+      {true, "10, Downlight 0 to 90, 10 degree increments", true, "10, Downlight 0 to 90, 10 degree increments", 10, 0,
+       90},
+      {false, "05, Quad Symmetric 0 to 90, 22.5 degree increment", true,
+       "05, Quad Symmetric 0 to 90, 22.5 degree increment", 5, 0, 90},
+      {true, "", false, "1", 1, 0, 0},
+      {false, "", false, "1", 1, 0, 0},
+      {true, "0", false, "1", 1, 0, 0},
+      {true, "10,", false, "1", 1, 0, 0},  // a preset's first keys
+      {true, "abc", false, "1", 1, 0, 0},
+      {false, "1001", false, "1", 1, 0, 0},
+      {true, "1000", false, "1000", 1000, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     QComboBox* box = c.vertical ? form->phoCmbVert : form->phoCmbHorz;
-    userinput::clickAt(box->lineEdit());
-    ASSERT_TRUE(box->lineEdit()->hasFocus());
-    press(Qt::Key_A, Qt::ControlModifier);
-    userinput::typeKeys(c.typed);
-    press(Qt::Key_Tab);
-    EXPECT_FALSE(box->lineEdit()->hasFocus());
+    if (c.picked) {
+      pick(box, c.typed);
+    } else {
+      userinput::clickAt(box->lineEdit());
+      ASSERT_TRUE(box->lineEdit()->hasFocus());
+      press(Qt::Key_A, Qt::ControlModifier);
+      if (c.typed.isEmpty()) press(Qt::Key_Backspace);
+      userinput::typeKeys(c.typed);
+      press(Qt::Key_Tab);
+      EXPECT_FALSE(box->lineEdit()->hasFocus());
+    }
     EXPECT_EQ(box->currentText(), c.stays);
     const std::optional<modNew::AngleSet>& set = c.vertical ? form->mVertAngles : form->mHorzAngles;
     ASSERT_TRUE(set.has_value());
@@ -331,12 +409,7 @@ TEST_F(WizardUserPathTest, BackAndOtherAnglesKeepAValueOnlyWhereItsAnglesRemain)
   showActive();
   form->gsbShowPage(3);
   userinput::clickAt(form->rdoC);
-  auto choose = [&](QComboBox* box, const char* preset) {
-    userinput::clickAt(box->lineEdit());
-    press(Qt::Key_A, Qt::ControlModifier);
-    typeKeys(preset);
-    press(Qt::Key_Tab);
-  };
+  auto choose = [&](QComboBox* box, const char* preset) { pick(box, QString::fromLatin1(preset)); };
   auto click = [&](const char* name) {
     auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr) << name;

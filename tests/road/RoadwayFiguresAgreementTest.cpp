@@ -116,7 +116,7 @@ class RoadwayFiguresAgree : public RoadPrinterTest {
     Printed p;
     p.rating = Catalyx::LCSRatingText;
     p.lateral = r.IESClass;
-    for (const std::string& line : rt::Split(Catalyx::gfnLCSSummaryText(r, ""), "\r\n")) {
+    for (const std::string& line : rt::Split(Catalyx::gfnLCSSummaryText(r, {}), "\r\n")) {
       std::vector<std::string> cells;
       for (const std::string& c : rt::Split(line, "\t"))
         if (!c.empty()) cells.push_back(c);

@@ -110,33 +110,44 @@ void gsbReadIESFile(const std::string& path, std::string& errorText) {
   gsbReadIESText(path, std::move(bytes), preview, errorText);
 }
 
-namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-}  // namespace
-
 std::string gfnURLDecode(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+  // The service's escapes, upper-case hexadecimal digits only; no character they give is "%" or
+  // a hexadecimal digit, so one pass decodes them as replacing each in turn would. Every other
+  // escape ("%5C", "%2f", "%20" ...) stays as written, so that no backslash comes out of a name.
+  static const std::array<std::pair<std::string_view, char>, 22> escapes = {{
+      {"21", '!'}, {"23", '#'}, {"24", '$'}, {"26", '&'}, {"28", '('}, {"29", ')'}, {"2A", '*'}, {"2B", '+'},
+      {"2C", ','}, {"2F", '/'}, {"3B", ';'}, {"3C", '<'}, {"3D", '='}, {"3E", '>'}, {"3F", '?'}, {"5B", '['},
+      {"5D", ']'}, {"5E", '^'}, {"5F", '_'}, {"60", '`'}, {"7C", '|'}, {"7E", '~'},
+  }};
+  std::string decoded;
+  decoded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '+') {
-      out += ' ';
+      decoded += ' ';
       continue;
     }
     if (c == '%' && i + 2 < text.size()) {
-      const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out += static_cast<char>(high * 16 + low);
+      const std::string_view code = std::string_view(text).substr(i + 1, 2);
+      const auto e = std::find_if(escapes.begin(), escapes.end(), [&](const auto& x) { return x.first == code; });
+      if (e != escapes.end()) {
+        decoded += e->second;
         i += 2;
         continue;
       }
     }
-    out += c;
+    decoded += c;
+  }
+  // Last, "%25" gives "%", which is not decoded again.
+  std::string out;
+  out.reserve(decoded.size());
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    if (decoded.compare(i, 3, "%25") == 0) {
+      out += '%';
+      i += 2;
+    } else {
+      out += decoded[i];
+    }
   }
   return out;
 }

@@ -65,9 +65,10 @@ std::string gfnDecodePPF(std::string& text);
 // The substitution itself (what makes a *.PPF file of an IES text), the inverse of gfnDecodePPF.
 std::string gfnEncodePPF(std::string text);
 
-// URL decoding: every "+" becomes a blank, then every "%" with two hexadecimal digits (either
-// case) becomes the byte they name, each escape once, left to right (so "%2525" gives "%25");
-// a "%" without two hexadecimal digits after it stays as it is.
+// URL decoding: every "+" becomes a blank, then the service's escapes of punctuation, written
+// with upper-case digits ("%21" to "%7E": ! # $ & ( ) * + , / ; < = > ? [ ] ^ _ ` | ~), and last
+// "%25" becomes "%", which is not decoded again (so "%2525" gives "%25"). Every other escape,
+// "%5C" (a backslash), "%20", "%3A" and any with lower-case digits among them, stays as written.
 std::string gfnURLDecode(const std::string& text);
 
 // Takes a decoded subscription reply apart: subscriberId is the text between "<SID>" and the

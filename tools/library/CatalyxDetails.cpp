@@ -39,7 +39,7 @@ std::string gfnDescriptionText(const PhotometricRecord& r) {
   return t;
 }
 
-std::string gfnClassificationText(const PhotometricRecord& r, const std::string& ratingLine) {
+std::string gfnClassificationText(const PhotometricRecord& r, const std::optional<RatingLine>& rating) {
   std::string t;
   if (!r.IESClass.empty()) {
     t += "Roadway Classification" + kTab + kTab + r.IESClass + kCrLf;
@@ -50,15 +50,11 @@ std::string gfnClassificationText(const PhotometricRecord& r, const std::string&
   if (r.LER > 0) t += "Luminaire Efficacy Rating (LER)" + kTab + rt::CStr(r.LER) + kCrLf;
   if (!r.NemaTypeH.empty())
     t += "Flood NEMA Type" + kTab + kTab + kTab + r.NemaTypeH + "H x " + r.NemaTypeV + " V" + kCrLf;
-  if (!ratingLine.empty()) t += ratingLine + kCrLf;
+  if (rating) t += rating->Title + kTab + kTab + kTab + rating->Text + kCrLf;
   return t;
 }
 
-std::string gfnRatingLine(const std::string& title, const std::string& ratingText) {
-  return title + kTab + kTab + ratingText;
-}
-
-std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& ratingLine) {
+std::string gfnLCSSummaryText(const PhotometricRecord& r, const RatingLine& rating) {
   struct Zone {
     const char* Label;
     int Tabs;
@@ -76,8 +72,8 @@ std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& rat
       {"Uplight: Low (90-100)", 1, r.UL, r.ULptLamp, r.ULptLum},
       {"Uplight: High (100-180)", 1, r.UH, r.UHptLamp, r.UHptLum},
   };
-  // The roadway figures' one rule for shares of lamp lumens, on the lamp lumens the row stores.
-  const bool noLampShares = !Roadway::gfnHasLampShares(r.LumensPerLamp, r.TotalLumens);
+  // The shares of lamp lumens are the row's own; absolute photometry has no lamp lumens to share.
+  const bool noLampShares = r.LumensPerLamp < 0;
   std::string t = "LCS Zone" + kTab + kTab + "Lumens" + kTab + "%Lamp" + kTab + "%Lum" + kCrLf;
   // The stored figures print by the roadway figures' number rule, so that a zone and the totals
   // show the digits the roadway report shows.
@@ -93,7 +89,7 @@ std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& rat
   t += "Total" + kTab + kTab + kTab + Roadway::gfnLcsTotalText(totalLumens) + kTab;
   t += (noLampShares ? std::string("N.A.") : Roadway::gfnLcsTotalText(totalLamp)) + kTab;
   t += gfnFormatNumber(100, 1) + kCrLf;
-  t += ratingLine;
+  t += rating.Title + kTab + kTab + rating.Text;
   return t;
 }
 

@@ -2,6 +2,7 @@
 // What the library window shows of a node and how it builds its tree, without a display: the
 // three detail texts, the rows of a branch that become tree nodes, the full paths of a library's
 // stored file names and the send's limit message.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,18 @@ namespace Catalyx {
 // The Description tab of a file node: the file line and the eight keyword lines, each ending in
 // CR LF, one more CR LF, then Description as stored.
 std::string gfnDescriptionText(const PhotometricRecord& r);
+// The rating of a record with LCS values: the rating table's title and the rating text.
+struct RatingLine {
+  std::string Title, Text;
+};
 // The Classification tab: roadway, longitudinal and cutoff lines (IESClass not empty), indoor,
-// LER, flood NEMA, each ending in CR LF; ratingLine (without its line end) is added last when
-// not empty.
-std::string gfnClassificationText(const PhotometricRecord& r, const std::string& ratingLine);
+// LER, flood NEMA, and the rating (title, three tabs, text) when there is one, each ending in
+// CR LF.
+std::string gfnClassificationText(const PhotometricRecord& r, const std::optional<RatingLine>& rating);
 // The LCS tab of a record whose LCSSet is True: header, ten zone lines, the total and, last and
-// without a line end, ratingLine. %Lamp reads "N.A." for absolute photometry.
-std::string gfnLCSSummaryText(const PhotometricRecord& r, const std::string& ratingLine);
-// The rating line: the rating table's title, two tabs, the rating text.
-std::string gfnRatingLine(const std::string& title, const std::string& ratingText);
+// without a line end, the rating (title, two tabs, text). %Lamp reads "N.A." for absolute
+// photometry (LumensPerLamp below 0).
+std::string gfnLCSSummaryText(const PhotometricRecord& r, const RatingLine& rating);
 inline constexpr const char* NoLCSText = "Not applicable (or not calculated)";
 
 // One tree node made from row Row of a node selection; Parent is the index (into the returned

@@ -30,6 +30,7 @@
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/ContainedPath.h"
+#include "platform/DialogGeometry.h"
 #include "platform/FormSize.h"
 #include "platform/HttpTransfer.h"
 #include "platform/KnownFolders.h"
@@ -281,6 +282,8 @@ void frmPhotoDBAdd::Form_Load() {
 
 void frmPhotoDBAdd::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // It opens centred on the screen at the size its layout gave it, not over the browser window.
+  if (!firstActivated_) platform::CentreOnScreen(this);
   if (!firstActivated_)
     QTimer::singleShot(0, this, [self = QPointer<frmPhotoDBAdd>(this)] {
       if (self) self->Form_Activate();

@@ -760,7 +760,9 @@ void frmPhotoDBNew::msbLoadParentNodes() {
     std::vector<std::pair<QString, std::string>> keys;
     for (int i = 1; i <= branchKeys_.Count(); ++i) keys.emplace_back(platform::NamesToQString(branchKeys_(i)), branchKeys_(i));
     auto sorted = keys;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In alphabetical order, letter case aside; keys alike but for case keep the library's order.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0; });
     for (const auto& [shown, key] : sorted) cbxParentNodes->addItem(shown, QByteArray::fromStdString(key));
     cbxParentNodes->setCurrentIndex(cbxParentNodes->findData(QByteArray::fromStdString(keys.front().second)));
     if (branchKeys_.Count() == 1) {
@@ -951,12 +953,12 @@ void frmPhotoDBNew::msbDisplayNode(const std::string& nodePath) {
     if (!r.Symbol.empty()) r.Symbol = Catalyx::gfnShownLibraryPath(folder, r.Symbol);
     txtFilename->setText(platform::PathToQString(NameOf(r.Filename)));
     txtDescription->setPlainText(platform::NamesToQString(Catalyx::gfnDescriptionText(r)));  // "Filename: <path>"
-    std::string rating;
+    std::optional<Catalyx::RatingLine> rating;
     if (r.LCSSet == -1) {
       optPolarType1->setEnabled(true);
       Catalyx::gsbCalcLCS(1);
-      rating = Catalyx::gfnRatingLine(Catalyx::LCSRatingTable.Title, Catalyx::LCSRatingText);
-      showColumns(*txtLCSSummary, Q(Catalyx::gfnLCSSummaryText(ScratchRecords(1), rating)));
+      rating = Catalyx::RatingLine{Catalyx::LCSRatingTable.Title, Catalyx::LCSRatingText};
+      showColumns(*txtLCSSummary, Q(Catalyx::gfnLCSSummaryText(ScratchRecords(1), *rating)));
     } else {
       if (!optPolarType0->isChecked()) optPolarType0->click();
       optPolarType1->setEnabled(false);

@@ -75,6 +75,15 @@ QLineEdit* box(QWidget* parent, const char* name) {
   return e;
 }
 
+// The plane and cone boxes beside the candela plot: the button face behind a dark blue text for
+// the plane and a red one for the cone.
+void paintAngleBox(QLineEdit* box, const QColor& text) {
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+  p.setColor(QPalette::Text, text);
+  box->setPalette(p);
+}
+
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromLatin1(caption), parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -127,18 +136,6 @@ frmSample::frmSample() : Warn(this) {
 
   tmrDataExchange.setInterval(100);
   connect(&tmrDataExchange, &QTimer::timeout, this, [this] { tmrDataExchange_Timer(); });
-  tmrFlip.setInterval(100);
-  tmrFlip.setSingleShot(true);
-  connect(&tmrFlip, &QTimer::timeout, this, [this] {
-    // A cell the user has begun typing into keeps its edit open, so that keys typed across the
-    // moment the flip comes due all land in that cell.
-    if (cdaGridCd->Editing()) return;
-    // The cursor goes to the top of its column directly, never by keys sent to whatever window
-    // has the focus.
-    const QModelIndex current = cdaGridCd->currentIndex();
-    if (current.isValid()) cdaGridCd->setCurrentIndex(cdaModel_->index(0, current.column()));
-    cdaGridCd->scrollToTop();
-  });
 }
 
 frmSample::~frmSample() = default;
@@ -314,6 +311,7 @@ QWidget* frmSample::buildTiltPage() {
     if (e.Number && row + 1 <= list.Count()) list(row + 1) = *e.Number;
   });
   lmpGridTiltMultiplier->setModel(tiltModel_);
+  lmpGridTiltMultiplier->SetTabWalksDown(true);
   columns->addWidget(lmpGridTiltMultiplier, 1);
   v->addWidget(frame, 1);
   addButtons(page, 1, "cmdBack15", "cmdNext15", "cmdHelp15", "cmdCancel15");
@@ -481,11 +479,13 @@ QWidget* frmSample::buildCandelaPage() {
   boxes->addWidget(new QLabel(QStringLiteral("Vertical Plane Through Horizontal Angle"), page), 0, 0);
   rtbVert = box(page, "rtbVert");
   rtbVert->setReadOnly(true);
+  paintAngleBox(rtbVert, QColor(0, 0, 192));
   boxes->addWidget(rtbVert, 0, 1);
   Label50a = new QLabel(QStringLiteral("Horizontal Cone Through Vertical Angle"), page);
   boxes->addWidget(Label50a, 1, 0);
   rtbHorz = box(page, "rtbHorz");
   rtbHorz->setReadOnly(true);
+  paintAngleBox(rtbHorz, QColor(255, 0, 0));
   boxes->addWidget(rtbHorz, 1, 1);
   right->addLayout(boxes);
   auto* hint =
@@ -508,8 +508,6 @@ QWidget* frmSample::buildCandelaPage() {
   cdaGridCd->addAction(cdaPaste);
   connect(cdaCopy, &QAction::triggered, this, [this] { msbCopyCandela(); });
   connect(cdaPaste, &QAction::triggered, this, [this] { msbPasteCandela(); });
-  // A cell the user presses is where the next keys go: a flip still to come moves nothing.
-  connect(cdaGridCd, &QAbstractItemView::pressed, this, [this] { tmrFlip.stop(); });
   connect(cdaGridCd, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (modNew::gblnCandelaGridFilled && index.column() >= 1) msbFollowCell(index.column(), index.row() + 1, false);
   });
@@ -760,12 +758,6 @@ void frmSample::phoCmb_Change(bool vertical) {
   QComboBox* combo = vertical ? phoCmbVert : phoCmbHorz;
   QString text = combo->currentText();
   if (combo->lineEdit() && combo->lineEdit()->hasSelectedText()) text = combo->lineEdit()->selectedText();
-  // A preset's text on its way, typed key by key ("0" of "05, ..."), is not refused before its
-  // last key: until the text is whole, or is something else, the set stays as it is. A count
-  // ("1" of "10, ...") is a count at once.
-  if (const std::optional<double> count = modNew::gfnNumber(s(text), '.'); !count || *count < 0.5)
-    for (int i = 0; i < combo->count(); ++i)
-      if (combo->itemText(i).size() > text.size() && combo->itemText(i).startsWith(text)) return;
   bool reset = false;
   std::optional<modNew::AngleSet> set = modNew::gfnCountBoxSet(s(text), rdoB->isChecked(), vertical, reset);
   if (!set) return;
@@ -809,8 +801,10 @@ void frmSample::lsbStart() {
     Label50a->setVisible(!typeB);
     modNew::gblnCandelaGridFilled = true;
     cdaModel_->Refetch();
+    // The grid shows its top rows with the cursor in the first value column at once: no key the
+    // user types from here on can go anywhere else.
     if (Candela.H() >= 1 && Candela.V() >= 1) cdaGridCd->setCurrentIndex(cdaModel_->index(0, 1));
-    tmrFlip.start();
+    cdaGridCd->scrollToTop();
   } catch (const rt::RuntimeError& e) {
     rt::MsgBox(std::to_string(e.number()) + e.description() + " in candela array creation.");
   }
@@ -822,7 +816,7 @@ void frmSample::layOutCandelaGrid() {
   cdaModel_->SetCaptions(captions);
   cdaModel_->SetSize(Candela.V(), Candela.H() + 1);
   cdaGridCd->SetFrozenColumns(1);
-  cdaGridCd->setSelectionBehavior(QAbstractItemView::SelectItems);
+  cdaGridCd->setSelectionBehavior(QAbstractItemView::SelectRows);  // the current row highlighted whole
   cdaGridCd->setColumnWidth(0, platform::TwipsToPixels(600));
   fitCandelaColumns();
 }
@@ -949,7 +943,7 @@ void frmSample::msbCmd(const std::string& command) {
         std::string names;
         for (int i = 1; i <= VeldraMain::LoadedRecords.Count(); ++i)
           names += VeldraMain::LoadedRecords(i).Filename + "\r\n";
-        txtFiles->setPlainText(q(names));
+        txtFiles->setPlainText(platform::NamesToQString(names));
       }
     } else if (word == "START") {
       gsbStartWizard();
@@ -1012,8 +1006,10 @@ bool frmSample::eventFilter(QObject* watched, QEvent* event) {
         case TDBGridApp::KeyLeft: column = std::max(column - 1, 1); break;
         default: break;
       }
+      // The wrap at a column's foot puts the cursor at the top of the next column here and now,
+      // so that the next key goes there however soon it comes.
+      if (move.Flip) row = 0;
       cdaGridCd->setCurrentIndex(cdaModel_->index(row, column));
-      if (move.Flip) tmrFlip.start();
       return true;
     }
   }
@@ -1044,7 +1040,6 @@ void frmSample::Unload(bool quiet) {
   if (unloaded_) return;
   unloaded_ = true;
   tmrDataExchange.stop();
-  tmrFlip.stop();
   Warn.hide();
   if (!quiet) post("CloseRemove");
   closingFromCode_ = true;

@@ -96,7 +96,7 @@ class frmSample : public QMainWindow, public LampPageControls {
 
   QPlainTextEdit* txtCmds;
   QPlainTextEdit* txtFiles;
-  QTimer tmrDataExchange, tmrFlip;
+  QTimer tmrDataExchange;
   dlgWarn Warn;
 
   // Page data.
