@@ -38,10 +38,10 @@ struct ClassRule {
 // The viewer's rule: letter case counts, each keyword with its brackets at the line's start,
 // [DATE], [BLOCK] and [ENDBLOCK] deprecated.
 inline constexpr ClassRule ViewerRule{};
-// The editor's rule: the line upper-cased, each keyword with its brackets at the line's start (so
-// "[FOO] another lamp" and "[TESTLAB2]" are invalid), [DATE] defined, [BLOCK] and [ENDBLOCK]
-// deprecated.
-inline constexpr ClassRule EditorRule{true, false, true, true};
+// The editor's rule: the line upper-cased, each keyword word found anywhere in it (so
+// "[FOO] another lamp" is defined, by OTHER and LAMP), [DATE] defined, no deprecated class
+// ([BLOCK] and [ENDBLOCK] are invalid).
+inline constexpr ClassRule EditorRule{true, true, true, false};
 
 // Tests in this order: "[_" (user), "IESNA" (format line), the defined keywords, the deprecated
 // ones; otherwise invalid.

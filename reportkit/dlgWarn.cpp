@@ -4,15 +4,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/QtText.h"
-#include "platform/Units.h"
+#include "platform/DialogGeometry.h"
 
 std::function<void(const std::vector<std::string>& lines)> dlgWarn::ShowHook;
 
 dlgWarn::dlgWarn(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("  Data incomplete!"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  // A fixed border; a dialog of its owner's, so not in the task bar.
+  platform::MakeFixedDialog(this, 7290, 2640);
   auto* layout = new QVBoxLayout(this);
   Text1 = new QPlainTextEdit(this);
   Text1->setReadOnly(true);
@@ -21,7 +20,7 @@ dlgWarn::dlgWarn(QWidget* parent) : QDialog(parent) {
   OKButton->setDefault(true);
   layout->addWidget(OKButton, 0, Qt::AlignHCenter);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-  resize(platform::TwipsToPixels(7290), platform::TwipsToPixels(2640));
+  platform::FitFixedDialog(this);
 }
 
 void dlgWarn::ShowModal() {
@@ -30,6 +29,7 @@ void dlgWarn::ShowModal() {
     return;
   }
   Text1->setPlainText(platform::ToQString(List.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  platform::CentreOnScreen(this);
   exec();
 }
 

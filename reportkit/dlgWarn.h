@@ -1,7 +1,9 @@
 #pragma once
 // The warning dialog of the editing tool and the new-file wizard: caption "  Data incomplete!",
 // the list in the text box Text1 (one problem a line) and the button OK, which hides the dialog
-// and keeps the list until the next Clear.
+// and keeps the list until the next Clear. Fixed at 7290 x 2640 twips (or what its text box and
+// button need), centred on the screen each time it shows; its owner is its parent, so it does not
+// show in the task bar.
 #include <QDialog>
 #include <functional>
 

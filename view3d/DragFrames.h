@@ -43,9 +43,11 @@ int gfnDragStep(int horAngles, int vertAngles);
 // those angles; every other field as the record has it.
 PhotometricRecord gfnDragRecord(const PhotometricRecord& record, int step);
 
-// The planes of a line figure. Lines of planes closer than kLinePlaneSpacing degrees cover every
-// pixel of the solid, which then shows as one flat shape: such a web draws every step-th plane (the
-// last always kept), at least kDenseLineSpacing degrees apart. A coarser web draws every plane.
+// The planes of a thinned line figure. Lines of planes closer than kLinePlaneSpacing degrees cover
+// every pixel of the solid, which then shows as one flat shape: a copy of such a web keeps every
+// step-th plane (the last always kept), at least kDenseLineSpacing degrees apart; a coarser web
+// keeps every plane. The viewer draws its drag frames from such a copy and its still frame from
+// the whole web; the comparison tool draws its line figures from it.
 inline constexpr double kLinePlaneSpacing = 2.5;
 inline constexpr double kDenseLineSpacing = 5;
 // The step between the planes drawn (1: every plane), by the mean spacing of the horizontal angles.

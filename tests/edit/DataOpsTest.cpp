@@ -235,15 +235,34 @@ TEST_F(ValidateTest, FaultsComeInTheOrderOfTheRules) {
                      }));
 }
 
-TEST_F(ValidateTest, KeywordsAreComparedWholeAndUpperCased) {
-  // "another lamp" holds two keyword words, and [TESTLAB] holds TEST; neither counts any more.
-  Boxes.KeywordLines = {"[FOO] another lamp", "[TESTLAB] x", "[manufac] y", "[ISSUEDATE] z", "[DATE] d",
-                        "[BLOCK]", "[_mine] v", std::string(254, 'B')};
-  EXPECT_EQ(check(), (std::vector<std::string>{"Keyword: 1 is invalid: [FOO] another lamp",
-                                               "Keyword: 8 is invalid: " + std::string(254, 'B'),
-                                               "Keyword: IESNA:LM-63-2002 files must contain [TEST]"}));
+// A line is an LM-63 keyword line when one of the keyword words stands anywhere in it, upper-cased
+// ("another lamp" holds OTHER and LAMP); a required 2002 keyword is found anywhere in a line,
+// letter case counting, so that [TESTLAB] holds TEST.
+TEST_F(ValidateTest, KeywordWordsAreFoundAnywhereInALine) {
+  const std::string longLine(254, 'B');
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"classes",
+       {"[FOO] another lamp", "[TESTLAB] x", "[MANUFAC] y", "[ISSUEDATE] z", "[DATE] d", "[BLOCK]", "[_mine] v", longLine},
+       {"Keyword: 6 is invalid: [BLOCK]", "Keyword: 8 is invalid: " + longLine}},
+      {"required words without their brackets", {"test lab TESTLAB", "made by MANUFAC", "ISSUEDATE 2024"}, {}},
+      {"required words in lower case",
+       {"[testlab] x", "[manufac] y", "[issuedate] z"},
+       {"Keyword: IESNA:LM-63-2002 files must contain [TEST]", "Keyword: IESNA:LM-63-2002 files must contain [TESTLAB]",
+        "Keyword: IESNA:LM-63-2002 files must contain [MANUFAC]",
+        "Keyword: IESNA:LM-63-2002 files must contain [ISSUEDATE]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boxes.KeywordLines = c.lines;
+    EXPECT_EQ(check(), c.faults);
+  }
+  Boxes.KeywordLines = cases[0].lines;
   Boxes.KeywordLines.push_back(std::string(255, 'C'));
-  EXPECT_EQ(check().size(), 5u);
+  EXPECT_EQ(check().size(), 4u) << "invalid and too long";
 }
 
 TEST_F(ValidateTest, OldestEditionChecksOnlyLineLengths) {
@@ -408,7 +427,7 @@ TEST_F(EditTest, SaveAsDefaultsWritesOneValuePerLineAndLoadSkipsTheFormatLine) {
   EXPECT_EQ(k(5), "free text");
 }
 
-TEST_F(EditTest, LoadDefaultsTakesOneLineAndTheBuiltInTemplate) {
+TEST_F(EditTest, LoadDefaultsAddsTheBuiltInTemplateForNoValueAndNothingForOne) {
   load(makeEditRecord(1, "IESNA:LM-63-2002"));
   DataOps::gsbLoadDefaultKeywords();  // nothing saved: the built-in lines without their format line
   EXPECT_EQ(record1().Keywords.Count(), 5 + 9);
@@ -418,16 +437,22 @@ TEST_F(EditTest, LoadDefaultsTakesOneLineAndTheBuiltInTemplate) {
   platform::SaveSetting("Veldra32", "Tool_DefaultKeywords", "B[LAMP]", "LED");
   load(makeEditRecord(1, "IESNA:LM-63-2002"));
   DataOps::gsbLoadDefaultKeywords();
-  EXPECT_EQ(record1().Keywords.Count(), 6);
+  EXPECT_EQ(record1().Keywords.Count(), 5);
+  platform::SaveSetting("Veldra32", "Tool_DefaultKeywords", "C[MORE]", "x");
+  DataOps::gsbLoadDefaultKeywords();
+  ASSERT_EQ(record1().Keywords.Count(), 7);
   EXPECT_EQ(record1().Keywords(6), "[LAMP] LED");
+  EXPECT_EQ(record1().Keywords(7), "[MORE] x");
 }
 
 TEST_F(EditTest, ColouringEndsEveryLineAndColoursByClass) {
   PhotometricRecord r = makeEditRecord(1, "IESNA:LM-63-2002");
   r.Keywords(2) = "[LUMCAT] 123", r.Keywords(3) = "[_Mine] v", r.Keywords(4) = "foo bar", r.Keywords(5) = "IESNA:LM-63-2002";
+  r.Keywords.ReDimPreserve(6);
+  r.Keywords(6) = "LAMP 40 W";
   load(r);
   const std::vector<KeywordLine> lines = DataOps::gfnColourKeywords();
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0][0].Text, "[LUMCAT]");
   EXPECT_TRUE(lines[0][0].Bold);
   EXPECT_EQ(lines[0][1].Text, " 123");
@@ -437,6 +462,11 @@ TEST_F(EditTest, ColouringEndsEveryLineAndColoursByClass) {
   EXPECT_FALSE(lines[2][0].Bold);
   EXPECT_TRUE(lines[3][0].Bold);
   EXPECT_EQ(lines[3].size(), 1u);                        // a format line: one bold black run
+  // A keyword line without "]" has no keyword part: the whole line plain black.
+  ASSERT_EQ(lines[4].size(), 1u);
+  EXPECT_EQ(lines[4][0].Text, "LAMP 40 W");
+  EXPECT_EQ(lines[4][0].Colour, 0);
+  EXPECT_FALSE(lines[4][0].Bold);
 }
 
 // ---- The candela cells --------------------------------------------------------------------------
@@ -450,8 +480,10 @@ TEST_F(EditTest, CellLimitsAndTheRunningMaximum) {
   EXPECT_EQ(problem, "Candela values must be less than 10 million.");
   EXPECT_FALSE(DataOps::gfnWriteCandela(1, 1, "abc", problem));
   EXPECT_EQ(problem, "Not a number I know.");
-  ASSERT_TRUE(DataOps::gfnWriteCandela(1, 1, "9999999", problem));
-  EXPECT_EQ(DataOps::gdbMaxCandela, 9999999);
+  EXPECT_FALSE(DataOps::gfnWriteCandela(1, 1, "9999999", problem));
+  EXPECT_EQ(problem, "Candela values must be less than 10 million.");
+  ASSERT_TRUE(DataOps::gfnWriteCandela(1, 1, "9999998.5", problem));
+  EXPECT_EQ(DataOps::gdbMaxCandela, 9999998.5);
   EXPECT_EQ(DataOps::gsgMaxVertAngle, 0);
   // Lowering the maximum cell makes the next largest value the scale.
   ASSERT_TRUE(DataOps::gfnWriteCandela(1, 1, "1", problem));
@@ -459,16 +491,29 @@ TEST_F(EditTest, CellLimitsAndTheRunningMaximum) {
   EXPECT_EQ(DataOps::gsgMaxVertAngle, 90);
 }
 
+// Values a Single does not hold, from the file and typed: copy then paste gives every one back.
 TEST_F(EditTest, CopyThenPasteChangesNothing) {
-  load(makeEditRecord(2, "IESNA:LM-63-2002"));
-  const PhotometricRecord before = record1();
+  PhotometricRecord r = makeEditRecord(2, "IESNA:LM-63-2002");
+  r.Candela(1, 1) = 168690.594, r.Candela(2, 2) = 0.1, r.Candela(3, 4) = 1234.5677;
+  load(r);
+  std::string problem;
+  ASSERT_TRUE(DataOps::gfnWriteCandela(2, 2, "0.3", problem)) << problem;
+  const rt::Array2<WorkValue> shown = DataOps::gvCandela;
   const std::string text = DataOps::gfnCopyCandela();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
-  EXPECT_EQ(text.substr(0, text.find('\t')), rt::CStr(float(before.Candela(1, 4))));
+  // Display row 4 of type B is the file's first vertical angle.
+  EXPECT_EQ(text.substr(text.rfind("\r\n", text.size() - 3) + 2, 10), "168690.594");
   std::string message;
   ASSERT_TRUE(DataOps::gfnPasteCandela(text, message)) << message;
-  EXPECT_EQ(record1().Candela, before.Candela);
-  EXPECT_EQ(DataOps::gvCandela(3, 4).Value(), before.Candela(3, 1));
+  for (int h = 1; h <= 3; ++h)
+    for (int v = 1; v <= 4; ++v) {
+      SCOPED_TRACE(testing::Message() << h << "," << v);
+      EXPECT_EQ(DataOps::gvCandela(h, v).Value(), shown(h, v).Value());
+      EXPECT_EQ(record1().Candela(h, 5 - v), shown(h, v).Value());
+    }
+  EXPECT_EQ(record1().Candela(1, 1), 168690.594);
+  EXPECT_EQ(record1().Candela(2, 2), 0.1);
+  EXPECT_EQ(record1().Candela(2, 3), 0.3);
 }
 
 TEST_F(EditTest, APasteThatDoesNotFitChangesNothing) {
@@ -555,18 +600,17 @@ TEST_F(EditTest, SettingsSelectOnlyExactValues) {
 
 }  // namespace
 
-// What a candela cell shows: two decimals at least, the further digits its Single holds; the
-// hundredths of a two-decimal value rounded from the value itself, half away from zero.
-TEST(CandelaText, TwoDecimalsOrTheDigitsTheSingleHolds) {
+// What a candela cell shows: the value with two decimals, rounded half away from zero.
+TEST(CandelaText, TwoDecimals) {
   const struct {
     double value;
     const char* shown;
   } cases[] = {
-      {1234.5, "1234.50"},    {7, "7.00"},         {0.1, "0.10"},         {-0.5, "-0.50"},
-      {0, "0.00"},            {179.714, "179.714"}, {9999.99, "9999.99"}, {9999.995, "9999.995"},
-      {12345.675, "12345.68"},
+      {1234.5, "1234.50"},     {7, "7.00"},           {0.1, "0.10"},         {-0.5, "-0.50"},
+      {0, "0.00"},             {179.714, "179.71"},   {9999.99, "9999.99"},  {0.125, "0.13"},
+      {12345.675, "12345.68"}, {168690.594, "168690.59"},
       // The Single shows 32767.99, the value itself rounds up to the next whole number.
-      {32767.995, "32768.00"}, {0.00001, "0.00001"}, {2500000, "2500000.00"},
+      {32767.995, "32768.00"}, {0.00001, "0.00"},     {2500000, "2500000.00"},
   };
   const char saved = DataOps::DecimalPoint;
   for (const auto& c : cases) {

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 
 #include "platform/GridView.h"
+#include "platform/SettingsStore.h"
+#include "tests/UserInput.h"
 #include "tests/TestApp.h"
 #include "tests/edit/EditFixture.h"
 #include "tools/edit/frmEdit.h"
@@ -66,6 +68,24 @@ TEST_F(WindowEventTest, ADroppedKeywordGoesAtTheStartOfTheLineUnderThePoint) {
   EXPECT_EQ(k.charFormat().fontWeight(), QFont::Bold);
   // The list keeps its entry.
   EXPECT_EQ(form_->keyLstPos->findItems(QStringLiteral("[LUMCAT]"), Qt::MatchExactly).size(), 1);
+}
+
+// "Load Defaults" clicked with a template of one value leaves the keyword text as it is; with two
+// values it appends both lines.
+TEST_F(WindowEventTest, LoadDefaultsOfATemplateOfOneValueAddsNothing) {
+  ASSERT_TRUE(userinput::showActive(*form_));
+  ASSERT_NE(form_->keyCmdLoad, nullptr);
+  const QStringList before = lines();
+  platform::SaveSetting("Veldra32", "Tool_DefaultKeywords", "B[LAMP]", "LED");
+  userinput::clickAt(form_->keyCmdLoad);
+  EXPECT_EQ(lines(), before);
+  platform::SaveSetting("Veldra32", "Tool_DefaultKeywords", "C[MORE]", "x");
+  userinput::clickAt(form_->keyCmdLoad);
+  const QStringList after = lines();
+  ASSERT_EQ(after.size(), before.size() + 2) << after.join('|').toStdString();
+  const int at = after.indexOf(QStringLiteral("[LAMP] LED"));
+  ASSERT_GE(at, before.size() - 1);
+  EXPECT_EQ(after.value(at + 1), QStringLiteral("[MORE] x"));
 }
 
 TEST_F(WindowEventTest, BelowTheLastLineAppendsAndAtTheTopNothingHappens) {

@@ -10,7 +10,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "platform/Clipboard.h"
 #include "platform/GridView.h"
+#include "platform/QtText.h"
 #include "tests/EventWait.h"
 #include "tests/TestApp.h"
 #include "tests/UserInput.h"
@@ -99,13 +101,13 @@ TEST_F(CandelaKeysTest, AFlipThatComesDueLateMovesNeitherAPressedCellNorAnOpenEd
   typeKeys(QStringLiteral("34"));
   press(Qt::Key_Return);
   EXPECT_EQ(DataOps::gvCandela(1, 2).Value(), 1234) << "every key in the cell typed into";
-  EXPECT_EQ(shown(0, 1), QStringLiteral("179.714")) << "the top of the column as it was";
+  EXPECT_EQ(shown(0, 1), QStringLiteral("179.71")) << "the top of the column as it was";
   EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(CandelaKeysTest, AShownNadirValueTypedAgainIsTakenAndUndoGivesBackEveryValue) {
-  EXPECT_EQ(shown(0, 2), QStringLiteral("179.714")) << "a cell shows the digits it holds";
-  EXPECT_EQ(shown(1, 1), QStringLiteral("1102.125"));
+  EXPECT_EQ(shown(0, 2), QStringLiteral("179.71")) << "a cell shows two decimals";
+  EXPECT_EQ(shown(1, 1), QStringLiteral("1102.13"));
   // One nadir cell typed again as it is shown, one cell changed.
   clickCell(0, 2);
   typeKeys(shown(0, 2));
@@ -118,9 +120,9 @@ TEST_F(CandelaKeysTest, AShownNadirValueTypedAgainIsTakenAndUndoGivesBackEveryVa
   WarnList list;
   EXPECT_TRUE(DataOps::gfnCheckEdits(list)) << list.Text();
 
-  // A nadir value retyped to what it holds in a single, as two decimals would have shown it.
+  // A nadir value typed near to what it holds.
   clickCell(0, 3);
-  typeKeys(QStringLiteral("179.71"));
+  typeKeys(QStringLiteral("179.7"));
   press(Qt::Key_Return);
   list.Clear();
   EXPECT_FALSE(DataOps::gfnCheckEdits(list)) << "a changed nadir value is still caught";
@@ -134,11 +136,35 @@ TEST_F(CandelaKeysTest, AShownNadirValueTypedAgainIsTakenAndUndoGivesBackEveryVa
     for (int v = 1; v <= 4; ++v) {
       SCOPED_TRACE(testing::Message() << h << "," << v);
       EXPECT_EQ(DataOps::gvCandela(h, v).Value(), r.Candela(h, v));
-      EXPECT_EQ(shown(v - 1, h).toDouble(), v == 1 ? 179.714 : 1000.125 + 100 * h + v);
+      EXPECT_EQ(shown(v - 1, h), v == 1 ? QStringLiteral("179.71") : QString::number(1000 + 100 * h + v) + ".13");
       EXPECT_GT(grid_->columnWidth(h), metrics.horizontalAdvance(shown(v - 1, h)) + 8) << "shown whole";
     }
   list.Clear();
   EXPECT_TRUE(DataOps::gfnCheckEdits(list)) << list.Text();
+}
+
+// Ctrl+C on the grid, then Ctrl+V of that text: every value of the table and of the file stays as
+// it was, also those a Single does not hold (179.714) and one typed before the copy.
+TEST_F(CandelaKeysTest, CopyThenPasteByKeysKeepsEveryValue) {
+  clickCell(1, 2);
+  typeKeys(QStringLiteral("0.3"));
+  press(Qt::Key_Return);
+  ASSERT_EQ(DataOps::gvCandela(2, 2).Value(), 0.3);
+  clickCell(2, 1);
+  userinput::press(Qt::Key_C, Qt::ControlModifier);
+  const std::string text = platform::FromQString(platform::Clipboard::GetText());
+  EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), "179.714\t179.714\t179.714\r\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+  userinput::press(Qt::Key_V, Qt::ControlModifier);
+  const PhotometricRecord& r = record1();
+  for (int h = 1; h <= 3; ++h)
+    for (int v = 1; v <= 4; ++v) {
+      SCOPED_TRACE(testing::Message() << h << "," << v);
+      const double was = h == 2 && v == 2 ? 0.3 : v == 1 ? 179.714 : 1000.125 + 100 * h + v;
+      EXPECT_EQ(DataOps::gvCandela(h, v).Value(), was);
+      EXPECT_EQ(r.Candela(h, v), was);
+    }
+  EXPECT_TRUE(shown_.empty()) << shown_.front().prompt;
 }
 
 TEST_F(CandelaKeysTest, AFailedLampChangeNamesItsStep) {

@@ -7,8 +7,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,6 +18,8 @@
 
 #include "exchange/ToolFrameTools.h"
 #include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Units.h"
 #include "tests/EventWait.h"
 #include "tests/TestApp.h"
 #include "tests/TabsFit.h"
@@ -176,6 +180,7 @@ TEST_F(HostLinkTest, CancelWithoutARefreshAsksNothing) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// Undo Edits sends the file as received, marked unsaved.
 TEST_F(HostLinkTest, UndoSendsTheFileAsReceived) {
   start(makeEditRecord(1, "IESNA:LM-63-2002"));
   form_->txtNumLamps->setText(QStringLiteral("9"));
@@ -185,8 +190,7 @@ TEST_F(HostLinkTest, UndoSendsTheFileAsReceived) {
   keep();
   form_->cmdUndo_Click();
   EXPECT_EQ(form_->txtNumLamps->text(), QStringLiteral("2"));
-  // The file went back as it came, saved.
-  EXPECT_EQ(posts_, (std::vector<std::string>{"SendUpdatedData*,Amendor,7", "SendUpdatedData,Amendor,7"}));
+  EXPECT_EQ(posts_, (std::vector<std::string>{"SendUpdatedData*,Amendor,7", "SendUpdatedData*,Amendor,7"}));
   EXPECT_EQ(sentLamps_, (std::vector<int>{9, 2}));
 }
 
@@ -211,16 +215,36 @@ TEST_F(HostLinkTest, DeleteFileClosesOnlyForTheEditedFile) {
   EXPECT_TRUE(posts_.empty());
 }
 
-TEST_F(HostLinkTest, WatchdogEndsAToolThatNeverGetsStart) {
-  VeldraMain::ScratchRecords.ReDim(1);
-  VeldraMain::ScratchRecords(1) = makeEditRecord(1, "IESNA:LM-63-2002");
-  ToolFrame::gfnWriteRecords(1, 1, 1);
-  form_ = std::make_unique<frmEdit>();
-  ASSERT_TRUE(EditCore::gfnStart("4242,0,VeldraZV,7,1,Data Exchange", *form_));
-  ASSERT_EQ(VeldraMain::ScratchRecords.Count(), 1);  // read at start-up
-  form_->tmrDeath_Timer();
-  EXPECT_TRUE(form_->Unloaded());
-  EXPECT_EQ(shown_.back().prompt, "Amendor 7 never received a START. Exiting.");
+// Ten seconds after a hosted start without START: a tool that read its record at start-up stays
+// loaded and hidden, one that read none ends with its message.
+TEST_F(HostLinkTest, TheWatchdogEndsOnlyAToolWithoutItsRecord) {
+  for (const bool hostSent : {true, false}) {
+    SCOPED_TRACE(hostSent ? "a record was read" : "no record");
+    shown_.clear();
+    platform::DeleteSetting(ToolFrame::ExchangeApplication, ToolFrame::ExchangeSection);
+    VeldraMain::ScratchRecords.ReDim(hostSent ? 1 : 0);
+    if (hostSent) {
+      VeldraMain::ScratchRecords(1) = makeEditRecord(1, "IESNA:LM-63-2002");
+      ASSERT_EQ(ToolFrame::gfnWriteRecords(1, 1, 1), 1);
+    }
+    form_ = std::make_unique<frmEdit>();
+    ASSERT_TRUE(EditCore::gfnStart("4242,0,VeldraZV,7,1,Data Exchange", *form_));
+    ASSERT_EQ(VeldraMain::ScratchRecords.Count(), hostSent ? 1 : 0);
+    ASSERT_TRUE(form_->tmrDeath.isActive());
+    form_->tmrDeath_Timer();
+    EXPECT_FALSE(form_->tmrDeath.isActive());
+    EXPECT_EQ(form_->Unloaded(), !hostSent);
+    EXPECT_FALSE(form_->isVisible());
+    if (hostSent) {
+      EXPECT_TRUE(shown_.empty());
+    } else {
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_EQ(shown_[0].prompt, "Amendor 7 never received a START. Exiting.");
+    }
+    EXPECT_TRUE(posts_.empty());
+    form_.reset();
+    endQuitRequest();
+  }
 }
 
 TEST_F(HostLinkTest, WithoutAHostTheSampleIsShown) {
@@ -304,8 +328,9 @@ TEST_F(EditUserPathTest, TypingThenCancelSendsNothingBack) {
 }
 
 // Edit, a typed lamp count, then Undo Edits (Yes) and Cancel, or Refresh and Cancel (Yes): what
-// goes back is the file as received, with the host's mark as it came ("*" only for a file the host
-// said was unsaved), so its marker stays as it was before editing.
+// goes back is the file as received; Undo marks it unsaved, Cancel with the host's mark as it came
+// ("*" only for a file the host said was unsaved), so that a file the host holds unsaved is never
+// marked saved.
 TEST_F(EditUserPathTest, UndoOrCancelSendsTheFileBackWithTheMarkItCameWith) {
   platform::MsgBoxScript::Reset();
   platform::InstallMsgBox();
@@ -317,7 +342,7 @@ TEST_F(EditUserPathTest, UndoOrCancelSendsTheFileBackWithTheMarkItCameWith) {
   };
   const Road roads[] = {
       {"UndoThenCancel", &frmEdit::cmdUndo, false,
-       {"SendUpdatedData,Amendor,7", "CloseRemove,Amendor,7"},
+       {"SendUpdatedData*,Amendor,7", "CloseRemove,Amendor,7"},
        {"SendUpdatedData*,Amendor,7", "CloseRemove,Amendor,7"}},
       {"RefreshThenCancel", &frmEdit::cmdRefresh, true,
        {"SendUpdatedData*,Amendor,7", "SendUpdatedDataClose,Amendor,7"},
@@ -353,6 +378,54 @@ TEST_F(EditUserPathTest, UndoOrCancelSendsTheFileBackWithTheMarkItCameWith) {
     }
   }
   platform::MsgBoxScript::Reset();
+}
+
+// The window has a fixed border: neither a resize nor the host's MOVEWIN changes its size. A
+// lamp count typed as 0 and OK bring up the warning list: fixed, centred on the screen, a dialog
+// of the window (so not in the task bar), with its caption and the fault; its OK hides it and
+// nothing is sent.
+TEST_F(EditUserPathTest, TheWindowAndItsWarningListAreFixedAndTheListCentredOnTheScreen) {
+  dlgWarn::ShowHook = nullptr;
+  start(makeEditRecord(1, "IESNA:LM-63-2002"));
+  ASSERT_TRUE(userinput::showActive(*form_));
+  const QSize size = form_->size();
+  EXPECT_EQ(form_->minimumSize(), size);
+  EXPECT_EQ(form_->maximumSize(), size);
+  EXPECT_FALSE(form_->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+  form_->resize(size + QSize(80, 60));
+  EditCore::gstCommand = "MoveWin,0,0,0,0";
+  form_->msbCmd();
+  EditCore::gstCommand = "MoveWin,0,0,-1,-1";
+  form_->msbCmd();
+  QApplication::processEvents();
+  EXPECT_EQ(form_->size(), size);
+
+  userinput::clickAt(form_->txtNumLamps);
+  userinput::press(Qt::Key_A, Qt::ControlModifier);
+  userinput::typeKeys(QStringLiteral("0"));
+  bool seen = false;
+  userinput::clickInNextDialog(QStringLiteral("OK"), [&](QWidget* w) {
+    auto* dialog = qobject_cast<dlgWarn*>(w);
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("  Data incomplete!"));
+    EXPECT_EQ(dialog->parentWidget(), form_.get());
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "a dialog of a fixed size";
+    EXPECT_EQ(dialog->size(), dialog->minimumSize());
+    EXPECT_GE(dialog->width(), platform::TwipsToPixels(7290));
+    EXPECT_GE(dialog->height(), platform::TwipsToPixels(2640));
+    const QRect screen = dialog->screen()->availableGeometry();
+    const QRect shown = dialog->frameGeometry();
+    EXPECT_TRUE(screen.contains(shown));
+    EXPECT_LE(std::abs(shown.center().x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(shown.center().y() - screen.center().y()), 2);
+    EXPECT_EQ(dialog->Text1->toPlainText(), QStringLiteral("General:Number of Lamps must be greater than zero.\n"));
+  });
+  userinput::clickAt(form_->cmdOk);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(form_->Warn.isVisible());
+  EXPECT_FALSE(form_->Unloaded());
+  EXPECT_TRUE(posts_.empty());
 }
 
 // Undo Edits asks with the real box: its title "Data has changed" is whole, the box being at

@@ -122,24 +122,27 @@ TEST_F(AmendorEndToEndTest, CancelWithoutARefreshLeavesTheHostsFileSaved) {
 
 // The file's marker after Edit and Cancel by each road a user takes, on an IES, an EULUMDAT and a
 // TM14 file: the file was saved when the editor opened, and no value of it changed (typed values
-// were undone, cancelled or never sent), so closing the host asks nothing about unsaved files.
+// were undone, cancelled or never sent), so closing the host asks nothing about unsaved files;
+// but Undo Edits sends the file back marked unsaved, and without a later Cancel that sends the
+// original back (after a Refresh) the host then asks.
 struct CancelRoad {
   const char* name;
   const char* actions;  // the editor's lines after the tool bar's Amendor
   const char* answers;  // the boxes' answers, one a line
+  bool unsaved;         // the host holds the file unsaved at the end
 };
 const CancelRoad kCancelRoads[] = {
-    {"NothingTyped", "[frmEdit] cmdCancel\n", ""},
-    {"AnotherTab", "[frmEdit] cmdCancel|SSTab1=4|txtNumLamps=3\n", ""},
-    {"UndoYes", "[frmEdit] cmdUndo|txtNumLamps=3\n[frmEdit] cmdCancel\n", "Yes\n"},
-    {"UndoNo", "[frmEdit] cmdUndo|txtNumLamps=3\n[frmEdit] cmdCancel\n", "No\n"},
-    {"RefreshThenCancelYes", "[frmEdit] cmdRefresh|txtNumLamps=3\n[frmEdit] cmdCancel\n", "Yes\n"},
+    {"NothingTyped", "[frmEdit] cmdCancel\n", "", false},
+    {"AnotherTab", "[frmEdit] cmdCancel|SSTab1=4|txtNumLamps=3\n", "", false},
+    {"UndoYes", "[frmEdit] cmdUndo|txtNumLamps=3\n[frmEdit] cmdCancel\n", "Yes\n", true},
+    {"UndoNo", "[frmEdit] cmdUndo|txtNumLamps=3\n[frmEdit] cmdCancel\n", "No\n", false},
+    {"RefreshThenCancelYes", "[frmEdit] cmdRefresh|txtNumLamps=3\n[frmEdit] cmdCancel\n", "Yes\n", false},
     {"RefreshUndoThenCancelYes", "[frmEdit] cmdRefresh|txtNumLamps=3\n[frmEdit] cmdUndo\n[frmEdit] cmdCancel\n",
-     "Yes\nYes\n"},
+     "Yes\nYes\n", false},
 };
 const char* const kCancelFiles[] = {"ies/pv_rectangular_opening.ies", "eulumdat/isym1.ldt", "tm14/typeb.cib"};
 
-TEST_F(AmendorEndToEndTest, UserPathCancelLeavesASavedFileSavedByEveryRoad) {
+TEST_F(AmendorEndToEndTest, UserPathCancelLeavesTheFilesMarkerByEveryRoad) {
   for (const char* file : kCancelFiles) {
     // Each format from the corpus or the fixtures, with the CR LF line ends the formats ask for.
     const std::string from = std::string(file).rfind("ies/", 0) == 0 ? std::string(VELDRA_CORPUS) + "/" + file
@@ -170,7 +173,7 @@ TEST_F(AmendorEndToEndTest, UserPathCancelLeavesASavedFileSavedByEveryRoad) {
       std::ofstream(home_ + "/msgbox.script") << "Yes\n";
       askToClose(window);
       EXPECT_TRUE(P::Wait(hostPid_, 15)) << logs();
-      EXPECT_EQ(readText(msgLog_).find("You have unsaved files"), std::string::npos) << logs();
+      EXPECT_EQ(readText(msgLog_).find("You have unsaved files") != std::string::npos, road.unsaved) << logs();
       if (P::IsAlive(hostPid_)) P::CloseOrTerminate(hostPid_, 2);
       hostPid_ = 0;
     }

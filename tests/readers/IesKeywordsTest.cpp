@@ -7,14 +7,13 @@ namespace {
 
 using namespace IesKeywords;
 
-// The editor's rule: upper-cased, words searched anywhere, [DATE] defined, no deprecated class.
-constexpr ClassRule kAnywhereRule{true, true, true, false};
 
 struct ClassCase {
   const char* name;
   const char* line;
   KeywordClass viewer;
-  KeywordClass anywhere;
+  KeywordClass anywhere;  // the editor's rule: upper-cased, words searched anywhere, [DATE]
+                          // defined, no deprecated class
 };
 
 class KeywordClassTest : public ::testing::TestWithParam<ClassCase> {};
@@ -22,7 +21,7 @@ class KeywordClassTest : public ::testing::TestWithParam<ClassCase> {};
 TEST_P(KeywordClassTest, ClassUnderEachRule) {
   const ClassCase& c = GetParam();
   EXPECT_EQ(gfnKeywordClass(c.line), c.viewer) << c.line;
-  EXPECT_EQ(gfnKeywordClass(c.line, kAnywhereRule), c.anywhere) << c.line;
+  EXPECT_EQ(gfnKeywordClass(c.line, EditorRule), c.anywhere) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

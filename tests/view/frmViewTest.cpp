@@ -109,6 +109,53 @@ TEST_F(ViewWindowTest, StartShowsTheScaledRecordOnEveryTab) {
   quietClose(form);
 }
 
+// Six start fields whose fifth (the host's file count) is no 16-bit whole number end the start-up
+// with its message before any window is made.
+TEST_F(ViewWindowTest, AFifthStartFieldThatIsNoWholeNumberEndsTheStartUp) {
+  const struct {
+    const char* field5;
+    const char* message;
+  } cases[] = {
+      {"x", "died in startup. reason: #13 Msg: Type mismatch Glimpser"},
+      {"", "died in startup. reason: #13 Msg: Type mismatch Glimpser"},
+      {"40000", "died in startup. reason: #6 Msg: Overflow Glimpser"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field5);
+    shown_.clear();
+    std::string line = std::string("4242,0,VeldraZV,7,") + c.field5 + ",Data Exchange";
+    char program[] = "Glimpser";
+    char* argv[] = {program, line.data(), nullptr};
+    EXPECT_EQ(TView::Main(2, argv), 1);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].prompt, c.message);
+    EXPECT_EQ(shown_[0].style, rt::vbOKOnly);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<frmView*>(w), nullptr);
+  }
+}
+
+// The status bar lies along the window's bottom edge, the whole width, at the start size and
+// after a host's MOVEWIN; nothing is written to it.
+TEST_F(ViewWindowTest, TheStatusBarRunsAlongTheBottomEdge) {
+  frmView form;
+  startOn(form, record("/data/a.ies"));
+  ASSERT_TRUE(form.isVisible());
+  for (const char* move : {"", "MoveWin,10,20,700,520"}) {
+    SCOPED_TRACE(move);
+    if (*move) command(form, move);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.sstBar->isVisible());
+    EXPECT_EQ(form.sstBar->geometry(), QRect(0, form.height() - form.sstBar->height(), form.width(),
+                                             form.sstBar->height()));
+    EXPECT_GT(form.sstBar->height(), 0);
+    EXPECT_EQ(form.sstBar->currentMessage(), "");
+    // Nothing of the window lies under it.
+    EXPECT_LE(form.tabCore->mapTo(&form, QPoint(0, form.tabCore->height())).y(), form.sstBar->y());
+    EXPECT_LE(form.cmdCopy->mapTo(&form, QPoint(0, form.cmdCopy->height())).y(), form.sstBar->y());
+  }
+  quietClose(form);
+}
+
 TEST_F(ViewWindowTest, MoveWinSizesByTheStartOrTheRememberedSize) {
   frmView form;
   startOn(form, record("/data/a.ies"));
@@ -561,11 +608,15 @@ TEST_F(ViewLayoutTest, EveryWindowGivesEveryChildTheRoomItNeeds) {
 namespace {
 
 // The canvas rectangle (x to the right, y down, in pixels) that each label of the reference system
-// the last frame drew covers: the box of every stroke end of its glyphs, projected through the
-// view's camera and turns.
-std::vector<std::pair<std::string, QRectF>> labelRects(CXXX& scene) {
-  const view3d::Figure& figure = scene.LabelsDrawn;
-  std::vector<std::pair<std::string, QRectF>> rects;
+// covers, with its colour: the box of every stroke end of its glyphs, projected through the view's
+// camera and turns.
+struct LabelRect {
+  std::string name;
+  QRectF rect;
+  QRgb color;
+};
+std::vector<LabelRect> labelRects(CXXX& scene, const view3d::Figure& figure) {
+  std::vector<LabelRect> rects;
   if (!mMain::gfnMakeCurrent()) return rects;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -587,37 +638,39 @@ std::vector<std::pair<std::string, QRectF>> labelRects(CXXX& scene) {
       const double down = viewport[3] - y;
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, down), bottom = std::max(bottom, down);
     }
-    rects.emplace_back(p.part.substr(6), QRectF(QPointF(left, top), QPointF(right, bottom)));
+    rects.push_back({p.part.substr(6), QRectF(QPointF(left, top), QPointF(right, bottom)),
+                     qRgb(int(p.red * 255), int(p.green * 255), int(p.blue * 255))});
   }
   return rects;
 }
 
-std::string labelFaults(CXXX& scene, QSize canvas) {
-  const auto rects = labelRects(scene);
+// What the canvas shows of each label: a label that leaves the canvas, and one with no pixel of
+// its colour in its box (a pixel around it counted, since an edge-on label is a line).
+std::string labelFaults(CXXX& scene, platform::PictureBox& canvas) {
+  const std::vector<LabelRect> rects = labelRects(scene, View3DGeometry::BuildWRS_C());
   if (rects.empty()) return "no labels measured";
-  std::string faults = "drawn:";
-  for (const auto& [name, rect] : rects) faults += " " + name;
-  faults += "\n";
-  auto text = [](const QRectF& r) {
-    return "(" + std::to_string(int(r.left())) + ", " + std::to_string(int(r.top())) + ") to (" +
-           std::to_string(int(r.right())) + ", " + std::to_string(int(r.bottom())) + ")";
-  };
-  const QRectF inside(QPointF(0, 0), QSizeF(canvas));
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    if (!inside.contains(rects[i].second))
-      faults += "\"" + rects[i].first + "\" at " + text(rects[i].second) + " leaves the canvas " +
-                std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()) + "\n";
-    for (std::size_t j = i + 1; j < rects.size(); ++j)
-      if (rects[i].second.intersects(rects[j].second))
-        faults += "\"" + rects[i].first + "\" at " + text(rects[i].second) + " lies over \"" + rects[j].first +
-                  "\" at " + text(rects[j].second) + "\n";
+  const QImage picture = canvas.Picture();
+  std::string faults;
+  for (const LabelRect& label : rects) {
+    const QRect box = label.rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const std::string at = "\"" + label.name + "\" at (" + std::to_string(box.left()) + ", " +
+                           std::to_string(box.top()) + ") to (" + std::to_string(box.right()) + ", " +
+                           std::to_string(box.bottom()) + ")";
+    if (!picture.rect().contains(box)) faults += at + " leaves the canvas\n";
+    int pixels = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        pixels += picture.rect().contains(x, y) && (picture.pixel(x, y) & 0xFFFFFF) == (label.color & 0xFFFFFF);
+    if (pixels == 0) faults += at + " is not drawn\n";
   }
   return faults;
 }
 
-// The angle labels of the 3-D view, at the window's starting size on a real type C file: each
-// lies whole inside the canvas and apart from every other, in the view as it opens and turned.
-TEST_F(ViewLayoutTest, TheAngleLabelsOfThe3DViewLieInsideTheCanvasAndApart) {
+// The reference system of the 3-D view at the window's starting size on a real type C file, with
+// "HUD" checked: every label is drawn, also those seen edge-on (0 and 180 as the view opens) or
+// from behind (90 behind 270), each inside the canvas, as the view opens and turned; unchecked by
+// a click, none is.
+TEST_F(ViewLayoutTest, WithHudCheckedEveryLabelOfTheReferenceSystemIsDrawnInsideTheCanvas) {
   const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
   ASSERT_TRUE(r);
   ASSERT_EQ(r->PhotometricType, 1);
@@ -628,9 +681,8 @@ TEST_F(ViewLayoutTest, TheAngleLabelsOfThe3DViewLieInsideTheCanvasAndApart) {
   ASSERT_TRUE(waitFor([&] { return form.view3D != nullptr; }));
   CXXX* scene = form.view3D ? form.view3D->Scene() : nullptr;
   ASSERT_TRUE(scene && scene->Camera);
-  // Facing the eye: V0 under the nadir, 180 over the zenith and 270 ahead; 90 is behind 270 and
-  // 0 and 180 are seen edge-on.
-  EXPECT_EQ(labelFaults(*scene, form.Canvas3D->size()), "drawn: V0 180 270\n") << "as it opens";
+  ASSERT_TRUE(form.chkHUD->isChecked());
+  EXPECT_EQ(labelFaults(*scene, *form.Canvas3D), "") << "as it opens";
   // The first box of the orientation frame is Orient's.
   const QList<QLineEdit*> boxes = form.frameOrient->findChildren<QLineEdit*>();
   ASSERT_FALSE(boxes.isEmpty());
@@ -639,7 +691,15 @@ TEST_F(ViewLayoutTest, TheAngleLabelsOfThe3DViewLieInsideTheCanvasAndApart) {
   QTest::keyClicks(boxes.first(), QStringLiteral("45"));
   QApplication::processEvents();
   ASSERT_EQ(scene->OrientAngle, 45);
-  EXPECT_EQ(labelFaults(*scene, form.Canvas3D->size()), "drawn: V0 180 180 270\n") << "turned by 45 degrees";
+  EXPECT_EQ(labelFaults(*scene, *form.Canvas3D), "") << "turned by 45 degrees";
+  userinput::clickAt(form.chkHUD);
+  QApplication::processEvents();
+  ASSERT_FALSE(form.chkHUD->isChecked());
+  const std::string hidden = labelFaults(*scene, *form.Canvas3D);
+  int notDrawn = 0;
+  for (std::size_t at = hidden.find("is not drawn"); at != std::string::npos; at = hidden.find("is not drawn", at + 1))
+    ++notDrawn;
+  EXPECT_EQ(notDrawn, 6) << hidden;
   quietClose(form);
 }
 

@@ -2,8 +2,8 @@
 // tests/fixtures/frames, on a web of planes 1 degree and vertical angles 0.25 degrees apart (361 x
 // 721 angles, whose line figure of planes 5 degrees apart is still large enough for a drag list):
 // still frames at several orientations, and a drag with the mouse, whose frames are drawn from the
-// drag list and whose release leaves the still frame of where it ended; and the solid's form in the
-// lines of a dense web and of a coarse one.
+// drag list and whose release leaves the still frame of where it ended; and every plane of a dense
+// web in the still frame, a thinned copy in the drag frames.
 #include "FrameImages.h"
 #include "SceneFixture.h"
 #include "tests/WebRecord.h"
@@ -79,58 +79,80 @@ TEST_F(StillFrameTest, ADragDrawsTheDragListAndItsReleaseTheStillFrame) {
   const QImage released = frame();
   // The release leaves the still frame of the angles where the drag ended.
   EXPECT_EQ(DifferingPixels(released, "glimpser-still-turned"), 0);
-  // The drag frame shows the solid in fewer lines: a frame of its own, close to the still one.
+  // The drag frame shows the solid in fewer lines: a frame of its own, of the same solid, whose
+  // outline lies where the still frame's does.
   long differing = 0;
   for (int y = 0; y < released.height(); ++y)
     for (int x = 0; x < released.width(); ++x) differing += dragged.pixel(x, y) != released.pixel(x, y);
   EXPECT_GT(differing, 0);
-  EXPECT_LT(differing, released.width() * released.height() / 10);
+  auto outline = [](const QImage& f) {
+    QRect box;
+    for (int y = 0; y < f.height(); ++y)
+      for (int x = 0; x < f.width(); ++x)
+        if ((f.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect still = outline(released), drag = outline(dragged);
+  ASSERT_FALSE(still.isEmpty());
+  for (auto [a, b] : {std::pair{still.left(), drag.left()}, {still.right(), drag.right()}, {still.top(), drag.top()},
+                      {still.bottom(), drag.bottom()}})
+    EXPECT_LE(std::abs(a - b), 3) << "still " << a << ", dragged " << b;
   // A click without a move draws no further frame.
   const long frames = view->FramesDrawn;
   QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_EQ(view->FramesDrawn, frames);
 }
 
-// The share of the background among the pixels inside the solid's outline (from the first to the
-// last pixel of the lines' colour on each row): 0 where the lines cover the solid in one flat shape.
-double BackgroundInsideOutline(const QImage& frame, QRgb lines) {
-  long inside = 0, background = 0;
-  const QRgb back = frame.pixel(0, 0);
-  for (int y = 0; y < frame.height(); ++y) {
-    int first = -1, last = -1;
-    for (int x = 0; x < frame.width(); ++x)
-      if ((frame.pixel(x, y) & 0xFFFFFF) == (lines & 0xFFFFFF)) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    for (int x = first; first >= 0 && x <= last; ++x, ++inside) background += frame.pixel(x, y) == back;
-  }
-  return inside ? double(background) / double(inside) : 0;
+// The pixels of a frame in the web's line colour.
+long LinePixels(const QImage& frame, QRgb lines) {
+  long n = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) n += (frame.pixel(x, y) & 0xFFFFFF) == (lines & 0xFFFFFF);
+  return n;
 }
 
-// A web of planes 1 degree apart shows its solid as lines with the background between them, as a
-// web of planes 5 degrees apart does, seen from the side and from below.
-TEST_F(StillFrameTest, TheLinesOfADenseWebLeaveTheSolidsFormToRead) {
+// A web of planes 1 degree apart at a quarter of the scale, but for the plane at 3 degrees, which
+// reaches the full scale: the still frame draws that plane, a half circle far outside the rest,
+// while a drag frame draws from the copy of planes 5 degrees apart, which leaves it out and so
+// shows what the web without the far plane shows. A web of planes 5 degrees apart draws every
+// plane in its drag frames too.
+TEST_F(StillFrameTest, TheStillFrameDrawsEveryPlaneAndADragFrameAThinnedCopy) {
   for (QCheckBox* b : {hud.get(), fixture.get(), maxx.get()}) b->setChecked(false);
-  struct Row {
-    const char* name;
-    float planeStep;
+  auto webWith = [](float planeStep, double farPlane) {
+    PhotometricRecord r = WebByAngle(1, AngleSteps(0, 360, planeStep), AngleSteps(0, 180, 5),
+                                     [&](float h, float) { return std::fabs(h - 3) < 0.01f ? farPlane : 250.0; });
+    r.MaxCandela = 1000;
+    r.MaxCandelaHorIndices.ReDim(1);
+    r.MaxCandelaVertIndices.ReDim(1);
+    r.MaxCandelaHorIndices(1) = r.MaxCandelaVertIndices(1) = 1;
+    return r;
   };
+  const QRgb white = qRgb(255, 255, 255);
   start();
-  std::vector<double> shares;
-  for (const Row& row : {Row{"1 degree", 1}, Row{"5 degrees", 5}}) {
-    record = web(row.planeStep, 1);
+  struct Frames {
+    long still, dragged;
+  };
+  auto framesOf = [&](const PhotometricRecord& r) {
+    record = r;
     view->InitWEB();
-    for (auto [orient, tilt] : {std::pair{0.0f, 0.0f}, {30.0f, -70.0f}}) {
-      SCOPED_TRACE(std::string(row.name) + " at tilt " + std::to_string(tilt));
-      turn(orient, tilt, 0, 0);
-      shares.push_back(BackgroundInsideOutline(frame(), qRgb(255, 255, 255)));
-      // Lines on every pixel leave a few gaps only (below 0.2 for planes 1 degree apart).
-      EXPECT_GT(shares.back(), 0.4);
-    }
-  }
-  EXPECT_NEAR(shares[0], shares[2], 0.1);
-  EXPECT_NEAR(shares[1], shares[3], 0.1);
+    EXPECT_NE(view->WebDragList, 0);
+    turn(0, 0, 0, 0);
+    Frames f{LinePixels(frame(), white), 0};
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(canvas.get(), QPoint(120, 110));  // the first move takes the position
+    QTest::mouseMove(canvas.get(), QPoint(155, 120));
+    f.dragged = LinePixels(frame(), white);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(155, 120));
+    return f;
+  };
+  const Frames far = framesOf(webWith(1, 1000)), near = framesOf(webWith(1, 250));
+  // The far plane's half circle of radius 1 is some hundred pixels long.
+  EXPECT_GT(far.still, near.still + 200);
+  EXPECT_EQ(far.dragged, near.dragged);
+
+  record = webWith(5, 1000);
+  view->InitWEB();
+  EXPECT_EQ(view->WebDragList, 0) << "a coarse web drags whole";
 }
 
 }  // namespace

@@ -77,25 +77,23 @@ std::string fileNameOf(const std::string& path) {
 
 // ---- Numbers in boxes ----------------------------------------------------------------------------
 
-std::string gfnBoxText(float value) {
-  std::string text = rt::CStr(value);
+namespace {
+// A number text with the boxes' decimal separator.
+std::string withBoxPoint(std::string text) {
   if (DecimalPoint != '.')
     for (char& c : text)
       if (c == '.') c = DecimalPoint;
   return text;
 }
+}  // namespace
+
+std::string gfnBoxText(float value) { return withBoxPoint(rt::CStr(value)); }
 
 bool gfnBoxIsNumeric(const std::string& text) { return rt::IsNumeric(gfnPointText(text, DecimalPoint)); }
 double gfnBoxDouble(const std::string& text) { return rt::CDbl(gfnPointText(text, DecimalPoint)); }
 float gfnBoxSingle(const std::string& text) { return rt::CSng(gfnBoxDouble(text)); }
 
-std::string gfnBoxFormat(double value, const char* pattern) {
-  std::string text = rt::Format(value, pattern);
-  if (DecimalPoint != '.')
-    for (char& c : text)
-      if (c == '.') c = DecimalPoint;
-  return text;
-}
+std::string gfnBoxFormat(double value, const char* pattern) { return withBoxPoint(rt::Format(value, pattern)); }
 
 // ---- Record into the window ------------------------------------------------------------------
 
@@ -389,7 +387,7 @@ bool gfnCheckEdits(WarnList& list) {
   }
   if (glgVersion == 3)
     for (const char* word : {"TEST", "TESTLAB", "MANUFAC", "ISSUEDATE"})
-      if (!gfnHasKeyword(lines, word))
+      if (!gfnLinesHold(lines, word))
         list.Add(std::string("Keyword: IESNA:LM-63-2002 files must contain [") + word + "]");
 
   const int nV = glgVertCount, nH = glgHorzCount;
@@ -457,10 +455,9 @@ int gfnFindKeywordLine(const PhotometricRecord& r, const std::string& text) {
   return -1;
 }
 
-bool gfnHasKeyword(const std::vector<std::string>& lines, const std::string& word) {
-  const std::string keyword = "[" + word + "]";
+bool gfnLinesHold(const std::vector<std::string>& lines, const std::string& text) {
   for (const std::string& line : lines)
-    if (rt::Left(rt::UCase(line), rt::Len(keyword)) == keyword) return true;
+    if (line.find(text) != std::string::npos) return true;
   return false;
 }
 
@@ -470,10 +467,8 @@ KeywordLine colourLine(const std::string& line) {
   const long colour = gfnClassColour(cls);
   if (cls == 4) return {{line, 0, true}};
   const std::size_t close = line.find(']');
-  if (close == std::string::npos) {
-    if (cls == 3) return {{line, colour, false}};
-    return {{line, colour, true}};
-  }
+  // Without "]" the keyword part is empty: the line is plain, red for an invalid one.
+  if (close == std::string::npos) return {{line, cls == 3 ? colour : 0, false}};
   KeywordLine pieces{{line.substr(0, close + 1), colour, true}};
   if (close + 1 < line.size()) pieces.push_back({line.substr(close + 1), 0, false});
   return pieces;
@@ -513,6 +508,8 @@ bool gfnSaveDefaultKeywords(std::string& message) {
 
 void gsbLoadDefaultKeywords() {
   std::vector<DefaultKeywords::Entry> entries = DefaultKeywords::gfnLoad();
+  // A template of a single value adds nothing.
+  if (entries.size() == 1) return;
   const bool builtIn = entries.empty();
   if (builtIn) entries = DefaultKeywords::gfnBuiltInTemplate();
   std::vector<std::string> lines;
@@ -710,8 +707,7 @@ std::string gfnCandelaEntryProblem(const std::string& text) {
   if (!gfnBoxIsNumeric(text)) return "Not a number I know.";
   const double value = gfnBoxDouble(text);
   if (value < 0) return "Candela values cannot be negative!";
-  // 9,999,999 itself is less than 10 million and is taken.
-  if (value >= 10000000.0) return "Candela values must be less than 10 million.";
+  if (value >= 9999999.0) return "Candela values must be less than 10 million.";
   return {};
 }
 
@@ -733,18 +729,14 @@ std::string gfnCandelaText(const WorkValue& cell) {
   std::string text = rt::CStrLeadingZero(single);
   const std::size_t point = text.find('.');
   const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
-  if (decimals > 2) {
-    text[point] = DecimalPoint;
-    return text;
-  }
   // Below 10,000 a value lies within a thousandth of the text its Single shows (seven digits), nearer
-  // than the half hundredth that two decimals could round it by: the two-decimal form is that
-  // text filled up with zeros, without the slower rounding of the exact value.
-  if (single != 0 && std::fabs(value) < 10000 && text.find_first_of("Ee") == std::string::npos) {
+  // than the half hundredth that two decimals could round it by: where that text has two decimals
+  // or fewer, the two-decimal form is that text filled up with zeros, without the slower rounding
+  // of the exact value.
+  if (decimals <= 2 && single != 0 && std::fabs(value) < 10000 && text.find_first_of("Ee") == std::string::npos) {
     if (point == std::string::npos) text += '.';
     text.append(2 - decimals, '0');
-    text[text.find('.')] = DecimalPoint;
-    return text;
+    return withBoxPoint(text);
   }
   return gfnBoxFormat(value, "#0.00");
 }
@@ -754,7 +746,7 @@ bool gfnWriteCandela(int column, int row, const std::string& text, std::string& 
   if (rt::Trim(text) == gfnCandelaText(gvCandela(column, row))) return true;
   problem = gfnCandelaEntryProblem(text);
   if (!problem.empty()) return false;
-  const float value = gfnBoxSingle(text);
+  const double value = gfnBoxDouble(text);
   gvCandela(column, row) = WorkValue::Of(value);
   const float rowAngle = static_cast<float>(gvVertAngles(row).Value());
   if (value > gdbMaxCandela) {
@@ -769,7 +761,7 @@ bool gfnWriteCandela(int column, int row, const std::string& text, std::string& 
 std::string gfnCopyCandela() {
   return TDBGridApp::gfnTabCopy(glgVertCount, glgHorzCount, [](int row, int column) {
     const WorkValue& cell = gvCandela(column, row);
-    return cell.IsText ? cell.Text : gfnBoxText(static_cast<float>(cell.Number));
+    return cell.IsText ? cell.Text : withBoxPoint(rt::CStr(cell.Number));
   });
 }
 
@@ -789,7 +781,7 @@ bool gfnPasteCandela(const std::string& text, std::string& message) {
   std::size_t next = 0;
   for (int row = 1; row <= glgVertCount; ++row)
     for (int column = 1; column <= glgHorzCount; ++column) {
-      const float value = gfnBoxSingle(rt::Trim((*values)[next++]));
+      const double value = gfnBoxDouble(rt::Trim((*values)[next++]));
       gvCandela(column, row) = WorkValue::Of(value);
       if (column <= r.Candela.UBound(1) && recordRow(row) <= r.Candela.UBound(2))
         r.Candela(column, recordRow(row)) = value;

@@ -140,8 +140,9 @@ long gfnClassColour(int keywordClass);
 // The index of the first keyword line of r that contains text (case-sensitive), from index 0;
 // -1 when none does.
 int gfnFindKeywordLine(const PhotometricRecord& r, const std::string& text);
-// True when one of lines starts with the bracketed keyword "[" + word + "]", upper-cased.
-bool gfnHasKeyword(const std::vector<std::string>& lines, const std::string& word);
+// True when one of lines holds text anywhere, letter case included (the finder's test: "TEST" is
+// found in a line "[TESTLAB] X").
+bool gfnLinesHold(const std::vector<std::string>& lines, const std::string& text);
 // Record 1's keyword lines from the second on, each a keyword part in its class colour and bold
 // and the rest plain black (gsbColourKeywords).
 std::vector<KeywordLine> gfnColourKeywords();
@@ -154,8 +155,9 @@ std::vector<KeywordLine> gfnKeywordText();
 // Save As Defaults: record 1's keyword lines as the shared template. False with the reason when
 // nothing was saved.
 bool gfnSaveDefaultKeywords(std::string& message);
-// Load Defaults: appends the saved template's lines (the built-in one when none is saved) to
-// record 1's keyword lines; format lines are skipped.
+// Load Defaults: appends the saved template's lines (the built-in one and an empty line when
+// none is saved) to record 1's keyword lines; a template of a single value adds nothing; format
+// lines are skipped, since the file keeps its own.
 void gsbLoadDefaultKeywords();
 
 // ---- Shape fields ----------------------------------------------------------------------------
@@ -187,20 +189,20 @@ WorkValue gfnRescaledCell(double value);
 // ("Not a number I know.", "Candela values cannot be negative!",
 // "Candela values must be less than 10 million.").
 std::string gfnCandelaEntryProblem(const std::string& text);
-// The text a candela cell shows: two decimals, and the further digits a value holds (as a
-// Single shows them), so that what a cell shows is what it holds: 1234.50, 0.00, 179.714.
+// The text a candela cell shows: the value with two decimals ("#0.00"): 1234.50, 0.00, 179.71.
 std::string gfnCandelaText(const WorkValue& cell);
-// A typed value into cell (column, row) after the check; the maximum follows. False when refused.
-// The very text the cell shows keeps the cell as it is, so that retyping a value never changes
-// it (a file's value can hold more than a Single does).
+// A typed value into cell (column, row) after the check, as a Double; the maximum follows. False
+// when refused. The very text the cell shows keeps the cell as it is, so that an edit that changes
+// nothing never rounds a value to the two decimals shown.
 bool gfnWriteCandela(int column, int row, const std::string& text, std::string& problem);
 // The maximum over the whole working table and its vertical angle (first of equal values).
 void gsbFindMaximum();
-// The table as TAB text, rows in display order.
+// The table as TAB text, rows in display order: each value's general text (15 digits of its
+// Double), which a paste reads back as the same value.
 std::string gfnCopyCandela();
 // A paste into the table: refused whole (with the message) when the count is wrong or a value
-// fails the cell check; else every cell and record 1's candela take the values and the maximum
-// is found again.
+// fails the cell check; else every cell and record 1's candela take the values as Doubles and the
+// maximum is found again.
 bool gfnPasteCandela(const std::string& text, std::string& message);
 
 }  // namespace DataOps

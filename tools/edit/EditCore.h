@@ -53,9 +53,8 @@ std::string gfnHostCommand(const std::string& verb);
 // The verbs of OK and Refresh by the Work On choice and whether the copy was sent before.
 std::string gfnOkVerb(bool workOnCopy, bool copySent);
 std::string gfnRefreshVerb(bool workOnCopy, bool copySent);
-// The verb that sends the file back as it was received (Undo Edits, Cancel after a Refresh): base
-// with "*" only when it came unsaved, so that the host's file keeps the mark it had before
-// editing.
+// The verb with which Cancel after a Refresh sends the file back as it was received: base with
+// "*" only when it came unsaved, so that a file the host holds unsaved is not marked saved.
 std::string gfnAsReceivedVerb(const std::string& base);
 
 }  // namespace EditCore

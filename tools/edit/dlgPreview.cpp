@@ -1,11 +1,10 @@
 #include "tools/edit/dlgPreview.h"
 
-#include <QGuiApplication>
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
+#include "platform/DialogGeometry.h"
 #include "platform/FormSize.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
@@ -34,8 +33,7 @@ dlgPreview::dlgPreview(frmEdit& form) : QDialog(&form), form_(form) {
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(tw(9120), tw(480), tw(1272), tw(312));
   platform::StartAtDesignSize(*this, 10455, 7635, true);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  platform::CentreOnScreen(this);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }

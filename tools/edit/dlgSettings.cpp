@@ -4,16 +4,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/FormSize.h"
 #include "platform/ScriptedActions.h"
 #include "platform/Units.h"
@@ -55,8 +54,7 @@ dlgSettings::dlgSettings(frmEdit& form) : QDialog(&form), form_(form) {
                                                     {CancelButton, "CancelButton"}, {cmdHelp, "cmdHelp"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
   platform::StartAtDesignSize(*this, 4470, 2055, true);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  platform::CentreOnScreen(this);
 
   connect(cmbCandela, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { cmbCandela_Click(); });
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });

@@ -86,7 +86,7 @@ const char* const KeywordList[19] = {"[TEST]",     "[TESTLAB]",   "[ISSUEDATE]",
 
 frmEdit::frmEdit() {
   setWindowTitle(QStringLiteral("Edit"));
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   DecimalPoint = QLocale::system().decimalPoint().at(0).toLatin1();
   if (DecimalPoint == 0) DecimalPoint = '.';
 
@@ -171,7 +171,8 @@ frmEdit::frmEdit() {
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
 
   const QSize design(platform::TwipsToPixels(10260), platform::TwipsToPixels(6900));
-  resize(design.expandedTo(sizeHint()));
+  // A fixed border: the design size, or what the layout needs with this desktop's fonts.
+  setFixedSize(design.expandedTo(sizeHint()));
 }
 
 frmEdit::~frmEdit() = default;
@@ -1105,8 +1106,8 @@ void frmEdit::msbCmd() {
 
 void frmEdit::tmrDeath_Timer() {
   tmrDeath.stop();
-  // A hosted tool that never gets START ends here even when it read a record at start-up, so no
-  // hidden window stays behind.
+  // A tool that read its record at start-up stays loaded and hidden, waiting for START.
+  if (haveRecord()) return;
   rt::MsgBox("Amendor " + EditCore::Run.InstanceKey + " never received a START. Exiting.");
   Unload();
 }
@@ -1178,7 +1179,7 @@ void frmEdit::cmdUndo_Click() {
     gsbLoadWindow();
     if (EditCore::Run.HostWindow == 0) return;
     std::string error;
-    const int written = sendRecords(EditCore::gfnAsReceivedVerb("SendUpdatedData"), record1().Filename, error);
+    const int written = sendRecords("SendUpdatedData*", record1().Filename, error);
     if (written <= 0) showSaveError(written < 0 ? ToolFrame::errMailboxBusy : 0, error);
   } catch (const rt::RuntimeError& e) {
     showSaveError(e.number(), e.description());

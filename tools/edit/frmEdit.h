@@ -115,7 +115,7 @@ class frmEdit : public QMainWindow, public LampPageControls {
   QRadioButton *rdoOriginal, *rdoCopy;
   QPlainTextEdit* txtCmds;
   QTimer tmrDataExchange, tmrDeath, tmrFlip;
-  dlgWarn Warn;
+  dlgWarn Warn{this};
 
   bool gbExiting = false;
   bool gbOriginalRefreshed = false;

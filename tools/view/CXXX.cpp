@@ -52,8 +52,6 @@ void CXXX::InitGL() {
   if (!OpenContext(links_.Canvas3D)) return;
   // The lists of an earlier context died with it.
   WebList = ReferenceList = FixtureList = MaxCdList = RoomList = WebDragList = 0;
-  labelLists_.clear();
-  labels_.clear();
   clearColorOf(links_.backColor());
   // Every primitive has one colour, so flat shading shows the same pixels and spares the renderer
   // the colour's interpolation.
@@ -70,9 +68,6 @@ void CXXX::deleteLists() {
     if (*list) view3d::gl::DeleteList(static_cast<GLuint>(*list));
     *list = 0;
   }
-  for (long list : labelLists_) view3d::gl::DeleteList(static_cast<GLuint>(list));
-  labelLists_.clear();
-  labels_.clear();
 }
 
 double CXXX::ViewAngle(long width, long height) const {
@@ -81,17 +76,6 @@ double CXXX::ViewAngle(long width, long height) const {
   // The cone from the eye that just holds a sphere of the system's reach, taken on the shorter side.
   const double half = std::atan(std::tan(std::asin(view3d::kReferenceReach / kExtentsEye)) / std::min(1.0, aspect));
   return std::max(45.0, 2 * half * kRadToDeg);
-}
-
-void CXXX::compileReference(const View3DGeometry::Figure& figure) {
-  View3DGeometry::Figure rest;
-  for (const View3DGeometry::Primitive& p : figure) {
-    if (p.part.rfind("label ", 0) == 0) labels_.push_back(p);
-    else rest.push_back(p);
-  }
-  ReferenceList = compileList([&] { return rest; }, true);
-  for (const View3DGeometry::Primitive& label : labels_)
-    labelLists_.push_back(compileList([&] { return View3DGeometry::Figure{label}; }, true));
 }
 
 void CXXX::InitWEB() {
@@ -117,20 +101,24 @@ void CXXX::InitWEB() {
   });
 }
 
-void CXXX::CreateWRS_C() { compileReference(View3DGeometry::BuildWRS_C()); }
+// The whole system, its labels included, is one list, drawn whole whichever way it is turned.
+void CXXX::CreateWRS_C() { ReferenceList = compileList(View3DGeometry::BuildWRS_C, true); }
 
-void CXXX::CreateWRS_B() { compileReference(View3DGeometry::BuildWRS_B()); }
+void CXXX::CreateWRS_B() { ReferenceList = compileList(View3DGeometry::BuildWRS_B, true); }
 
 void CXXX::CreateWeb() {
-  // A dense web draws fewer planes (view3d::gfnLineRecord), and drags from a copy of those.
-  const PhotometricRecord lines = view3d::gfnLineRecord(*links_.record());
+  // The still frame draws every plane of the web. A drag frame draws from a copy with fewer
+  // planes (view3d::gfnLineRecord) and, for a large web, fewer angles still (gfnDragRecord).
+  const PhotometricRecord& record = *links_.record();
   const View3DGeometry::WebInput in = webInput();
   auto webOf = [&in](const PhotometricRecord& r) {
     return View3DGeometry::BuildWeb({r, in.maxCandela, in.maxVertIndex, in.maxHorIndex, in.symmetryClass, in.backColor});
   };
-  WebList = compileList([&] { return webOf(lines); }, false);
+  WebList = compileList([&] { return webOf(record); }, false);
+  const PhotometricRecord lines = view3d::gfnLineRecord(record);
   const int step = view3d::gfnDragStep(lines.NumHorAngles, lines.NumVertAngles);
-  if (step > 1) WebDragList = compileList([&] { return webOf(view3d::gfnDragRecord(lines, step)); }, false);
+  if (view3d::gfnLineStep(record) > 1 || step > 1)
+    WebDragList = compileList([&] { return webOf(view3d::gfnDragRecord(lines, step)); }, false);
 }
 
 void CXXX::CreateMaxCD() {
@@ -171,17 +159,7 @@ void CXXX::Draw() {
   glPushMatrix();
   if (RoomList) view3d::gl::CallList(static_cast<GLuint>(RoomList));
   ApplyTurns();
-  LabelsDrawn.clear();
-  if (checked(links_.chkHUD) && ReferenceList) {
-    view3d::gl::CallList(static_cast<GLuint>(ReferenceList));
-    float modelview[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    for (std::size_t k = 0; k < labels_.size() && k < labelLists_.size(); ++k) {
-      if (!view3d::gfnLabelFacesEye(labels_[k], modelview)) continue;
-      view3d::gl::CallList(static_cast<GLuint>(labelLists_[k]));
-      LabelsDrawn.push_back(labels_[k]);
-    }
-  }
+  if (checked(links_.chkHUD) && ReferenceList) view3d::gl::CallList(static_cast<GLuint>(ReferenceList));
   if (links_.dataLoaded && links_.dataLoaded()) {
     const long web = Drag.Reduced() && WebDragList ? WebDragList : WebList;
     if (web) view3d::gl::CallList(static_cast<GLuint>(web));

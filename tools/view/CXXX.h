@@ -5,8 +5,8 @@
 // display lists compiled from the figures of View3DGeometry, and draws one frame on request into
 // the off-screen bitmap, which it then copies onto the canvas.
 //
-// While the mouse drags the solid, a large web is drawn from its drag list (view3d::DragFrames);
-// the button's release draws the full frame.
+// A still frame draws every plane of the web. While the mouse drags the solid, a dense or large
+// web is drawn from its drag list (view3d::DragFrames); the button's release draws the full frame.
 //
 // Without a rendering context (creation failed) the camera does not exist, and Draw, Reshape, the
 // zooms and the drag do nothing. The camera, the zooms and the drag are view3d::CameraView's.
@@ -80,25 +80,20 @@ class CXXX : public view3d::CameraView {
 
   // --- state -----------------------------------------------------------------------------------
   long WebList = 0, ReferenceList = 0, FixtureList = 0, MaxCdList = 0, RoomList = 0;
-  // The web of the drag frames; 0 where the web is small enough to draw whole while dragging.
+  // The web of the drag frames; 0 where the web is coarse and small enough to draw whole while
+  // dragging.
   long WebDragList = 0;
   // Frames drawn since the view was made.
   long FramesDrawn = 0;
-  // The labels of the reference system the last frame drew: those whose reading side faces the eye.
-  View3DGeometry::Figure LabelsDrawn;
 
  private:
   bool checked(QCheckBox* box) const;
   // At least 45 degrees, and wide enough that the whole reference system, however turned, lies
   // inside the canvas's shorter side at the zoom extents' eye distance.
   double ViewAngle(long width, long height) const override;
-  // The reference system's labels in a list each; the rest of the system is ReferenceList.
-  void compileReference(const View3DGeometry::Figure& figure);
   // The dragged orient and tilt into their boxes (whose change handlers set the angles again).
   void AnglesDragged() override;
   void deleteLists();
   View3DGeometry::WebInput webInput() const;
   Links links_;
-  View3DGeometry::Figure labels_;
-  std::vector<long> labelLists_;  // one list for each of labels_
 };

@@ -7,6 +7,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/StoreStartup.h"
 #include "platform/Units.h"
+#include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "tools/view/frmView.h"
@@ -28,11 +29,15 @@ int Main(int argc, char** argv) {
     ToolFrame::HelpPath1 = HelpFile;
     gsbLoadViewSettings();
 
-    // Any other command line than the six host fields is a start without a host; a field that
-    // is no number (field 5 is not used) no longer ends the tool.
+    // Any other command line than the six host fields is a start without a host. Of six fields,
+    // field 5 (the host's file count) is read as a 16-bit whole number: a text that is none ends
+    // the start-up with its message (13 "Type mismatch", 6 "Overflow").
+    const std::string commandLine = ToolFrame::gfnCommandLineText(argc, argv);
+    const ToolFrame::ToolCommand fields = ToolFrame::gfnReadCommand(commandLine, ToolFrame::UnevenCommand::NoCommand);
+    if (fields.LineCount == 1 && fields.FieldCount == 6) (void)rt::CInt(std::string_view(fields.Fields(1, 5)));
     ToolFrame::ToolStartArgs args;
     std::string reason;
-    if (ToolFrame::gfnParseToolStartArgs(ToolFrame::gfnCommandLineText(argc, argv), args, reason)) {
+    if (ToolFrame::gfnParseToolStartArgs(commandLine, args, reason)) {
       ToolFrame::gsbTakeStartArgs(args, Run);
     }
 

@@ -206,6 +206,9 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
   cmdCopy->setToolTip(QStringLiteral("Copy"));
   imgResize = new QLabel(body);
   imgResize->setGeometry(twips(10320, 6540, 210, 210));
+  sstBar = statusBar();
+  // The size-grip picture is imgResize.
+  sstBar->setSizeGripEnabled(false);
   txtCmds = new QPlainTextEdit(body);
   txtCmds->hide();
   txtFiles = new QPlainTextEdit(body);

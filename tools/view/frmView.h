@@ -4,6 +4,7 @@
 // self-close and the close notice). TView::Main starts it.
 #include <QDialog>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -58,6 +59,8 @@ class frmView : public QMainWindow {
   QWidget* Picture1;
   QPushButton* cmdCopy;
   QLabel* imgResize;
+  // The status bar along the bottom edge; nothing writes to it.
+  QStatusBar* sstBar;
   std::array<QCheckBox*, 4> chkVert{};
   std::array<QLineEdit*, 4> txtVert{};
   std::array<QLineEdit*, 4> txtVertFar{};
