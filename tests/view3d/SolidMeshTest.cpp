@@ -8,8 +8,10 @@
 #define VIEW3D_RAW_GL
 #include "view3d/GlRoute.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -560,6 +562,40 @@ TEST_F(SolidMeshTest, AShadedSliverIsWithinALevel) {
     const QImage rendered = drawn(false);
     ASSERT_GT(mesh.Cull(), 0u);
     EXPECT_LE(largestDifference(drawn(true), rendered), 1);
+  }
+}
+
+// A triangle with a corner beyond the soft triangles' reach (where its corners' 256ths of a pixel
+// would leave 32 bits: past 2^23 pixels the snap gives the least int) or not a number is left
+// out, whatever else the call draws; one within the reach is drawn, its box the pixels it holds.
+TEST(SoftTriangles, LeaveOutACornerBeyondTheirReach) {
+  constexpr int kSide = 16;
+  std::vector<std::uint8_t> bits(kSide * kSide * 4, 0);
+  view3d::SoftTarget target;
+  target.bits = bits.data();
+  target.width = target.height = kSide;
+  target.toX = target.toY = kSide - 1;
+  target.blend = false;
+  const float reach = view3d::kSoftReach;
+  struct Row {
+    const char* what;
+    float x, y;  // the far corner
+  };
+  for (const Row& row : {Row{"just past the reach", std::nextafter(reach, 2 * reach), 8},
+                         Row{"past 2^23 pixels", float(1 << 24), 8}, Row{"far below", 8, -float(1 << 30)},
+                         Row{"not a number", std::nanf(""), 8}, Row{"infinite", 8, INFINITY}}) {
+    SCOPED_TRACE(row.what);
+    std::fill(bits.begin(), bits.end(), 0);
+    // The first triangle reaches the far corner; the second covers the pixel centres from 2 to 5.
+    const view3d::SoftCorner corners[] = {{2, 2, 1, 1, 1, 1},       {row.x, row.y, 1, 1, 1, 1}, {2, 12, 1, 1, 1, 1},
+                                          {1.5f, 1.5f, 1, 1, 1, 1}, {5.5f, 1.5f, 1, 1, 1, 1},   {1.5f, 5.5f, 1, 1, 1, 1},
+                                          {5.5f, 5.5f, 1, 1, 1, 1}};
+    const std::uint32_t triangles[] = {0, 1, 2, 3, 4, 5, 5, 4, 6};
+    const view3d::SoftBox box = view3d::gfnSoftTriangles(target, corners, triangles, 3, 1);
+    EXPECT_EQ(std::vector<int>({box.fromX, box.fromY, box.toX, box.toY}), std::vector<int>({2, 2, 5, 5}));
+    int drawn = 0;
+    for (std::size_t k = 0; k < bits.size(); k += 4) drawn += bits[k] != 0;
+    EXPECT_EQ(drawn, 16);
   }
 }
 
