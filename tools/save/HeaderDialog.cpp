@@ -4,7 +4,6 @@
 #include <QLineEdit>
 
 #include "platform/QtText.h"
-
 #include "tools/save/HeaderDialogPlacement.h"
 #include "tools/save/WriterShim.h"
 
