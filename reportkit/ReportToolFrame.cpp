@@ -294,6 +294,7 @@ void frmReportTool::handleStart() {
     rt::MsgBox(rt::diedInSubText("msbInitReport", e), rt::vbExclamation, Tool.ToolName);
   }
   show();
+  if (RaiseOnStart && gEmbedded != -1) raise();
   rt::DoEvents();
   reload("msbLoadReport");
   gsbLog("Start complete (show)");

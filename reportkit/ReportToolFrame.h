@@ -241,6 +241,8 @@ class frmReportTool : public QMainWindow {
   // Close is the window's cancel button: Esc that no control takes presses it (the interior and
   // floodlight windows).
   bool EscapeCloses = false;
+  // START brings a window that is not embedded to the top of the others (the template window).
+  bool RaiseOnStart = false;
 
   QTimer tmrDataExchange;
   int mDataChanged = 0;      // -1 after a DATACHANGED replaced the working record

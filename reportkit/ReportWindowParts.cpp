@@ -187,6 +187,13 @@ void gsbFrameTabPage(QWidget* page, const QString& caption) {
   frame->setGeometry(0, 0, held.right() + 1 + 6, held.bottom() + 1 + 6);
 }
 
+void gsbLockBox(QLineEdit* box) {
+  box->setReadOnly(true);
+  QPalette face = box->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  box->setPalette(face);
+}
+
 QLabel* gfnSwatch(QWidget* parent, const QString& name, int left, int top, std::function<void()> click) {
   auto* l = new ClickLabel(QString(), parent, std::move(click));
   l->setObjectName(name);

@@ -12,6 +12,7 @@
 
 #include "readers/PhotometricRecord.h"
 
+class QLineEdit;
 class QPushButton;
 namespace platform {
 class ImageControl;
@@ -63,6 +64,10 @@ PhotometricRecord gfnSummarySpecimen();
 // Puts every control of a tab page into a frame with the caption that fills the page, the controls
 // moved down by the caption's height. Called once the page's controls exist.
 void gsbFrameTabPage(QWidget* page, const QString& caption);
+
+// A locked box: it takes no typing and shows its text on the button face, as a box that only
+// shows a value does.
+void gsbLockBox(QLineEdit* box);
 
 // A colour swatch (the shape in its picture box) at twips, 495 x 255, that runs click when clicked;
 // gsbFillSwatch shows a colour (the old Long value) and gfnSwatchColor reads it back.

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -102,9 +103,12 @@ void SettingsDialog::cmdCancel_Click() {
 void SettingsDialog::ShowModal(const char* name) {
   ReportSupport::gDialogCancelled = -1;
   setWindowModality(Qt::ApplicationModal);
-  // Centred on the screen, not on the window that opens it (which may lie near an edge), and never
-  // with its title bar above the screen's top.
+  // Fixed at the size its controls need: the user cannot resize it. Centred on the screen, not on
+  // the window that opens it (which may lie near an edge), and never with its title bar above the
+  // screen's top.
+  if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
+  setFixedSize(size());
   platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, QString::fromLatin1(name), [this] { cmdCancel_Click(); });
 }

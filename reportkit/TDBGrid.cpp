@@ -44,7 +44,7 @@ bool gfnDeleteRow(Store& store, const Bookmark& bookmark) {
   const int row = gfnRowFromBookmark(store.Rows, bookmark, false);
   if (!validRow(store, row)) return false;
   if (store.Rows < 2) {
-    rt::MsgBox("Sorry, you can not delete all rows.", rt::vbExclamation + rt::vbSystemModal, "Delete Row");
+    rt::MsgBox("Sorry, you can not all rows.", rt::vbExclamation + rt::vbSystemModal, "Delete Row");
     return false;
   }
   store.Table.erase(store.Table.begin() + row);

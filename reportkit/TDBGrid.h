@@ -32,7 +32,7 @@ Cell gfnFetchCell(const Store& store, const Bookmark& bookmark, int column);
 // Adds an empty row at the end and returns its bookmark.
 Bookmark gfnAppendRow(Store& store);
 // Removes the bookmarked row; false for a bookmark outside the table, and for the last remaining
-// row after the system-modal warning "Sorry, you can not delete all rows." titled "Delete Row".
+// row after the system-modal warning "Sorry, you can not all rows." titled "Delete Row".
 bool gfnDeleteRow(Store& store, const Bookmark& bookmark);
 
 // The store as one row holding these cells (no cells: no columns, no rows).

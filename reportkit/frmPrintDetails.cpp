@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/FormSize.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
@@ -219,5 +220,6 @@ void frmPrintDetails::reject() { cmdCancel_Click(); }
 
 void frmPrintDetails::ShowModal(const QString& formName) {
   setWindowModality(Qt::ApplicationModal);
+  platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, formName, [this] { cmdCancel_Click(); });
 }

@@ -29,6 +29,7 @@
 #include "exchange/ToolFrame.h"
 #include "platform/GridView.h"
 #include "readers/VeldraMain.h"
+#include "runtime/RuntimeError.h"
 #include "platform/Surface.h"
 #include "platform/Units.h"
 #include "tools/compare/CXXX.h"
@@ -460,6 +461,30 @@ TEST_F(CompareWindowTest, StartShowsTheWindowBeforeItComputesTheReports) {
   EXPECT_FALSE(FilesLoaded);
   EXPECT_TRUE(exposedAtCompute.empty());
   gDrivers.CalcRoadReport = road;
+}
+
+TEST(CompareMainFailure, SaysDiedInSubMainWithItsCapital) {
+  EXPECT_EQ(gfnDiedInMainText(rt::RuntimeError(rt::errFileNotFound)), "Died in sub Main. reason: #53 Msg:File not found");
+}
+
+// A load that fails says so and leaves no window on show that was hidden before START; a later
+// START that loads shows it.
+TEST_F(CompareWindowTest, AFailedLoadLeavesTheWindowHidden) {
+  const auto indoor = gDrivers.CalcIndoorReport;
+  gDrivers.CalcIndoorReport = [] { rt::raise(rt::errDivisionByZero); };
+  hostWrites({quarterWeb("/data/One.ies", 1000)});
+  form_->msbGetData();
+  ASSERT_FALSE(form_->isVisible());
+  command(*form_, "Start");
+  ASSERT_TRUE(waitFor([this] { return !shown_.empty(); }));
+  EXPECT_EQ(shown_[0].prompt, "Error on load at report setup 1 Division by zero");
+  EXPECT_FALSE(FilesLoaded);
+  EXPECT_FALSE(form_->isVisible());
+
+  gDrivers.CalcIndoorReport = indoor;
+  command(*form_, "Start");
+  ASSERT_TRUE(waitFor([] { return FilesLoaded; }));
+  EXPECT_TRUE(form_->isVisible());
 }
 
 TEST_F(CompareWindowTest, DeleteFileOfAComparedFileClosesAndPostsTheClose) {

@@ -43,7 +43,7 @@ TEST(GridStore, AppendedRowsHoldNumbersTextsOrNothingAndDeletingMovesTheRestUp) 
   EXPECT_EQ(store.Rows, 1);
   EXPECT_EQ(TDBGrid::gfnFetchCell(store, first, 1), Cell(7.0));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt, "Sorry, you can not delete all rows.");
+  EXPECT_EQ(boxes.shown[0].prompt, "Sorry, you can not all rows.");
   EXPECT_EQ(boxes.shown[0].title, "Delete Row");
   EXPECT_EQ(boxes.shown[0].style, rt::vbExclamation + rt::vbSystemModal);
 }

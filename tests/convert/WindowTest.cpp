@@ -13,6 +13,7 @@
 #include "platform/GridView.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
+#include "tests/DialogPlace.h"
 #include "tests/UserInput.h"
 #include "tests/WindowFit.h"
 #include "tests/convert/ConvertWindowFixture.h"
@@ -115,6 +116,21 @@ TEST_F(ConvertWindowTest, SettingsDialogStoresTheWorkOnChoiceOnlyOnOk) {
   EXPECT_TRUE(next.optWorkOnOriginal->isChecked());
 }
 
+// "Settings..." opens the dialog fixed and centred on the screen, wherever the window stands
+// (here at the screen's corner).
+TEST_F(ConvertWindowTest, TheSettingsDialogIsFixedAndCentredOnTheScreen) {
+  frmConvert& form = start(smallWeb());
+  form.move(0, 0);
+  ASSERT_TRUE(userinput::showActive(form));
+  std::string wrong = "not seen";
+  userinput::clickInNextDialog(QStringLiteral("cmdCancel"), [&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Settings");
+    wrong = NotFixedAndCentred(*dialog);
+  });
+  userinput::clickAt(form.cmdSettings);
+  EXPECT_EQ(wrong, "");
+}
+
 TEST_F(ConvertWindowTest, SectionsStartOffAndTickingChoosesTheFilesTypeAndItsPresets) {
   PhotometricRecord r = smallWeb();
   r.PhotometricType = 2;
@@ -199,7 +215,7 @@ TEST_F(ConvertWindowTest, GridEditsGoThroughTheStoreAndMarkAChange) {
   EXPECT_EQ(m.rowCount(), 1);
   EXPECT_FALSE(m.removeRows(0, 1));
   EXPECT_EQ(m.rowCount(), 1);
-  EXPECT_EQ(prompts().back(), "Sorry, you can not delete all rows.");
+  EXPECT_EQ(prompts().back(), "Sorry, you can not all rows.");
   // The edited text reaches the conversion, whose ascending-order check reports it.
   form.cmdRefresh_Click();
   EXPECT_NE(prompts().back().find("Horizontal angles are not in ascending order"), std::string::npos) << prompts().back();

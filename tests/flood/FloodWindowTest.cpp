@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -253,19 +254,83 @@ TEST_F(FloodWindow, CopyButtonsPutTheirTexts) {
   for (QPushButton* b : form.cmdCopy) EXPECT_TRUE(b->isHidden());
 }
 
-TEST_F(FloodWindow, AnIndirectWebWarnsAfterTheReport) {
+// The warning ends the calculation: it comes before the tabs show the report, which then shows
+// as usual.
+TEST_F(FloodWindow, AnIndirectWebWarnsBeforeTheTabsShowTheReport) {
   PhotometricRecord r = web(2, steps(0, 90, 10), {90, 120, 150, 180}, [](double, double) { return 100.0; });
   r.Filename = "/p/up.ies";
   offer(r);
   frmFloodReport form;
   form.Form_Load();
   form.msbGetData();
+  QString characteristicsWhenWarned = QStringLiteral("no warning");
+  rt::SetMsgBoxHook([&](const std::string& prompt, int style, const std::string& title) {
+    shown_.push_back({prompt, style, title});
+    characteristicsWhenWarned = form.rtbChars->Text();
+    return int(rt::vbOK);
+  });
   post(form, "Start");
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].title, "Flood Report");
-  EXPECT_EQ(shown_[0].prompt.rfind("The selected luminaire has a totally indirect distribution.", 0), 0u);
+  EXPECT_EQ(shown_[0].prompt,
+            "The selected luminaire has a totally indirect distribution. This type of distribution will yield "
+            "'undesirable' flood report results (i.e. - 0% efficiency). It is strongly suggested that you select a "
+            "different luminaire (or different report type for this luminaire).");
   EXPECT_EQ(shown_[0].style, rt::vbExclamation | rt::vbSystemModal);
+  EXPECT_EQ(characteristicsWhenWarned.indexOf("NEMA Type"), -1) << "the Summary was filled first";
   EXPECT_NE(form.rtbChars->Text().indexOf("NEMA Type"), -1);
+}
+
+// The Candela Array, Lumen Array and Axial Display tabs each stand in their frame, which holds
+// every control of the tab.
+TEST_F(FloodWindow, TheTabsStandInTheirFrames) {
+  struct Case {
+    int tab;
+    const char* caption;
+    std::function<QWidget*(frmFloodReport&)> held;
+  };
+  const Case cases[] = {
+      {1, "Candela Array", [](frmFloodReport& f) -> QWidget* { return f.TDBGrid1; }},
+      {2, "Lumen Array", [](frmFloodReport& f) -> QWidget* { return f.TDBGrid2; }},
+      {3, "Axial Candela Display", [](frmFloodReport& f) -> QWidget* { return f.picPhotoMore; }},
+  };
+  offer(typeC());
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.sstIndoor->tabBar();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    userinput::clickAt(tabs, tabs->tabRect(form.sstIndoor->indexOf(form.tabPages[size_t(c.tab)])).center());
+    ASSERT_EQ(form.sstIndoor->currentWidget(), form.tabPages[size_t(c.tab)]);
+    const auto frames = form.tabPages[size_t(c.tab)]->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0]->title(), c.caption);
+    EXPECT_TRUE(frames[0]->isVisible());
+    EXPECT_TRUE(frames[0]->isAncestorOf(c.held(form)));
+    EXPECT_EQ(form.tabPages[size_t(c.tab)]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+  }
+}
+
+// The lumen grid's columns: the zones' values as wide as the vertical angles' column, the columns
+// between them (captioned with the bounding angles) two thirds of it; every text whole.
+TEST_F(FloodWindow, TheLumenGridsAngleColumnsAreTwoThirdsOfTheFirst) {
+  offer(typeC());
+  frmFloodReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.sstIndoor->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(form.sstIndoor->indexOf(form.tabPages[2])).center());
+  ASSERT_TRUE(form.TDBGrid2->isVisible());
+  ASSERT_GT(form.gLumenCols, 3);
+  const int first = form.TDBGrid2->columnWidth(0);
+  for (int c = 1; c < form.gLumenCols; ++c)
+    EXPECT_EQ(form.TDBGrid2->columnWidth(c), c % 2 == 1 ? first * 2 / 3 : first) << c;
+  EXPECT_EQ(GapsBetweenCellTexts(*form.TDBGrid2, 1).cut, 0);
 }
 
 // A maximum in the millions shows whole in its box, and the shown report figures keep a single's

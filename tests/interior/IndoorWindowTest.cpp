@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <regex>
 
+#include "DialogPlace.h"
 #include "IndoorFixture.h"
 #include "TestApp.h"
 #include "UserInput.h"
@@ -270,6 +272,86 @@ TEST_F(IndoorWindow, CopyButtonsAndTheirNotice) {
   form.LoadReport();
   for (QPushButton* b : form.cmdCopy) EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
   EXPECT_FALSE(form.TabVisible(4));
+}
+
+// The Polar Curves tab stands in its frame "Polar Curve Display". Its locked boxes (the rows
+// through the maximum, the opposite angles, the maximum and its angles) show on the button face
+// and take no typing; the boxes a user types into keep the box colour.
+TEST_F(IndoorWindow, ThePolarTabsFrameAndItsLockedBoxes) {
+  offer(file("/p/room.ies"));
+  frmIndoorReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.sstIndoor->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(form.sstIndoor->indexOf(form.tabPages[4])).center());
+  ASSERT_EQ(form.sstIndoor->currentWidget(), form.tabPages[4]);
+
+  const auto frames = form.tabPages[4]->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(frames.size(), 1);
+  EXPECT_EQ(frames[0]->title(), "Polar Curve Display");
+  EXPECT_TRUE(frames[0]->isVisible());
+  for (QWidget* control : std::initializer_list<QWidget*>{form.picPhotoMore, form.txtMaxCd, form.cmdSaveSettings, form.chkHorAngles[0]})
+    EXPECT_TRUE(frames[0]->isAncestorOf(control)) << control->objectName().toStdString();
+
+  auto base = [](const QLineEdit* box) { return box->palette().color(QPalette::Base); };
+  const QColor face = form.palette().color(QPalette::Button);
+  for (QLineEdit* locked : {form.txtHorAngle[0], form.txtVertAngle[0], form.txtHorAngle2[0], form.txtHorAngle2[1],
+                            form.txtHorAngle2[2], form.txtHorAngle2[3], form.txtMaxCd, form.txtMaxCdHorAngle,
+                            form.txtMaxCdVertAngle}) {
+    SCOPED_TRACE(locked->objectName().toStdString());
+    EXPECT_EQ(base(locked), face);
+    const QString before = locked->text();
+    userinput::clickAt(locked);
+    userinput::press(Qt::Key_End);
+    userinput::typeKeys(QStringLiteral("9"));
+    EXPECT_EQ(locked->text(), before);
+  }
+  for (QLineEdit* open : {form.txtHorAngle[1], form.txtVertAngle[3], form.txtPlotExtents}) {
+    SCOPED_TRACE(open->objectName().toStdString());
+    EXPECT_NE(base(open), face);
+    userinput::clickAt(open);
+    userinput::press(Qt::Key_End);
+    userinput::typeKeys(QStringLiteral("9"));
+    EXPECT_TRUE(open->text().endsWith('9'));
+  }
+}
+
+// The Zonal Lumens tab's boxes at their design widths: the combined zones 4545 twips, the
+// ten-degree zones 4035.
+TEST_F(IndoorWindow, TheZonalLumenBoxesHaveTheirWidths) {
+  offer(file("/p/room.ies"));
+  frmIndoorReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  ASSERT_TRUE(userinput::showActive(form));
+  QTabBar* tabs = form.sstIndoor->tabBar();
+  userinput::clickAt(tabs, tabs->tabRect(form.sstIndoor->indexOf(form.tabPages[2])).center());
+  ASSERT_TRUE(form.rtbZonalLum2->isVisible());
+  EXPECT_EQ(form.rtbZonalLum1->width(), 303);  // 4545 / 15
+  EXPECT_EQ(form.rtbZonalLum2->width(), 269);  // 4035 / 15
+}
+
+// The settings dialog is fixed and opens centred on the screen, not on the report window (here at
+// the screen's corner).
+TEST_F(IndoorWindow, TheSettingsDialogIsFixedAndCentredOnTheScreen) {
+  offer(file("/p/room.ies"));
+  frmIndoorReport form;
+  form.Form_Load();
+  form.msbGetData();
+  post(form, "start");
+  form.move(0, 0);
+  ASSERT_TRUE(userinput::showActive(form));
+  std::string wrong = "not seen";
+  userinput::clickInNextDialog(QStringLiteral("cmdCancel"), [&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Settings");
+    wrong = NotFixedAndCentred(*dialog);
+  });
+  userinput::clickAt(form.cmdSettings);
+  EXPECT_EQ(wrong, "");
+  EXPECT_EQ(ReportSupport::gDialogCancelled, -1);
 }
 
 }  // namespace

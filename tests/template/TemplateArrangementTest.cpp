@@ -139,11 +139,14 @@ TEST_F(TemplateTest, NamesDecideTheFolderAndTheKind) {
   EXPECT_DOUBLE_EQ(ArrangementLocations(1).X, 0);
   EXPECT_DOUBLE_EQ(ArrangementLocations(1).Z, 99);
 
-  // A file without rows leaves none, and a file that cannot be read raises with no rows left.
+  // A file without rows keeps the rows read before, and a file that cannot be read raises with no
+  // rows left.
   writeFile(ArrangementsFolder + "Empty.arr", "\r\n");
-  gsbReadArrangement("Empty");
-  EXPECT_EQ(ArrangementRows.Count(), 0);
   gsbReadArrangement("Two");
+  gsbReadArrangement("Empty");
+  ASSERT_EQ(ArrangementRows.Count(), 2);
+  EXPECT_FLOAT_EQ(ArrangementRows(2).Orient, 180);
+  EXPECT_FALSE(SpecifyArrangement);
   EXPECT_EQ(errorOf([] { gsbReadArrangement("Missing"); }), rt::errFileNotFound);
   EXPECT_EQ(ArrangementRows.Count(), 0);
 }

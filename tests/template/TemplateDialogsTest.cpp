@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
+#include "DialogPlace.h"
 #include "PaintedTexts.h"
 #include "TemplateDialogFixture.h"
+#include "UserInput.h"
 #include "platform/QtText.h"
 #include "tools/template/TemplateOptimize.h"
 #include "tools/template/frmTemplateOptimizeMH.h"
@@ -51,6 +54,38 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"SmallAndThirds", {1e-5, 1.0 / 3, 12.5, 1.0f / 3, 0, 0, 0, 0},
                                " 1E-05 , .333333333333333 , 12.5 , .3333333 , 0 , 0 , 0 \r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each dialog the template window opens is fixed and centred on the screen, wherever the window
+// stands (here at the screen's corner): the symbol window, Optimize MH, the DXF dialog, the saved
+// layout and the print dialog.
+TEST_F(TemplateDialogs, EachDialogIsFixedAndCentredOnTheScreen) {
+  struct Case {
+    const char* dialog;
+    std::function<QWidget*(frmTemplate&)> opener;
+  };
+  const Case cases[] = {
+      {"frmTemplateSymbolsNormal", [](frmTemplate& f) -> QWidget* { return f.picSymbol; }},
+      {"frmTemplateOptimizeMH", [](frmTemplate& f) -> QWidget* { return f.cmdOptimize; }},
+      {"frmTemplateDXF", [](frmTemplate& f) -> QWidget* { return f.cmdDXF; }},
+      {"frmTemplateSaveLayout", [](frmTemplate& f) -> QWidget* { return f.cmdSaveArrangement; }},
+      {"frmTemplatePrintDetails", [](frmTemplate& f) -> QWidget* { return f.cmdPrint; }},
+  };
+  frmTemplate form;
+  start(form, constantWeb(1000));
+  form.move(0, 0);
+  ASSERT_TRUE(userinput::showActive(form));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::string wrong = "not seen";
+    userinput::clickInNextDialog(QStringLiteral("cmdCancel"), [&](QWidget* dialog) {
+      EXPECT_EQ(dialog->objectName(), c.dialog);
+      wrong = NotFixedAndCentred(*dialog);
+    });
+    userinput::clickAt(c.opener(form));
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
 
 TEST_F(TemplateDialogs, SavedLayoutReadsBackAsTheSameList) {
   frmTemplate form;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -24,8 +25,11 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
 #include <deque>
 
+#include "EventWait.h"
+#include "ReportWindowFit.h"
 #include "TemplateFixture.h"
 #include "TestApp.h"
 #include "UserInput.h"
@@ -124,6 +128,68 @@ TEST_F(TemplateWindow, StartShowsTheTemplateOfTheShippedArrangement) {
   EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
   // The window as a person sees it, left with the test run's pictures.
   form.grab().save(testOutputDir() + QStringLiteral("/Stencilor-window.png"));
+}
+
+// An arrangement file without rows, chosen in the list, keeps the luminaires of the one chosen
+// before.
+TEST_F(TemplateWindow, AnArrangementWithoutRowsKeepsTheLuminairesBefore) {
+  frmTemplate form;
+  start(form, constantWeb(1000));
+  // The user's folder as the start set it, the file there before the list is read again.
+  std::filesystem::create_directories(UserArrangementsFolder);
+  writeFile(UserArrangementsFolder + "User_Empty.arr", "");
+  form.msbArrangementLoad();
+  ASSERT_TRUE(userinput::showActive(form));
+  auto choose = [&form](const QString& name) {
+    const int row = form.cbxArrangement->findText(name);
+    ASSERT_GE(row, 0) << name.toStdString();
+    userinput::clickAt(form.cbxArrangement);
+    QAbstractItemView* list = form.cbxArrangement->view();
+    ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
+    userinput::clickCell(list, row, 0);
+    ASSERT_TRUE(waitFor([list] { return !list->isVisible(); }));
+    ASSERT_EQ(form.cbxArrangement->currentText(), name);
+  };
+  choose(QStringLiteral("Twin_Back_To_Back"));
+  ASSERT_EQ(LayoutGridCells.Rows, 2);
+  choose(QStringLiteral("User_Empty"));
+  EXPECT_EQ(CurrentArrangement, "User_Empty");
+  EXPECT_EQ(LayoutGridCells.Rows, 2);
+  EXPECT_EQ(LuminaireList.Count(), 2);
+  EXPECT_TRUE(shown_.empty()) << shown_[0].prompt;
+}
+
+// START brings the window to the top of the others when it is not embedded (embedded, the host
+// stacks it), every START again. A user cannot resize the window.
+TEST_F(TemplateWindow, StartRaisesAWindowThatIsNotEmbeddedAndItsSizeIsFixed) {
+  struct Raises : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ZOrderChange) ++count;
+      return false;
+    }
+  } raises;
+  ArrangementsFolder = std::string(VELDRA_RESOURCES) + "/Arrangements/";
+  SymbolsFolder = std::string(VELDRA_RESOURCES) + "/Symbols";
+  frmTemplate form;
+  form.installEventFilter(&raises);
+  ASSERT_EQ(StartOnRecord(form, constantWeb(1000)), "");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(raises.count, 1);
+  ToolFrame::gsbPostCommand("Stencilor", "7", "Start");
+  form.tmrDataExchange_Timer();
+  EXPECT_EQ(raises.count, 2);
+  ReportFrame::gEmbedded = -1;
+  ToolFrame::gsbPostCommand("Stencilor", "7", "Start");
+  form.tmrDataExchange_Timer();
+  ReportFrame::gEmbedded = 0;
+  EXPECT_EQ(raises.count, 2);
+
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.size(), form.minimumSize());
+  EXPECT_GE(form.width(), platform::TwipsToPixels(10725));
+  EXPECT_GE(form.height(), platform::TwipsToPixels(7305));
+  form.close();
 }
 
 TEST_F(TemplateWindow, AnEditIsTakenByTheNextRefresh) {

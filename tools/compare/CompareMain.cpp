@@ -19,6 +19,13 @@ namespace Compare {
 ToolFrame::RunValues Run;
 int StartWidth = 0, StartHeight = 0;
 
+std::string gfnDiedInMainText(const std::exception& e) {
+  // The suite's failure form, begun with a capital as this tool's start-up says it.
+  std::string text = rt::diedInSubText("Main", e);
+  text[0] = 'D';
+  return text;
+}
+
 int Main(int argc, char** argv) {
   try {
     rt::SetAppTitle(ToolName);
@@ -52,7 +59,7 @@ int Main(int argc, char** argv) {
     StartHeight = platform::PixelsToTwips(form.height());
     return QApplication::exec();
   } catch (const std::exception& e) {
-    rt::MsgBox(rt::diedInSubText("Main", e), rt::vbOKOnly, rt::AppTitle());
+    rt::MsgBox(gfnDiedInMainText(e), rt::vbOKOnly, rt::AppTitle());
     return 1;
   }
 }

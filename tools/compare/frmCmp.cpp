@@ -479,6 +479,7 @@ void frmCmp::msbCmd() {
 void frmCmp::loadOnceShown() {
   loadWaits_ = true;
   if (!isVisible()) {
+    shownForLoad_ = true;
     show();
     Form_Resize();
   }
@@ -489,7 +490,10 @@ void frmCmp::loadOnceShown() {
 
 void frmCmp::loadWaitingFiles() {
   loadWaits_ = false;
-  Compare::gsbLoadFiles();
+  const bool loaded = Compare::gsbLoadFiles();
+  // A load that failed shows nothing it computed: a window that was hidden before it hides again.
+  if (!loaded && shownForLoad_) hide();
+  shownForLoad_ = false;
 }
 
 void frmCmp::handleMoveWin(const std::string& command) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ extern int StartWidth, StartHeight;  // twips, right after the records were rece
 
 // The program's entry. Returns the process's exit code.
 int Main(int argc, char** argv);
+// What a failure in Main shows: "Died in sub Main. reason: #<n> Msg:<text>".
+std::string gfnDiedInMainText(const std::exception& e);
 
 // The dialogs behind "Report Setup...", "Settings..." and "Print..."; none until they are given
 // (Main gives the settings and print dialogs).
@@ -186,6 +189,7 @@ class frmCmp : public QMainWindow {
   void build3D();
   bool closed_ = false;
   bool loadWaits_ = false;
+  bool shownForLoad_ = false;  // START showed the window for the load that waits
   bool matching_ = false;
   bool preparing_ = false;
 };

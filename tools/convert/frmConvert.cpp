@@ -20,6 +20,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
@@ -641,6 +642,7 @@ void frmConvert::closeEvent(QCloseEvent* event) {
 void frmConvert::cmdConvertSettings_Click() {
   frmConvertSettings dlg(WorkOnCopy, this);
   dlg.setWindowModality(Qt::ApplicationModal);
+  platform::CentreOnScreen(&dlg);
   dlg.exec();
   (WorkOnCopy ? optWorkOnCopy : optWorkOnOriginal)->setChecked(true);
 }

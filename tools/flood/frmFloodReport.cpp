@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "platform/FormSize.h"
 #include "platform/Clipboard.h"
@@ -101,6 +103,7 @@ frmFloodReport::frmFloodReport() {
   labFieldEdge->setGeometry(twips(5100, 270, 3660, 200));
   CreateCandelaGrid(candela, twips(120, 720, 8655, 6000), twips(4800, 60, 3900, 200));
   CreateCopyButton(5, candela, 8805, 6492);
+  ReportFrame::gsbFrameTabPage(candela, QStringLiteral("Candela Array"));
 
   // Lumen Array tab.
   QWidget* lumen = tabPages[2];
@@ -114,6 +117,7 @@ frmFloodReport::frmFloodReport() {
   TDBGrid2->setGeometry(twips(120, 720, 8655, 6000));
   TDBGrid2Model = unboundModel(TDBGrid2, gLumenCells, gLumenCols, gLumenRows);
   CreateCopyButton(3, lumen, 8805, 6492);
+  ReportFrame::gsbFrameTabPage(lumen, QStringLiteral("Lumen Array"));
 
   // Axial Display tab.
   QWidget* axial = tabPages[3];
@@ -160,6 +164,7 @@ frmFloodReport::frmFloodReport() {
   picPhotoMore = named(new platform::PictureBox(axial), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(3180, 120, 5700, 5700));
   CreateCopyButton(7, axial, 8805, 6492);
+  ReportFrame::gsbFrameTabPage(axial, QStringLiteral("Axial Candela Display"));
 
   // Isocandela tab; the display frame's rows lie below its "Color" heading at this desktop's fonts.
   QWidget* iso = tabPages[4];
@@ -253,6 +258,8 @@ void frmFloodReport::msbLoadReport() {
   PhotometricRecord& r = gfnWorkingRecord();
   const WaitPointer pointer = BeginReportBuild(r);
   CalcFloodReport();
+  // The calculation's last step: the warning comes before any tab shows the results it warns of.
+  if (TotallyIndirect) rt::MsgBox(kIndirectWarning, rt::vbExclamation | rt::vbSystemModal, "Flood Report");
   msbCopyButtonDisplay();
   ReportSupport::gsbCompleteTotalLumens(r);
 
@@ -266,7 +273,6 @@ void frmFloodReport::msbLoadReport() {
   if (s.Bool("InclPolar")) fillAxialTab();
   SetTabVisible(4, s.Bool("InclIsoCd"));
   if (s.Bool("InclIsoCd")) fillIsoTab();
-  if (TotallyIndirect) rt::MsgBox(kIndirectWarning, rt::vbExclamation | rt::vbSystemModal, "Flood Report");
 }
 
 void frmFloodReport::writeCharacteristics(platform::RichTextBox& box) {
@@ -330,6 +336,25 @@ void frmFloodReport::fillLumenTab() {
     ++LumenGridRebuilds;
   } else {
     TDBGrid2Model->SetSize(gLumenRows, gLumenCols);
+  }
+  fitLumenColumns(t.Captions);
+}
+
+// The zones' columns are as wide as column 0 (the vertical angles), the columns between them
+// (captioned with the zones' bounding angles) two thirds of it; no column narrower than its texts.
+void frmFloodReport::fitLumenColumns(const std::vector<std::string>& captions) {
+  auto need = [this, &captions](int column) {
+    size_t widest = size_t(column) < captions.size() ? captions[size_t(column)].size() : 0;
+    for (const auto& row : gLumenCells)
+      if (size_t(column) < row.size()) widest = std::max(widest, row[size_t(column)].size());
+    return TDBGrid2->WidthForCharacters(int(widest));
+  };
+  const int first = std::max(TDBGrid2->horizontalHeader()->defaultSectionSize(), need(0));
+  int zones = first;
+  for (int c = 2; c < gLumenCols; c += 2) zones = std::max(zones, need(c));
+  for (int c = 0; c < gLumenCols; ++c) {
+    const int width = c == 0 ? first : c % 2 == 0 ? zones : std::max(first * 2 / 3, need(c));
+    if (TDBGrid2->columnWidth(c) != width) TDBGrid2->setColumnWidth(c, width);
   }
 }
 

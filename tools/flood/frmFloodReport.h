@@ -96,6 +96,7 @@ class frmFloodReport : public frmReportTool {
   // The Summary's axial candela table into box.
   static void writeAxialCandela(platform::RichTextBox& box);
   void fillLumenTab();
+  void fitLumenColumns(const std::vector<std::string>& captions);
   void fillCandelaTab();
   void fillAxialTab();
   void fillIsoTab();

@@ -86,7 +86,7 @@ frmIndoorReport::frmIndoorReport() {
   rtbZonalLum1->setGeometry(twips(120, 120, 4545, 6330));
   CreateCopyButton(6, tabPages[2], 4680, 6492);
   rtbZonalLum2 = named(new platform::RichTextBox(tabPages[2]), QStringLiteral("rtbZonalLum2"));
-  rtbZonalLum2->setGeometry(twips(5010, 120, 4005, 6330));
+  rtbZonalLum2->setGeometry(twips(5010, 120, 4035, 6330));
   CreateCopyButton(7, tabPages[2], 8805, 6492);
 
   // CU Table tab.
@@ -110,7 +110,7 @@ frmIndoorReport::frmIndoorReport() {
     txtHorAngle[k]->setGeometry(twips(420, top, 735, 285));
     txtHorAngle2[k] = named(new QLineEdit(fraPlanes), QStringLiteral("txtHorAngle2%1").arg(i));
     txtHorAngle2[k]->setGeometry(twips(1200, top, 735, 285));
-    txtHorAngle2[k]->setReadOnly(true);
+    ReportFrame::gsbLockBox(txtHorAngle2[k]);
     shpHorAngle[k] = ReportFrame::gfnSwatch(fraPlanes, QStringLiteral("shpHorAngle%1").arg(i), 1980, top, [this, i] { picHorAngle_Click(i); });
     chkVertAngles[k] = named(new QCheckBox(fraCones), QStringLiteral("chkVertAngles%1").arg(i));
     chkVertAngles[k]->setGeometry(twips(120, top, 255, 255));
@@ -126,8 +126,9 @@ frmIndoorReport::frmIndoorReport() {
     row0->setText(QStringLiteral("(Through Max. Cd.)"));
     row0->setGeometry(twips(120, 300, 2700, 255));
   }
-  txtHorAngle[0]->setReadOnly(true);
-  txtVertAngle[0]->setReadOnly(true);
+  // The rows through the maximum take their angle from the file.
+  ReportFrame::gsbLockBox(txtHorAngle[0]);
+  ReportFrame::gsbLockBox(txtVertAngle[0]);
   auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), polar);
   fraScaling->setGeometry(twips(60, 4380, 4170, 2100));
   txtMaxCd = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCd"));
@@ -139,7 +140,7 @@ frmIndoorReport::frmIndoorReport() {
   (new QLabel(QStringLiteral("Vertical Angle "), fraScaling))->setGeometry(twips(1500, 720, 1440, 200));
   txtMaxCdVertAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdVertAngle"));
   txtMaxCdVertAngle->setGeometry(twips(1500, 930, 735, 285));
-  for (QLineEdit* e : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) e->setReadOnly(true);
+  for (QLineEdit* e : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) ReportFrame::gsbLockBox(e);
   optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
                               QStringLiteral("optPlotExtentsMaxCd"));
   optPlotExtentsMaxCd->setGeometry(twips(120, 1290, 2400, 285));
@@ -162,6 +163,7 @@ frmIndoorReport::frmIndoorReport() {
   picPhotoMore = named(new platform::PictureBox(polar), QStringLiteral("picPhotoMore"));
   picPhotoMore->setGeometry(twips(4320, 120, 4560, 4560));
   CreateCopyButton(9, polar, 8805, 6492);
+  ReportFrame::gsbFrameTabPage(polar, QStringLiteral("Polar Curve Display"));
 
   // The frame's buttons, in a column at the right.
   CreateFrameButtons(central, ButtonColumn(9435, 420, 420, 1272, 312));

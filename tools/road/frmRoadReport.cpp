@@ -233,7 +233,6 @@ frmRoadReport::frmRoadReport() {
     caption("-", fraPlanes, 1060, top, 90);
     txtHorAngle2[size_t(i)] = named(new QLineEdit(fraPlanes), QStringLiteral("txtHorAngle2%1").arg(i));
     txtHorAngle2[size_t(i)]->setGeometry(twips(1170, top, 600, 285));
-    txtHorAngle2[size_t(i)]->setReadOnly(true);
     shpHorAngle[size_t(i)] =
         swatch(fraPlanes, QStringLiteral("shpHorAngle%1").arg(i), 1830, top, [this, i] { picHorAngle_Click(i); });
     chkVertAngles[size_t(i)] = named(new QCheckBox(fraCones), QStringLiteral("chkVertAngles%1").arg(i));
@@ -250,10 +249,8 @@ frmRoadReport::frmRoadReport() {
   caption("(Through Max. Cd.)", fraPlanes, 2370, 600, 1800);
   caption("(Through Max. Cd.)", fraCones, 2370, 600, 1800);
   // The rows through the maximum take their angle from the file; the opposite angles follow.
-  for (QLineEdit* locked : {txtHorAngle[0], txtVertAngle[0], txtHorAngle2[0], txtHorAngle2[1], txtHorAngle2[2], txtHorAngle2[3]}) {
-    locked->setReadOnly(true);
-    locked->setStyleSheet(QStringLiteral("background: #d4d0c8"));
-  }
+  for (QLineEdit* locked : {txtHorAngle[0], txtVertAngle[0], txtHorAngle2[0], txtHorAngle2[1], txtHorAngle2[2], txtHorAngle2[3]})
+    ReportFrame::gsbLockBox(locked);
   auto* fraScaling = new QGroupBox(QStringLiteral("Scaling"), polar);
   fraScaling->setGeometry(twips(120, 4140, 4260, 1800));
   optPlotExtentsMaxCd = named(new QRadioButton(QStringLiteral("Use Maximum Candela"), fraScaling),
@@ -267,10 +264,7 @@ frmRoadReport::frmRoadReport() {
   caption("Vertical Angle ", fraScaling, 420, 990, 1800);
   txtMaxCdVertAngle = named(new QLineEdit(fraScaling), QStringLiteral("txtMaxCdVertAngle"));
   txtMaxCdVertAngle->setGeometry(twips(2700, 990, 735, 285));
-  for (QLineEdit* locked : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) {
-    locked->setReadOnly(true);
-    locked->setStyleSheet(QStringLiteral("background: #d4d0c8"));
-  }
+  for (QLineEdit* locked : {txtMaxCd, txtMaxCdHorAngle, txtMaxCdVertAngle}) ReportFrame::gsbLockBox(locked);
   optPlotExtentsStatic = named(new QRadioButton(QStringLiteral("Set Plot Extents"), fraScaling),
                                QStringLiteral("optPlotExtentsStatic"));
   optPlotExtentsStatic->setGeometry(twips(120, 1380, 2400, 285));

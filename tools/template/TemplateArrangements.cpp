@@ -182,9 +182,16 @@ void gsbReadArrangement(const std::string& name) {
   SpecifyArrangement = holds(name, "Specify_");
   if (SpecifyArrangement) LocationCount = 1;
   UserArrangement = holds(name, "User_");
-  // A file that fails to read leaves no rows of another arrangement behind.
-  ArrangementRows.ReDim(0);
-  ArrangementRows = gfnParseArrangement(rt::ReadAllBytes(gfnArrangementPath(name), 1 << 20));
+  // A file that fails to read leaves no rows of another arrangement behind; a file without rows
+  // keeps those read before.
+  rt::Array1<ArrangementRow> rows;
+  try {
+    rows = gfnParseArrangement(rt::ReadAllBytes(gfnArrangementPath(name), 1 << 20));
+  } catch (...) {
+    ArrangementRows.ReDim(0);
+    throw;
+  }
+  if (rows.Count() > 0) ArrangementRows = std::move(rows);
 }
 
 float gfnArrangementCoord(const std::string& cell, const std::string& otherCell, float orient, float armLength,

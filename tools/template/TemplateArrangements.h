@@ -47,9 +47,9 @@ std::vector<std::string> gfnArrangementNames();
 std::string gfnArrangementPath(const std::string& name);
 
 // Reads the arrangement file of that name into ArrangementRows and sets the kind flags (LocationCount
-// 1 for "Specify_"); clears ArmUsed and OffsetUsed. A file without rows leaves no rows. A file that
-// cannot be read, a number field that is not a number or a last row of fewer than seven fields
-// raises (53, 13, 62); ArrangementRows is then empty.
+// 1 for "Specify_"); clears ArmUsed and OffsetUsed. A file without rows keeps the rows read
+// before. A file that cannot be read, a number field that is not a number or a last row of fewer
+// than seven fields raises (53, 13, 62); ArrangementRows is then empty.
 void gsbReadArrangement(const std::string& name);
 // The rows of an arrangement file's bytes (the same reader, without the file).
 rt::Array1<ArrangementRow> gfnParseArrangement(const std::string& bytes);

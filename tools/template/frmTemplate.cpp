@@ -124,7 +124,9 @@ frmTemplate::frmTemplate() : selectAll_(new ReportFrame::SelectAllOnFocus(this))
   tmrAutoUpdate.setInterval(500);
   tmrAutoUpdate.setSingleShot(true);
   connect(&tmrAutoUpdate, &QTimer::timeout, this, [this] { tmrAutoUpdate_Timer(); });
-  resize(platform::TwipsToPixels(10725), platform::TwipsToPixels(7305));
+  RaiseOnStart = true;
+  // Fixed: the user cannot resize it (its start grows it to what this desktop's fonts need).
+  setFixedSize(platform::TwipsToPixels(10725), platform::TwipsToPixels(7305));
 }
 
 frmTemplate::~frmTemplate() = default;

@@ -115,6 +115,7 @@ void frmTemplateDXF::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopic); }
 
 void frmTemplateDXF::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
+  platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, QStringLiteral("frmTemplateDXF"), [this] { cmdCancel_Click(); });
 }
 

@@ -148,5 +148,6 @@ void frmTemplateOptimizeMH::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics:
 void frmTemplateOptimizeMH::ShowModal() {
   ReportSupport::gDialogCancelled = -1;
   setWindowModality(Qt::ApplicationModal);
+  platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, QStringLiteral("frmTemplateOptimizeMH"), [this] { cmdCancel_Click(); });
 }

@@ -147,5 +147,6 @@ void frmTemplateSaveLayout::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics:
 void frmTemplateSaveLayout::ShowModal() {
   ReportSupport::gDialogCancelled = -1;
   setWindowModality(Qt::ApplicationModal);
+  platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, QStringLiteral("frmTemplateSaveLayout"), [this] { cmdCancel_Click(); });
 }

@@ -13,6 +13,7 @@
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/KnownFolders.h"
 #include "platform/QtText.h"
 #include "platform/ScriptedActions.h"
@@ -256,5 +257,6 @@ void frmTemplateSymbolsNormal::ShowModal() {
   ReportSupport::gDialogCancelled = -1;
   Form_Activate();
   setWindowModality(Qt::ApplicationModal);
+  platform::CentreOnScreen(this);
   platform::ExecOrScripted(*this, QStringLiteral("frmTemplateSymbolsNormal"), [this] { cmdCancel_Click(); });
 }
