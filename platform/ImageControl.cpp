@@ -1,6 +1,7 @@
 #include "platform/ImageControl.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "platform/Clipboard.h"
+#include "platform/Metafile.h"
 
 namespace platform {
 
@@ -28,14 +30,27 @@ bool readSize(QImageReader& reader, QSize& size) {
   size = reader.size();
   return size.isValid();
 }
+
+// Qt has no reader of Windows metafiles: a file that begins as one is read whole (it is small;
+// one larger than the allocation limit is not read) and drawn by libwmf.
+bool readMetafile(const QString& path, QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!Metafile::IsMetafile(file.peek(18))) return false;
+  if (file.size() > gAllocationLimit) return false;
+  bytes = file.readAll();
+  return true;
+}
 }  // namespace
 
 bool ImageControl::ReadImageSize(const QString& path, QSize& size) {
+  if (QByteArray bytes; readMetafile(path, bytes)) return Metafile::ReadSize(bytes, size);
   QImageReader reader(path);
   return readSize(reader, size);
 }
 
 bool ImageControl::ReadImageSize(const QByteArray& bytes, const QByteArray& format, QSize& size) {
+  if (Metafile::IsMetafile(bytes)) return Metafile::ReadSize(bytes, size);
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer, format);
@@ -47,11 +62,13 @@ static bool withinLimit(QSize size) {
 }
 
 bool ImageControl::Load(const QString& path, QString* error) {
+  if (QByteArray bytes; readMetafile(path, bytes)) return LoadMetafile(bytes, error);
   QImageReader reader(path);
   return LoadFrom(reader, error);
 }
 
 bool ImageControl::LoadData(const QByteArray& bytes, const QByteArray& format, QString* error) {
+  if (Metafile::IsMetafile(bytes)) return LoadMetafile(bytes, error);
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer, format);
@@ -79,6 +96,11 @@ bool ImageControl::LoadFrom(QImageReader& reader, QString* error) {
   return true;
 }
 
+bool ImageControl::LoadMetafile(const QByteArray& bytes, QString* error) {
+  const QImage image = Metafile::Render(bytes, gAllocationLimit, error);
+  return !image.isNull() && SetPicture(image);
+}
+
 bool ImageControl::SetPicture(const QImage& image) {
   if (!image.isNull() && !withinLimit(image.size())) return false;
   picture_ = image;
@@ -88,7 +110,6 @@ bool ImageControl::SetPicture(const QImage& image) {
 
 void ImageControl::ClearPicture() {
   picture_ = QImage();
-  note_.clear();
   update();
 }
 
@@ -147,18 +168,8 @@ QSizeF ImageControl::FitTopLeft(int w, int h, double cw, double ch) {
   return QSizeF(double(fcw), double(fh * fcw / fw));
 }
 
-void ImageControl::SetNote(const QString& note) {
-  note_ = note;
-  update();
-}
-
 void ImageControl::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) {
-    if (note_.isEmpty()) return;
-    QPainter p(this);
-    p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, note_);
-    return;
-  }
+  if (picture_.isNull()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (!hasDest_) {

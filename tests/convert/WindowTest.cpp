@@ -13,6 +13,7 @@
 #include "platform/GridView.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
+#include "tests/ScreenCentre.h"
 #include "tests/UserInput.h"
 #include "tests/WindowFit.h"
 #include "tests/convert/ConvertWindowFixture.h"
@@ -113,6 +114,18 @@ TEST_F(ConvertWindowTest, SettingsDialogStoresTheWorkOnChoiceOnlyOnOk) {
   frmConvert& next = start(smallWeb());
   EXPECT_FALSE(next.WorkOnCopy);
   EXPECT_TRUE(next.optWorkOnOriginal->isChecked());
+}
+
+// The settings dialog is fixed and stands at the centre of the screen, not over its window.
+TEST_F(ConvertWindowTest, SettingsDialogIsFixedAndCentredOnTheScreen) {
+  frmConvert& form = start(smallWeb());
+  form.move(0, 0);
+  frmConvertSettings dlg(form.WorkOnCopy, &form);
+  ASSERT_TRUE(userinput::showActive(dlg));
+  EXPECT_TRUE(CentredOnScreen(dlg)) << dlg.geometry().x() << "," << dlg.geometry().y();
+  EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+  userinput::clickAt(dlg.cmdCancel);
+  EXPECT_FALSE(dlg.isVisible());
 }
 
 TEST_F(ConvertWindowTest, SectionsStartOffAndTickingChoosesTheFilesTypeAndItsPresets) {

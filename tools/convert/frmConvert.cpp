@@ -20,6 +20,7 @@
 
 #include "exchange/ToolFrame.h"
 #include "exchange/ToolFrameTools.h"
+#include "platform/DialogGeometry.h"
 #include "platform/FormSize.h"
 #include "platform/GridView.h"
 #include "platform/QtText.h"
@@ -674,6 +675,7 @@ frmConvertSettings::frmConvertSettings(bool& workOnCopy, QWidget* parent) : QDia
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   setFixedSize(sizeHint());
+  platform::CentreOnScreen(this);
   Form_Load();
 }
 
