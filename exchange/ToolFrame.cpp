@@ -382,6 +382,7 @@ bool gfnParseToolStartArgs(const std::string& commandLine, ToolStartArgs& args, 
   if (parsed.HostWindow != 0) {
     WatchedHost = gfnFindHostProcess(parsed.Section);
     WatchedHost.InstanceKey = parsed.InstanceKey;
+    WatchedHost.Window = parsed.HostWindow;
   }
   return true;
 }

@@ -142,6 +142,7 @@ struct HostProcess {
   int Pid = 0;                       // 0: no host is watched
   unsigned long long StartTime = 0;  // platform::Processes::StartTime of Pid when it was found
   std::string InstanceKey;           // the tool instance whose mailbox hears of the host's end
+  long long Window = 0;              // the host's main window (field 1 of the tool's start)
 };
 // The host that the receiving step watches: found by gfnParseToolStartArgs for a start with a host
 // (field 1 not 0), emptied once the receiving step has reported it gone.

@@ -188,6 +188,8 @@ void gsbStartPolling(QTimer& timer, const std::string& toolName, const std::stri
   QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, interval] { timer.setInterval(interval); },
                    Qt::SingleShotConnection);
   if (!instanceKey.empty()) gsbWakeOnPost(timer, gfnMailboxKey(toolName, instanceKey));
+  // From its start on, every dialog of a tool that a host started stays above the host's window.
+  platform::Windows::KeepDialogsAboveHost(WatchedHost.Window);
   timer.start(0);
 }
 

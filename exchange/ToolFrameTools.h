@@ -49,7 +49,8 @@ void gsbWakeOnPost(QTimer& timer, const std::string& mailbox);
 
 // Starts a tool's mailbox timer with its first tick as soon as events flow, then every interval:
 // the "Start" that the host posts while the tool starts is taken at once, not an interval later.
-// With an instance key, the mailbox of toolName and instanceKey wakes it (gsbWakeOnPost).
+// With an instance key, the mailbox of toolName and instanceKey wakes it (gsbWakeOnPost). The
+// tool's dialogs stay above the window of the host that started it (WatchedHost) from then on.
 void gsbStartPolling(QTimer& timer, const std::string& toolName, const std::string& instanceKey);
 
 // Opens the help at a topic: HelpPath1 for topics of 100 and more, HelpPath2 below. A help path

@@ -61,8 +61,5 @@ bool gfnMakeDataFolders(std::string& errorText);
 void gsbShowUserInfo();        // frmVeldraUserInfo, modal
 void gsbShowGlobalSettings();  // frmGlobalSystemSettings, modal
 void gsbShowWelcome();         // frmWelcomeBrowser, modal (URLName gWelcomePage, URLHomeName gHomePageURL)
-// The same window at start, beside the main window rather than in front of the start: the files
-// and tools of the command line load while it is open.
-void gsbShowWelcomeAtStart();
 
 }  // namespace VeldraMain

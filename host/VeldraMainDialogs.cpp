@@ -81,30 +81,13 @@ void gsbCentreForm(QWidget* form, QWidget* owner, int xOffsetTwips) {
   form->move(platform::OnScreen(QPoint(int(std::lround(left / 15)), int(std::lround(top / 15))), f.size()));
 }
 
-// The welcome browser, modal: the caller goes on when it is closed.
-// The welcome window that start-up opened beside the main window, while it is open.
-static QPointer<frmWelcomeBrowser> gStartWelcome;
-
+// The welcome browser, modal: the caller goes on when it is closed (at start, the files of the
+// command line load after it).
 void gsbShowWelcome() {
-  // The one opened at start is brought forward rather than a second one opened over it.
-  if (gStartWelcome) {
-    gStartWelcome->raise();
-    gStartWelcome->activateWindow();
-    return;
-  }
   frmWelcomeBrowser dlg(gfnMainWindow());
   dlg.SetURLName(PathToQString(gWelcomePage));
   dlg.SetURLHomeName(QString::fromStdString(gHomePageURL));
   dlg.exec();
-}
-
-void gsbShowWelcomeAtStart() {
-  auto* dlg = new frmWelcomeBrowser(gfnMainWindow());
-  dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->SetURLName(PathToQString(gWelcomePage));
-  dlg->SetURLHomeName(QString::fromStdString(gHomePageURL));
-  gStartWelcome = dlg;
-  dlg->show();
 }
 
 // The one hint window: a hint raised while it is open puts its text into the same window.

@@ -295,7 +295,7 @@ int Main(int argc, char** argv) {
   gsbLoadToolRegistry();
   gsbBuildToolbar();
 
-  if (gShowWelcome) gsbShowWelcomeAtStart();
+  if (gShowWelcome) gsbShowWelcome();
 
   if (rt::Val(platform::GetSetting(kApp, "Startup", "UpdateInstalled", "0")) == 1) {
     platform::SaveSetting(kApp, "Startup", "UpdateInstalled", "0");
@@ -446,8 +446,6 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   static const std::pair<const char*, const char*> switches[] = {
       {"R", "Streetlux"}, {"F", "Arealux"}, {"I", "Roomlux"}, {"V", "Glimpser"}, {"C", "Matchwell"}, {"T", "Stencilor"}};
   std::vector<std::string> queue;
-  // Files that lack their line ends are told in one box once all are read, not a box a file.
-  RepairNotices repairs;
   // A switch is "/" and one word, every other item a path.
   const auto isSwitch = [](const std::string& item) {
     return !item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos;
@@ -488,7 +486,6 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
     if (gfnAddReadFile(leftOut) == 0) break;
     gsbRefreshFileList();
   }
-  repairs.Show();
   for (const std::string& name : queue) {
     int index = 0;
     for (int k = 1; k <= ToolFrame::RegisteredTools.Count(); ++k)

@@ -100,17 +100,15 @@ QString frmAbout::VersionText(int major, int minor, int revision) {
   return QString::fromStdString("Version: " + rt::Str(major) + "." + rt::CStr(minor) + "  Revision: " + rt::Str(revision));
 }
 
-// A splash picture that cannot be shown leaves the box empty but for a line that says so.
+// A splash picture that cannot be shown leaves the box empty, without a message.
 void frmAbout::msbLoadBMP() {
   const std::string& file = VeldraMain::gSplashFile;
-  LEAD1->SetNote(QStringLiteral("The picture ") + PathToQString(file) + QStringLiteral(" is missing."));
   if (file.empty() || ToolFrame::gfnFileExists(file) == 0) return;
   QSize size;
   if (!platform::ImageControl::ReadImageSize(PathToQString(file), size)) return;
   const QSizeF drawn = platform::ImageControl::FitTopLeft(size.width(), size.height(), LEAD1->ScaleWidthTwips(),
                                                           LEAD1->ScaleHeightTwips());
   if (drawn.isEmpty() || !LEAD1->Load(PathToQString(file))) return;
-  LEAD1->SetNote({});
   LEAD1->SetDestinationTwips(QRectF(QPointF(0, 0), drawn), QRectF(QPointF(0, 0), drawn));
   LEAD1->update();
 }

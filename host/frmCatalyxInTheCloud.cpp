@@ -106,11 +106,15 @@ void gsbOpenCatalyxInTheCloud(int resetFlag, const std::string& libraryAddress) 
 }
 
 void gsbImportAndLoad(const std::string& downloadedFile) {
-  if (JSON::gfnImportQuorix(downloadedFile) != 3) return;
+  int transferType = 0;
+  {
+    Hourglass busy;  // while the project is imported, its messages included
+    transferType = JSON::gfnImportQuorix(downloadedFile);
+  }
+  if (transferType != 3) return;
 
   // Read what the import wrote, each file with the reader its extension names; files a reader
   // refuses are skipped, and the 25-file limit ends the loop.
-  VeldraMain::RepairNotices repairs;  // the copies made are told in one box
   for (const std::string& file : JSON::ImportedFiles()) {
     std::string path = file;
     if (!HostReadsFormat(FormatForPath(path))) continue;

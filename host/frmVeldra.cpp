@@ -743,8 +743,6 @@ void frmVeldra::lstLoadedFilesList_ItemCheck(QListWidgetItem* item) {
 }
 
 void frmVeldra::lstLoadedFilesList_OLEDragDrop(const std::vector<std::string>& paths) {
-  // Ten dropped files that lack their line ends are told in one box, not in ten.
-  VeldraMain::RepairNotices repairs;
   for (const std::string& dropped : paths) {
     std::string path = dropped;
     const PhotometricFormat format = FormatForPath(path);

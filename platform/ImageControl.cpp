@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/Clipboard.h"
+#include "platform/Metafile.h"
 #include "platform/QtText.h"
 
 namespace platform {
@@ -53,14 +54,27 @@ bool readSize(QImageReader& reader, QSize& size) {
   size = reader.size();
   return size.isValid();
 }
+
+// Qt has no reader of Windows metafiles: a file that begins as one is read whole (it is small;
+// one larger than the allocation limit is not read) and drawn by libwmf.
+bool readMetafile(FileImage& image, QByteArray& bytes) {
+  QFile& file = image.file;
+  if (!file.isOpen()) return false;
+  if (!Metafile::IsMetafile(file.peek(18))) return false;
+  if (file.size() > gAllocationLimit) return false;
+  bytes = file.readAll();
+  return true;
+}
 }  // namespace
 
 bool ImageControl::ReadImageSize(const QString& path, QSize& size) {
   FileImage image(path);
+  if (QByteArray bytes; readMetafile(image, bytes)) return Metafile::ReadSize(bytes, size);
   return readSize(image.reader, size);
 }
 
 bool ImageControl::ReadImageSize(const QByteArray& bytes, const QByteArray& format, QSize& size) {
+  if (Metafile::IsMetafile(bytes)) return Metafile::ReadSize(bytes, size);
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer, format);
@@ -73,10 +87,12 @@ static bool withinLimit(QSize size) {
 
 bool ImageControl::Load(const QString& path, QString* error) {
   FileImage image(path);
+  if (QByteArray bytes; readMetafile(image, bytes)) return LoadMetafile(bytes, error);
   return LoadFrom(image.reader, error);
 }
 
 bool ImageControl::LoadData(const QByteArray& bytes, const QByteArray& format, QString* error) {
+  if (Metafile::IsMetafile(bytes)) return LoadMetafile(bytes, error);
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer, format);
@@ -104,6 +120,11 @@ bool ImageControl::LoadFrom(QImageReader& reader, QString* error) {
   return true;
 }
 
+bool ImageControl::LoadMetafile(const QByteArray& bytes, QString* error) {
+  const QImage image = Metafile::Render(bytes, gAllocationLimit, error);
+  return !image.isNull() && SetPicture(image);
+}
+
 bool ImageControl::SetPicture(const QImage& image) {
   if (!image.isNull() && !withinLimit(image.size())) return false;
   picture_ = image;
@@ -113,7 +134,6 @@ bool ImageControl::SetPicture(const QImage& image) {
 
 void ImageControl::ClearPicture() {
   picture_ = QImage();
-  note_.clear();
   update();
 }
 
@@ -172,18 +192,8 @@ QSizeF ImageControl::FitTopLeft(int w, int h, double cw, double ch) {
   return QSizeF(double(fcw), double(fh * fcw / fw));
 }
 
-void ImageControl::SetNote(const QString& note) {
-  note_ = note;
-  update();
-}
-
 void ImageControl::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) {
-    if (note_.isEmpty()) return;
-    QPainter p(this);
-    p.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, note_);
-    return;
-  }
+  if (picture_.isNull()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (!hasDest_) {

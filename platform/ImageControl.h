@@ -2,7 +2,7 @@
 // An image control: holds one picture and shows it stretched over its own area, or into a
 // destination rectangle clipped to a destination clip rectangle when those are set. Files are read
 // with their size known before decoding, and a picture whose decoded size would pass the
-// allocation limit is refused instead of loaded.
+// allocation limit is refused instead of loaded. Windows metafiles are read too (Metafile.h).
 //
 // Sizes and rectangles of the twips calls are in screen twips (15 to a pixel); the control keeps
 // the size in twips it was given, so that fits and print sizes computed from it stay exact while
@@ -39,10 +39,6 @@ class ImageControl : public QWidget {
   bool SetPicture(const QImage& image);
   void ClearPicture();
   bool HasPicture() const { return !picture_.isNull(); }
-  // A line the control shows while it holds no picture (say, that the picture's file is
-  // missing); empty for none. It is not drawn while a picture shows; ClearPicture clears it.
-  void SetNote(const QString& note);
-  QString Note() const { return note_; }
   const QImage& Picture() const { return picture_; }
   // Writes the picture as a 24-bit BMP; false when there is none or the file cannot be written.
   bool SaveBmp24(const QString& path) const;
@@ -84,9 +80,9 @@ class ImageControl : public QWidget {
 
  private:
   bool LoadFrom(QImageReader& reader, QString* error);
+  bool LoadMetafile(const QByteArray& bytes, QString* error);
 
   QImage picture_;
-  QString note_;
   double widthTwips_ = -1;
   double heightTwips_ = -1;
   bool hasDest_ = false;

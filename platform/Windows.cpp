@@ -477,21 +477,34 @@ class CentreOnShow : public QObject {
   Handle over_;
 };
 
+// The host's main window that the dialogs of this program (a tool the host started) stay above;
+// 0 for none.
+Handle gHostWindow = 0;
+
 // A window whose parent widget is an embedded window (a tool's own dialog) has no transient
 // parent, as Qt takes only a top-level one: when it shows, it is given the host's window and
-// centred over it.
+// centred over it. A dialog without a parent widget in a tool the host started is given the
+// host's main window, where it shows: a click on the host never buries it.
 class EmbeddedDialogs : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(watched);
-    // Dialogs only: a combo box's list or a menu opens where its control is.
-    if (event->type() != QEvent::Show || !w || w->windowType() != Qt::Dialog || !IsEmbedded(w->parentWidget()) ||
+    // Dialogs only (tool windows among them, which have no task-bar button): a combo box's list or
+    // a menu opens where its control is.
+    if (event->type() != QEvent::Show || !w || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Tool) ||
         !w->windowHandle() || w->windowHandle()->transientParent())
       return false;
-    if (QWindow* host = hostWindowOf(w->parentWidget(), *w)) {
-      w->windowHandle()->setTransientParent(host);
-      centreOver(*w, Handle(host->winId()));
+    if (IsEmbedded(w->parentWidget())) {
+      if (QWindow* host = hostWindowOf(w->parentWidget(), *w)) {
+        w->windowHandle()->setTransientParent(host);
+        centreOver(*w, Handle(host->winId()));
+      }
+    } else if (!w->parentWidget() && gHostWindow != 0 && !IsEmbedded(w) && Exists(gHostWindow)) {
+      if (QWindow* host = QWindow::fromWinId(WId(gHostWindow))) {
+        QObject::connect(w, &QObject::destroyed, host, &QObject::deleteLater);
+        w->windowHandle()->setTransientParent(host);
+      }
     }
     return false;
   }
@@ -503,6 +516,11 @@ void watchEmbeddedDialogs() {
 }
 
 }  // namespace
+
+void KeepDialogsAboveHost(Handle host) {
+  gHostWindow = host;
+  if (host != 0) watchEmbeddedDialogs();
+}
 
 void KeepAboveOwner(QWidget& dialog, QWidget* owner) {
   if (!IsEmbedded(owner) || dialog.parentWidget()) return;

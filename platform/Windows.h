@@ -70,6 +70,12 @@ QWidget* DialogParent(QWidget* owner);
 // embedded (the dialog's parent widget keeps it above its owner then).
 void KeepAboveOwner(QWidget& dialog, QWidget* owner);
 
+// Every dialog of this program that has no parent widget (a box, a file dialog, a dialog made
+// without an owner) is kept above the window host (a tool's host's main window) from the moment it
+// shows, as a dialog of an embedded window is kept above the host: a click on the host, however
+// large, leaves it in front. 0 ends it.
+void KeepDialogsAboveHost(Handle host);
+
 // MoveWindow: position and size in pixels, relative to the parent (the host window when
 // embedded, the screen otherwise).
 void Move(QWidget* window, int x, int y, int width, int height);

@@ -72,10 +72,7 @@ class EulumdatReading {
     r_.Manufac = line;
     Keyword("[MANUFAC] " + line);
     Pseudo("[_EULUMDAT_ITYP] " + in.ReadLine());  // 2
-    isym_ = Int16Of(in.ReadLine());                // 3
-    // Found at read time: the calculation has no planes for another symmetry.
-    if (!library_ && (isym_ < Photometric::IsymNone || isym_ > Photometric::IsymBothPlanes))
-      Append("Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.");
+    isym_ = Int16Of(in.ReadLine());                // 3; another value than 0 to 4 reads Mc planes
     r_.NumHorAngles = Int16Of(in.ReadLine());      // 4 Mc
     mcLine_ = in.LastLine();
     Pseudo("[_EULUMDAT_HDIST] " + in.ReadLine());  // 5
@@ -207,7 +204,7 @@ class EulumdatReading {
         if (!detail::FitsSingle(x * scale)) return EndWith(detail::PrematureEndFinding(item));
         const float cd = detail::EulumdatCandela(x, scale);
         if (x < 0 || cd < 0) return EndWith("File contains one or more negative candela values.");
-        if (cd > 0) anyLight = true;  // the candela, not the item: a zero flux gives no light
+        if (x > 0) anyLight = true;  // the item as read: with a zero flux it still counts
         grid.push_back(cd);
       }
     }

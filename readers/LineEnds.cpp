@@ -181,63 +181,17 @@ std::string writeRepairedCopy(const std::string& path, const std::string& repair
                     repairedPath(path, kRepairedNames) + " all hold other files"};
 }
 
-// The repairs that a RepairNotices gathers, while one lives.
-struct Repair {
-  std::string path, copy;
-};
-thread_local int gatherings = 0;
-thread_local std::vector<Repair> gathered;
-
-void showRepairs(const std::vector<Repair>& repairs) {
-  if (repairs.empty()) return;
-  if (repairs.size() == 1) {
-    rt::MsgBox(
-        "This file is not formatted correctly; all lines must end with a Carriage Return and "
-        "Line Feed (CR+LF):\r" + repairs[0].path + "\r\rThis file has been automagically repaired "
-        "and saved as: \r" + repairs[0].copy + "\r\rYou may want to contact the supplier of the file "
-        "and inform them of this problem. Thank you!",
-        rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
-    return;
-  }
-  // One line a file, so that the box of 25 files still fits the screen: the copy by its name
-  // where it lies beside the file, by its whole path where it went elsewhere.
-  std::string lines;
-  for (const Repair& r : repairs) {
-    std::string name = r.path, folder, extension;
-    gsbSplitPath(name, folder, extension);
-    std::string copyName = r.copy, copyFolder, copyExtension;
-    gsbSplitPath(copyName, copyFolder, copyExtension);
-    lines += r.path + "   saved as: " + (copyFolder == folder ? copyName + copyExtension : r.copy) + "\r";
-  }
-  rt::MsgBox("These " + std::to_string(repairs.size()) +
-                 " files are not formatted correctly; all lines must end with a Carriage Return and Line Feed "
-                 "(CR+LF). They have been automagically repaired and saved:\r\r" + lines +
-                 "\rYou may want to contact the suppliers of the files and inform them of this problem. Thank you!",
-             rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
-}
-
+// Tells the user that the file was repaired and where its copy lies.
 void tellRepair(const std::string& path, const std::string& copy) {
-  if (gatherings > 0)
-    gathered.push_back({path, copy});
-  else
-    showRepairs({{path, copy}});
+  rt::MsgBox(
+      "This file is not formatted correctly; all lines must end with a Carriage Return and "
+      "Line Feed (CR+LF):\r" + path + "\r\rThis file has been automagically repaired "
+      "and saved as: \r" + copy + "\r\rYou may want to contact the supplier of the file "
+      "and inform them of this problem. Thank you!",
+      rt::vbExclamation | rt::vbOKOnly, rt::AppTitle());
 }
 
 }  // namespace
-
-RepairNotices::RepairNotices() : outermost_(gatherings++ == 0) {}
-
-RepairNotices::~RepairNotices() {
-  --gatherings;
-  if (outermost_) Show();
-}
-
-void RepairNotices::Show() {
-  if (!outermost_) return;
-  std::vector<Repair> repairs;
-  repairs.swap(gathered);
-  showRepairs(repairs);
-}
 
 namespace detail {
 

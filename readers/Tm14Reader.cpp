@@ -114,10 +114,7 @@ class Tm14Reading {
     // The intensities stored below already hold the lamp count; the multiplier must not apply
     // it a second time.
     r_.Multiplier = 1.0f;
-    r_.PhotometricType = Int16Of(in.ReadItem());
-    // Found at read time: the calculation knows Type A, B and C only.
-    if (!library_ && (r_.PhotometricType < Photometric::TypeC || r_.PhotometricType > Photometric::TypeA))
-      Append("Photometric type must be type C, type B or type A.", true);
+    r_.PhotometricType = Int16Of(in.ReadItem());  // a type other than 1 or 2 takes no angle rules
     r_.Length = SingleOf(in.ReadItem());
     r_.Width = SingleOf(in.ReadItem());
     r_.Height = SingleOf(in.ReadItem());
@@ -281,12 +278,9 @@ void Tm14HorizontalRules(const PhotometricRecord& r, Tm14Completion& pending,
   if (type == Photometric::TypeB) {
     if (ha(1) < -90) complain("First horizontal angle must be >= -90.");
     if (ha(nh) > 90) complain("Last horizontal angle must be <= 90.");
-    // Each end is padded where it falls short, as the vertical set is.
-    if (ha(1) != 0 && ha(1) != -90) {
-      pending.PrependHorizontal = true;
-      pending.PrependHorizontalAngle = ha(1) < 0 ? -90.0f : 0.0f;
-    }
-    if (ha(nh) != 90) {
+    // A set that does not start at 0 or -90 gets a dark plane at 90, unless it ends there already
+    // (a second plane at 90 would stand beside the file's own).
+    if (ha(1) != 0 && ha(1) != -90 && ha(nh) != 90) {
       pending.AppendHorizontal = true;
       pending.AppendHorizontalAngle = 90.0f;
     }

@@ -23,22 +23,6 @@ extern PhotometricRecords LoadedRecords;
 enum class LineEndBuild { Host, OpeningTool };
 int gfnCheckLineEnds(std::string& path, std::string& message, int noRepair,
                      LineEndBuild build = LineEndBuild::Host);
-// A repair tells the user in a box of its own. While a RepairNotices lives (on one thread; the
-// outermost of nested ones counts), the repairs of the files read are gathered instead, and
-// Show (or the end of the gathering) tells them in one box: the box a lone repair always had, or
-// one line a file for several.
-class RepairNotices {
- public:
-  RepairNotices();
-  ~RepairNotices();
-  RepairNotices(const RepairNotices&) = delete;
-  RepairNotices& operator=(const RepairNotices&) = delete;
-  // Shows the repairs gathered so far, if any, and gathers on afresh.
-  void Show();
-
- private:
-  bool outermost_;
-};
 // The file's text with CR LF after every line; fromTilt -1: from the first "TILT=" line on. The
 // library tool's build reads a file whose path holds ".PDE" (any letter case, anywhere in the
 // path) as its bytes, with its own line ends and whatever fromTilt says. Any failure gives " ".

@@ -136,8 +136,6 @@ void frmBanner::msbLoadImage(const std::string& fileName) {
     LEAD1->SetSizeTwips(rememberedWidth_, rememberedHeight_);
     LEAD1->ClearPicture();
     LEAD1->ClearDestination();
-    if (!rt::Trim(fileName).empty())
-      LEAD1->SetNote(QStringLiteral("The picture ") + PathToQString(fileName) + QStringLiteral(" is missing."));
     LEAD1->update();
     pastedPending_ = false;
     return;

@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMessageBox>
@@ -11,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "exchange/ToolFrameTools.h"
+#include "platform/CommonDialog.h"
 #include "platform/QtText.h"
 #include "reportkit/ReportSupport.h"
 
@@ -42,11 +43,6 @@ std::function<void(const QString&, const QString&)> frmLumImage::Warn = [](const
                                                                           const QString& title) {
   QMessageBox::warning(nullptr, title, text);
 };
-std::function<QString(QWidget*)> frmLumImage::AskImageFile = [](QWidget* owner) {
-  return QFileDialog::getOpenFileName(owner, QStringLiteral("Select Image File"), QString(),
-                                      QStringLiteral("Image Files (*.bmp *.wmf *.jpg)"));
-};
-std::function<void(int)> frmLumImage::ShowHelp = [](int) {};
 
 frmLumImage::frmLumImage(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Luminaire Image"));
@@ -85,6 +81,7 @@ frmLumImage::frmLumImage(QWidget* parent) : QDialog(parent) {
   connect(LEAD1, &platform::ImageControl::rightButtonPressed, this, &frmLumImage::LEAD1_MouseDown);
   connect(LEAD1, &platform::ImageControl::keyPressed, this, &frmLumImage::LEAD1_KeyDown);
   platform::FitFixedDialog(this);
+  platform::CentreOnScreen(this);
   Form_Load();
 }
 
@@ -143,12 +140,16 @@ void frmLumImage::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void frmLumImage::cmdHelp_Click() { ShowHelp(17); }
+void frmLumImage::cmdHelp_Click() { ToolFrame::gsbShowHelp(17); }
 
 void frmLumImage::cmdImport_Click() {
-  const QString chosen = AskImageFile(this);
-  if (chosen.isEmpty()) return;
-  currentFile_ = platform::PathFromQString(chosen);
+  platform::CommonDialog dlg;
+  dlg.DialogTitle = QStringLiteral("Select Image File");
+  dlg.Filter = QStringLiteral("Image Files (*.bmp, *.wmf, *.jpg)|*.bmp;*.wmf;*.jpg");
+  dlg.Flags = 4100;
+  const platform::DialogResult r = dlg.ShowOpen(this);
+  if (r.cancelled || r.fileName().isEmpty()) return;
+  currentFile_ = platform::PathFromQString(r.fileName());
   msbLoadImage(currentFile_);
 }
 

@@ -15,10 +15,8 @@ class frmLumImage : public QDialog {
  public:
   explicit frmLumImage(QWidget* parent = nullptr);
 
-  // Hooks for the dialogs this one opens (warning box, file dialog, help); tests replace them.
+  // The warning box; tests replace it.
   static std::function<void(const QString& text, const QString& title)> Warn;
-  static std::function<QString(QWidget* owner)> AskImageFile;  // empty text: cancelled
-  static std::function<void(int topic)> ShowHelp;
 
   QGroupBox* fraImage;
   platform::ImageControl* LEAD1;

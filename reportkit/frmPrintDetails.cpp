@@ -151,6 +151,7 @@ void frmPrintDetails::FinishLayout() {
   for (QPushButton* b : {cmdOk, cmdCancel, cmdHelp, cmdPrintSetup}) b->move(left, b->y());
   const int edge = platform::TwipsToPixels(63);
   setFixedSize(size().expandedTo(QSize(cmdOk->geometry().right() + 1 + edge, height())));
+  platform::CentreOnScreen(this);
 }
 
 int frmPrintDetails::Copies() const { return txtCopies->text().trimmed().toInt(); }

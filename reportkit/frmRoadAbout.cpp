@@ -41,6 +41,7 @@ frmRoadAbout::frmRoadAbout(const ToolVersionInfo& version, QWidget* parent) : QD
   platform::FitFixedDialog(this);
   cmdOk->move(std::max(cmdOk->x(), fraAbout1->geometry().right() + 1 + platform::TwipsToPixels(120)), cmdOk->y());
   platform::FitFixedDialog(this);
+  platform::CentreOnScreen(this);
 }
 
 QString frmRoadAbout::VersionText(int major, int minor, int revision) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where a dialog shows and whether a user can resize it: for the tests of dialogs that are fixed
 // and centred on the screen, whatever window opens them.
+#include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -23,3 +24,21 @@ inline std::string NotFixedAndCentred(const QWidget& dialog) {
              std::to_string(screen.center().y()) + ")";
   return wrong;
 }
+
+// Whether a shown window stands at the centre of the screen it is on (to a pixel of rounding),
+// whichever window owns it.
+inline bool CentredOnScreen(const QWidget& w) {
+  const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+  const QPoint off = w.geometry().center() - s->availableGeometry().center();
+  return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
+// An owner window that stands in the screen's top-left corner, so that a dialog centred over its
+// owner would not pass for one centred on the screen.
+struct CornerOwner : QWidget {
+  CornerOwner() {
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    setGeometry(a.x(), a.y(), 160, 120);
+    show();
+  }
+};

@@ -28,6 +28,8 @@
 #include "runtime/Convert.h"
 #include "tests/edit/EditFixture.h"
 #include "platform/GridView.h"
+#include "reportkit/frmRoadAbout.h"
+#include "tests/DialogPlace.h"
 #include "tools/edit/frmEdit.h"
 
 namespace {
@@ -539,6 +541,23 @@ TEST_F(EditUserPathTest, ControlsBuiltWithTheirTabTakeTheFocusWhereTheyStand) {
     form_->Unload();
     endQuitRequest();
   }
+}
+
+// About shows the about box modally, centred on the screen, until its Close button is clicked.
+TEST_F(HostLinkTest, AboutIsModalAndCentredOnTheScreen) {
+  const std::optional<PhotometricRecord> r = corpustest::ReadCorpusIES("eu_Indoor_60W_120G_5300LM_5000K_OVNI.ies");
+  ASSERT_TRUE(r);
+  start(*r);
+  bool seen = false;
+  userinput::clickInNextDialog("Close", [&](QWidget* d) {
+    seen = true;
+    EXPECT_NE(qobject_cast<frmRoadAbout*>(d), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), d);
+    EXPECT_TRUE(CentredOnScreen(*d)) << d->geometry().x() << "," << d->geometry().y();
+  });
+  userinput::clickAt(form_->cmdAbout);
+  EXPECT_TRUE(seen);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmRoadAbout*>(w) && w->isVisible());
 }
 
 // Every window of the editor at its starting size on a real file, each tab in turn, and each

@@ -67,9 +67,9 @@ TEST_F(HostTest, CommandLineLoadsCorpusFilesSavedAndChecked) {
 }
 
 // Files that lack their CR LF are repaired as they load; however many the command line names or
-// the user drops on the list, the user is told in one box that names every file and its copy,
-// after all of them are read. A lone repair keeps the box it always had.
-TEST_F(HostTest, RepairsOfTheFilesLoadedAtOnceAreToldInOneBox) {
+// the user drops on the list, each file gets its own box that names it and its copy, in the
+// order the files are read.
+TEST_F(HostTest, EachFileRepairedAsItLoadsGetsItsOwnBox) {
   const char* corpus[] = {"ldt/pv_absolute.ldt", "ldt/qle_0-3-0.ldt", "ies/eu_ABSOLUTE_LED.ies"};
   struct Case {
     std::size_t files;
@@ -94,23 +94,17 @@ TEST_F(HostTest, RepairsOfTheFilesLoadedAtOnceAreToldInOneBox) {
     else
       VeldraMain::gsbLoadCommandLine(line);
     ASSERT_EQ(VeldraMain::LoadedRecords.Count(), int(c.files)) << (shown_.empty() ? "" : shown_[0].prompt);
-    ASSERT_EQ(shown_.size(), 1u);
-    const std::string& box = shown_[0].prompt;
-    EXPECT_NE(box.find("automagically repaired"), std::string::npos) << box;
-    for (const std::string& p : paths) {
-      EXPECT_NE(box.find(p), std::string::npos) << box;
-      const fs::path copy = fs::path(p).parent_path() / (fs::path(p).stem().string() + "_Repaired" +
-                                                         fs::path(p).extension().string());
+    ASSERT_EQ(shown_.size(), c.files);
+    for (std::size_t i = 0; i < c.files; ++i) {
+      const fs::path copy = fs::path(paths[i]).parent_path() / (fs::path(paths[i]).stem().string() + "_Repaired" +
+                                                                fs::path(paths[i]).extension().string());
       EXPECT_TRUE(fs::exists(copy)) << copy;
-      EXPECT_NE(box.find(c.files == 1 ? copy.string() : copy.filename().string()), std::string::npos) << box;
+      EXPECT_EQ(shown_[i].prompt,
+                "This file is not formatted correctly; all lines must end with a Carriage Return and Line Feed "
+                "(CR+LF):\r" + paths[i] + "\r\rThis file has been automagically repaired and saved as: \r" +
+                    copy.string() +
+                    "\r\rYou may want to contact the supplier of the file and inform them of this problem. Thank you!");
     }
-    if (c.files == 1)
-      EXPECT_EQ(box.rfind("This file is not formatted correctly; all lines must end with a Carriage Return and Line "
-                          "Feed (CR+LF):\r" + paths[0],
-                          0),
-                0u);
-    else
-      EXPECT_EQ(std::count(box.begin(), box.end(), '\r'), long(c.files) + 3) << "one line a file: " << box;
   }
 }
 
@@ -209,6 +203,8 @@ TEST_F(HostTest, AnUnwritableHalvornIsRefusedBeforeAnythingIsMade) {
   window_.reset();
   char name[] = "VeldraDesk";
   char* argv[] = {name, nullptr};
+  // Were the start to go on, no welcome window would wait for a user.
+  platform::SaveSetting("VeldraDesk", "Startup", "WelcomeForm", "False");
   const std::string common = home_ + "/common";
   fs::create_directories(common + "/Halvorn");
   fs::permissions(common + "/Halvorn", fs::perms::owner_read | fs::perms::owner_exec);

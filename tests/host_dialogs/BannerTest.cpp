@@ -58,8 +58,8 @@ TEST_F(BannerTest, EmptyOrMissingNameShowsFullSizeEmptyBoxAndOkHandsBackEmpty) {
     VeldraMain::gBannerFilename = name;
     frmBanner dlg;
     EXPECT_FALSE(dlg.LEAD1->HasPicture());
-    // A named picture that is missing says so in the box; no name leaves it empty.
-    EXPECT_EQ(dlg.LEAD1->Note().toStdString(), rt::Trim(name).empty() ? "" : "The picture " + name + " is missing.");
+    // A missing picture leaves the box empty, without a word: it draws nothing but its background.
+    EXPECT_TRUE(OneColour(dlg.LEAD1->grab().toImage()));
     EXPECT_DOUBLE_EQ(dlg.LEAD1->WidthTwips(), 6495);
     EXPECT_DOUBLE_EQ(dlg.LEAD1->HeightTwips(), 1275);
     EXPECT_TRUE(platform::MsgBoxScript::Log().empty());

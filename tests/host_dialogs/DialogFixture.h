@@ -62,6 +62,14 @@ class DialogTest : public ::testing::Test {
     return path;
   }
 
+  // True when every pixel of the image has one colour: a box that draws nothing but its background.
+  static bool OneColour(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+    return true;
+  }
+
   // Runs action on the first modal window of type T that appears while a modal loop runs.
   template <class T>
   static void whenModal(std::function<void(T*)> action) {

@@ -42,16 +42,15 @@ TEST_F(InfoTest, AboutShowsNameVersionAndFitsTheSplash) {
   EXPECT_DOUBLE_EQ(dlg.LEAD1->WidthTwips(), 5235);
   EXPECT_NEAR(dlg.LEAD1->DestinationTwips().height(), 523.5, 1e-3);
   EXPECT_EQ(dlg.rtfAbout->toPlainText().toStdString(), "The licence agreement " + home_ + "/none.rtf is missing.");
-  EXPECT_TRUE(dlg.LEAD1->Note().isEmpty());
   EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
 }
 
-// A missing splash leaves the picture box empty but for a line that says so; no message box.
-TEST_F(InfoTest, AboutWithoutSplashSaysSoInTheBox) {
+// A missing splash leaves the picture box empty, without a message in it or in a box.
+TEST_F(InfoTest, AboutWithoutSplashLeavesThePictureEmpty) {
   VeldraMain::gSplashFile = home_ + "/missing.jpg";
   frmAbout dlg;
   EXPECT_FALSE(dlg.LEAD1->HasPicture());
-  EXPECT_EQ(dlg.LEAD1->Note().toStdString(), "The picture " + home_ + "/missing.jpg is missing.");
+  EXPECT_TRUE(OneColour(dlg.LEAD1->grab().toImage()));
   EXPECT_TRUE(platform::MsgBoxScript::Log().empty());
 }
 

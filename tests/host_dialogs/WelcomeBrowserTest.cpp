@@ -388,11 +388,10 @@ TEST_F(WelcomeTest, ShowWelcomeIsModalOnTheHostPages) {
   EXPECT_EQ(get("Startup", "WelcomeForm"), "False");
 }
 
-// Start-up shows the window while WelcomeForm is True (the default) and not when it is False;
-// it opens beside the main window, so that the files of the command line are loaded while it is
-// open. The menu's "ID_Welcome" shows it all the same, with its box ticked, and brings forward
-// the one of the start while that is still open.
-TEST_F(WelcomeTest, StartUpOpensItBesideTheCommandLineFilesAndTheMenuOpensItAnyway) {
+// Start-up shows the window modally while WelcomeForm is True (the default): the files of the
+// command line load only once it is closed. With False start-up goes on without it; the menu's
+// "ID_Welcome" shows it all the same, with its box ticked.
+TEST_F(WelcomeTest, StartUpShowsItModalAndTheCommandLineFilesWaitForIt) {
   fs::create_directories(home_ + "/common/Marrowfield");
   fs::create_directories(home_ + "/common/Halvorn");
   const std::string file = home_ + "/pv_absolute.ldt";
@@ -400,40 +399,42 @@ TEST_F(WelcomeTest, StartUpOpensItBesideTheCommandLineFilesAndTheMenuOpensItAnyw
   char name[] = "VeldraDesk";
   std::string arg = file;
   char* argv[] = {name, arg.data(), nullptr};
-  auto startWelcome = [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = qobject_cast<frmWelcomeBrowser*>(w); t && t->isVisible()) return t;
-    return static_cast<frmWelcomeBrowser*>(nullptr);
-  };
-
+  int shown = 0;
+  whenModal<frmWelcomeBrowser>([&](frmWelcomeBrowser* dlg) {
+    ++shown;
+    EXPECT_TRUE(dlg->isModal());
+    EXPECT_EQ(dlg->URLName().toStdString(), VeldraMain::gWelcomePage);
+    EXPECT_EQ(VeldraMain::LoadedRecords.Count(), 0) << "the command line's file loaded before the window closed";
+    // The user unticks the box and closes the window with Esc.
+    ASSERT_TRUE(userinput::showActive(*dlg));
+    userinput::clickAt(dlg->chkWelcomeForm, QPoint(8, dlg->chkWelcomeForm->height() / 2));
+    EXPECT_FALSE(dlg->chkWelcomeForm->isChecked());
+    userinput::press(Qt::Key_Escape);
+  });
   ASSERT_EQ(VeldraMain::Main(2, argv), -1);
-  frmWelcomeBrowser* dlg = startWelcome();
-  ASSERT_NE(dlg, nullptr);
-  EXPECT_FALSE(dlg->isModal());
-  EXPECT_EQ(dlg->URLName().toStdString(), VeldraMain::gWelcomePage);
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(VeldraMain::gWelcomePage, platform::KnownFolders::ProgramFolder() + "/VeldraDesk-Welcome.htm");
   ASSERT_EQ(VeldraMain::LoadedRecords.Count(), 1) << lastMessage().toStdString();
   EXPECT_EQ(VeldraMain::gfrmVeldra->lstLoadedFilesList->count(), 1);
-  // The menu brings the open window forward rather than opening a second one.
-  VeldraMain::gfrmVeldra->sstToolbar_ToolClick("ID_Welcome");
-  EXPECT_EQ(startWelcome(), dlg);
-  // The user unticks the box and closes the window with Esc.
-  ASSERT_TRUE(userinput::showActive(*dlg));
-  userinput::clickAt(dlg->chkWelcomeForm, QPoint(8, dlg->chkWelcomeForm->height() / 2));
-  EXPECT_FALSE(dlg->chkWelcomeForm->isChecked());
-  userinput::press(Qt::Key_Escape);
-  EXPECT_TRUE(waitUntil([&] { return startWelcome() == nullptr; }));
   EXPECT_EQ(get("Startup", "WelcomeForm"), "False");
   VeldraMain::gfrmVeldra->ClosingDone = true;
   delete VeldraMain::gfrmVeldra;
 
-  // WelcomeForm False: start-up opens no window.
+  // WelcomeForm False: start-up opens no window (one that opened would be counted and closed).
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* w = qobject_cast<frmWelcomeBrowser*>(QApplication::activeModalWidget())) {
+      ++shown;
+      w->close();
+    }
+  });
+  guard.start(0);
   ASSERT_EQ(VeldraMain::Main(1, argv), -1);
-  EXPECT_EQ(startWelcome(), nullptr);
+  guard.stop();
+  EXPECT_EQ(shown, 1);
   ASSERT_NE(VeldraMain::gfrmVeldra, nullptr);
   VeldraMain::gfrmVeldra->ClosingDone = true;
 
-  int shown = 0;
   whenModal<frmWelcomeBrowser>([&](frmWelcomeBrowser* modal) {
     ++shown;
     EXPECT_TRUE(modal->isModal());
@@ -441,7 +442,7 @@ TEST_F(WelcomeTest, StartUpOpensItBesideTheCommandLineFilesAndTheMenuOpensItAnyw
     modal->close();
   });
   VeldraMain::gfrmVeldra->sstToolbar_ToolClick("ID_Welcome");
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(shown, 2);
   EXPECT_EQ(get("Startup", "WelcomeForm"), "True");
   delete VeldraMain::gfrmVeldra;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
@@ -266,12 +267,23 @@ TEST_F(CatalyxWindowTest, OtherTransferTypesUnpackWithoutLoading) {
   EXPECT_EQ(VeldraMain::LoadedRecords.Count(), 0);
 }
 
-TEST_F(CatalyxWindowTest, ImportFailureShowsItsMessageAndLoadsNothing) {
+// The import shows the hourglass while it runs (its message comes inside it) and the normal
+// pointer once it is done.
+TEST_F(CatalyxWindowTest, ImportFailureShowsItsMessageUnderTheHourglassAndLoadsNothing) {
   server_->set("/lib", 200, "text/html", offerPage(server_->url("/old.mrw")));
   server_->set("/old.mrw", 200, "application/octet-stream", "{ \"Quorix\": 1.0 }");
+  std::vector<int> pointers;
+  rt::SetMsgBoxHook([&](const std::string& prompt, int style, const std::string& title) {
+    shown_.push_back({prompt, style, title});
+    const QCursor* c = QApplication::overrideCursor();
+    pointers.push_back(c ? int(c->shape()) : -1);
+    return int(rt::vbOK);
+  });
   ASSERT_TRUE(openLibrary([] { return false; }));
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_NE(shown_[0].prompt.find("Older version file (1)"), std::string::npos) << shown_[0].prompt;
+  EXPECT_EQ(pointers, std::vector<int>{int(Qt::WaitCursor)});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(VeldraMain::LoadedRecords.Count(), 0);
 }
 

@@ -178,9 +178,9 @@ TEST_F(EulumReader, LampSetRules) {
     const EulumOutcome o = readLdt(l.Text());
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_EQ(o.findings.size(), 1u);
-    // The finding names the line that holds the count, in words.
-    EXPECT_EQ(o.findings[0], "Line: 27 ERROR: 42 Reading stopped in lamp set 1: the set has 0 lamps (\"many\"), so "
-                             "its flux per lamp cannot be worked out.");
+    // The division fails once the flux is read.
+    EXPECT_EQ(o.findings[0], "Line: 29 ERROR: 42 Caught error in gfnOpenEULUM 11 Division by zero Read manufac / "
+                             "version number");
   }
   {  // no lamp set at all
     Ldt l;
@@ -188,8 +188,8 @@ TEST_F(EulumReader, LampSetRules) {
     const EulumOutcome o = readLdt(l.Text());
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_EQ(o.findings.size(), 1u);
-    EXPECT_EQ(o.findings[0], "Line: 26 ERROR: 42 Reading stopped in the header: the number of lamp sets (0) must be "
-                             "at least 1 and no more than the file holds.");
+    EXPECT_EQ(o.findings[0], "Line: 26 ERROR: 42 Caught error in gfnOpenEULUM 9 Subscript out of range Read manufac / "
+                             "version number");
   }
 }
 
@@ -326,8 +326,11 @@ TEST_F(EulumReader, FindingsOfAngleAndCandelaChecks) {
     const std::string text = join({"Maker", "1", "2", "4"});
     const EulumOutcome o = readLdt(text);
     EXPECT_EQ(o.result, modOpen::NotFixable);
-    // One finding, at the line that is missing.
-    EXPECT_EQ(o.findings, std::vector<std::string>{"Line:  5 ERROR: 23 Premature End of file"});
+    // The line reader's finding at the line that is missing, then the error that ended the read.
+    EXPECT_EQ(o.findings, (std::vector<std::string>{"Line:  5 ERROR: 23 Premature End of file",
+                                                    "Line:  5 ERROR: 42 Caught error in gfnOpenEULUM 31337 "
+                                                    "Application-defined or object-defined error Read manufac / "
+                                                    "version number"}));
   }
   {  // a header number that is not one
     std::string text = Ldt{}.Text();
@@ -335,7 +338,8 @@ TEST_F(EulumReader, FindingsOfAngleAndCandelaChecks) {
     const EulumOutcome o = readLdt(text);
     EXPECT_EQ(o.result, modOpen::NotFixable);
     ASSERT_FALSE(o.findings.empty());
-    EXPECT_EQ(o.findings.back(), "Line:  3 ERROR: 42 Reading stopped in the header: \"x\" is not a number.");
+    EXPECT_EQ(o.findings.back(), "Line:  3 ERROR: 42 Caught error in gfnOpenEULUM 13 Type mismatch Read manufac / "
+                                 "version number");
   }
 }
 
@@ -370,7 +374,8 @@ TEST_F(EulumReader, NadirPromptBothAnswers) {
   o = readLdt(small.Text());
   EXPECT_EQ(o.result, modOpen::NotFixable);
   ASSERT_EQ(o.findings.size(), 1u);
-  EXPECT_EQ(o.findings[0], "Line: 58 ERROR: 42 Reading stopped in the nadir check: the repair was cancelled.");
+  EXPECT_EQ(o.findings[0], "Line: 58 ERROR: 42 Caught error in gfnOpenEULUM 3985 User Cancelled auto-repairs. after "
+                           "candela values");
 
   answer = "250";
   o = readLdt(large.Text());
@@ -480,9 +485,9 @@ TEST(Tm14Reader, ComplaintsOfTheSmallestFiles) {
        "Last horizontal must be 270 when first horizontal angles = 90."},
       {"all zero", with([](Tm14& t) { t.values = std::vector<std::string>(9, "0"); }), "All candela values = 0!"},
       {"no vertical angles", with([](Tm14& t) { t.v.clear(); }),
-       "Reading stopped: the number of vertical angles (0) must be at least 1 and no more than the file holds.", 18},
+       "Subscript out of range", 18},
       {"lamp count beyond its field", with([](Tm14& t) { t.lamps = "99999"; }),
-       "Reading stopped: the number of lamps (99999) is too large for its field.", 9},
+       "Overflow", 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -497,10 +502,13 @@ TEST(Tm14Reader, ComplaintsOfTheSmallestFiles) {
       EXPECT_EQ(o.findings.back(), modOpen::gfnFindingLine(42, c.line, c.error, 0));
     }
   }
-  // A text that ends in its lines: the line reader's one finding refuses it.
+  // A text that ends in its lines: the line reader's finding, then the error text, the run time's
+  // description of the line reader's error.
   const Tm14Outcome o = readTm14("CIBSE/1\r\nTR\r\nLC\r\n");
   EXPECT_EQ(o.result, modOpen::NotFixable);
-  EXPECT_EQ(o.findings, std::vector<std::string>{"Line:  4 ERROR: 23 Premature End of file"});
+  EXPECT_EQ(o.error, "Application-defined or object-defined error");
+  EXPECT_EQ(o.findings, (std::vector<std::string>{"Line:  4 ERROR: 23 Premature End of file",
+                                                  "Line:  4 ERROR: 42 Application-defined or object-defined error"}));
 }
 
 TEST(Tm14Reader, NotTm14KeepsOnlyTheFirstKeyword) {

@@ -13,6 +13,8 @@
 #include "tests/TestApp.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
+#include "tools/open/dlgAutoRepair.h"
+#include "tools/open/dlgChoice.h"
 #include "tools/open/dlgEulumdat.h"
 #include "tools/open/modOpen.h"
 
@@ -109,6 +111,27 @@ TEST(LampingDialog, CentredOverTheHostWindow) {
   EXPECT_NEAR(centre.x(), hostRect.center().x(), 2);
   EXPECT_NEAR(centre.y(), hostRect.center().y(), 2);
   platform::SaveSetting("VeldraDesk", "VeldraDesk", "AppCaption", "VeldraDesk");
+}
+
+// The opening tool's three dialogs are tool windows, which have no button in the task bar; the
+// lamping dialog shows the suite's picture beside its buttons.
+TEST(OpeningToolDialogs, StayOutOfTheTaskBarAndTheLampingDialogShowsThePicture) {
+  app();
+  dlgAutoRepair repair;
+  dlgChoice choice;
+  dlgEulumdat lamping;
+  for (QDialog* d : std::initializer_list<QDialog*>{&repair, &choice, &lamping}) {
+    SCOPED_TRACE(d->metaObject()->className());
+    EXPECT_EQ(d->windowType(), Qt::Tool) << "no task-bar button";
+    EXPECT_FALSE(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  }
+  // The beam of light in the middle, the dark blue field beside it.
+  const QImage picture = lamping.imgVeldra->pixmap().toImage();
+  ASSERT_EQ(picture.size(), QSize(32, 32));
+  EXPECT_EQ(picture.pixelColor(16, 22), QColor(0xff, 0xe9, 0xa8));
+  const QColor field = picture.pixelColor(4, 16);
+  EXPECT_LT(field.red(), 60);
+  EXPECT_GT(field.blue(), field.red() + 40);
 }
 
 }  // namespace

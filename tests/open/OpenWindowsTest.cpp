@@ -417,23 +417,62 @@ TEST_F(OpenWindows, LeavingTheManualWindowWithoutRetryRefusesTheFile) {
   }
 }
 
+// A failed write names its error by the writers' error table and asks to retry: Cancel brings the
+// save dialog back with the failed name proposed.
 TEST_F(OpenWindows, FailedWriteAsksAgainWithTheFailedNameProposed) {
+  std::filesystem::create_directories(dir + "/a-folder");
+  Write("a-file", "x");
+  struct Case {
+    const char* target;
+    const char* message;
+  } cases[] = {
+      {"/no-such-folder/lamp.ies", "File not found. funny, I've got it!"},
+      {"/a-folder", "File is Read-Only. Cannot save."},
+      {"/a-file/lamp.ies", "Path not found. Please be sure to select a valid mounted device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    PhotometricRecord r = ReadText(Join(CleanLines())).record;
+    r.Filename = dir + "/lamp.ies";
+    const std::string failing = dir + c.target;
+    boxes.clear();
+    std::vector<int> styles;
+    rt::SetMsgBoxHook([&](const std::string& prompt, int style, const std::string& title) {
+      boxes.push_back(title + ": " + prompt);
+      styles.push_back(style);
+      return int(rt::vbCancel);
+    });
+    platform::CommonDialogScript::Reset();
+    platform::CommonDialogScript::Answer(platform::PathToQString(failing));
+    platform::CommonDialogScript::Answer("CANCEL");
+    modOpen::gbUnsavedRepair = false;
+    modOpen::gsbSaveRepairedAs(r);
+    const auto& dialogs = platform::CommonDialogScript::Log();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].fileName.toStdString(), dir + "/lamp.ies");
+    EXPECT_EQ(dialogs[1].fileName.toStdString(), failing);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error saving " + failing + ": " + c.message + "\r\nOK to Retry, Cancel to quit.");
+    EXPECT_EQ(styles, std::vector<int>{rt::vbOKCancel});
+    EXPECT_TRUE(modOpen::gbUnsavedRepair);
+    EXPECT_EQ(r.Filename, failing);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/lamp.ies"));
+  }
+}
+
+// OK writes once more; when that fails too the save ends as if its dialog were cancelled, without
+// a further question or dialog.
+TEST_F(OpenWindows, RetryThatFailsAgainEndsTheSaveUnsaved) {
   PhotometricRecord r = ReadText(Join(CleanLines())).record;
-  r.Filename = dir + "/lamp.ies";
   const std::string failing = dir + "/no-such-folder/lamp.ies";
+  r.Filename = dir + "/lamp.ies";
   platform::CommonDialogScript::Answer(platform::PathToQString(failing));
-  platform::CommonDialogScript::Answer("CANCEL");
-  answers = {rt::vbCancel};
+  answers = {rt::vbOK};
   modOpen::gsbSaveRepairedAs(r);
-  const auto& dialogs = platform::CommonDialogScript::Log();
-  ASSERT_EQ(dialogs.size(), 2u);
-  EXPECT_EQ(dialogs[0].fileName.toStdString(), dir + "/lamp.ies");
-  EXPECT_EQ(dialogs[1].fileName.toStdString(), failing);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Error saving " + failing + ": File not found. funny, I've got it!\r\n\r\nOK to Retry, Cancel to quit.");
+  EXPECT_EQ(platform::CommonDialogScript::Log().size(), 1u);
+  EXPECT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(modOpen::gbUnsavedRepair);
-  EXPECT_EQ(r.Filename, failing);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/lamp.ies"));
+  EXPECT_FALSE(std::filesystem::exists(failing));
 }
 
 // ---- Findings list and source view -------------------------------------------------------------

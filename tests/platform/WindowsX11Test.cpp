@@ -196,6 +196,40 @@ TEST_F(WindowsX11Test, ADialogOfAnEmbeddedWindowIsTopLevelAboveTheHost) {
   EXPECT_EQ(popup.pos(), QPoint(5, 5));
 }
 
+// A tool that a host started keeps each of its dialogs that has no parent widget (a box, a dialog
+// made without an owner, a tool window) above the host's window; a dialog with a parent keeps
+// its parent, and after the host is let go a new dialog has none.
+TEST_F(WindowsX11Test, DialogsWithoutAParentStayAboveTheHostThatStartedTheTool) {
+  QWidget host;
+  host.resize(400, 300);
+  host.show();
+  ASSERT_TRUE(waitFor([&] { return !W::Rect(W::Handle(host.winId())).isEmpty(); }));
+  W::KeepDialogsAboveHost(W::HandleOf(&host));
+  const auto transientOf = [](QWidget& w) {
+    QWindow* parent = w.windowHandle() ? w.windowHandle()->transientParent() : nullptr;
+    return parent ? parent->winId() : WId(0);
+  };
+  for (const Qt::WindowType type : {Qt::Dialog, Qt::Tool}) {
+    QDialog dialog(nullptr, type);
+    dialog.resize(200, 100);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(transientOf(dialog), host.winId()) << type;
+  }
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  QDialog child(&owner);
+  child.show();
+  QApplication::processEvents();
+  EXPECT_EQ(transientOf(child), owner.winId());
+  W::KeepDialogsAboveHost(0);
+  QDialog after;
+  after.show();
+  QApplication::processEvents();
+  EXPECT_EQ(transientOf(after), WId(0));
+}
+
 // Each common dialog that an embedded window opens, named as the dialog's owner or not (then the
 // window a message box would take), is a top-level window of its own, transient for the host's
 // top-level window (so a window manager keeps it above the host and the tool in it) and centred

@@ -66,6 +66,51 @@ TEST(EulumdatSymmetry, PlanesAndAnglesPerIsym) {
   }
 }
 
+// A symmetry indicator outside 0 to 4 reads all Mc planes and keeps their angles as read, without
+// the 360 plane that Isym 0 closes its circle with.
+TEST(EulumdatSymmetry, OtherIsymReadsEveryPlaneAsStored) {
+  for (const char* isym : {"5", "-1", "9"}) {
+    SCOPED_TRACE(isym);
+    Ldt l;
+    l.isym = isym;
+    ScratchDir dir;
+    Read r = readText(dir, l.text());
+    ASSERT_EQ(r.message, "");
+    const PhotometricRecord& rec = ScratchRecords(1);
+    ASSERT_EQ(rec.NumHorAngles, 4);
+    for (int h = 1; h <= 4; ++h) {
+      EXPECT_EQ(rec.HorAngles(h), 90.0f * float(h - 1));
+      // A lamp set of 3000 lm: 3 klm, so 10h + 2 cd/klm at 90 degrees is 30h + 6 cd.
+      EXPECT_EQ(rec.Candela(h, 3), 30.0 * h + 6) << "plane " << h;
+    }
+  }
+}
+
+// The all-zero check looks at the intensities as the file holds them: a file whose lamp set has
+// no flux, or that has no lamp set at all, loads with every candela value 0.
+TEST(EulumdatScaling, IntensitiesAboveZeroLoadWithoutFlux) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> sets;
+    float lumensPerLamp;
+  };
+  const Case cases[] = {{"zero flux", {{"2", "L", "0", "", "", "1"}}, 0.0f}, {"no lamp set", {}, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ldt l;
+    l.sets = c.sets;
+    ScratchDir dir;
+    Read r = readText(dir, l.text());
+    ASSERT_EQ(r.message, "");
+    const PhotometricRecord& rec = ScratchRecords(1);
+    ASSERT_EQ(rec.NumHorAngles, 5);
+    for (int h = 1; h <= rec.NumHorAngles; ++h)
+      for (int v = 1; v <= rec.NumVertAngles; ++v) EXPECT_EQ(rec.Candela(h, v), 0.0) << h << "," << v;
+    EXPECT_EQ(rec.MaxCandela, 0.0);
+    EXPECT_EQ(rec.LumensPerLamp, c.lumensPerLamp);
+  }
+}
+
 // Mc not divisible by the symmetry's share: the plane count rounds half to even.
 TEST(EulumdatSymmetry, StoredPlaneCountRoundsHalfToEven) {
   struct Case {
@@ -248,11 +293,6 @@ TEST(EulumdatChecks, Findings) {
       "Last vertical angle must be 90 or 180.\r\nFile contains one or more negative candela values.\r\n");
   add("all zero", [](Ldt& l) { l.intensities.assign(12, "0"); },
       "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
-  // A flux of 0, or no lamp set at all, turns every intensity into 0 cd: no light either.
-  add("zero flux", [](Ldt& l) { l.sets = {{"2", "L", "0", "", "", "1"}}; },
-      "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
-  add("no lamp set", [](Ldt& l) { l.sets.clear(); },
-      "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
   add("negative flux", [](Ldt& l) { l.sets = {{"2", "L", "-3000", "", "", "1"}}; },
       "File contains one or more negative candela values.\r\n");
   add("unequal nadir", [](Ldt& l) { l.intensities = {"50", "1", "2", "50", "1", "2", "49", "1", "2", "50", "1", "2"}; },
@@ -271,11 +311,6 @@ TEST(EulumdatChecks, Findings) {
       "Line 4 holds \"40000\", a number too large for its field.\r\n");
   add("Mc 0", [](Ldt& l) { l.mc = "0"; l.cAngles.clear(); l.planes = 0; },
       "All candela values are = 0 (i.e. This luminaire produces no light!)\r\n");
-  add("finding, then text for Mc", [](Ldt& l) { l.isym = "9"; l.mc = "many"; },
-      "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\nLine 4 holds \"many\" where a number belongs.\r\n");
-  // Found at read time rather than in the calculation.
-  add("Isym 9", [](Ldt& l) { l.isym = "9"; }, "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\n");
-  add("Isym -1", [](Ldt& l) { l.isym = "-1"; }, "Symmetry indicator (Isym) must be 0, 1, 2, 3 or 4.\r\n");
   add("intensity beyond a single in candela", [](Ldt& l) { l.intensities = {"50", "1", "1e308"}; },
       "Premature end of file. Check file format, data may not be delimited properly (Last value read - "
       "1e308).\r\n");

@@ -141,15 +141,16 @@ TEST(Tm14Reader, Findings) {
   add("count beyond 16 bits", [](Tm& t) { t.nv = "33000"; },
       "Line 18 holds \"33000\", a number too large for its field.\r\n");
   add("exponent items without a tilt line", [](Tm& t) { t.cd = {"1E+02,1,2", "1.0E2,1,2", "100,1,2"}; }, "");
-  add("type 9 found at read time", [](Tm& t) { t.type = "9"; }, "Photometric type must be type C, type B or type A.\r\n");
-  add("type 0 found at read time", [](Tm& t) { t.type = "0"; }, "Photometric type must be type C, type B or type A.\r\n");
+  // A type other than 1 (C) or 2 (B) takes no angle rules and loads.
+  add("type 9 loads", [](Tm& t) { t.type = "9"; }, "");
+  add("type 0 loads", [](Tm& t) { t.type = "0"; t.v = {"5", "7"}; t.h = {"33"}; t.cd = {"1,2"}; }, "");
   add("intensity beyond a single", [](Tm& t) { t.cd = {"100,1,1e308", "100,1,2", "100,1,2"}; },
       "Premature end of file. Check file format, data may not be delimited properly (Last value read - "
       "1e308).\r\n");
   // A failure of the reading adds its sentence, on a line of its own, to what was found before.
-  add("finding, then the end of the file", [](Tm& t) { t.type = "9"; t.tail = false; },
-      "Photometric type must be type C, type B or type A.\r\n"
-      "The file ends after line 28, before all of its data is read.\r\n");
+  add("finding, then the end of the file", [](Tm& t) { t.h = {"45", "90"}; t.tail = false; },
+      "First horizontal angle must be 0, 90, or 270.\r\n"
+      "The file ends after line 26, before all of its data is read.\r\n");
   add("open finding, then text for a number", [](Tm& t) { t.v = {"0", "10", "10", "90"}; t.cd = {"100,1,2,x"}; },
       "Vertical angles are not in ascending order\r\nLine 27 holds \"x\" where a number belongs.\r\n");
   add("type 3 passes unchecked", [](Tm& t) { t.type = "3"; t.v = {"5", "7"}; t.h = {"33"}; t.cd = {"1,2"}; }, "");
@@ -203,18 +204,19 @@ TEST(Tm14Reader, HugeCountsFailAtTheEndOfTheDataOrAtTheGridCap) {
 }
 
 // The completion of the angle sets after a sound reading.
-TEST(Tm14Completion, TypeBPadsEachEndThatFallsShort) {
+// Type B: the vertical set gets a dark row at each end that falls short; a horizontal set that
+// starts neither at 0 nor at -90 gets a dark plane at 90 after its last, and nothing in front.
+TEST(Tm14Completion, TypeBPadsTheVerticalEndsAndAppendsPlane90) {
   ScratchDir dir;
   ASSERT_EQ(readTm(dir, fixture("tm14/typeb.cib")), "");
   const PhotometricRecord& r = ScratchRecords(1);
   EXPECT_EQ(angles(r.VertAngles), (std::vector<float>{0, 5, 45, 85, 90}));
-  EXPECT_EQ(angles(r.HorAngles), (std::vector<float>{-90, -45, 0, 45, 90}));
+  EXPECT_EQ(angles(r.HorAngles), (std::vector<float>{-45, 0, 45, 90}));
   EXPECT_EQ(r.NumVertAngles, 5);
-  EXPECT_EQ(r.NumHorAngles, 5);
-  EXPECT_EQ(plane(r, 1), (std::vector<double>{0, 0, 0, 0, 0}));
-  EXPECT_EQ(plane(r, 2), (std::vector<double>{0, 11, 12, 13, 0}));
-  EXPECT_EQ(plane(r, 4), (std::vector<double>{0, 31, 32, 33, 0}));
-  EXPECT_EQ(plane(r, 5), (std::vector<double>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.NumHorAngles, 4);
+  EXPECT_EQ(plane(r, 1), (std::vector<double>{0, 11, 12, 13, 0}));
+  EXPECT_EQ(plane(r, 3), (std::vector<double>{0, 31, 32, 33, 0}));
+  EXPECT_EQ(plane(r, 4), (std::vector<double>{0, 0, 0, 0, 0}));
   EXPECT_EQ(r.MaxCandela, 33);
   EXPECT_EQ(r.MaxCandelaHorAngle, 45);
   EXPECT_EQ(r.MaxCandelaVertAngle, 85);
@@ -231,7 +233,11 @@ TEST(Tm14Completion, AngleSetsByCase) {
       {"B first vertical -85", "2", {"-85", "0", "90"}, {"0", "90"}, {-90, -85, 0, 90}, {0, 90}},
       {"B complete", "2", {"-90", "0", "90"}, {"-90", "0", "90"}, {-90, 0, 90}, {-90, 0, 90}},
       {"B half", "2", {"0", "45", "90"}, {"0", "45", "90"}, {0, 45, 90}, {0, 45, 90}},
-      {"B from 10", "2", {"0", "90"}, {"10", "90"}, {0, 90}, {0, 10, 90}},
+      {"B from 10 to 80", "2", {"0", "90"}, {"10", "80"}, {0, 90}, {10, 80, 90}},
+      // One plane at 90 only: the file's own keeps its values.
+      {"B from 10 to 90", "2", {"0", "90"}, {"10", "90"}, {0, 90}, {10, 90}},
+      {"B from 0 to 45", "2", {"0", "90"}, {"0", "45"}, {0, 90}, {0, 45}},
+      {"B from -90 to 45", "2", {"0", "90"}, {"-90", "45"}, {0, 90}, {-90, 45}},
       {"C full circle", "1", {"0", "90"}, {"0", "90", "180", "270", "360"}, {0, 90}, {0, 90, 180, 270, 360}},
       {"C half", "1", {"0", "90"}, {"0", "90", "180"}, {0, 90}, {0, 90, 180}},
       {"C 90 to 270", "1", {"0", "90"}, {"90", "180", "270"}, {0, 90}, {90, 180, 270}},

@@ -12,7 +12,13 @@
 #include "UserInput.h"
 #include "platform/Printer.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/frmLumImage.h"
+#include "reportkit/frmPrintDetails.h"
 #include "reportkit/frmRoadAbout.h"
+#include "tests/DialogPlace.h"
+
+#include <functional>
+#include <memory>
 
 using namespace ReportSupport;
 
@@ -30,6 +36,28 @@ TEST(AboutBox, VersionLineAndEmptyTexts) {
   EXPECT_EQ(about.labVersion->text(), "Version: 2.0  Revision:  7");
   EXPECT_EQ(about.labDescription->text(), "");
   EXPECT_EQ(about.labCopyright->text(), "");
+}
+
+// The report tools' fixed dialogs that stand at the centre of the screen, whichever window owns
+// them: here one in the screen's corner, over which Qt would centre them.
+TEST(FixedDialogs, StandAtTheScreensCentreWhateverOwnsThem) {
+  testApp();
+  struct PlainPrintDetails : frmPrintDetails {
+    explicit PlainPrintDetails(QWidget* owner) : frmPrintDetails({}, owner) { FinishLayout(); }
+  };
+  const std::pair<const char*, std::function<std::unique_ptr<QDialog>(QWidget*)>> dialogs[] = {
+      {"Luminaire Image", [](QWidget* o) { return std::make_unique<frmLumImage>(o); }},
+      {"About", [](QWidget* o) { return std::make_unique<frmRoadAbout>(ToolVersionInfo{}, o); }},
+      {"Print Details", [](QWidget* o) { return std::make_unique<PlainPrintDetails>(o); }},
+  };
+  for (const auto& [name, make] : dialogs) {
+    SCOPED_TRACE(name);
+    CornerOwner owner;
+    std::unique_ptr<QDialog> dlg = make(&owner);
+    ASSERT_TRUE(userinput::showActive(*dlg));
+    EXPECT_TRUE(CentredOnScreen(*dlg)) << dlg->geometry().x() << "," << dlg->geometry().y();
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize()) << "fixed";
+  }
 }
 
 TEST(PrinterChoice, CancelChangesNothingAndOkAppliesTheSettings) {

@@ -4,7 +4,13 @@
 #include <QTemporaryDir>
 
 #include "TestApp.h"
+#include "UserInput.h"
+#include "exchange/ToolFrame.h"
+#include "exchange/ToolFrameTools.h"
+#include "runtime/MessageHook.h"
+#include "tests/MetafileBytes.h"
 #include "platform/Clipboard.h"
+#include "platform/CommonDialog.h"
 #include "reportkit/ReportSupport.h"
 #include "reportkit/frmLumImage.h"
 
@@ -18,7 +24,8 @@ struct LumImageFixture : ::testing::Test {
     ASSERT_TRUE(home.isValid());
     qputenv("VELDRA_HOME", home.path().toLocal8Bit());
     frmLumImage::Warn = [this](const QString& text, const QString&) { warnings << text; };
-    frmLumImage::AskImageFile = [this](QWidget*) { return nextFile; };
+    platform::CommonDialogScript::Reset();
+    platform::CommonDialogScript::SetScripted(true);
     gLumImageFilename.clear();
     gDialogCancelled = 0;
     platform::Clipboard::Clear();
@@ -32,7 +39,6 @@ struct LumImageFixture : ::testing::Test {
   }
   QTemporaryDir home;
   QStringList warnings;
-  QString nextFile;
 };
 }  // namespace
 
@@ -63,9 +69,10 @@ TEST_F(LumImageFixture, PictureIsFittedKeepingItsAspect) {
 
 TEST_F(LumImageFixture, ImportClearCancelAndBadFile) {
   gLumImageFilename = "before.bmp";
+  const QString chosen = QString::fromStdString(picture(50, 50));
   {
     frmLumImage dlg;
-    nextFile = QString::fromStdString(picture(50, 50));
+    platform::CommonDialogScript::Answer(chosen);
     dlg.cmdImport_Click();
     EXPECT_TRUE(dlg.LEAD1->HasPicture());
     dlg.cmdCancel_Click();
@@ -74,6 +81,7 @@ TEST_F(LumImageFixture, ImportClearCancelAndBadFile) {
   }
   {
     frmLumImage dlg;
+    platform::CommonDialogScript::Answer(chosen);
     dlg.cmdImport_Click();
     dlg.cmdClear_Click();
     dlg.cmdOk_Click();
@@ -86,7 +94,7 @@ TEST_F(LumImageFixture, ImportClearCancelAndBadFile) {
     f.write("not a picture");
     f.close();
     frmLumImage dlg;
-    nextFile = bad;
+    platform::CommonDialogScript::Answer(bad);
     dlg.cmdImport_Click();
     EXPECT_EQ(warnings, QStringList{"Unable to load selected image, please select another image."});
   }
@@ -135,4 +143,68 @@ TEST(ImageControl, SizeBeforeDecodingAndAllocationLimit) {
   platform::ImageControl::SetAllocationLimit(old);
   EXPECT_TRUE(control.Load(path));
   EXPECT_EQ(control.Picture().size(), QSize(1000, 800));
+}
+
+// A Windows metafile is read as a picture: its size on the screen before it is drawn, and a
+// drawing in which the red rectangle fills the left half, from a file and from its bytes.
+TEST(ImageControl, ReadsAWindowsMetafile) {
+  testApp();
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/lamp.wmf";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(MetafileBytes());
+  f.close();
+  QSize size;
+  ASSERT_TRUE(platform::ImageControl::ReadImageSize(path, size));
+  EXPECT_EQ(size, QSize(200, 100));
+  platform::ImageControl fromFile, fromBytes;
+  QString error;
+  ASSERT_TRUE(fromFile.Load(path, &error)) << error.toStdString();
+  ASSERT_TRUE(fromBytes.LoadData(MetafileBytes(), "wmf", &error)) << error.toStdString();
+  for (const platform::ImageControl* c : {&fromFile, &fromBytes}) {
+    const QImage& p = c->Picture();
+    ASSERT_EQ(p.size(), QSize(200, 100));
+    for (const QPoint at : {QPoint(10, 10), QPoint(50, 50), QPoint(90, 90)})
+      EXPECT_EQ(p.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(110, 10), QPoint(150, 50), QPoint(190, 90)})
+      EXPECT_EQ(p.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+  }
+  // Cut short, it is not a picture.
+  EXPECT_FALSE(fromFile.LoadData(MetafileBytes().left(40), "wmf", &error));
+}
+
+// The user clicks Help and is shown topic 17; Import offers the three picture kinds and takes a
+// metafile, fitted into the square.
+TEST_F(LumImageFixture, HelpAndImportByTheirButtons) {
+  ToolFrame::HelpPath1 = ToolFrame::HelpPath2 = home.path().toStdString() + "/VeldraDesk-HTML.chm";
+  std::vector<std::string> said;
+  rt::SetMsgBoxHook([&said](const std::string& prompt, int, const std::string&) {
+    said.push_back(prompt);
+    return 1;
+  });
+  const QString wmf = home.path() + "/lamp.wmf";
+  QFile f(wmf);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(MetafileBytes());
+  f.close();
+  frmLumImage dlg;
+  ASSERT_TRUE(userinput::showActive(dlg));
+  userinput::clickAt(dlg.cmdHelp);
+  EXPECT_EQ(said, std::vector<std::string>{"Help is not installed (" + home.path().toStdString() +
+                                           "/VeldraDesk-HTML/17.htm)."});
+  platform::CommonDialogScript::Answer(wmf);
+  userinput::clickAt(dlg.cmdImport);
+  rt::SetMsgBoxHook({});
+  const auto& shown = platform::CommonDialogScript::Log();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Select Image File");
+  EXPECT_EQ(shown[0].filter, "Image Files (*.bmp, *.wmf, *.jpg)|*.bmp;*.wmf;*.jpg");
+  EXPECT_EQ(shown[0].flags, 4100);
+  ASSERT_TRUE(dlg.LEAD1->HasPicture());
+  EXPECT_EQ(dlg.LEAD1->width(), dlg.InitialSize().width());
+  EXPECT_EQ(dlg.LEAD1->height(), dlg.InitialSize().height() / 2);
+  userinput::clickAt(dlg.cmdOk);
+  EXPECT_EQ(gLumImageFilename, wmf.toStdString());
+  EXPECT_TRUE(warnings.isEmpty());
 }

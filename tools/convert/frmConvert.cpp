@@ -676,6 +676,7 @@ frmConvertSettings::frmConvertSettings(bool& workOnCopy, QWidget* parent) : QDia
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   setFixedSize(sizeHint());
+  platform::CentreOnScreen(this);
   Form_Load();
 }
 

@@ -1241,8 +1241,10 @@ void frmEdit::cmdAbout_Click() {
   version.ProductName = QStringLiteral("Amendor");
   version.Major = 1;
   version.FileDescription = QStringLiteral("Edits one photometric file");
-  about_ = std::make_unique<frmRoadAbout>(version, nullptr);
-  about_->show();
+  frmRoadAbout about(version, platform::Windows::DialogParent(this));
+  platform::Windows::KeepAboveOwner(about, this);
+  about.setWindowModality(Qt::ApplicationModal);
+  about.exec();
 }
 
 void frmEdit::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::EditorTab(SSTab1->currentIndex())); }
@@ -1293,7 +1295,6 @@ void frmEdit::Unload() {
   tmrDeath.stop();
   tmrFlip.stop();
   Warn.hide();
-  about_.reset();
   settings_.reset();
   preview_.reset();
   closingFromCode_ = true;

@@ -164,7 +164,6 @@ class frmEdit : public QMainWindow, public LampPageControls {
   // What holds each angle grid's place until the grids are built.
   QAbstractScrollArea* anglesPlaces_[2] = {};
   int candelaHighlight_ = 1;
-  std::unique_ptr<frmRoadAbout> about_;
   std::unique_ptr<dlgSettings> settings_;
   std::unique_ptr<dlgPreview> preview_;
   QButtonGroup* workOn_;

@@ -29,8 +29,8 @@ QRect twips(int left, int top, int width, int height) {
 
 dlgAutoRepair::dlgAutoRepair(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Automatic Repair"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  // A tool window: no button in the task bar.
+  setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Frame1 = new QGroupBox(this);
   Frame1->setGeometry(twips(60, 0, 6795, 2655));
   Label1 = new QLabel(QStringLiteral("Error"), Frame1);

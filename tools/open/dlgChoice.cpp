@@ -49,8 +49,8 @@ StatusRow statusOf(int openResult) {
 
 dlgChoice::dlgChoice(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Repair Console For <filename>"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  // A tool window: no button in the task bar.
+  setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   auto addChoice = [&](QPushButton*& button, const char* caption, const char* label, int row) {

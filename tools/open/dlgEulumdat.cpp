@@ -11,14 +11,14 @@
 
 #include "exchange/ToolFrame.h"
 #include "platform/QtText.h"
+#include "platform/SuitePicture.h"
 #include "platform/Windows.h"
 #include "tools/open/modOpen.h"
 
 dlgEulumdat::dlgEulumdat(QWidget* parent) : QDialog(parent) {
   setWindowTitle("EULUMDAT Lamping Options");
-  // Fixed dialog border, no minimise or maximise box, not in the task bar.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  // Fixed dialog border, no minimise or maximise box; a tool window, not in the task bar.
+  setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
 
   fraVLD = new QGroupBox("You Can:", this);
@@ -32,6 +32,7 @@ dlgEulumdat::dlgEulumdat(QWidget* parent) : QDialog(parent) {
 
   Label1 = new QLabel("This file contains X lamping option(s)", this);
   imgVeldra = new QLabel(this);
+  imgVeldra->setPixmap(platform::SuitePicture(32));
   OKButton = new QPushButton("OK", this);
   OKButton->setDefault(true);
   cmdHelp = new QPushButton("Help", this);

@@ -49,7 +49,7 @@ class EulumRead {
 
   int Run() {
     gsbClearFindings();
-    step_ = "the header";
+    step_ = "Read manufac / version number";
     pos_ = 1;
     try {
       r_.UnitsType = 2;
@@ -63,49 +63,36 @@ class EulumRead {
       r_.PhotometricType = 1;
       directRatios();
       photometry();
-    } catch (const Stop& stop) {
-      stopped(stop.line, stop.why);
     } catch (const rt::RuntimeError& e) {
-      // The line reader has listed its own finding.
-      if (!gfnEndedByLineReader(e.number())) stopped(glLineNumber, why(e));
+      // A text that ends in its lines: after the line reader's own finding this one follows, with
+      // the run time's text for its error number. The number reader's finding for a text that ends
+      // among the values is the only one.
+      if (!gfnEndedByLineReader(e.number()))
+        stopped(e.number(), e.description());
+      else if (!readingNumbers_)
+        stopped(e.number(), rt::errorDescription(e.number()));
     } catch (const std::bad_alloc&) {
-      stopped(glLineNumber, "the file needs more memory than there is");
+      stopped(rt::errOutOfMemory, rt::errorDescription(rt::errOutOfMemory));
     }
     return gFindings.empty() ? Clean : NotFixable;
   }
 
  private:
-  // The reading cannot go on: the line that holds the cause, and the cause in words.
-  struct Stop {
-    long line;
-    std::string why;
-  };
-  void stopped(long line, const std::string& why) {
-    gsbAddFinding(42, line, "Reading stopped in " + step_ + ": " + why + ".", 0);
+  // The reading cannot go on: the error, with the step it stopped in, at the line read last.
+  void stopped(int number, const std::string& description) {
+    gsbAddFinding(42, glLineNumber,
+                  "Caught error in gfnOpenEULUM " + std::to_string(number) + " " + description + " " + step_, 0);
   }
-  // A conversion of the line read last that failed, in words.
-  std::string why(const rt::RuntimeError& e) const {
-    const std::string quoted = "\"" + VeldraMain::detail::ShortText(last_) + "\"";
-    switch (e.number()) {
-      case rt::errTypeMismatch: return quoted + " is not a number";
-      case rt::errOverflow: return quoted + " is too large for its field";
-      case errUserCancelled: return "the repair was cancelled";
-      default: return e.description();
-    }
-  }
-  // A count of values read from the text (at line): below 1 or more than the text can hold
-  // ends the read.
-  int checkedCount(int count, const char* what, long line) const {
-    if (count < 1 || static_cast<long long>(count) > static_cast<long long>(t_.size()))
-      throw Stop{line, std::string("the ") + what + " (" + std::to_string(count) +
-                           ") must be at least 1 and no more than the file holds"};
+  [[noreturn]] static void fail(int number) { throw rt::RuntimeError(number, rt::errorDescription(number)); }
+  // A count of values read from the text: below 1 there is nothing to dimension; more than the
+  // text can hold would dimension for values that are not there.
+  int checkedCount(int count) const {
+    if (count < 1) fail(rt::errSubscriptOutOfRange);
+    if (static_cast<long long>(count) > static_cast<long long>(t_.size())) fail(rt::errOutOfMemory);
     return count;
   }
 
-  std::string line() {
-    last_ = gfnReadToken(t_, pos_);
-    return last_;
-  }
+  std::string line() { return gfnReadToken(t_, pos_); }
   void keyword(const std::string& text) { gsbAddKeywordLine(r_, text); }
   // A pseudo-keyword line whose value is the line as a number in its shortest text.
   float numberKeyword(const std::string& name, const std::string& text) {
@@ -120,10 +107,8 @@ class EulumRead {
     keyword("[_EULUMDAT_ITYP] " + line());                 // 2
     isym_ = Int16Of(line());                               // 3
     r_.NumHorAngles = Int16Of(line());                     // 4 Mc
-    mcLine_ = glLineNumber;
     numberKeyword("[_EULUMDAT_HDIST] ", line());           // 5
     r_.NumVertAngles = Int16Of(line());                    // 6 Ng
-    ngLine_ = glLineNumber;
     numberKeyword("[_EULUMD_VDIST] ", line());             // 7
     keyword("[TEST] " + line());                           // 8
     keyword("[LUMINAIRE] " + line());                      // 9
@@ -156,7 +141,7 @@ class EulumRead {
     r_.Multiplier = numberKeyword("[_EULUM_CONV] ", line());  // 24
     keyword("[_EULUM_TILT] " + line());                    // 25
     const int sets = Int16Of(line());                      // 26
-    sets_ = checkedCount(sets, "number of lamp sets", glLineNumber);
+    sets_ = checkedCount(sets);
   }
 
   void lampSets() {
@@ -169,19 +154,14 @@ class EulumRead {
     for (int i = 1; i <= sets_; ++i) {
       const std::string prefix = "[_EULUM_LAMP_" + std::to_string(i);
       EulumdatLampSet set;
-      step_ = "lamp set " + std::to_string(i);
-      const std::string countWritten = line();
-      const std::string count = countText(countWritten);
-      const long countLine = glLineNumber;
+      const std::string count = countText(line());
       keyword(prefix + "_NUM] " + count);
       set.LampCount = Int16Of(count);
       set.LampType = line();
       keyword(prefix + "_TYPE] " + set.LampType);
       const float flux = numberKeyword(prefix + "_FLUX] ", rt::Trim(line()));
       const int firstCount = sets.empty() ? set.LampCount : sets.front().LampCount;
-      if (firstCount >= 0 && set.LampCount == 0)
-        throw Stop{countLine, "the set has 0 lamps (\"" + VeldraMain::detail::ShortText(countWritten) +
-                                  "\"), so its flux per lamp cannot be worked out"};
+      if (firstCount >= 0 && set.LampCount == 0) fail(rt::errDivisionByZero);
       set.FluxPerLamp = VeldraMain::detail::EulumdatFluxPerLamp(flux, firstCount, set.LampCount);
       keyword(prefix + "_COLOR] " + line());
       keyword(prefix + "_CRG] " + line());
@@ -208,7 +188,6 @@ class EulumRead {
   }
 
   void directRatios() {
-    step_ = "the direct ratios";
     for (int i = 0; i <= 9; ++i) {
       const std::string text = line();
       if (rt::IsNumeric(text)) numberKeyword("[_EULUM_DR_" + std::to_string(i) + "] ", text);
@@ -222,16 +201,17 @@ class EulumRead {
   }
 
   void photometry() {
-    step_ = "the C angles";
-    const int mc = checkedCount(r_.NumHorAngles, "number of C planes", mcLine_);
+    readingNumbers_ = true;
+    step_ = " horizontal angles";
+    const int mc = checkedCount(r_.NumHorAngles);
     rt::Array1<float> c(mc);
     for (int h = 1; h <= mc; ++h) c(h) = static_cast<float>(number("C angle " + std::to_string(h)));
     const int planes = VeldraMain::detail::EulumdatStoredPlanes(isym_, mc);
     VeldraMain::detail::EulumdatKeepStoredAngles(c, isym_, planes);
     r_.NumHorAngles = planes;
 
-    step_ = "the gamma angles";
-    const int ng = checkedCount(r_.NumVertAngles, "number of gamma angles", ngLine_);
+    step_ = " vertical angles";
+    const int ng = checkedCount(r_.NumVertAngles);
     r_.VertAngles.ReDim(ng);
     for (int v = 1; v <= ng; ++v) r_.VertAngles(v) = static_cast<float>(number("gamma angle " + std::to_string(v)));
     const float last = r_.VertAngles(ng);
@@ -240,10 +220,8 @@ class EulumRead {
 
     const float scale = VeldraMain::detail::EulumdatLumenScale(r_);
 
-    step_ = "the intensities";
-    if (static_cast<long long>(planes) * ng > static_cast<long long>(t_.size()))
-      throw Stop{glLineNumber, "the file cannot hold " + std::to_string(planes) + " planes of " +
-                                   std::to_string(ng) + " intensities"};
+    step_ = " candela values";
+    if (static_cast<long long>(planes) * ng > static_cast<long long>(t_.size())) fail(rt::errOutOfMemory);
     std::vector<float> grid;
     bool anyLight = false;
     for (int h = 1; h <= planes; ++h) {
@@ -253,13 +231,13 @@ class EulumRead {
           gsbAddFinding(21, glLineNumber, "Candela value less than zero, got " + gfnNumberText(x) +
                         " for angle H=" + gfnNumberText(c(h)) + " V=" + gfnNumberText(r_.VertAngles(v)), 0);
         const float cd = VeldraMain::detail::EulumdatCandela(x, scale);
-        if (cd > 0) anyLight = true;  // the candela, as the host reader counts light
+        if (x > 0) anyLight = true;  // the value as read, as the host reader counts light
         grid.push_back(cd);
       }
     }
     if (!anyLight) gsbAddFinding(21, glLineNumber, "All candela values = 0!", 0);
 
-    step_ = "the nadir check";
+    step_ = "after candela values";
     VeldraMain::detail::EulumdatExpandPlanes(r_, isym_, c, grid, planes, ng);
     // Averaging the nadir of a table that did not read as the file wrote it would load a changed
     // table of wrong values: the repair is offered only for a table read without a finding.
@@ -302,10 +280,9 @@ class EulumRead {
   const std::string& t_;
   long long& pos_;
   std::string step_;
-  std::string last_;  // the line read last
   int isym_ = 0;
   int sets_ = 0;
-  long mcLine_ = 0, ngLine_ = 0;
+  bool readingNumbers_ = false;  // the angles and intensities, read by the number reader
 };
 
 }  // namespace

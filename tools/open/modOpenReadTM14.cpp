@@ -31,6 +31,7 @@ class Tm14Read {
     try {
       if (rt::Trim(gfnReadToken(t_, pos_)) != "CIBSE/1") throw NotTm14{};
       textLines();
+      inTextLines_ = false;
       r_.UnitsType = 2;
       r_.TiltInclude = 0;
       luminaire();
@@ -45,13 +46,16 @@ class Tm14Read {
         VeldraMain::gsbSortTM(r_, pending_);
     } catch (const NotTm14&) {
       error_ = "Not TM14/1 format";
-    } catch (const Stop& stop) {
-      failed(stop.why);
     } catch (const rt::RuntimeError& e) {
-      // The line reader has listed its own finding, which refuses the file (gfnOpenTM14).
-      if (!gfnEndedByLineReader(e.number())) failed(e.description());
+      // A text that ends in its first eight lines: the line reader has listed its own finding, and
+      // its error carries the run time's text for its number. The number reader's finding for a
+      // text that ends among the values leaves the error text as it is.
+      if (!gfnEndedByLineReader(e.number()))
+        failed(e.description());
+      else if (inTextLines_)
+        failed(rt::errorDescription(e.number()));
     } catch (const std::bad_alloc&) {
-      failed("the file needs more memory than there is");
+      failed(rt::errorDescription(rt::errOutOfMemory));
     }
   }
 
@@ -59,14 +63,13 @@ class Tm14Read {
   long errorLine() const { return errorLine_; }
 
  private:
-  // The reading cannot go on: the cause in words, at the line read last.
-  struct Stop {
-    std::string why;
-  };
-  void failed(const std::string& why) {
+  // The reading cannot go on: the error's description alone (what was found before is dropped),
+  // at the line read last.
+  void failed(const std::string& description) {
     errorLine_ = glLineNumber;
-    error_ = "Reading stopped: " + why + ".";
+    error_ = description;
   }
+  [[noreturn]] static void fail(int number) { throw rt::RuntimeError(number, rt::errorDescription(number)); }
   void complain(const char* text) { error_ += text; }
   // The number reader's findings name the value being read.
   double number(const char* item) {
@@ -75,14 +78,14 @@ class Tm14Read {
   }
   // A whole number; one beyond the 16-bit range of its field ends the reading.
   static int whole(double value) {
-    if (!(value > -32768.5 && value < 32767.5))
-      throw Stop{"the " + gsReadItem + " (" + gfnNumberText(value) + ") is too large for its field"};
+    if (!(value > -32768.5 && value < 32767.5)) fail(rt::errOverflow);
     return rt::CInt(value);
   }
-  // A count of values still to come: below 1 or beyond what the text holds ends the reading.
-  int count(int n, const char* what) const {
-    if (n < 1 || static_cast<long long>(n) > static_cast<long long>(t_.size()))
-      throw Stop{std::string("the ") + what + " (" + std::to_string(n) + ") must be at least 1 and no more than the file holds"};
+  // A count of values still to come: below 1 there is nothing to dimension; beyond what the text
+  // holds it would dimension for values that are not there.
+  int count(int n) const {
+    if (n < 1) fail(rt::errSubscriptOutOfRange);
+    if (static_cast<long long>(n) > static_cast<long long>(t_.size())) fail(rt::errOutOfMemory);
     return n;
   }
 
@@ -123,11 +126,10 @@ class Tm14Read {
   void angles() {
     // Each count is judged on its own line.
     r_.NumVertAngles = whole(number("number of vertical angles"));
-    const int nv = count(r_.NumVertAngles, "number of vertical angles");
+    const int nv = count(r_.NumVertAngles);
     r_.NumHorAngles = whole(number("number of horizontal angles"));
-    const int nh = count(r_.NumHorAngles, "number of horizontal angles");
-    if (static_cast<long long>(nv) * nh > static_cast<long long>(t_.size()))
-      throw Stop{"the file cannot hold " + std::to_string(nh) + " planes of " + std::to_string(nv) + " intensities"};
+    const int nh = count(r_.NumHorAngles);
+    if (static_cast<long long>(nv) * nh > static_cast<long long>(t_.size())) fail(rt::errOutOfMemory);
     r_.VertAngles.ReDim(nv);
     r_.HorAngles.ReDim(nh);
     auto& va = r_.VertAngles;
@@ -181,6 +183,7 @@ class Tm14Read {
   int pole_ = 1;
   bool unevenPole_ = false;
   long errorLine_ = 1;
+  bool inTextLines_ = true;  // lines 1 to 8, read by the line reader
 };
 
 // The line that the last reading's error text names.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "readers/IesLineWrap.h"
+#include "readers/SaveIES.h"
 #include "runtime/Convert.h"
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
@@ -27,12 +28,13 @@ void appendList(IesLineWrap::Buffer& b, const std::string* items, int count) {
   }
 }
 
+// The error table's message for a failed write (its spelling of the writers that say "funny").
 std::string describe(int err) {
   try {
     rt::raiseFromErrno(err);
   } catch (const rt::RuntimeError& e) {
-    if (e.number() == rt::errFileNotFound) return "File not found. funny, I've got it!";
-    return e.description();
+    return SaveIES::gfnWriteErrorMessage(e.number(), e.description(), "Unfurlor",
+                                         SaveIES::MessageTable::TM14AndEULUMDAT);
   }
   return {};
 }
@@ -96,15 +98,17 @@ std::string gfnComposeIESText(PhotometricRecord& r) {
   return b.Text();
 }
 
+// A failed write asks to retry: Cancel returns false, OK writes once more, and a failure of that
+// second write is raised to the caller (gsbSaveRepairedAs takes it as a Cancel of its dialog).
 bool gfnWriteIESFile(PhotometricRecord& r) {
   const std::string text = gfnComposeIESText(r);
-  for (;;) {
-    const int err = writeText(r.Filename, text);
-    if (err == 0) return true;
-    const int answer = rt::MsgBox(describe(err) + "\r\n\r\nOK to Retry, Cancel to quit.",
-                                  rt::vbOKCancel | rt::vbCritical, "Error saving " + r.Filename);
-    if (answer != rt::vbOK) return false;
-  }
+  const int err = writeText(r.Filename, text);
+  if (err == 0) return true;
+  if (rt::MsgBox(describe(err) + "\r\nOK to Retry, Cancel to quit.", rt::vbOKCancel, "Error saving " + r.Filename) !=
+      rt::vbOK)
+    return false;
+  if (const int again = writeText(r.Filename, text); again != 0) rt::raiseFromErrno(again);
+  return true;
 }
 
 }  // namespace modOpen

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -25,6 +27,29 @@ namespace {
 const char* const kShapes[] = {"1 - Rectangular Box", "2 - Sphere", "3 - Vertical Cylinder, or flat disk",
                                "4 - Horizontal Cylinder", "99 - Any Other Shape", "100 - Not Applicable"};
 const int kShapeCodes[] = {1, 2, 3, 4, 99, 100};
+
+// The design attitude: a luminaire on an arm that rises from its pole by an angle from the level.
+QPixmap attitudePicture() {
+  QPixmap picture(64, 48);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 2));
+  p.drawLine(QPointF(10, 46), QPointF(10, 14));  // the pole
+  const QPointF end(50, 6);                       // the arm, about 11 degrees up
+  p.drawLine(QPointF(10, 14), end);
+  p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+  p.drawLine(QPointF(10, 14), QPointF(58, 14));  // the level
+  p.setPen(QPen(Qt::black, 1));
+  p.drawArc(QRectF(-10, -6, 40, 40), 0, 11 * 16);  // the angle between them
+  p.save();
+  p.translate(end);
+  p.rotate(-11);
+  p.setBrush(Qt::darkGray);
+  p.drawRect(QRectF(-4, 0, 12, 5));  // the luminaire, tilted with its arm
+  p.restore();
+  return picture;
+}
 }  // namespace
 
 frmTM14::frmTM14(QWidget* parent) : HeaderDialog(parent) {
@@ -58,9 +83,12 @@ frmTM14::frmTM14(QWidget* parent) : HeaderDialog(parent) {
   auto* tg = new QGridLayout(test);
   txtVA = field(tg, 0, "Input Volt-Amps", 0);
   txtDA = field(tg, 1, "Design Attitude", 0);
+  imgAttitude = new QLabel;
+  imgAttitude->setPixmap(attitudePicture());
+  tg->addWidget(imgAttitude, 0, 2, 2, 1);
   auto* note = new QLabel("Design Attitude is for roadway luminaires on an inclined arm. See help for details.");
   note->setWordWrap(true);
-  tg->addWidget(note, 2, 0, 1, 2);
+  tg->addWidget(note, 2, 0, 1, 3);
   outer->addWidget(test, 2, 0);
 
   auto* glare = new QGroupBox("Glare Shape", this);

@@ -9,6 +9,7 @@
 #include "tools/save/HeaderDialog.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,6 +36,7 @@ class frmTM14 : public Stashor::HeaderDialog {
 
   QLineEdit *txtTEST, *txtLUMCAT, *txtLUMINAIRE, *txtLAMP, *txtMORE, *txtOTHER1, *txtOTHER2;
   QLineEdit *txtVA, *txtDA, *txtBase, *txtSide, *txtEnd;
+  QLabel* imgAttitude;  // the small picture of the design attitude
   QComboBox* Combo1;
   QPlainTextEdit* Text1;
   QPushButton *cmdOK, *cmdCancel, *cmdHelp;
