@@ -448,9 +448,11 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   std::vector<std::string> queue;
   // Files that lack their line ends are told in one box once all are read, not a box a file.
   RepairNotices repairs;
-  // A switch is "/" and one word, every other item a path.
+  // A switch is "/" and one word, every other item a path: a word with a photometric file's
+  // extension is a file at the root ("/lamp.ies").
   const auto isSwitch = [](const std::string& item) {
-    return !item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos;
+    return !item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos &&
+           FormatForPath(item) == PhotometricFormat::None;
   };
   for (std::size_t k = 0; k < items.size(); ++k) {
     // Linux paths keep their letter case; switches are compared upper-cased.
