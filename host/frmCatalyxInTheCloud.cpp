@@ -33,6 +33,7 @@ namespace VeldraMain {
 
 bool gCatalyxDownloadDone = false;
 std::string gCatalyxDownloadFile;
+int gCatalyxRateWindowMs = platform::HttpTransfer::kMinimumRateWindowMs;
 
 namespace {
 
@@ -244,6 +245,10 @@ void frmCatalyxInTheCloud::msbQuorixDownload(const QString& url) {
   Inet2->SetRequestTimeout(15);
   // As a library package's download: a transfer whose average from the start falls below 4 KB a
   // second is ended at the end of the minimum rate's window, however long it would still take.
+  // The window's minimum keeps its rate when the window is shorter.
+  const int window = gCatalyxRateWindowMs;
+  Inet2->SetMinimumRate(platform::HttpTransfer::kMinimumRateBytes * window / platform::HttpTransfer::kMinimumRateWindowMs,
+                        window);
   Inet2->SetMinimumAverageRate(kMinimumDownloadRate);
   if (!Inet2->Execute(url)) closeDownloadFile();
 }
