@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -346,24 +347,62 @@ struct WriteError {
   int err;
 };
 
-// Opens (making when missing, with at most `mode`) one folder below dir, never through a link.
-Fd OpenFolder(int dir, const std::string& name, mode_t mode) {
-  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(dir, name.c_str(), flags);
-  if (fd < 0 && errno == ENOENT) {
-    if (::mkdirat(dir, name.c_str(), mode) != 0 && errno != EEXIST) throw WriteError{errno};
-    fd = ::openat(dir, name.c_str(), flags);
-  }
-  if (fd < 0) throw WriteError{errno};
-  return Fd(fd);
+bool IsMine(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
 }
 
-// Replaces the file name in dir with bytes: an existing entry (a link included, never what it
-// points to) is removed, then the file is created exclusively.
-void WriteFileAt(int dir, const std::string& name, const std::string& bytes, mode_t mode) {
-  if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) throw WriteError{errno};
-  Fd file(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (file.fd < 0) throw WriteError{errno};
+// A name whose every form (EntryNameAt) another user holds.
+struct AllNamesTaken {
+  std::string first, last;
+};
+
+// This user's folder called name below dir, made (with at most `mode`) when missing, never
+// through a link: in a folder that users share, the first of the names name may take
+// (platform::EntryNameAt) whose folder is this user's, on the descriptor that is written into, so
+// that a folder another user makes or swaps in at that name meanwhile is passed over. name is left
+// holding the name taken.
+Fd OwnFolder(int dir, std::string& name, mode_t mode) {
+  const std::string planned = name;
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  for (int n = 0;; ++n) {
+    name = platform::OwnEntryName(dir, planned, false, {}, n, platform::kEntryNames - 1);
+    if (name.empty())
+      throw AllNamesTaken{platform::EntryNameAt(planned, false, 1),
+                          platform::EntryNameAt(planned, false, platform::kEntryNames - 1)};
+    n = platform::EntryNameIndex(name, planned, false);
+    if (::mkdirat(dir, name.c_str(), mode) != 0 && errno != EEXIST) throw WriteError{errno};
+    Fd fd(::openat(dir, name.c_str(), flags));
+    if (fd.fd >= 0 && IsMine(fd.fd)) return fd;
+    // Gone meanwhile, or another's folder, link or file: the next name. This user's own link or
+    // file in a folder's place is never followed nor passed over.
+    if (fd.fd < 0 && errno != ENOENT) {
+      const int err = errno;
+      struct stat st {};
+      if ((err != ELOOP && err != ENOTDIR) ||
+          (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == ::geteuid()))
+        throw WriteError{err};
+    }
+  }
+}
+
+// Writes bytes as this user's file called name in dir: the first of the names it may take that
+// is free or this user's; what stands there of this user's (a link included, never what it points
+// to) is removed, then the file is created exclusively, so that one another user makes at that
+// name meanwhile passes it on to the next name. name is left holding the name written.
+void WriteOwnFile(int dir, std::string& name, const std::string& bytes, mode_t mode) {
+  const std::string planned = name;
+  Fd file;
+  for (int n = 0; file.fd < 0; ++n) {
+    name = platform::OwnEntryName(dir, planned, true, {}, n, platform::kEntryNames - 1);
+    if (name.empty())
+      throw AllNamesTaken{platform::EntryNameAt(planned, true, 1),
+                          platform::EntryNameAt(planned, true, platform::kEntryNames - 1)};
+    n = platform::EntryNameIndex(name, planned, true);
+    if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) throw WriteError{errno};
+    file = Fd(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (file.fd < 0 && errno != EEXIST) throw WriteError{errno};
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
@@ -384,12 +423,14 @@ void WriteFileAt(int dir, const std::string& name, const std::string& bytes, mod
   file.fd = -1;
 }
 
-// The name this user's entry takes in dir: in a folder that other users share, an entry of that
-// name that is another's is left alone and this user's goes beside it, "<name> (<login>)".
-std::string OwnName(int dir, const std::string& name, bool file) {
-  std::string own = platform::OwnEntryName(dir, name, file);
-  if (own.empty()) throw WriteError{EEXIST};
-  return own;
+// The entries that took a numbered name ("Maker (ann) 2"), where the name and the login's were
+// both another's: the import says where they went.
+std::vector<std::string> gNumberedEntries;
+
+void NoteNumbered(const std::string& planned, const std::string& taken, bool file, const std::string& path) {
+  if (platform::EntryNameIndex(taken, planned, file) > 1 &&
+      std::find(gNumberedEntries.begin(), gNumberedEntries.end(), path) == gNumberedEntries.end())
+    gNumberedEntries.push_back(path);
 }
 
 void Write(const PlannedFile& f, const QuorixFolders& folders) {
@@ -403,16 +444,22 @@ void Write(const PlannedFile& f, const QuorixFolders& folders) {
     // Scratch files are the user's alone; others may read the photometric files, never write
     // them, whatever the umask.
     const bool scratch = f.root == Root::Scratch;
-    for (std::string& part : parts) {
-      part = OwnName(dir.fd, part, false);
-      dir = OpenFolder(dir.fd, part, scratch ? 0700 : 0755);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      std::string& part = parts[i];
+      dir = OwnFolder(dir.fd, part, scratch ? 0700 : 0755);
+      const std::vector<std::string> reached(parts.begin(), parts.begin() + long(i) + 1);
+      NoteNumbered(f.folders[i], part, false, JoinPath(rootPath, reached, ""));
     }
-    name = OwnName(dir.fd, name, true);
-    WriteFileAt(dir.fd, name, *f.bytes, scratch ? 0600 : 0644);
+    WriteOwnFile(dir.fd, name, *f.bytes, scratch ? 0600 : 0644);
+    NoteNumbered(f.name, name, true, JoinPath(rootPath, parts, name));
   } catch (const WriteError& e) {
     const std::string path = JoinPath(rootPath, parts, name);
     if (f.createMessage) throw CreateFailure(ErrnoDescription(e.err), path);
     throw GeneralFailure(ErrnoDescription(e.err) + " (" + path + ")");
+  } catch (const AllNamesTaken& t) {
+    const std::string path = JoinPath(rootPath, parts, name);
+    throw GeneralFailure("Other users hold " + path + " and every name beside it, " + Quoted(t.first) + " to " +
+                         Quoted(t.last) + ": nothing more of the file was imported there");
   }
   if (f.listIndex > 0) gImportedFiles(f.listIndex) = JoinPath(rootPath, parts, name);
 }
@@ -456,7 +503,15 @@ int gfnImportQuorix(const std::string& path, const QuorixFolders& folders,
     plan.Run();
 
     if (plan.listSize > 0) gImportedFiles.ReDim(plan.listSize);
+    gNumberedEntries.clear();
     for (const auto& f : plan.files) Write(f, roots);
+    if (!gNumberedEntries.empty()) {
+      std::string list;
+      for (const std::string& entry : gNumberedEntries) list += std::string(kCr) + entry;
+      rt::MsgBox("Other users' entries hold the names this import's files would take, and the names with your "
+                 "login beside them as well; the files went to the next free names:" + std::string(kCr) + list,
+                 rt::vbOKOnly | rt::vbInformation);
+    }
     return plan.result;
   } catch (const ImportFailure& failure) {
     return Fail(failure);

@@ -3,7 +3,7 @@
 // $VELDRA_SYSTEM_DATA or /var/lib/veldra) and the maker's, the flagship's and the
 // photometric-files folders below it, each root's and sticky, so that no user can move, remove or
 // change what another keeps there. With GROUP (a name or number), or when FOLDER is already
-// set-group-id, the folders are that group's, for its members only; else every user's.
+// set-group-id (and root's), the folders are that group's, for its members only; else every user's.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +30,9 @@ int Usage() {
 // The group's number from its name or number; -1 when there is none.
 long GroupOf(const std::string& text) {
   if (const group* g = ::getgrnam(text.c_str())) return static_cast<long>(g->gr_gid);
-  char* end = nullptr;
-  const long number = std::strtol(text.c_str(), &end, 10);
-  return !text.empty() && *end == '\0' && number >= 0 ? number : -1;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) return -1;
+  const long long number = std::stoll(text);
+  return platform::KnownFolders::IsGroupNumber(number) ? static_cast<long>(number) : -1;
 }
 
 }  // namespace
@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
       std::cerr << kName << ": there is no group " << argv[2] << ".\n";
       return 1;
     }
-  } else if (struct stat st {}; ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID)) {
-    group = static_cast<long>(st.st_gid);  // a group's folder stays the group's
+  } else if (struct stat st {}; ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) &&
+                                st.st_uid == 0) {
+    group = static_cast<long>(st.st_gid);  // a group's folder stays the group's (one root gave it)
   }
   try {
     for (const std::string& line : platform::KnownFolders::MakeSharedLayout(folder, group)) std::cout << line << "\n";

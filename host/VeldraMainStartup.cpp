@@ -446,9 +446,11 @@ void gsbLoadCommandLineItems(const std::vector<std::string>& items) {
   static const std::pair<const char*, const char*> switches[] = {
       {"R", "Streetlux"}, {"F", "Arealux"}, {"I", "Roomlux"}, {"V", "Glimpser"}, {"C", "Matchwell"}, {"T", "Stencilor"}};
   std::vector<std::string> queue;
-  // A switch is "/" and one word, every other item a path.
+  // A switch is "/" and one word, every other item a path: a word with a photometric file's
+  // extension is a file at the root ("/lamp.ies").
   const auto isSwitch = [](const std::string& item) {
-    return !item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos;
+    return !item.empty() && item[0] == '/' && item.find('/', 1) == std::string::npos &&
+           FormatForPath(item) == PhotometricFormat::None;
   };
   for (std::size_t k = 0; k < items.size(); ++k) {
     // Linux paths keep their letter case; switches are compared upper-cased.

@@ -33,12 +33,14 @@ namespace VeldraMain {
 
 bool gCatalyxDownloadDone = false;
 std::string gCatalyxDownloadFile;
+int gCatalyxRateWindowMs = platform::HttpTransfer::kMinimumRateWindowMs;
 
 namespace {
 
 constexpr const char* kApp = "VeldraDesk";
 constexpr int kDesignWidth = 14625;  // twips
 constexpr int kDesignHeight = 10230;
+constexpr qint64 kMinimumDownloadRate = 4096;  // bytes a second, the package download's minimum average
 
 int settingNumber(const char* key) {
   return int(rt::Val(platform::GetSetting(kApp, kApp, key, "-99")));
@@ -245,6 +247,13 @@ void frmCatalyxInTheCloud::msbQuorixDownload(const QString& url) {
   fileNumber_ = ::open(gCatalyxDownloadFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fileNumber_ < 0) return;
   Inet2->SetRequestTimeout(15);
+  // As a library package's download: a transfer whose average from the start falls below 4 KB a
+  // second is ended at the end of the minimum rate's window, however long it would still take.
+  // The window's minimum keeps its rate when the window is shorter.
+  const int window = gCatalyxRateWindowMs;
+  Inet2->SetMinimumRate(platform::HttpTransfer::kMinimumRateBytes * window / platform::HttpTransfer::kMinimumRateWindowMs,
+                        window);
+  Inet2->SetMinimumAverageRate(kMinimumDownloadRate);
   if (!Inet2->Execute(url)) closeDownloadFile();
 }
 

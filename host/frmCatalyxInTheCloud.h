@@ -20,6 +20,8 @@ namespace VeldraMain {
 // download ended well; it is cleared at each entry.
 extern bool gCatalyxDownloadDone;
 extern std::string gCatalyxDownloadFile;
+// The window of the download's minimum rate and average, in milliseconds (60 s; tests shorten it).
+extern int gCatalyxRateWindowMs;
 
 // The installation's web key in the machine registry.
 inline constexpr const char* CatalyxWebKey = "Software\\Marrowfield, Inc.\\VeldraDesk-v1dot7\\Web";

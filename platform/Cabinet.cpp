@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -195,6 +196,7 @@ bool Cabinet::IsSafeName(const std::string& name) {
 
 int Cabinet::Open(const std::string& path, const CabinetLimits& limits) {
   entries_.clear();
+  refusal_.clear();
   state_ = std::make_unique<State>();
   if (state_->decompressor == nullptr) return kNoMemory;
   current = &state_->system;
@@ -207,9 +209,21 @@ int Cabinet::Open(const std::string& path, const CabinetLimits& limits) {
     return code;
   }
   std::uint64_t total = 0;
+  // The file's own size, not the one its header claims.
+  struct stat file {};
+  const std::uint64_t packed = ::stat(path.c_str(), &file) == 0 && file.st_size > 0 ? std::uint64_t(file.st_size) : 0;
+  const std::uint64_t byRatio = std::max(limits.ratioFloor, packed * limits.maxRatio);
+  const std::uint64_t allowed = std::min(limits.maxTotalBytes, byRatio);
+  const auto refuse = [&](std::string why) {
+    refusal_ = std::move(why);
+    state_.reset();
+    return kInvalidData;
+  };
   std::vector<CabinetEntry> entries;
   for (mscabd_file* f = state_->cabinet->files; f != nullptr; f = f->next) {
-    if (entries.size() >= limits.maxEntries) break;
+    // Refused whole: one bad name, too many files or too much data, before anything is written.
+    if (entries.size() >= limits.maxEntries)
+      return refuse("it holds more than " + std::to_string(limits.maxEntries) + " files");
     CabinetEntry e;
     e.name = f->filename != nullptr ? f->filename : "";
     e.size = f->length;
@@ -219,18 +233,22 @@ int Cabinet::Open(const std::string& path, const CabinetLimits& limits) {
     e.dosTime = static_cast<std::uint16_t>(((f->time_h & 0x1f) << 11) |
                                            ((f->time_m & 0x3f) << 5) | ((f->time_s / 2) & 0x1f));
     total += e.size;
-    // Refused whole: one bad name, too many files or too much data, before anything is written.
-    if (!IsSafeName(e.name) || total > limits.maxTotalBytes) {
-      state_.reset();
-      return kInvalidData;
+    if (!IsSafeName(e.name)) {
+      std::string shown = e.name.substr(0, 200);
+      for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+      return refuse("the name of its file \"" + shown +
+                    "\" is no relative name inside the library's folder (it is absolute, names a drive, "
+                    "holds \".\", \"..\", an empty part or a control character, or is too long)");
     }
+    if (total > allowed)
+      return refuse("its files unpack to more than " + std::to_string(allowed) + " bytes" +
+                    (allowed < limits.maxTotalBytes && allowed > limits.ratioFloor
+                         ? " (" + std::to_string(limits.maxRatio) + " times the package's " +
+                               std::to_string(packed) + " bytes)"
+                         : std::string()));
     entries.push_back(std::move(e));
     state_->files.push_back(f);
-  }
-  if (state_->files.size() >= limits.maxEntries &&
-      state_->files.back()->next != nullptr) {
-    state_.reset();
-    return kInvalidData;
   }
   entries_ = std::move(entries);
   return kOk;

@@ -28,7 +28,11 @@ struct CabinetEntry {
 
 struct CabinetLimits {
   std::size_t maxEntries = 20000;
-  std::uint64_t maxTotalBytes = 2ull << 30;  // unpacked total of all entries
+  std::uint64_t maxTotalBytes = 1ull << 30;  // unpacked total of all entries
+  // The unpacked total beyond ratioFloor is at most maxRatio times the cabinet's own size:
+  // photometric files pack to a tenth or so, a cabinet built to fill a disk to a thousandth.
+  std::uint64_t maxRatio = 100;
+  std::uint64_t ratioFloor = 16ull << 20;
 };
 
 class Cabinet {
@@ -53,6 +57,9 @@ class Cabinet {
   // cabinet order.
   int Open(const std::string& path, const CabinetLimits& limits = {});
   const std::vector<CabinetEntry>& Entries() const { return entries_; }
+  // Why the last Open refused a cabinet that libmspack read (a name, the count or the total);
+  // empty when it did not.
+  const std::string& Refusal() const { return refusal_; }
 
   // Unpacks entry `index` to `relativeName` beneath `targetFolder` (which must exist), making the
   // folders between them; relativeName obeys the entry-name rule. kOk or the reason it failed.
@@ -67,6 +74,7 @@ class Cabinet {
   struct State;
   std::unique_ptr<State> state_;
   std::vector<CabinetEntry> entries_;
+  std::string refusal_;
 };
 
 }  // namespace platform

@@ -141,7 +141,17 @@ std::string LoginName() {
   return std::to_string(::geteuid());
 }
 
-std::string OwnEntryName(int dir, const std::string& name, bool file, const std::vector<std::string>& companions) {
+std::string EntryNameAt(const std::string& name, bool file, int n) {
+  if (n == 0) return name;
+  const std::size_t dot = file ? name.rfind('.') : std::string::npos;
+  const std::size_t cut = dot == std::string::npos || dot == 0 ? name.size() : dot;
+  const std::string beside = name.substr(0, cut) + " (" + LoginName() + ")" +
+                             (n > 1 ? " " + std::to_string(n) : std::string()) + name.substr(cut);
+  return IsPlainName(beside) ? beside : std::string();
+}
+
+std::string OwnEntryName(int dir, const std::string& name, bool file, const std::vector<std::string>& companions,
+                         int from, int to) {
   const auto ownOrFree = [dir](const std::string& entry) {
     struct stat st {};
     return ::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ? errno == ENOENT : st.st_uid == ::geteuid();
@@ -150,11 +160,18 @@ std::string OwnEntryName(int dir, const std::string& name, bool file, const std:
     return ownOrFree(candidate) &&
            std::all_of(companions.begin(), companions.end(), [&](const std::string& c) { return ownOrFree(candidate + c); });
   };
-  if (usable(name)) return name;
-  const std::size_t dot = file ? name.rfind('.') : std::string::npos;
-  const std::size_t cut = dot == std::string::npos || dot == 0 ? name.size() : dot;
-  const std::string beside = name.substr(0, cut) + " (" + LoginName() + ")" + name.substr(cut);
-  return IsPlainName(beside) && usable(beside) ? beside : std::string();
+  for (int n = from; n <= to; ++n) {
+    const std::string candidate = EntryNameAt(name, file, n);
+    if (candidate.empty()) return {};
+    if (usable(candidate)) return candidate;
+  }
+  return {};
+}
+
+int EntryNameIndex(const std::string& own, const std::string& name, bool file) {
+  for (int n = 0; n < kEntryNames; ++n)
+    if (EntryNameAt(name, file, n) == own) return n;
+  return -1;
 }
 
 }  // namespace platform

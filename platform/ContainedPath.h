@@ -43,13 +43,23 @@ std::optional<ContainedFile> ReadInside(const std::string& folder, const std::st
 // This user's login name, or the user's number when the user has none.
 std::string LoginName();
 
+// The n-th name an entry called name may take in a folder that users share: name itself (0),
+// name with " (<login>)" after it (1), then " (<login>) 2", " (<login>) 3" ... (a file's before
+// its extension: "lum (ann).ies", "lum (ann) 2.ies"); empty when that is no plain name.
+std::string EntryNameAt(const std::string& name, bool file, int n);
+// How many of those names an import's entry tries before it is refused.
+constexpr int kEntryNames = 100;
+
 // The name under which this user makes an entry called name in the open folder dir, where other
-// users may keep entries of their own (a shared folder): name itself when nothing of that name is
-// there or it is this user's, else name with " (<login>)" after it (a file's before its extension:
-// "lum (ann).ies"), as long as that is free or this user's; empty when it too is another's. An
-// entry of root's counts as another's. Each of companions, appended to a name, must be free or
-// this user's as well (a package and its side file "<package>.ini").
+// users may keep entries of their own (a shared folder): the first of EntryNameAt's names from
+// the from-th to the to-th (by default the name and the one with the login) that is free or this
+// user's; empty when all are another's. An entry of root's counts as another's. Each of companions, appended to a name, must be free or this user's
+// as well (a package and its side file "<package>.ini"). Free when looked at is not free when
+// made: a caller makes the entry exclusively, checks on its descriptor that it is this user's,
+// and else goes on from the next name.
 std::string OwnEntryName(int dir, const std::string& name, bool file,
-                         const std::vector<std::string>& companions = {});
+                         const std::vector<std::string>& companions = {}, int from = 0, int to = 1);
+// The n of the name OwnEntryName gave for name (0 for name itself).
+int EntryNameIndex(const std::string& own, const std::string& name, bool file);
 
 }  // namespace platform

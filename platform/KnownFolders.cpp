@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -219,10 +220,31 @@ std::string SharedFolderFault(const std::string& path) {
 
 namespace {
 
+// The entries of the open folder fd other than those named in allowed ("." and ".." aside).
+std::vector<std::string> OtherEntries(int fd, const std::vector<std::string>& allowed) {
+  std::vector<std::string> others;
+  const int copy = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = copy < 0 ? nullptr : fdopendir(copy);
+  if (dir == nullptr) {
+    if (copy >= 0) close(copy);
+    return {"(its entries cannot be read)"};
+  }
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != ".." && std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+      others.push_back(name);
+  }
+  closedir(dir);
+  return others;
+}
+
 // One folder of the layout, opened without following a link, made when it is missing, then given
-// its owner, group and mode; its descriptor, or rt::RuntimeError.
+// its owner, group and mode; its descriptor, or rt::RuntimeError. A folder that stands there and
+// is not root's already is taken over only when it holds nothing but the names in `keeps` (the
+// shared folders below it); with keepsAll what it holds stays as it is, its users' (a shared
+// folder of the layout, which its users fill).
 int takeFolder(int parent, const std::string& name, const std::string& path, gid_t group, mode_t mode,
-               std::vector<std::string>& done) {
+               const std::vector<std::string>& keeps, bool keepsAll, std::vector<std::string>& done) {
   const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   bool made = false;
   int fd = openat(parent, name.c_str(), flags);
@@ -237,6 +259,18 @@ int takeFolder(int parent, const std::string& name, const std::string& path, gid
   if (fd < 0) raiseFolderError(path, errno);
   struct stat before {};
   fstat(fd, &before);
+  if (!made && before.st_uid != 0 && !keepsAll) {
+    const std::vector<std::string> others = OtherEntries(fd, keeps);
+    if (!others.empty()) {
+      close(fd);
+      throw rt::RuntimeError(rt::errPathFileAccess,
+                             rt::errorDescription(rt::errPathFileAccess) + " (" + path + ", the user " +
+                                 userName(before.st_uid) + "'s, holds " + others.front() +
+                                 (others.size() > 1 ? " and " + std::to_string(others.size() - 1) + " more" : "") +
+                                 ", which would stay that user's in a folder no user may write into: move it out "
+                                 "first)");
+    }
+  }
   if (fchown(fd, 0, group) != 0 || fchmod(fd, mode) != 0) {
     const int err = errno;
     close(fd);
@@ -256,22 +290,57 @@ int takeFolder(int parent, const std::string& name, const std::string& path, gid
   return fd;
 }
 
+// The folder at path opened one part at a time from / (or the working folder), never through a
+// link; its descriptor, or rt::RuntimeError naming the part that is a link or no folder.
+int openFolderWithoutLinks(const std::string& path) {
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(path.front() == '/' ? "/" : ".", flags);
+  if (fd < 0) raiseFolderError(path.front() == '/' ? "/" : ".", errno);
+  std::string walked = path.front() == '/' ? "" : ".";
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    const std::string part = path.substr(at, slash - at);
+    at = slash + 1;
+    if (part.empty() || part == ".") continue;
+    walked += "/" + part;
+    const int next = openat(fd, part.c_str(), flags);
+    const int err = errno;
+    close(fd);
+    if (next < 0 && (err == ELOOP || err == ENOTDIR))
+      throw rt::RuntimeError(rt::errPathFileAccess, rt::errorDescription(rt::errPathFileAccess) + " (" + walked +
+                                                        " is a link or a file, not a folder)");
+    if (next < 0) raiseFolderError(walked, err);
+    fd = next;
+  }
+  return fd;
+}
+
 }  // namespace
+
+bool IsGroupNumber(long long group) { return group >= 0 && group < static_cast<long long>(gid_t(-1)); }
 
 std::vector<std::string> MakeSharedLayout(const std::string& folder, long group) {
   const std::string top = stripTrailingSlashes(folder);
+  if (top.empty() || top == "/") raiseFolderError(folder, EINVAL);
+  if (group >= 0 && !IsGroupNumber(group))
+    throw rt::RuntimeError(rt::errPathFileAccess, rt::errorDescription(rt::errPathFileAccess) + " (" +
+                                                      std::to_string(group) + " is no group number)");
   const gid_t gid = group >= 0 ? static_cast<gid_t>(group) : 0;
   std::vector<std::string> done;
   const std::size_t slash = top.rfind('/');
   const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : top.substr(0, slash);
-  const int up = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (up < 0) raiseFolderError(parent, errno);
+  const int up = openFolderWithoutLinks(parent);
   std::vector<int> fds = {up};
   const auto closeAll = [&] {
     for (const int fd : fds) close(fd);
   };
   try {
-    fds.push_back(takeFolder(up, top.substr(slash + 1), top, gid, group >= 0 ? 02755 : 0755, done));
+    // The folder itself keeps only the layout's folders: anything else a user put there would stay
+    // his in a folder that only root writes into.
+    std::vector<std::string> topNames;
+    for (const std::string& name : SharedFolderNames())
+      if (name.find('/') == std::string::npos) topNames.push_back(name);
+    fds.push_back(takeFolder(up, top.substr(slash + 1), top, gid, group >= 0 ? 02755 : 0755, topNames, false, done));
     const int root = fds.back();
     for (const std::string& name : SharedFolderNames()) {
       // Each is opened from the folder above it: the names list parents first.
@@ -281,7 +350,9 @@ std::vector<std::string> MakeSharedLayout(const std::string& folder, long group)
         above = openat(root, name.substr(0, at).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (above < 0) raiseFolderError(top + "/" + name.substr(0, at), errno);
       if (above != root) fds.push_back(above);
-      fds.push_back(takeFolder(above, name.substr(at + 1), top + "/" + name, gid, group >= 0 ? 03775 : 01777, done));
+      // What users keep in a shared folder of the layout stays theirs (each one's entries).
+      fds.push_back(takeFolder(above, name.substr(at + 1), top + "/" + name, gid, group >= 0 ? 03775 : 01777, {},
+                               true, done));
     }
   } catch (...) {
     closeAll();

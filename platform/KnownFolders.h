@@ -72,10 +72,14 @@ std::string SharedFolderFault(const std::string& path);
 // its parent must exist) root's, which no one else may write into (02755 with a group, else
 // 0755), and each folder of SharedFolderNames() below it root's and sticky: with a group that
 // group's, 03775 (its members share it), else 01777, as /tmp. A folder of the layout that exists is
-// taken over (owner, group and mode set), what the users keep inside it staying theirs. Nothing is
-// followed through a link: a link or a file where a folder goes is refused. Returns one line for
-// each folder made or changed; raises rt::RuntimeError naming the folder that failed.
+// taken over (owner, group and mode set), what the users keep inside it staying theirs; folder
+// itself, when a user made it, only while it holds nothing but the layout's folders. Nothing is
+// followed through a link, from / on: a link or a file where a folder goes is refused. A group that
+// is no group number (IsGroupNumber) is refused. Returns one line for each folder made or changed;
+// raises rt::RuntimeError naming the folder that failed.
 std::vector<std::string> MakeSharedLayout(const std::string& folder, long group = -1);
+// True for a number a group may have: 0 to 4294967294 (4294967295 is chown's "leave it").
+bool IsGroupNumber(long long group);
 
 // The first part of an absolute path that is a symbolic link owned by another user (not this
 // user, not root), which could lead this user's files anywhere; empty when there is none.

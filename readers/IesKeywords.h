@@ -7,6 +7,12 @@
 
 namespace IesKeywords {
 
+// The most lines a header holds before its TILT= line: a header of more is no photometric file's
+// (its record would take memory many times the file's size, one line entry each). Real headers
+// hold tens of lines; a long test report in keyword lines may hold tens of thousands. The host's
+// reader and the opening tool refuse a longer one alike.
+inline constexpr int kMaxHeaderLines = 100000;
+
 // The twenty keywords LM-63 defines, bracketed, in the standard's order: [TEST] ... [MORE].
 const std::vector<std::string>& Defined();
 // Keywords LM-63-2002 no longer defines: [DATE] (1995), [BLOCK] and [ENDBLOCK] (1991).

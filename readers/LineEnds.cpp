@@ -71,9 +71,10 @@ bool writeNewFile(const std::string& target, const std::string& bytes, unsigned 
   }
 }
 
-// What stands at a repaired copy's name: nothing, a regular file of exactly these bytes (a copy
-// made before, left as it is), or anything else (the user's edit of a copy, a link, a folder),
-// which is never replaced.
+// What stands at a repaired copy's name: nothing, a regular file of this user's of exactly these
+// bytes (a copy made before, left as it is), or anything else (the user's edit of a copy, a link,
+// a folder, another user's file of any bytes, which he could change later), which is never
+// replaced.
 enum class AtName { Free, SameCopy, Taken };
 
 AtName whatStandsAt(const std::string& target, const std::string& bytes) {
@@ -84,7 +85,8 @@ AtName whatStandsAt(const std::string& target, const std::string& bytes) {
   }
   if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != bytes.size()) return AtName::Taken;
   Fd fd(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return AtName::Taken;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    return AtName::Taken;
   char block[16384];
   std::size_t done = 0;
   for (;;) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "readers/IesKeywords.h"
 #include "readers/ItemBytes.h"
 #include "readers/LineItemInput.h"
 #include "readers/PhotometricFile.h"
@@ -206,10 +207,7 @@ void addDescription(PhotometricRecord& r, const std::string& line) {
   r.Description += line;
 }
 
-// A header of more lines than this is no photometric file's: its record would take memory many
-// times the file's size, one line entry each. Real headers hold tens of lines; a long test report
-// in keyword lines may hold tens of thousands.
-constexpr int kMaxHeaderLines = 100000;
+using IesKeywords::kMaxHeaderLines;
 
 void addKeywordLine(PhotometricRecord& r, int& count, const std::string& line) {
   if (count >= kMaxHeaderLines)

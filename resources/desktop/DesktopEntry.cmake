@@ -108,6 +108,78 @@ function(veldra_give_install_folders_their_modes root)
   endforeach()
 endfunction()
 
+# veldra_refuse_changeable_way(<prefix>): stops the installation before it writes anything when
+# another user could change the way to the prefix: every folder from / to the prefix as written,
+# the prefix itself, and again every folder of the way the links on it lead to, that exists must be
+# root's or the installing user's, and writable by no one else unless it is sticky (as /tmp); a
+# link on the way must be root's or the installing user's. The installing user's own prefix open to
+# others is left to veldra_give_install_folders_their_modes, which narrows it. What does not exist yet is made by the
+# installation, the installing user's. scripts/install runs it before it builds (cmake -P with
+# VELDRA_PREFIX set, this file's last lines).
+function(veldra_refuse_changeable_way prefix)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE me OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT prefix MATCHES "^/")
+    set(prefix "$ENV{PWD}/${prefix}")
+  endif()
+  # The way the links lead: the deepest folder that exists resolved, what is still to be made after it.
+  set(existing "${prefix}")
+  set(rest "")
+  while(NOT EXISTS "${existing}" AND NOT existing STREQUAL "/")
+    get_filename_component(part "${existing}" NAME)
+    get_filename_component(existing "${existing}" DIRECTORY)
+    set(rest "/${part}${rest}")
+  endwhile()
+  file(REAL_PATH "${existing}" resolved)
+  set(resolved "${resolved}${rest}")
+  foreach(way IN ITEMS "${prefix}" "${resolved}")
+    string(REPLACE "/" ";" parts "${way}")
+    set(paths "/")
+    set(path "")
+    foreach(part IN LISTS parts)
+      if(NOT part STREQUAL "" AND NOT part STREQUAL ".")
+        set(path "${path}/${part}")
+        list(APPEND paths "${path}")
+      endif()
+    endforeach()
+    foreach(path IN LISTS paths)
+      execute_process(COMMAND stat -c "%u %f %a %U" -- "${path}" OUTPUT_VARIABLE owner_mode
+                      RESULT_VARIABLE missing ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(missing)
+        break()  # made by the installation from here on
+      endif()
+      separate_arguments(owner_mode)
+      list(GET owner_mode 0 owner)
+      list(GET owner_mode 1 mode)
+      list(GET owner_mode 2 octal)
+      list(GET owner_mode 3 name)
+      if(name STREQUAL "UNKNOWN")
+        set(name "${owner}")
+      endif()
+      math(EXPR type "0x${mode} & 0xF000")
+      math(EXPR open "0x${mode} & 0x12")   # written by group or others
+      math(EXPR sticky "0x${mode} & 0x200")
+      set(mine FALSE)
+      if(owner STREQUAL me OR owner EQUAL 0)
+        set(mine TRUE)
+      endif()
+      list(GET paths -1 last)
+      if(path STREQUAL last AND owner STREQUAL me AND NOT type EQUAL 40960)
+        continue()  # the installer's own prefix: the installation narrows it (below)
+      endif()
+      if(type EQUAL 40960)   # a link
+        if(NOT mine)
+          message(FATAL_ERROR "The way to the prefix ${prefix} goes through ${path}, a link of the user ${name}'s, "
+                              "who could make it lead elsewhere. Choose another prefix. Nothing was installed.")
+        endif()
+      elseif(NOT mine OR (open AND NOT sticky))
+        message(FATAL_ERROR "The way to the prefix ${prefix} goes through ${path}, which other users could change "
+                            "(it is the user ${name}'s, with mode ${octal}): what is installed there could be "
+                            "swapped for their own. Choose another prefix. Nothing was installed.")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # veldra_make_folders(<folder>): makes the folder and its missing parents with mode 0755, whatever
 # the umask.
 function(veldra_make_folders folder)
@@ -120,12 +192,17 @@ function(veldra_make_folders folder)
   endif()
 endfunction()
 
-# veldra_write_file(<file> <text>): writes the file with mode 0644 (its folder made as above).
+# veldra_write_file(<file> <text>): writes the file with mode 0644 (its folder made as above) beside
+# its name and renames it there: what stands at the name, a link included, is replaced, never
+# written through.
 function(veldra_write_file file text)
   get_filename_component(folder "${file}" DIRECTORY)
   veldra_make_folders("${folder}")
-  file(WRITE "${file}" "${text}")
-  file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  set(new "${file}.new")
+  file(REMOVE "${new}")
+  file(WRITE "${new}" "${text}")
+  file(CHMOD "${new}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  file(RENAME "${new}" "${file}")
 endfunction()
 
 function(veldra_write_desktop_entry template file bin)
@@ -137,3 +214,8 @@ function(veldra_write_desktop_entry template file bin)
   string(REPLACE "%BIN%" "${quoted}" text "${text}")
   veldra_write_file("${file}" "${text}")
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED VELDRA_PREFIX)
+  veldra_refuse_unquotable_prefix("${VELDRA_PREFIX}")
+  veldra_refuse_changeable_way("${VELDRA_PREFIX}")
+endif()

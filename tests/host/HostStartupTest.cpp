@@ -66,6 +66,18 @@ TEST_F(HostTest, CommandLineLoadsCorpusFilesSavedAndChecked) {
   EXPECT_EQ(shown_.back().prompt, "The photometric file " + home_ + "/missing.ies was not found.");
 }
 
+// An item of "/" and one word is a switch, unless the word is a photometric file's name: a file at
+// the root is looked for (and here said to be missing), not dropped as an unknown switch.
+TEST_F(HostTest, AFileAtTheRootIsAFileNotASwitch) {
+  char program[] = "VeldraDesk", unknown[] = "/Q", ies[] = "/veldra-missing-lamp.ies", ldt[] = "/veldra-missing-lamp.LDT";
+  char* argv[] = {program, unknown, ies, ldt, nullptr};
+  VeldraMain::gsbLoadCommandLineItems(VeldraMain::gfnCommandLineArgItems(4, argv));
+  std::vector<std::string> prompts;
+  for (const auto& s : shown_) prompts.push_back(s.prompt);
+  EXPECT_EQ(prompts, (std::vector<std::string>{"The photometric file /veldra-missing-lamp.ies was not found.",
+                                               "The photometric file /veldra-missing-lamp.LDT was not found."}));
+}
+
 // Files that lack their CR LF are repaired as they load; however many the command line names or
 // the user drops on the list, each file gets its own box that names it and its copy, in the
 // order the files are read.

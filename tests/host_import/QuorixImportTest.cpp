@@ -382,7 +382,7 @@ TEST_F(QuorixImport, SizeLimits) {
 // In a cloud folder that users share, an entry of that name of another user's is left alone, the
 // very same file, and this user's goes beside it: a folder of the Node at any depth, a file (its
 // login before its extension), the associated picture's folder too; where the name beside is
-// another's as well, the file is not written and the message names it.
+// another's as well, the file takes the next free name ("flat (root) 2.ldt") and a box names it.
 TEST_F(QuorixImport, EntriesOfAnotherUsersAreLeftAloneAndTheImportGoesBesideThem) {
   if (::geteuid() != 0) GTEST_SKIP() << "an entry of another user's needs the superuser to make";
   const std::string me = " (root)";
@@ -395,7 +395,7 @@ TEST_F(QuorixImport, EntriesOfAnotherUsersAreLeftAloneAndTheImportGoesBesideThem
     const char* what;
     std::vector<Made> made;
     std::string ies, ldt, picture;  // where the import writes, below the cloud folder
-    bool fails;
+    bool numbered;                  // an entry took a numbered name, which a box names
   } cases[] = {
       {"their top folder", {{"Acme", kOther}}, "Acme" + me + "/Downlights/DL-100/type_c.ies", "flat.ldt",
        "Acme" + me + "/Pictures/lum.png", false},
@@ -403,7 +403,8 @@ TEST_F(QuorixImport, EntriesOfAnotherUsersAreLeftAloneAndTheImportGoesBesideThem
        "Acme/Downlights" + me + "/DL-100/type_c.ies", "flat.ldt", "Acme/Pictures/lum.png", false},
       {"their file", {{"flat.ldt", kOther}}, "Acme/Downlights/DL-100/type_c.ies", "flat" + me + ".ldt",
        "Acme/Pictures/lum.png", false},
-      {"their file and the name beside it", {{"flat.ldt", kOther}, {"flat" + me + ".ldt", kOther}}, "", "", "", true},
+      {"their file and the name beside it", {{"flat.ldt", kOther}, {"flat" + me + ".ldt", kOther}},
+       "Acme/Downlights/DL-100/type_c.ies", "flat (root) 2.ldt", "Acme/Pictures/lum.png", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,13 +428,13 @@ TEST_F(QuorixImport, EntriesOfAnotherUsersAreLeftAloneAndTheImportGoesBesideThem
       else
         EXPECT_TRUE(fs::is_empty(path)) << m.name;
     }
-    if (c.fails) {
-      EXPECT_EQ(result, -1);
-      EXPECT_EQ(OnlyMessage(), kCreateHead + "File already exists\r\r" + folders_.cloud + "/flat.ldt" + kCreateTail);
-      continue;
-    }
     EXPECT_EQ(result, 3);
-    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    if (c.numbered) {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_.front().find("\r" + folders_.cloud + "/" + c.ldt), std::string::npos) << messages_.front();
+    } else {
+      EXPECT_TRUE(messages_.empty()) << messages_.front();
+    }
     const auto& list = JSON::ImportedFiles();
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list(1), folders_.cloud + "/" + c.ies);

@@ -259,6 +259,32 @@ TEST_F(CatalyxWindowTest, ErrorPagesAndFailedTransfersLoadNothing) {
   }
 }
 
+// A file that comes at a trickle is ended at the end of the rate's window (shortened here from
+// the users' 60 s) by its average, which is far below 4 KB a second; nothing is loaded.
+TEST_F(CatalyxWindowTest, ATrickleIsEndedByItsAverageAndLoadsNothing) {
+  const int usersWindow = VeldraMain::gCatalyxRateWindowMs;
+  EXPECT_EQ(usersWindow, 60000);
+  VeldraMain::gCatalyxRateWindowMs = 1000;
+  LocalHttpServer::Route r;
+  r.body = quorixFile(3, project()) + QByteArray(100000, 'x');
+  r.trickleFrom = 1024;  // above the window's minimum however slowly the rest comes
+  r.trickleMs = 3;       // at most some 300 bytes a second after that
+  server_->set("/lib", 200, "text/html", offerPage(server_->url("/slow.mrw")));
+  server_->set("/slow.mrw", r);
+  QString failure;
+  EXPECT_FALSE(openLibrary([&] {
+    const frmCatalyxInTheCloud* f = openWindow();
+    if (f && f->Inet2->LastFailure() != platform::HttpTransfer::Failure::None) failure = f->Inet2->ResponseInfo();
+    return !failure.isEmpty();
+  }));
+  VeldraMain::gCatalyxRateWindowMs = usersWindow;
+  EXPECT_EQ(failure.toStdString(), "The server sent fewer than 4096 bytes a second on average.");
+  EXPECT_EQ(server_->requestCount("/slow.mrw"), 1);
+  EXPECT_FALSE(VeldraMain::gCatalyxDownloadDone);
+  EXPECT_EQ(VeldraMain::LoadedRecords.Count(), 0);
+  EXPECT_FALSE(fs::exists(cloud_ + "/typeb.cib"));
+}
+
 TEST_F(CatalyxWindowTest, OtherTransferTypesUnpackWithoutLoading) {
   server_->set("/lib", 200, "text/html", offerPage(server_->url("/two.mrw")));
   server_->set("/two.mrw", 200, "application/octet-stream", quorixFile(2, project()));

@@ -220,6 +220,71 @@ TEST(InstalledFiles, AFolderOfAnotherUsersOnTheWayIsRefusedBeforeAnyWrite) {
   fs::remove_all(scratch);
 }
 
+// A way to the prefix that another user could change, above the prefix or through a link, is
+// refused before anything is written, by cmake --install and by what scripts/install runs first
+// (before it builds): a folder of another user's, one open to all without the sticky bit, another
+// user's link, and a link of one's own that leads through such a folder. A sticky folder open to
+// all (as /tmp) is no such folder.
+TEST(InstalledFiles, AWayToThePrefixThatAnotherUserCouldChangeIsRefusedBeforeAnyWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folders need the superuser to make";
+  const fs::path scratch = fs::temp_directory_path() / ("veldra-way-" + std::to_string(::getpid()));
+  fs::remove_all(scratch);
+  fs::create_directories(scratch / "theirs");
+  ASSERT_EQ(::chown((scratch / "theirs").c_str(), 65534, 65534), 0);
+  fs::create_directories(scratch / "open");
+  fs::permissions(scratch / "open", fs::perms::all);
+  fs::create_directories(scratch / "mine");
+  fs::create_directory_symlink(scratch / "mine", scratch / "their-link");
+  ASSERT_EQ(::lchown((scratch / "their-link").c_str(), 65534, 65534), 0);
+  fs::create_directory_symlink(scratch / "open", scratch / "my-link");
+  const struct {
+    const char* what;
+    fs::path prefix;
+    fs::path unwritten;  // where the installation would have written
+  } cases[] = {
+      {"another user's folder", scratch / "theirs/pfx", scratch / "theirs/pfx"},
+      {"a folder open to all", scratch / "open/pfx", scratch / "open/pfx"},
+      {"another user's link", scratch / "their-link/pfx", scratch / "mine/pfx"},
+      {"a link to a folder open to all", scratch / "my-link/pfx", scratch / "open/pfx"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(runCommand(VELDRA_CMAKE, {"--install", VELDRA_BUILD_DIR, "--prefix", c.prefix.string()}), 0) << c.what;
+    EXPECT_FALSE(fs::exists(c.unwritten)) << c.what;
+    EXPECT_NE(runCommand(VELDRA_CMAKE, {"-DVELDRA_PREFIX=" + c.prefix.string(), "-P", VELDRA_DESKTOP_ENTRY_SCRIPT}), 0)
+        << c.what;
+  }
+  // The same check passes a fresh prefix below a sticky folder open to all.
+  fs::permissions(scratch / "open", fs::perms::all | fs::perms::sticky_bit);
+  EXPECT_EQ(runCommand(VELDRA_CMAKE, {"-DVELDRA_PREFIX=" + (scratch / "open/pfx").string(), "-P",
+                                      VELDRA_DESKTOP_ENTRY_SCRIPT}),
+            0);
+  fs::remove_all(scratch);
+}
+
+// Links at the names of the files the installation writes (the machine registry, the desktop
+// entries) are replaced by the files, never written through: what they name keeps its bytes and
+// its mode.
+TEST(InstalledFiles, ALinkAtAnInstalledFilesNameIsReplacedNotWrittenThrough) {
+  const fs::path scratch = fs::temp_directory_path() / ("veldra-links-" + std::to_string(::getpid()));
+  fs::remove_all(scratch);
+  const fs::path prefix = scratch / "prefix", secret = scratch / "secret.txt";
+  fs::create_directories(prefix / "lib/veldra");
+  fs::create_directories(prefix / "share/applications");
+  std::ofstream(secret) << "kept\n";
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path links[] = {prefix / "lib/veldra/machine-registry.ini", prefix / "share/applications/veldra-desk.desktop"};
+  for (const fs::path& link : links) fs::create_symlink(secret, link);
+  ASSERT_EQ(runCommand(VELDRA_CMAKE, {"--install", VELDRA_BUILD_DIR, "--prefix", prefix.string()}), 0);
+  EXPECT_EQ(readText(secret.string()), "kept\n");
+  EXPECT_EQ(fs::status(secret).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+  for (const fs::path& link : links) {
+    EXPECT_FALSE(fs::is_symlink(link)) << link;
+    EXPECT_TRUE(fs::is_regular_file(link)) << link;
+  }
+  EXPECT_NE(readText(links[0].string()).find(prefix.string() + "/lib/veldra"), std::string::npos);
+  fs::remove_all(scratch);
+}
+
 // The installed programs on the X display, as a user whose home is new: HOME is an empty folder,
 // and neither VELDRA_HOME nor the XDG folders nor a machine registry of the tests are set, so
 // that every program finds its folders where it would for that user. The machine has no shared

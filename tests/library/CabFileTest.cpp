@@ -187,6 +187,9 @@ TEST(CabFile, ACabinetWithAnEscapingNameIsRefusedWhole) {
     int seen = 0;
     f.BeforeExtract = [&](const std::string&, bool&) { ++seen; };
     EXPECT_FALSE(f.Extract("", out, "")) << c.hostile;
+    EXPECT_NE(f.Refusal().find(std::string("the name of its file \"") + c.hostile + "\" is no relative name"),
+              std::string::npos)
+        << f.Refusal();
     EXPECT_EQ(seen, 0) << c.hostile;
     EXPECT_EQ(FilesUnder(dir.path()), before) << c.hostile;
     try {
@@ -197,6 +200,52 @@ TEST(CabFile, ACabinetWithAnEscapingNameIsRefusedWhole) {
       EXPECT_EQ(e.description(), "Invalid data.");
     }
   }
+}
+
+// A cabinet is refused whole before anything is written, saying why, when its files would unpack
+// to far more than a package of photometric files does from its size (a hundred times, beyond a
+// floor, whatever the sizes its header claims), or when it holds more
+// files than the limit.
+TEST(CabFile, ACabinetThatUnpacksTooMuchOrHoldsTooManyFilesIsRefusedWholeSayingWhy) {
+  ScratchDir dir;
+  const std::string bomb = Pack(dir, "bomb.pdp", {{"a.cyx", "library"}, {"zeros.ies", std::string(4096, '\0')}});
+  {
+    // The size the header gives the second file (the four bytes 16 before its name): 2 GB.
+    std::string bytes = readBytes(bomb);
+    const std::size_t name = bytes.find(std::string("zeros.ies") + '\0');
+    ASSERT_NE(name, std::string::npos);
+    bytes.replace(name - 16, 4, std::string("\xff\xff\xff\x7f", 4));
+    std::ofstream(bomb, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  const std::string out = dir.file("lib");
+  fs::create_directories(out);
+  CABFile f;
+  f.CabName = bomb;
+  EXPECT_FALSE(f.Extract("", out, ""));
+  EXPECT_TRUE(FilesUnder(out).empty());
+  EXPECT_EQ(f.Refusal(), "its files unpack to more than " + std::to_string(platform::CabinetLimits{}.ratioFloor) +
+                             " bytes");
+
+  const std::string hundred(100, '1');
+  const std::string three = Pack(dir, "three.pdp", {{"a.cyx", hundred}, {"b.ies", hundred}, {"c.ies", hundred}});
+  platform::Cabinet cabinet;
+  platform::CabinetLimits limits;
+  limits.maxEntries = 2;
+  EXPECT_EQ(cabinet.Open(three, limits), platform::Cabinet::kInvalidData);
+  EXPECT_EQ(cabinet.Refusal(), "it holds more than 2 files");
+  limits.maxEntries = 3;
+  EXPECT_EQ(cabinet.Open(three, limits), platform::Cabinet::kOk);
+  EXPECT_EQ(cabinet.Refusal(), "");
+  // Beyond the floor, the ratio to the package's own size counts.
+  const std::uint64_t size = fs::file_size(three);
+  ASSERT_LT(size, 300u);
+  limits.ratioFloor = 8;
+  limits.maxRatio = 10;
+  EXPECT_EQ(cabinet.Open(three, limits), platform::Cabinet::kOk);
+  limits.maxRatio = 1;
+  EXPECT_EQ(cabinet.Open(three, limits), platform::Cabinet::kInvalidData);
+  EXPECT_EQ(cabinet.Refusal(), "its files unpack to more than " + std::to_string(size) + " bytes (1 times the package's " +
+                                   std::to_string(size) + " bytes)");
 }
 
 // A link in the target folder is never followed, whether it stands for a folder on the way or

@@ -324,11 +324,15 @@ TEST_F(CyxBuildFiles, AnythingAtOutButItsOwnLibraryIsRefusedAndLeftAsItWas) {
   Sql(base / "maker.cyx", "CREATE TABLE Photo (Key TEXT); CREATE TABLE General (DateCreated TEXT, TimeCreated "
                           "TEXT, Creator TEXT, Password TEXT); INSERT INTO General VALUES ('', '', 'Lumenworks', '')");
   const std::string makerBytes = Bytes(base / "maker.cyx");
-  const struct {
+  // A library of the builder's that is another user's (in a folder both may write into).
+  fs::copy_file(own, base / "theirs.cyx");
+  const bool asRoot = ::geteuid() == 0 && ::chown((base / "theirs.cyx").c_str(), 65534, 65534) == 0;
+  struct Case {
     const char* name;
     fs::path out;
     const char* why;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"a photometric file in the listed folder", root_ / "top.ies", "it is a photometric file"},
       {"a text file", base / "notes.txt", "it is a file that is not a library cyxbuild made"},
       {"an empty file", base / "empty.cyx", "it is a file that is not a library cyxbuild made"},
@@ -336,6 +340,7 @@ TEST_F(CyxBuildFiles, AnythingAtOutButItsOwnLibraryIsRefusedAndLeftAsItWas) {
       {"a folder", base / "Empty folder", "it is a folder"},
       {"a link to its own library", base / "link.cyx", "it is a symbolic link"},
   };
+  if (asRoot) cases.push_back({"another user's library of the builder's", base / "theirs.cyx", "it belongs to another user"});
   const std::string top = Bytes(root_ / "top.ies");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,6 +361,7 @@ TEST_F(CyxBuildFiles, AnythingAtOutButItsOwnLibraryIsRefusedAndLeftAsItWas) {
     EXPECT_TRUE(fs::is_empty(base / "Empty folder"));
     EXPECT_TRUE(fs::is_symlink(base / "link.cyx"));
     EXPECT_EQ(Bytes(own), ownBytes);
+    EXPECT_EQ(Bytes(base / "theirs.cyx"), ownBytes);
   }
 }
 

@@ -343,4 +343,26 @@ TEST(IesDiagnosis, AStopSaysWhatStoppedIt) {
   }
 }
 
+// The opening tool reads a header as long as the host's reader takes (100,000 lines before the
+// TILT= line), and a longer one ends its reading as it ends the host's, with the host's words.
+TEST(IesDiagnosis, AHeaderLongerThanTheHostTakesEndsTheReading) {
+  for (const int lines : {100000, 100001}) {
+    SCOPED_TRACE(lines);
+    std::vector<std::string> l = CleanLines();
+    l.insert(l.begin() + 3, std::size_t(lines - 3), "[_REPORT] measured");
+    const ReadOutcome o = ReadText(Join(l));
+    if (lines == 100000) {
+      EXPECT_NE(o.result, 2) << (o.findings.empty() ? "" : o.findings.back());
+      EXPECT_EQ(o.record.Keywords.Count(), lines);
+      continue;
+    }
+    EXPECT_EQ(o.result, 2);
+    ASSERT_FALSE(o.findings.empty());
+    EXPECT_NE(o.findings.back().find("100001 ERROR: 23 Reading stopped: the header has more than 100000 lines before "
+                                     "its TILT= line: no photometric file has a header that long."),
+              std::string::npos)
+        << o.findings.back();
+  }
+}
+
 }  // namespace

@@ -127,9 +127,11 @@ std::string CABFile::mfnCabFolder() const {
 
 void CABFile::Iterate(Mode mode, const std::string& source) {
   lastError_ = 0;
+  refusal_.clear();
   if (CabName.empty()) throw CabFileError(lastError_ = kNoCabName, mfnClassErrorText(kNoCabName), source);
   platform::Cabinet cabinet;
   const int code = cabinet.Open(CabName);
+  refusal_ = cabinet.Refusal();
   if (code != platform::Cabinet::kOk) throw CabFileError(lastError_ = code, mfnWinErrorText(code), source);
   const auto& entries = cabinet.Entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -53,6 +53,9 @@ class CABFile {
   // The code of the last failed operation (the cabinet layer's, such as 112 for a full disk, or
   // the class error); 0 after one that succeeded.
   int LastError() const { return lastError_; }
+  // Why the last operation refused the cabinet whole (a file's name, their count or their unpacked
+  // total); empty when it did not.
+  const std::string& Refusal() const { return refusal_; }
 
   static std::string mfnWinErrorText(int code);
   static std::string mfnClassErrorText(int number);
@@ -81,6 +84,7 @@ class CABFile {
 
   std::int32_t fileCounter_ = 0;
   int lastError_ = 0;
+  std::string refusal_;
   std::string searchName_;
   std::string outputFolder_;
   std::string outputName_;

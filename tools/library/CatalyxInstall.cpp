@@ -80,10 +80,23 @@ std::string PlainName(const std::string& libraryName, const std::string& fallbac
 }
 
 std::string SideFileName(const std::string& packagePath, bool* found) {
-  std::ifstream in(packagePath + ".ini", std::ios::binary);
-  if (found != nullptr) *found = static_cast<bool>(in);
-  std::string line;
-  if (in) std::getline(in, line);
+  if (found != nullptr) *found = false;
+  // Only the reader's own regular file (or root's) counts: in a shared downloads folder another
+  // user could put a link to a file of the reader's there, or a FIFO, which is never waited on.
+  const rt::Fd fd(::open((packagePath + ".ini").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      (st.st_uid != ::geteuid() && st.st_uid != 0))
+    return {};
+  // The name is the first line: a side file's first 4 KiB hold it.
+  char text[4096];
+  ssize_t got;
+  do got = ::read(fd.get(), text, sizeof text);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) return {};
+  if (found != nullptr) *found = true;
+  std::string line(text, static_cast<std::size_t>(got));
+  line = line.substr(0, line.find('\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
@@ -324,7 +337,8 @@ void UnpackPackage(BatchEntry& entry, const std::string& photometricFilesFolder,
   {
     CABFile cab;
     cab.CabName = entry.packagePath;
-    cab.GetInfo("");
+    if (!cab.GetInfo("") && !cab.Refusal().empty())
+      return fail(Outcome::NotReplaced, "the package is refused: " + cab.Refusal());
     if (!cab.Extract("", staging, ""))
       return fail(cab.LastError() == kDiskFullCode ? Outcome::DiskFull : Outcome::NoLibraryFile, "");
   }

@@ -17,8 +17,9 @@ constexpr int kLibraryLimit = 250;  // packages + installed libraries at most
 // "/", "\" and control characters become "_"; an empty result, "." or ".." gives `fallback`.
 std::string PlainName(const std::string& libraryName, const std::string& fallback);
 
-// The first line of a package's side file "<package>.ini" (no line end), or empty when the file
-// is missing or empty; `found` tells which.
+// The first line of a package's side file "<package>.ini" (no line end, within its first 4 KiB), or
+// empty when the file is missing or empty; `found` tells which. A side file that is a link, no
+// regular file, or neither the reader's nor root's counts as missing.
 std::string SideFileName(const std::string& packagePath, bool* found = nullptr);
 
 struct PackageItem {

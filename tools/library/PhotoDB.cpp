@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -72,6 +74,47 @@ int OnProgress(void* work) { return ++*static_cast<long long*>(work) > kWorkBudg
 
 bool FileSystemMode() { return Catalyx::LibraryAppName == Catalyx::FileSystemAppName; }
 
+// The URI that opens the library at path read-only and immutable: the engine then reads the file
+// alone and never looks for a journal or WAL file beside it, so that none another user put there
+// is rolled into the library or read with it.
+std::string ImmutableUri(const std::string& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
+// The journal or WAL file beside the library at path that is not this user's own regular file
+// (another user's in a shared folder, a link); empty when there is none.
+std::string ForeignSideFile(const std::string& path) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    struct stat st {};
+    const std::string side = path + suffix;
+    if (::lstat(side.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) return side;
+  }
+  return {};
+}
+
+// True when no other user can put a file beside the library at path: its folder is this user's or
+// root's and writable by no one else. Only such a library is written (brought up to date), since
+// the engine's writes read back any journal that stands beside the file.
+bool OnlyOwnerWritesBeside(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const rt::Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st {};
+  return dir.get() >= 0 && ::fstat(dir.get(), &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
+         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // One open library file: its advisory lock and its connection.
 class Library {
  public:
@@ -93,8 +136,14 @@ class Library {
       Close();
       throw rt::RuntimeError(kErrFileInUse, "Could not use '" + path + "'; file already in use.");
     }
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const std::string side = ForeignSideFile(path); !side.empty()) {
+      Close();
+      throw rt::RuntimeError(kErrFileInUse, "Could not use '" + path + "'; the file '" + side +
+                                                "' beside it is not yours and could change what it holds.");
+    }
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(readOnly ? ImmutableUri(path).c_str() : path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       Close();
       throw rt::RuntimeError(kErrNotADatabase, "Unrecognized database format '" + path + "'.");
     }
@@ -336,26 +385,22 @@ void gsbOpenLibrary(const std::string& path) {
   bool probed = true;
   try {
     Library probe;
-    probe.Open(path, true, fileSystem);
+    probe.Open(path, true, true);
   } catch (const rt::RuntimeError&) {
     probed = false;
   }
-  if (!probed) {
-    // In use elsewhere, missing or no database: shared, without the upgrade.
-    gLibrary.Open(path, false, false);
-    gOpen = true;
-    return;
+  // The library is only read: by a connection that sees the file alone. In use elsewhere, missing
+  // or no database, it is opened shared, without the upgrade; only a library whose folder no other
+  // user writes into is upgraded.
+  if (probed && OnlyOwnerWritesBeside(path)) {
+    try {
+      Library upgrade;
+      upgrade.Open(path, true, false);
+      Upgrade(upgrade.db());
+    } catch (const rt::RuntimeError&) {
+    }
   }
-  try {
-    Library upgrade;
-    upgrade.Open(path, true, false);
-    Upgrade(upgrade.db());
-  } catch (const rt::RuntimeError&) {
-  }
-  if (fileSystem)
-    gLibrary.Open(path, true, true);
-  else
-    gLibrary.Open(path, false, false);
+  gLibrary.Open(path, probed && fileSystem, true);
   gOpen = true;
 }
 
@@ -451,10 +496,7 @@ int gfnReadGeneral(const std::string& path, std::string& dateCreated, std::strin
                    std::string& creator, std::string& password) {
   try {
     Library file;
-    if (FileSystemMode())
-      file.Open(path, true, true);
-    else
-      file.Open(path, false, false);
+    file.Open(path, FileSystemMode(), true);
     if (!PhotoWithinCaps(file)) return 0;
     Statement st;
     st.Prepare(file, {"SELECT DateCreated, TimeCreated, Creator, Password FROM General LIMIT 1", {}});

@@ -26,8 +26,9 @@
 //                 Fullpath is ROW: NAME is a file's "\"-relative name below FOLDER, stored from
 //                 the library's folder as every name is; a file named so under FOLDER gets no row
 //                 of its own.
-// OUT is written only where nothing stands or over a library this builder made (the library is
-// written beside it and renamed over it); anything else there is left as it is, with a message.
+// OUT is written only where nothing stands or over a library of this user's that this builder made
+// (the library is written beside it and renamed over it); anything else there is left as it is,
+// with a message.
 // Exit code 0 on success, 2 on a wrong command line, an OUT that is not written over, a folder
 // without a file to list, an OUT.cyx whose folder does not hold FOLDER or a database that cannot
 // be written.
@@ -336,6 +337,7 @@ std::string OutRefusal(const std::string& out, OutPath& at) {
   if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
   if (S_ISDIR(st.st_mode)) return "it is a folder";
   if (!S_ISREG(st.st_mode)) return "it is no regular file";
+  if (st.st_uid != ::geteuid()) return "it belongs to another user";
   if (MadeByThisBuilder(out)) return {};
   if (FormatForPath(out) != PhotometricFormat::None) return "it is a photometric file";
   return "it is a file that is not a library " + gName + " made";

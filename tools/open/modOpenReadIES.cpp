@@ -184,6 +184,15 @@ void IesRead::header() {
       throw ReadEnd{};
     }
     const std::string line = gfnReadToken(t_, pos_);
+    // The host's reader refuses a header this long: so does the opening tool.
+    if (r_.Keywords.Count() >= IesKeywords::kMaxHeaderLines && !startsWith(rt::UCase(line.substr(0, 4)), "TILT")) {
+      gsbAddFinding(23, glLineNumber,
+                    "Reading stopped: the header has more than " + std::to_string(IesKeywords::kMaxHeaderLines) +
+                        " lines before its TILT= line: no photometric file has a header that long.",
+                    0);
+      result_ = 2;
+      throw ReadEnd{};
+    }
     if (startsWith(line, "IESNA")) {
       formatLine_ = true;
       gsbAddKeywordLine(r_, line);
