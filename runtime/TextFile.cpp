@@ -298,4 +298,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, const Writ
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) { WriteFileAtomic(path, bytes, WriteWhole{}); }
 
+bool IsWriteTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + kTempMarker;
+  return entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
+}
+
 }  // namespace rt

@@ -77,5 +77,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, const Writ
 bool WriteFileAtomic(const std::string& path, const FileFiller& fill, const WriteWhole& how);
 // The plain replace (WriteOver::File).
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
+// True when entry (a name in a folder) is one of the temporary files of a write of name there.
+bool IsWriteTemporaryOf(const std::string& entry, const std::string& name);
 
 }  // namespace rt

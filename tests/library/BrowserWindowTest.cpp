@@ -44,6 +44,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Units.h"
 #include "readers/VeldraMain.h"
+#include "runtime/TextFile.h"
 #include "tests/EventWait.h"
 #include "tests/FileNames.h"
 #include "tests/ProcessMemory.h"
@@ -241,7 +242,8 @@ TEST_F(BrowserTest, TheScanDropsBrokenSlotsWithTheirMessagesRefreshesAChangedCop
   PhotoDB::gsbCloseLibrary();
   EXPECT_EQ(PhotoDB::gfnReadGeneral(libs_ + "b-lib-{1}.cyx", d, t, c, p), -1);
   EXPECT_EQ(t, "23:59:59") << "the copy is the master again";
-  EXPECT_FALSE(fs::exists(libs_ + "b-lib-{1}.cyx.part"));
+  for (const auto& e : fs::directory_iterator(libs_))
+    EXPECT_FALSE(rt::IsWriteTemporaryOf(e.path().filename().string(), "b-lib-{1}.cyx")) << e.path();
   for (int n : {0, 5, 6, 7, 250}) {
     const auto all = platform::GetAllSettings(kApp, "Catalyx");
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& kv) {

@@ -1,5 +1,5 @@
-// Every writer of a whole file (a save, the repaired copy, the library builder, the report and the
-// banner picture) on a file system without hard links and without the no-replace rename, and
+// Every writer of a whole file (a save, the repaired copy, the library builder, the report, the
+// banner picture, the library installation's record and copy) on a file system without hard links and without the no-replace rename, and
 // killed in the middle of its write: the new file whole, or the old one as it was.
 #include <fcntl.h>
 #include <signal.h>
@@ -31,6 +31,8 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/TextFile.h"
 #include "tests/TestApp.h"
+#include "tools/library/CatalyxInstall.h"
+#include "tools/library/InstallRecord.h"
 
 extern char** environ;
 
@@ -235,6 +237,42 @@ TEST_F(WholeWrite, TheReportAndTheBannerWriteWithoutLinks) {
   EXPECT_EQ(QImage(QString::fromStdString(frmBanner::PastedBannerPath())).size(), QSize(40, 20));
 }
 
+// The library installation's record and the copy of a library (made with the master's rights less
+// the umask), each written new and then over the one written before.
+TEST_F(WholeWrite, TheLibraryInstallWritesItsRecordAndCopyWithoutLinks) {
+  if (!inChild()) {
+    ASSERT_EQ(runWithoutLinks(), 0);
+    return;
+  }
+  expectNoLinks(folder_);
+  ::umask(022);
+  const std::string master = folder_ + "/lib.cyx";
+  const std::string copy = folder_ + "/" + CatalyxInstall::CopyName(master, "1");
+  for (const std::string run : {"first", "second"}) {
+    SCOPED_TRACE(run);
+    CatalyxInstall::InstallRecord record;
+    record.target = "Roadway " + run;
+    ASSERT_TRUE(CatalyxInstall::WriteRecord(folder_, record));
+    const auto back = CatalyxInstall::ReadRecord(folder_);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->target, record.target);
+    writeAll(master, "library " + run);
+    ASSERT_EQ(::chmod(master.c_str(), 0660), 0);
+    std::string error;
+    ASSERT_TRUE(CatalyxInstall::MakeCopy(master, "1", error)) << error;
+    EXPECT_EQ(readAll(copy), "library " + run);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder_ + "/" + CatalyxInstall::kRecordName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+  }
+  // No temporary left beside them.
+  std::vector<std::string> expected = {CatalyxInstall::kRecordName, fs::path(copy).filename().string(), "lib.cyx"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(), expected);
+}
+
 // Killed in the middle of its write, each writer leaves the file that stood there as it was.
 TEST_F(WholeWrite, AKillMidWriteLeavesTheOldFileWhole) {
   if (inChild()) {
@@ -254,6 +292,16 @@ TEST_F(WholeWrite, AKillMidWriteLeavesTheOldFileWhole) {
       dlg.mnuEditItem_Click(2);
       dlg.cmdOk_Click();
     }
+    if (which == "record") {
+      CatalyxInstall::InstallRecord record;
+      record.target = "Roadway";
+      CatalyxInstall::WriteRecord(folder_, record);
+    }
+    if (which == "copy") {
+      writeAll(folder_ + "/lib.cyx", std::string(100000, 'n'));
+      std::string error;
+      CatalyxInstall::MakeCopy(folder_ + "/lib.cyx", "1", error);
+    }
     if (which == "repair") {
       std::string path = folder_ + "/lf.ies", message;
       VeldraMain::gfnCheckLineEnds(path, message, 0, VeldraMain::LineEndBuild::Host);
@@ -267,6 +315,8 @@ TEST_F(WholeWrite, AKillMidWriteLeavesTheOldFileWhole) {
   } cases[] = {{"save", folder_ + "/saved.ies"},
                {"report", frmReport::ReportPath()},
                {"banner", frmBanner::PastedBannerPath()},
+               {"record", folder_ + "/" + CatalyxInstall::kRecordName},
+               {"copy", folder_ + "/" + CatalyxInstall::CopyName(folder_ + "/lib.cyx", "1")},
                {"repair", folder_ + "/lf.ies"}};
   const std::string old = "old bytes\r\n";
   for (const Case& c : cases) {

@@ -24,7 +24,9 @@
 #include "platform/SettingsStore.h"
 #include "runtime/Clock.h"
 #include "runtime/FileDescriptor.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "runtime/TextFile.h"
 #include "tools/library/CabFile.h"
 #include "tools/library/InstallRecord.h"
 
@@ -544,45 +546,70 @@ std::vector<Slot> LoadInstalled(const std::string& app) {
 
 namespace {
 
-// Copies from into the new file to (made with from's rights); 0, or the errno of the step that
-// failed. Every write is checked, so that a disk that fills half-way is told as full.
-int CopyInto(const std::string& from, const std::string& to) {
-  const rt::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st;
-  if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return errno;
-  const rt::Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777));
-  if (out.get() < 0) return errno;
+// Copies the file open at in into out and flushes it; 0, or the errno of the step that failed.
+// Every write is checked, so that a disk that fills half-way is told as full.
+int CopyInto(int in, int out) {
   std::vector<char> buffer(1 << 16);
   for (;;) {
-    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out.get(), buffer.data() + done, std::size_t(n - done));
+      const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return w < 0 ? errno : EIO;
       done += w;
     }
   }
-  return ::fsync(out.get()) == 0 ? 0 : errno;
+  return ::fsync(out) == 0 ? 0 : errno;
+}
+
+// The errno that stands for a failed whole-file write's error number.
+int ErrnoOf(const rt::RuntimeError& e) {
+  switch (e.number()) {
+    case rt::errDiskFull: return ENOSPC;
+    case rt::errPermissionDenied: return EACCES;
+    case rt::errFileNotFound: return ENOENT;
+    case rt::errPathNotFound: return ENOTDIR;
+    default: return EIO;
+  }
 }
 
 }  // namespace
 
 bool MakeCopy(const std::string& master, const std::string& copyId, std::string& error) {
   const fs::path m(master);
-  const std::string copy = CopyName(master, copyId);
-  const fs::path target = m.parent_path() / copy;
-  // Copied beside the target and renamed into place: a failed copy leaves no half copy.
-  const std::string temp = (m.parent_path() / ("." + copy + ".part")).string();
-  ::unlink(temp.c_str());
-  int err = CopyInto(master, temp);
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err == 0) return true;
+  const fs::path target = m.parent_path() / CopyName(master, copyId);
+  // Written whole beside the target, with the master's rights less the umask: a failed copy
+  // leaves no half copy.
+  int err = 0;
+  const rt::Fd in(::open(master.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (in.get() < 0 || ::fstat(in.get(), &st) != 0) err = errno;
+  if (err == 0) {
+    struct CopyFailed {};
+    rt::WriteWhole how;
+    how.over = rt::WriteOver::Name;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    how.mode = static_cast<int>(st.st_mode & 0777 & ~mask);
+    try {
+      rt::WriteFileAtomic(
+          target.string(),
+          [&](int out, const std::string&) {
+            err = CopyInto(in.get(), out);
+            if (err != 0) throw CopyFailed{};
+          },
+          how);
+      return true;
+    } catch (const CopyFailed&) {
+    } catch (const rt::RuntimeError& e) {
+      err = ErrnoOf(e);
+    }
+  }
   const bool full = err == ENOSPC || err == EDQUOT;
   error = full ? CABFile::mfnWinErrorText(kDiskFullCode) : std::strerror(err);
-  ::unlink(temp.c_str());
   errno = err;
   return false;
 }

@@ -12,6 +12,8 @@
 #include <unordered_set>
 
 #include "runtime/FileDescriptor.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -143,26 +145,14 @@ bool WriteRecord(const std::string& folder, const InstallRecord& record) {
                   static_cast<unsigned long long>(f.hash));
     text += "file " + std::string(numbers) + Escaped(f.path) + "\n";
   }
-  const std::string path = folder + "/" + kRecordName, part = path + ".part";
-  ::unlink(part.c_str());
-  const rt::Fd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return false;
-  ::fchmod(fd.get(), 0644);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::unlink(part.c_str());
-      return false;
-    }
-    done += std::size_t(n);
-  }
-  if (::fsync(fd.get()) != 0 || ::rename(part.c_str(), path.c_str()) != 0) {
-    ::unlink(part.c_str());
+  rt::WriteWhole how;
+  how.over = rt::WriteOver::Name;
+  how.mode = 0644;
+  try {
+    return rt::WriteFileAtomic(folder + "/" + kRecordName, text, how);
+  } catch (const rt::RuntimeError&) {
     return false;
   }
-  return true;
 }
 
 std::vector<Held> Holdings(const std::string& folder, const std::optional<InstallRecord>& record, bool* whole) {
@@ -195,7 +185,8 @@ std::vector<Held> Holdings(const std::string& folder, const std::optional<Instal
         h.own = folders.count(h.path) != 0;
       } else if (h.regular) {
         const auto f = files.find(h.path);
-        if (h.path == kRecordName || h.path == std::string(kRecordName) + ".part" || h.path == record->copy) {
+        if (h.path == kRecordName || h.path == std::string(kRecordName) + ".part" ||
+            rt::IsWriteTemporaryOf(h.path, kRecordName) || h.path == record->copy) {
           h.own = true;
         } else if (f != files.end() && f->second->size == h.size) {
           const std::optional<std::uint64_t> hash = ContentHash(it->path().string());

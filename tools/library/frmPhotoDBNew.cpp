@@ -49,6 +49,7 @@
 #include "runtime/MessageHook.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Text.h"
+#include "runtime/TextFile.h"
 #include "tools/library/Catalyx.h"
 #include "tools/library/CatalyxDetails.h"
 #include "tools/library/CatalyxDownload.h"
@@ -600,13 +601,23 @@ void frmPhotoDBNew::msbLoadDBs() {
     }
     if (md != cd || mt != ct) {
       say("The master copy of Photometric Database " + shown + " has been changed. Your copy will be updated.");
-      // The master goes to a temporary file beside the copy, which then replaces the copy in one
-      // step: a failed copy leaves the old copy whole rather than no copy at all.
-      std::error_code ec;
-      const std::string temporary = copy + ".part";
-      std::filesystem::copy_file(masterPath, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-      if (!ec) std::filesystem::rename(temporary, copy, ec);
-      if (ec) std::filesystem::remove(temporary, ec);
+      // The master, with its rights, replaces the copy whole: a failed copy leaves the old copy
+      // whole rather than no copy at all.
+      struct CopyFailed {};
+      rt::WriteWhole how;
+      how.over = rt::WriteOver::Name;
+      try {
+        rt::WriteFileAtomic(
+            copy,
+            [&](int, const std::string& temporary) {
+              std::error_code ec;
+              std::filesystem::copy_file(masterPath, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+              if (ec) throw CopyFailed{};
+            },
+            how);
+      } catch (const CopyFailed&) {
+      } catch (const rt::RuntimeError&) {
+      }
     }
     list.push_back({{name, location, master}, n});
   }
