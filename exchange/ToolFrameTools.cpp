@@ -185,10 +185,16 @@ void gsbStartPolling(QTimer& timer, const std::string& toolName, const std::stri
   const int interval = timer.interval();
   // While the first tick's handler runs (a modal dialog among what it may open), Qt does not fire
   // the timer again, so the zero interval never spins; the tick's end sets the interval.
-  QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, interval] { timer.setInterval(interval); },
+  // From its start on, every dialog of a tool that a host started stays above the host's window.
+  // A tool that makes its window before it reads its start arguments knows that window only by
+  // its first tick.
+  QObject::connect(&timer, &QTimer::timeout, &timer,
+                   [&timer, interval] {
+                     timer.setInterval(interval);
+                     platform::Windows::KeepDialogsAboveHost(WatchedHost.Window);
+                   },
                    Qt::SingleShotConnection);
   if (!instanceKey.empty()) gsbWakeOnPost(timer, gfnMailboxKey(toolName, instanceKey));
-  // From its start on, every dialog of a tool that a host started stays above the host's window.
   platform::Windows::KeepDialogsAboveHost(WatchedHost.Window);
   timer.start(0);
 }

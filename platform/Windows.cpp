@@ -415,12 +415,9 @@ QWidget* DialogParent(QWidget* owner) { return IsEmbedded(owner) ? nullptr : own
 
 namespace {
 
-// The host's top-level window that holds the embedded window of owner, as a window Qt takes as
-// a transient parent (made for dialog, and deleted with it).
-QWindow* hostWindowOf(QWidget* owner, QObject& dialog) {
-  QWindow* holder = owner->window()->windowHandle();
-  while (holder && holder->parent()) holder = holder->parent();  // the host's window that holds it
-  if (!holder) return nullptr;
+// The top-level window of another program's window holder, as a window Qt takes as a transient
+// parent (made for dialog, and deleted with it); holder itself when it is that window.
+QWindow* managedTopOf(QWindow* holder, QObject& dialog) {
 #ifdef VELDRA_HAVE_XCB
   // The host's own top-level window, of which the holder is a child: the first window up the tree
   // that the window manager manages (it has WM_STATE), not the manager's frame around it, as a
@@ -452,6 +449,14 @@ QWindow* hostWindowOf(QWidget* owner, QObject& dialog) {
   }
 #endif
   return holder;
+}
+
+// The host's top-level window that holds the embedded window of owner, as a window Qt takes as
+// a transient parent (made for dialog, and deleted with it).
+QWindow* hostWindowOf(QWidget* owner, QObject& dialog) {
+  QWindow* holder = owner->window()->windowHandle();
+  while (holder && holder->parent()) holder = holder->parent();  // the host's window that holds it
+  return holder ? managedTopOf(holder, dialog) : nullptr;
 }
 
 // Centres a window over another one (a window of another program), kept on the screen; a window
@@ -501,9 +506,11 @@ class EmbeddedDialogs : public QObject {
         centreOver(*w, Handle(host->winId()));
       }
     } else if (!w->parentWidget() && gHostWindow != 0 && !IsEmbedded(w) && Exists(gHostWindow)) {
+      // The window the host named may be one inside its main window (the tool area a tool is
+      // embedded in): the dialog is kept above the top-level window that holds it.
       if (QWindow* host = QWindow::fromWinId(WId(gHostWindow))) {
         QObject::connect(w, &QObject::destroyed, host, &QObject::deleteLater);
-        w->windowHandle()->setTransientParent(host);
+        w->windowHandle()->setTransientParent(managedTopOf(host, *w));
       }
     }
     return false;
@@ -519,7 +526,7 @@ void watchEmbeddedDialogs() {
 
 void KeepDialogsAboveHost(Handle host) {
   gHostWindow = host;
-  if (host != 0) watchEmbeddedDialogs();
+  if (host != 0 && qApp) watchEmbeddedDialogs();
 }
 
 void KeepAboveOwner(QWidget& dialog, QWidget* owner) {

@@ -91,19 +91,19 @@ std::string gfnWriteErrorMessage(int number, const std::string& description, con
 bool gfnWriteComposedFile(const std::string& filename, const std::string& text, const std::string& source,
                           MessageTable table) {
   const std::string file = text + "\r\n";
-  // Asked again after every failed attempt, so that a retry that fails too is never taken for
-  // a saved file.
-  for (;;) {
-    try {
-      rt::WriteFileAtomic(filename, file);
-      return true;
-    } catch (const rt::RuntimeError& e) {
-      const int answer = rt::MsgBox(gfnWriteErrorMessage(e.number(), e.description(), source, table) + "\r\n" +
-                                        "OK to Retry, Cancel to quit.",
-                                    rt::vbOKCancel, "Error saving " + filename);
-      if (answer == rt::vbCancel) return false;
-    }
+  try {
+    rt::WriteFileAtomic(filename, file);
+    return true;
+  } catch (const rt::RuntimeError& e) {
+    const int answer = rt::MsgBox(gfnWriteErrorMessage(e.number(), e.description(), source, table) + "\r\n" +
+                                      "OK to Retry, Cancel to quit.",
+                                  rt::vbOKCancel, "Error saving " + filename);
+    if (answer == rt::vbCancel) return false;
   }
+  // Written once more; a failure of this second write is raised to the caller, which ends the
+  // save of this file without a further message, so that it is never taken for a saved file.
+  rt::WriteFileAtomic(filename, file);
+  return true;
 }
 
 }  // namespace SaveIES

@@ -34,7 +34,8 @@ std::string gfnWriteErrorMessage(int number, const std::string& description, con
 // Writes text and one final CR LF to filename through a temporary file in the same folder that
 // replaces the target only when complete (a failed write leaves the old file as it was). On an
 // error asks "<message>" CR LF "OK to Retry, Cancel to quit." titled "Error saving <filename>":
-// OK writes again (and asks again after another error), Cancel returns false.
+// OK writes once more and raises the error of a second failure to the caller (rt::RuntimeError),
+// Cancel returns false.
 bool gfnWriteComposedFile(const std::string& filename, const std::string& text, const std::string& source,
                           MessageTable table = MessageTable::IES);
 

@@ -246,6 +246,42 @@ class BoxOverToolTest : public ToolsInHostTest {
   static void clickAt(const OwnScreen& screen, QPoint at) {
     xdotool(screen, {"mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
   }
+  // The box is the manager's active window and above the host: in the manager's stacking list
+  // (bottom to top) and among the root window's children.
+  static bool inFront(const OwnScreen& screen, xcb_window_t main, xcb_window_t box) {
+    const auto at = [](const std::vector<xcb_window_t>& v, xcb_window_t w) {
+      return std::find(v.begin(), v.end(), w) - v.begin();
+    };
+    const std::vector<xcb_window_t> active = screen.windowList(screen.root(), "_NET_ACTIVE_WINDOW");
+    const std::vector<xcb_window_t> stacking = screen.windowList(screen.root(), "_NET_CLIENT_LIST_STACKING");
+    const std::vector<xcb_window_t> tops = screen.children(screen.root());
+    return !active.empty() && active[0] == box && at(stacking, main) < long(stacking.size()) &&
+           at(stacking, box) > at(stacking, main) && at(tops, screen.topOf(box)) > at(tops, screen.topOf(main));
+  }
+  // The box of that caption (not the one answered before), shown and in front of the host for
+  // half a second; 0 when it never is.
+  xcb_window_t boxInFront(const OwnScreen& screen, xcb_window_t main, const std::string& caption,
+                          xcb_window_t answered = 0) {
+    xcb_window_t box = 0;
+    QRect lastRect;
+    int steady = 0;
+    const bool shown = waitFor([&] {
+      box = screen.find(screen.root(), caption);
+      const QRect now = box && box != answered && screen.viewable(box) ? screen.rect(box) : QRect();
+      steady = !now.isEmpty() && now == lastRect && inFront(screen, main, box) ? steady + 1 : 0;
+      lastRect = now;
+      return steady >= 20;
+    }, 30000);
+    return shown ? box : 0;
+  }
+  // A click on the host's window at that point, as a user does on a window that seems frozen,
+  // raises the host: the box stays in front of it (half a second on end after the click).
+  void clickHostAndKeepBoxInFront(const OwnScreen& screen, xcb_window_t main, xcb_window_t box, QPoint at) {
+    ASSERT_NO_FATAL_FAILURE(clickAt(screen, at));
+    int steady = 0;
+    EXPECT_TRUE(waitFor([&] { return (steady = inFront(screen, main, box) ? steady + 1 : 0) >= 20; }, 30000))
+        << "box " << box;
+  }
   int wmPid_ = 0;
 };
 
@@ -296,43 +332,18 @@ TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
     return n;
   };
 
-  const auto at = [](const std::vector<xcb_window_t>& v, xcb_window_t w) {
-    return std::find(v.begin(), v.end(), w) - v.begin();
-  };
-  // The box is the manager's active window and above the host: in the manager's stacking list
-  // (bottom to top) and among the root window's children.
-  const auto inFront = [&](xcb_window_t box) {
-    const std::vector<xcb_window_t> active = screen.windowList(screen.root(), "_NET_ACTIVE_WINDOW");
-    const std::vector<xcb_window_t> stacking = screen.windowList(screen.root(), "_NET_CLIENT_LIST_STACKING");
-    const std::vector<xcb_window_t> tops = screen.children(screen.root());
-    return !active.empty() && active[0] == box && at(stacking, main) < long(stacking.size()) &&
-           at(stacking, box) > at(stacking, main) && at(tops, screen.topOf(box)) > at(tops, screen.topOf(main));
-  };
   xcb_window_t shown = 0;  // the box answered last
   for (const char* answer : {"key", "click"}) {
     SCOPED_TRACE(answer);
     const std::size_t before = answersNo();
-    // The box, shown and in front for half a second.
-    xcb_window_t box = 0;
-    QRect lastRect;
-    int steady = 0;
-    ASSERT_TRUE(waitFor([&] {
-      box = screen.find(screen.root(), "Data has changed");
-      const QRect now = box && box != shown && screen.viewable(box) ? screen.rect(box) : QRect();
-      steady = !now.isEmpty() && now == lastRect && inFront(box) ? steady + 1 : 0;
-      lastRect = now;
-      return steady >= 20;
-    }, 30000)) << "box " << box;
+    const xcb_window_t box = boxInFront(screen, main, "Data has changed", shown);
+    ASSERT_NE(box, 0u);
     // Kept above the host's own window (the client the manager frames), which it names.
     EXPECT_EQ(screen.transientFor(box), main);
-    // A click on the tool, as a user does on a window that seems frozen, raises the host: the box
-    // stays in front of it (half a second on end after the click).
+    // A click on the tool.
     const xcb_window_t editor = screen.find(main, "Edit");
     ASSERT_NE(editor, 0u);
-    const QRect toolRect = screen.rect(editor);
-    ASSERT_NO_FATAL_FAILURE(clickAt(screen, toolRect.center()));
-    steady = 0;
-    EXPECT_TRUE(waitFor([&] { return (steady = inFront(box) ? steady + 1 : 0) >= 20; }, 30000)) << "box " << box;
+    ASSERT_NO_FATAL_FAILURE(clickHostAndKeepBoxInFront(screen, main, box, screen.rect(editor).center()));
     if (std::string(answer) == "key") {
       ASSERT_NO_FATAL_FAILURE(xdotool(screen, {"key", "n"}));
     } else {
@@ -344,6 +355,30 @@ TEST_F(BoxOverToolTest, AToolsBoxIsActiveAboveTheHostAndTakesKeysAndClicks) {
     EXPECT_TRUE(waitFor([&] { return answersNo() == before + 1; }, 30000)) << readText(msgLog);
     shown = box;
   }
+}
+
+// The editor's "Data incomplete!" dialog (its own dialog, made without an owner) over the editor in
+// the host: it names the host's window as its owner and stays in front after a click on the host's
+// window beside the tool; Enter closes it.
+TEST_F(BoxOverToolTest, TheEditorsDataIncompleteDialogStaysAboveTheHostAfterAClickOnIt) {
+  ASSERT_TRUE(fs::exists("/usr/bin/openbox") && fs::exists("/usr/bin/xdotool"))
+      << "scripts/install-deps installs openbox and xdotool";
+  OwnScreen screen(1600, 1200);
+  ASSERT_NE(screen.connection(), nullptr) << "no X server of the test's own";
+  const xcb_window_t main = startUnderWindowManager(screen);
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(act("[frmVeldra] ID_CheckAll"));
+  // A number of lamps that is no number: the preview's check finds the data incomplete.
+  std::ofstream(script_, std::ios::app) << "[frmVeldra] Amendor\n[frmEdit] cmdPreview|txtNumLamps=x\n";
+  const xcb_window_t box = boxInFront(screen, main, "  Data incomplete!");
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(screen.transientFor(box), main);
+  // The host's window below its tool area (its status line), away from the tool and its tool bar.
+  const QRect mainRect = screen.rect(main);
+  ASSERT_NO_FATAL_FAILURE(
+      clickHostAndKeepBoxInFront(screen, main, box, QPoint(mainRect.left() + 20, mainRect.bottom() - 4)));
+  ASSERT_NO_FATAL_FAILURE(xdotool(screen, {"key", "Return"}));
+  EXPECT_TRUE(waitFor([&] { return !screen.viewable(box); }, 30000));
 }
 
 // Two tools in the host under a stacking window manager: the interior tool behind the roadway

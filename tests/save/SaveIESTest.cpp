@@ -12,6 +12,7 @@
 #include "TestApp.h"
 #include "open/OpenFixture.h"
 #include "runtime/Convert.h"
+#include "runtime/RuntimeError.h"
 #include "tools/save/SaveIES.h"
 #include "tools/save/frmIESLabels.h"
 
@@ -306,16 +307,16 @@ TEST_F(SaveIESErrors, ReadOnlyTargetAsksToRetryAndCancelLeavesItUntouched) {
   EXPECT_EQ(readFile(r.Filename), "old contents");
 }
 
-TEST_F(SaveIESErrors, MissingFolderAsksAgainAfterEveryFailedRetry) {
+TEST_F(SaveIESErrors, RetryWritesOnceMoreAndRaisesASecondFailure) {
   PhotometricRecord r = record1991();
   r.Filename = dir_ + "/no such folder/x.ies";
   setCurrent(r);
-  answers_ = {rt::vbOK, rt::vbOK, rt::vbCancel};
-  EXPECT_FALSE(SaveIES::gfnWriteIESFile());
-  ASSERT_EQ(shown_.size(), 3u);
-  for (const ShownBox& box : shown_)
-    EXPECT_EQ(box.prompt, "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");
+  answers_ = {rt::vbOK, rt::vbOK};
+  EXPECT_THROW(SaveIES::gfnWriteIESFile(), rt::RuntimeError);
+  ASSERT_EQ(shown_.size(), 1u);  // asked once, never again after the second failure
+  EXPECT_EQ(shown_[0].prompt, "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");
   EXPECT_FALSE(std::filesystem::exists(r.Filename));
+  EXPECT_EQ(Stashor::CurrentRecord().Keywords(1), "IESNA91");  // the record is as it was
 }
 
 TEST_F(SaveIESErrors, RecordWhoseCountsPassItsArraysWritesNothing) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "runtime/RuntimeError.h"
 #include "tests/readers_eulum_tm14/ReaderFiles.h"
 #include "tests/save_writers/WriterTestSupport.h"
 #include "tools/save/SaveEULUMDAT.h"
@@ -103,15 +104,16 @@ TEST_F(WriterFile, AFirstKeywordLineStaysBelowTheFormatLine) {
   }
 }
 
-// The target's folder is missing at first; before the second answer it is made (or the user
-// cancels). The first retry meets the missing folder again and asks again. What the save changes
-// (the EULUMDAT file has no place for the TM14 lines) is told once, before the first write, not
-// again at the retries.
-TEST_F(WriterFile, FailedWriteAsksAgainUntilWrittenOrCancelled) {
+// The target's folder is missing at first: the writer asks once. Cancel gives the save up; OK
+// writes once more, into the folder made before the answer, or raises the second failure when it
+// is still missing, without asking again. What the save changes (the EULUMDAT file has no place
+// for the TM14 lines) is told once, before the first write, not again at the retry.
+TEST_F(WriterFile, FailedWriteAsksOnceAndWritesOnceMore) {
+  enum class Answer { Cancel, OkFolderMade, OkFolderStillMissing };
   for (const WriterCase& c : kWriters) {
-    for (const bool giveUp : {false, true}) {
-      SCOPED_TRACE(std::string(c.file) + (giveUp ? " cancelled" : " folder made"));
-      const std::string folder = dir.file(std::string(giveUp ? "gone-" : "late-") + c.file);
+    for (const Answer answer : {Answer::Cancel, Answer::OkFolderMade, Answer::OkFolderStillMissing}) {
+      SCOPED_TRACE(std::string(c.file) + " answer " + std::to_string(int(answer)));
+      const std::string folder = dir.file("missing-" + std::to_string(int(answer)) + "-" + c.file);
       const std::string target = folder + "/" + c.file;
       std::vector<std::string> prompts;
       int notices = 0;
@@ -124,9 +126,8 @@ TEST_F(WriterFile, FailedWriteAsksAgainUntilWrittenOrCancelled) {
         prompts.push_back(p);
         EXPECT_EQ(style, rt::vbOKCancel);
         EXPECT_EQ(title, "Error saving " + target);
-        if (prompts.size() == 1) return int(rt::vbOK);
-        if (giveUp) return int(rt::vbCancel);
-        std::filesystem::create_directory(folder);
+        if (answer == Answer::Cancel) return int(rt::vbCancel);
+        if (answer == Answer::OkFolderMade) std::filesystem::create_directory(folder);
         return int(rt::vbOK);
       });
       VeldraMain::ScratchRecords.ReDim(1);
@@ -134,13 +135,16 @@ TEST_F(WriterFile, FailedWriteAsksAgainUntilWrittenOrCancelled) {
       r.Filename = target;
       VeldraMain::ScratchRecords(1) = r;
       Stashor::gCurrentRecord = 1;
-      EXPECT_EQ(c.write(), !giveUp);
+      if (answer == Answer::OkFolderStillMissing) {
+        EXPECT_THROW(c.write(), rt::RuntimeError);
+      } else {
+        EXPECT_EQ(c.write(), answer == Answer::OkFolderMade);
+      }
       EXPECT_EQ(notices, c.write == SaveEULUMDAT::gfnWriteEULUMDATFile ? 1 : 0);
-      ASSERT_EQ(prompts.size(), 2u);
-      for (const std::string& p : prompts)
-        EXPECT_EQ(p, "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");
-      EXPECT_EQ(std::filesystem::exists(target), !giveUp);
-      if (!giveUp) {
+      ASSERT_EQ(prompts.size(), 1u);
+      EXPECT_EQ(prompts[0], "Path not found. Please be sure to select a valid mounted device\r\nOK to Retry, Cancel to quit.");
+      EXPECT_EQ(std::filesystem::exists(target), answer == Answer::OkFolderMade);
+      if (answer == Answer::OkFolderMade) {
         EXPECT_GT(readBytes(target).size(), 40u);
       }
     }
