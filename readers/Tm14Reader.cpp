@@ -317,12 +317,6 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
     r.VertAngles.ReDimPreserve(r.NumVertAngles);
     r.VertAngles(r.NumVertAngles) = 90;
   }
-  if (p.PrependHorizontal) {
-    Regrid(r, r.NumHorAngles + 1, r.NumVertAngles, 1, 0);
-    r.HorAngles.ReDimPreserve(r.NumHorAngles);
-    for (int h = r.NumHorAngles; h >= 2; --h) r.HorAngles(h) = r.HorAngles(h - 1);
-    r.HorAngles(1) = p.PrependHorizontalAngle;
-  }
   if (p.AppendHorizontal) {
     Regrid(r, r.NumHorAngles + 1, r.NumVertAngles, 0, 0);
     const int nh = r.NumHorAngles;
