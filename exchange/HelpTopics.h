@@ -14,6 +14,7 @@ inline constexpr long Overview = 1;
 inline constexpr long Contents = 7;
 inline constexpr long Readme = 11;
 inline constexpr long Banner = 13;
+inline constexpr long LuminaireImage = 17;
 inline constexpr long PrintDetails = 19;
 inline constexpr long UserInfo = 22;
 inline constexpr long GlobalSettings = 23;
@@ -78,7 +79,7 @@ inline constexpr long CompareSettings = 1206;
 
 // Every topic above, each once.
 inline std::vector<long> All() {
-  std::vector<long> all{Overview, Contents, Readme, Banner, PrintDetails, UserInfo, GlobalSettings,
+  std::vector<long> all{Overview, Contents, Readme, Banner, LuminaireImage, PrintDetails, UserInfo, GlobalSettings,
                         RepairConsole, OpenWindow, Findings};
   for (int code : FindingCodes) all.push_back(Finding(code));
   for (int p = 0; p < WizardPages; ++p) all.push_back(WizardPage(p));

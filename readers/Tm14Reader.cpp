@@ -278,9 +278,12 @@ void Tm14HorizontalRules(const PhotometricRecord& r, Tm14Completion& pending,
   if (type == Photometric::TypeB) {
     if (ha(1) < -90) complain("First horizontal angle must be >= -90.");
     if (ha(nh) > 90) complain("Last horizontal angle must be <= 90.");
-    // A set that does not start at 0 or -90 gets a dark plane at 90, unless it ends there already
-    // (a second plane at 90 would stand beside the file's own).
-    if (ha(1) != 0 && ha(1) != -90 && ha(nh) != 90) {
+    // Each end is padded where it falls short, as the vertical set is.
+    if (ha(1) != 0 && ha(1) != -90) {
+      pending.PrependHorizontal = true;
+      pending.PrependHorizontalAngle = ha(1) < 0 ? -90.0f : 0.0f;
+    }
+    if (ha(nh) != 90) {
       pending.AppendHorizontal = true;
       pending.AppendHorizontalAngle = 90.0f;
     }
@@ -316,6 +319,12 @@ void gsbSortTM(PhotometricRecord& r, Tm14Completion p,
     Regrid(r, r.NumHorAngles, r.NumVertAngles + 1, 0, 0);
     r.VertAngles.ReDimPreserve(r.NumVertAngles);
     r.VertAngles(r.NumVertAngles) = 90;
+  }
+  if (p.PrependHorizontal) {
+    Regrid(r, r.NumHorAngles + 1, r.NumVertAngles, 1, 0);
+    r.HorAngles.ReDimPreserve(r.NumHorAngles);
+    for (int h = r.NumHorAngles; h >= 2; --h) r.HorAngles(h) = r.HorAngles(h - 1);
+    r.HorAngles(1) = p.PrependHorizontalAngle;
   }
   if (p.AppendHorizontal) {
     Regrid(r, r.NumHorAngles + 1, r.NumVertAngles, 0, 0);

@@ -12,6 +12,8 @@ struct Tm14Completion {
   bool PrependVertical = false;  // Type B: a zero row at -90 (first angle negative) or 0
   float PrependVerticalAngle = 0;
   bool AppendVertical = false;  // Type B: a zero row at 90
+  bool PrependHorizontal = false;  // Type B: a zero plane at -90 (first angle negative) or 0
+  float PrependHorizontalAngle = 0;
   bool AppendHorizontal = false;  // a plane at 90 (Type B, zero) or 360 (sorted Type C, plane 1)
   float AppendHorizontalAngle = 0;
 };

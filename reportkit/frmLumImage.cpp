@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
 #include "platform/CommonDialog.h"
 #include "platform/QtText.h"
@@ -140,7 +141,7 @@ void frmLumImage::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void frmLumImage::cmdHelp_Click() { ToolFrame::gsbShowHelp(17); }
+void frmLumImage::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::LuminaireImage); }
 
 void frmLumImage::cmdImport_Click() {
   platform::CommonDialog dlg;

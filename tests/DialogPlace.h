@@ -25,12 +25,12 @@ inline std::string NotFixedAndCentred(const QWidget& dialog) {
   return wrong;
 }
 
-// Whether a shown window stands at the centre of the screen it is on (to a pixel of rounding),
-// whichever window owns it.
+// Whether a shown window, its frame included, stands at the centre of the screen it is on (within
+// two pixels: the halves of an odd size), whichever window owns it.
 inline bool CentredOnScreen(const QWidget& w) {
   const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-  const QPoint off = w.geometry().center() - s->availableGeometry().center();
-  return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+  const QPoint off = w.frameGeometry().center() - s->availableGeometry().center();
+  return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
 }
 
 // An owner window that stands in the screen's top-left corner, so that a dialog centred over its

@@ -204,19 +204,18 @@ TEST(Tm14Reader, HugeCountsFailAtTheEndOfTheDataOrAtTheGridCap) {
 }
 
 // The completion of the angle sets after a sound reading.
-// Type B: the vertical set gets a dark row at each end that falls short; a horizontal set that
-// starts neither at 0 nor at -90 gets a dark plane at 90 after its last, and nothing in front.
-TEST(Tm14Completion, TypeBPadsTheVerticalEndsAndAppendsPlane90) {
+TEST(Tm14Completion, TypeBPadsEachEndThatFallsShort) {
   ScratchDir dir;
   ASSERT_EQ(readTm(dir, fixture("tm14/typeb.cib")), "");
   const PhotometricRecord& r = ScratchRecords(1);
   EXPECT_EQ(angles(r.VertAngles), (std::vector<float>{0, 5, 45, 85, 90}));
-  EXPECT_EQ(angles(r.HorAngles), (std::vector<float>{-45, 0, 45, 90}));
+  EXPECT_EQ(angles(r.HorAngles), (std::vector<float>{-90, -45, 0, 45, 90}));
   EXPECT_EQ(r.NumVertAngles, 5);
-  EXPECT_EQ(r.NumHorAngles, 4);
-  EXPECT_EQ(plane(r, 1), (std::vector<double>{0, 11, 12, 13, 0}));
-  EXPECT_EQ(plane(r, 3), (std::vector<double>{0, 31, 32, 33, 0}));
-  EXPECT_EQ(plane(r, 4), (std::vector<double>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.NumHorAngles, 5);
+  EXPECT_EQ(plane(r, 1), (std::vector<double>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(plane(r, 2), (std::vector<double>{0, 11, 12, 13, 0}));
+  EXPECT_EQ(plane(r, 4), (std::vector<double>{0, 31, 32, 33, 0}));
+  EXPECT_EQ(plane(r, 5), (std::vector<double>{0, 0, 0, 0, 0}));
   EXPECT_EQ(r.MaxCandela, 33);
   EXPECT_EQ(r.MaxCandelaHorAngle, 45);
   EXPECT_EQ(r.MaxCandelaVertAngle, 85);
@@ -233,11 +232,7 @@ TEST(Tm14Completion, AngleSetsByCase) {
       {"B first vertical -85", "2", {"-85", "0", "90"}, {"0", "90"}, {-90, -85, 0, 90}, {0, 90}},
       {"B complete", "2", {"-90", "0", "90"}, {"-90", "0", "90"}, {-90, 0, 90}, {-90, 0, 90}},
       {"B half", "2", {"0", "45", "90"}, {"0", "45", "90"}, {0, 45, 90}, {0, 45, 90}},
-      {"B from 10 to 80", "2", {"0", "90"}, {"10", "80"}, {0, 90}, {10, 80, 90}},
-      // One plane at 90 only: the file's own keeps its values.
-      {"B from 10 to 90", "2", {"0", "90"}, {"10", "90"}, {0, 90}, {10, 90}},
-      {"B from 0 to 45", "2", {"0", "90"}, {"0", "45"}, {0, 90}, {0, 45}},
-      {"B from -90 to 45", "2", {"0", "90"}, {"-90", "45"}, {0, 90}, {-90, 45}},
+      {"B from 10", "2", {"0", "90"}, {"10", "90"}, {0, 90}, {0, 10, 90}},
       {"C full circle", "1", {"0", "90"}, {"0", "90", "180", "270", "360"}, {0, 90}, {0, 90, 180, 270, 360}},
       {"C half", "1", {"0", "90"}, {"0", "90", "180"}, {0, 90}, {0, 90, 180}},
       {"C 90 to 270", "1", {"0", "90"}, {"90", "180", "270"}, {0, 90}, {90, 180, 270}},

@@ -67,9 +67,10 @@ class EulumRead {
       // A text that ends in its lines: after the line reader's own finding this one follows, with
       // the run time's text for its error number. The number reader's finding for a text that ends
       // among the values is the only one.
+      // A line too long for any header has said all there is to say.
       if (!gfnEndedByLineReader(e.number()))
         stopped(e.number(), e.description());
-      else if (!readingNumbers_)
+      else if (!readingNumbers_ && e.number() != errLineTooLong)
         stopped(e.number(), rt::errorDescription(e.number()));
     } catch (const std::bad_alloc&) {
       stopped(rt::errOutOfMemory, rt::errorDescription(rt::errOutOfMemory));

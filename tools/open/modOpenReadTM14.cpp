@@ -50,9 +50,10 @@ class Tm14Read {
       // A text that ends in its first eight lines: the line reader has listed its own finding, and
       // its error carries the run time's text for its number. The number reader's finding for a
       // text that ends among the values leaves the error text as it is.
+      // A line too long for any header has said all there is to say.
       if (!gfnEndedByLineReader(e.number()))
         failed(e.description());
-      else if (inTextLines_)
+      else if (inTextLines_ && e.number() != errLineTooLong)
         failed(rt::errorDescription(e.number()));
     } catch (const std::bad_alloc&) {
       failed(rt::errorDescription(rt::errOutOfMemory));

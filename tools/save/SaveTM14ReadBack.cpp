@@ -94,10 +94,12 @@ void Read(PhotometricRecord& r, const std::string& path, std::string& err) {
   } else if (type == Photometric::TypeB) {
     if (!(ha(1) >= -90)) err += std::string("First horizontal angle must be >= -90.") + kCrLf;
     if (ha(nh) > 90) err += std::string("Last horizontal angle must be <= 90.") + kCrLf;
-    // Completed as the host's TM14 reader completes it, so that a saved file reads back with the
-    // planes it was saved with: a set that does not start at 0 or -90 gets a dark plane at 90,
-    // unless it ends there already.
-    if (ha(1) != 0 && ha(1) != -90 && ha(nh) != 90) {
+    // Completed as the host's TM14 reader completes the vertical set.
+    if (ha(1) != 0 && ha(1) != -90) {
+      pending.PrependHorizontal = true;
+      pending.PrependHorizontalAngle = ha(1) >= 0 ? 0.0f : -90.0f;
+    }
+    if (ha(nh) != 90) {
       pending.AppendHorizontal = true;
       pending.AppendHorizontalAngle = 90;
     }
