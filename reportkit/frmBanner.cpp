@@ -152,14 +152,19 @@ void frmBanner::msbLoadImage(const std::string& fileName) {
   showFitted(LEAD1->Picture());
 }
 
-void frmBanner::cmdImport_Click() {
+std::string frmBanner::AskPictureFile(QWidget* owner) {
   platform::CommonDialog dlg;
   dlg.DialogTitle = QStringLiteral("Select Image File");
   dlg.Filter = QStringLiteral("Image Files (*.bmp, *.wmf, *.jpg)|*.bmp;*.wmf;*.jpg");
   dlg.Flags = 4100;
-  const platform::DialogResult r = dlg.ShowOpen(this);
-  if (r.cancelled || r.fileName().isEmpty()) return;
-  msbLoadImage(PathFromQString(r.fileName()));
+  const platform::DialogResult r = dlg.ShowOpen(owner);
+  if (r.cancelled || r.fileName().isEmpty()) return {};
+  return PathFromQString(r.fileName());
+}
+
+void frmBanner::cmdImport_Click() {
+  const std::string chosen = AskPictureFile(this);
+  if (!chosen.empty()) msbLoadImage(chosen);
 }
 
 void frmBanner::cmdClear_Click() {

@@ -63,6 +63,9 @@ class frmBanner : public QDialog {
   float PrintScale() const { return printScale_; }
   // The file a pasted picture is kept in once "Ok" confirms it (in the per-user data folder).
   static std::string PastedBannerPath();
+  // "Select Image File" for a bitmap, metafile or JPEG picture, as the banner and the luminaire
+  // image dialogs ask for one: the chosen path's bytes, empty when the user cancels.
+  static std::string AskPictureFile(QWidget* owner);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -12,9 +12,9 @@
 
 #include "exchange/HelpTopics.h"
 #include "exchange/ToolFrameTools.h"
-#include "platform/CommonDialog.h"
 #include "platform/QtText.h"
 #include "reportkit/ReportSupport.h"
+#include "reportkit/frmBanner.h"
 
 namespace {
 constexpr double kTwipsPerPixel = 15;
@@ -144,13 +144,9 @@ void frmLumImage::closeEvent(QCloseEvent* event) {
 void frmLumImage::cmdHelp_Click() { ToolFrame::gsbShowHelp(HelpTopics::LuminaireImage); }
 
 void frmLumImage::cmdImport_Click() {
-  platform::CommonDialog dlg;
-  dlg.DialogTitle = QStringLiteral("Select Image File");
-  dlg.Filter = QStringLiteral("Image Files (*.bmp, *.wmf, *.jpg)|*.bmp;*.wmf;*.jpg");
-  dlg.Flags = 4100;
-  const platform::DialogResult r = dlg.ShowOpen(this);
-  if (r.cancelled || r.fileName().isEmpty()) return;
-  currentFile_ = platform::PathFromQString(r.fileName());
+  const std::string chosen = frmBanner::AskPictureFile(this);
+  if (chosen.empty()) return;
+  currentFile_ = chosen;
   msbLoadImage(currentFile_);
 }
 
